@@ -1,0 +1,29 @@
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# Tests of threaded code also run under ThreadSanitizer (label "threads").
+add_custom_target(threads_tests)
+
+# corvel_test(name SOURCES... LIBS... [LABELS...] [DISPLAY])
+# DISPLAY marks tests that need an X display (scripts/test runs ctest under Xvfb).
+function(corvel_test name)
+  cmake_parse_arguments(A "DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  corvel_warnings(${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(labels ${A_LABELS})
+  if(A_DISPLAY)
+    list(APPEND labels display)
+  endif()
+  if("threads" IN_LIST labels)
+    add_dependencies(threads_tests ${name})
+  endif()
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES LABELS "${labels}"
+    ENVIRONMENT "CORVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};CORVEL_BINARY_DIR=${CMAKE_BINARY_DIR};ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,19 @@
+# Warnings for the project's own targets: call corvel_warnings(target).
+function(corvel_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+    -Wno-unused-parameter)
+endfunction()
+
+# A library of the project: corvel_library(name SOURCES... [DEPS libs...] [INCLUDE dir])
+# Headers are included as "<folder>/<file>.h" relative to the folder given by INCLUDE
+# (internals/ when omitted).
+function(corvel_library name)
+  cmake_parse_arguments(A "" "INCLUDE" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(NOT A_INCLUDE)
+    set(A_INCLUDE ${CMAKE_SOURCE_DIR}/internals)
+  endif()
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${A_INCLUDE})
+  target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+  corvel_warnings(${name})
+endfunction()

@@ -1,0 +1,159 @@
+#include "logger/logger.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <iostream>
+
+Logger& Logger::instance()
+{
+    static Logger logger;
+    return logger;
+}
+
+Logger::~Logger()
+{
+    for (auto& entry : clients_)
+        delete entry.second;
+    clients_.clear();
+}
+
+void Logger::addClient(LoggerClient* client, int32_t maxLevel)
+{
+    clients_.emplace_back(maxLevel, client);
+}
+
+void Logger::removeClient(LoggerClient* client)
+{
+    auto it = std::find_if(clients_.begin(), clients_.end(),
+                           [client](const auto& entry) { return entry.second == client; });
+    if (it != clients_.end())
+        clients_.erase(it);
+}
+
+Logger& Logger::head(int32_t level, int32_t line, const char* fileName, const char* functionName)
+{
+    // Checked before the lock so that the check's own report can be written.
+    DEBUG_CHECK(fileName && functionName);
+    mutex_.lock();
+    level_ = level;
+    line_ = line;
+    file_ = fileName ? fileName : "";
+    function_ = functionName ? functionName : "";
+    return *this;
+}
+
+void Logger::message(const char* format, ...)
+{
+    char buffer[kBufferSize];
+    buffer[0] = '\0';
+    if (format) {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof(buffer), format, args);
+        va_end(args);
+    }
+    for (const auto& entry : clients_) {
+        if (entry.first >= level_)
+            entry.second->onMessage(level_, line_, file_, function_, buffer);
+    }
+    const bool formatMissing = format == nullptr;
+    mutex_.unlock();
+    // Reported after the unlock: the mutex is not recursive.
+    DEBUG_CHECK(!formatMissing);
+}
+
+char loggerLevelLetter(int32_t level)
+{
+    static const char letters[] = "MACEWNID";
+    if (level < 0 || level > 7)
+        return 'D';
+    return letters[level];
+}
+
+LoggerClientFile::LoggerClientFile(const char* path)
+{
+    DEBUG_CHECK(path);
+    if (path)
+        stream_.open(path, std::ios::out | std::ios::app);
+}
+
+void LoggerClientFile::onMessage(int32_t level, int32_t, const char* fileName,
+                                 const char* functionName, const char* message)
+{
+    if (!stream_.is_open() || !message)
+        return;
+    stream_ << loggerLevelLetter(level) << ": " << message << '\n';
+    stream_.flush();
+}
+
+LoggerClientCout::LoggerClientCout(bool allocateConsole) : colours_(isatty(STDOUT_FILENO) != 0)
+{
+    if (allocateConsole) {
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+        std::setvbuf(stderr, nullptr, _IONBF, 0);
+    }
+}
+
+int LoggerClientCout::colourAttribute(int32_t level)
+{
+    switch (level) {
+    case 0:
+    case 1:
+    case 3:
+        return 12;
+    case 2:
+        return 14;
+    case 4:
+        return 11;
+    case 5:
+        return 1;
+    case 6:
+        return 7;
+    default:
+        return 8;
+    }
+}
+
+const char* LoggerClientCout::ansiColour(int attribute)
+{
+    switch (attribute) {
+    case 12:
+        return "\033[91m";  // light red
+    case 14:
+        return "\033[93m";  // yellow
+    case 11:
+        return "\033[96m";  // light cyan
+    case 1:
+        return "\033[34m";  // dark blue
+    case 7:
+        return "\033[37m";  // grey
+    default:
+        return "\033[90m";  // dark grey
+    }
+}
+
+void LoggerClientCout::onMessage(int32_t level, int32_t, const char*, const char*,
+                                 const char* message)
+{
+    if (!message)
+        return;
+    if (colours_)
+        std::fputs(ansiColour(colourAttribute(level)), stdout);
+    std::fprintf(stdout, "%c: %s\n", loggerLevelLetter(level), message);
+    if (colours_)
+        std::fputs("\033[0m", stdout);
+    std::fflush(stdout);
+}
+
+void outputDebugMessage(const char* format, ...)
+{
+    char buffer[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof(buffer), format, args);
+    va_end(args);
+    std::fputs(buffer, stderr);
+}
