@@ -20,10 +20,17 @@ function(corvel_test name)
   if("threads" IN_LIST labels)
     add_dependencies(threads_tests ${name})
   endif()
+  # Tests run through env(1) so that their environment does not depend on how
+  # ctest was started (ENVIRONMENT lists do not survive test discovery).
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "/usr/bin/env;CORVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};CORVEL_BINARY_DIR=${CMAKE_BINARY_DIR};ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  set(props TIMEOUT 300)
+  if(labels)
+    list(APPEND props LABELS "${labels}")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES LABELS "${labels}"
-    ENVIRONMENT "CORVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};CORVEL_BINARY_DIR=${CMAKE_BINARY_DIR};ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    PROPERTIES ${props}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60)
 endfunction()
