@@ -7,3 +7,14 @@ if(TARGET glm::glm)
 else()
   set(CORVEL_GLM "")
 endif()
+# TinyXML (STL build; Debian's header defines TIXML_USE_STL itself).
+if(NOT TARGET PkgConfig::TINYXML)
+  pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
+endif()
+# PhysicsFS 3.0: PHYSFS_LIBRARY and PHYSFS_INCLUDE_DIR.
+find_package(PhysFS REQUIRED)
+# DevIL 1.7.8: IL and ILU only (DevIL::IL, DevIL::ILU); ILUT is never linked.
+if(NOT TARGET DevIL::IL)
+  find_package(DevIL REQUIRED)
+endif()
+find_package(SDL2 REQUIRED)
