@@ -1,0 +1,48 @@
+#include "Unbaler.h"
+
+#include "MainFrame.h"
+#include "unpack/Unpacker.h"
+
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/translation.h>
+
+wxIMPLEMENT_APP(Unbaler);
+
+Unbaler::Unbaler() = default;
+
+bool Unbaler::OnInit()
+{
+    // No command line is read: the base class's parsing is skipped on purpose.
+    m_locale = std::make_unique<wxLocale>();
+    {
+        // The system may lack an English C locale; the catalog lookup works without it.
+        wxLogNull quiet;
+        m_locale->Init(wxLANGUAGE_ENGLISH, wxLOCALE_LOAD_DEFAULT);
+        if (!wxTranslations::Get()) {
+            wxTranslations::Set(new wxTranslations);
+            wxTranslations::Get()->SetLanguage(wxLANGUAGE_ENGLISH);
+        }
+        wxLocale::AddCatalogLookupPathPrefix(".");
+        wxTranslations::Get()->AddCatalog("unbaler");
+    }
+
+    m_frame = new MainFrame(this);
+    m_frame->Centre(wxBOTH);
+    m_frame->Show(true);
+    m_started = m_frame->StartWorker();
+    if (!m_started) {
+        wxMessageBox(_("Can't start the unpacking thread"), _("Error while unpacking"),
+            wxOK | wxCENTRE);
+        m_frame->Destroy();
+        m_frame = nullptr;
+    }
+    return true;
+}
+
+int Unbaler::OnRun()
+{
+    if (m_started)
+        wxApp::OnRun();
+    return unbaler::FinishRun(m_succeeded, unbaler::DefaultArchivePath());
+}
