@@ -1,8 +1,9 @@
+#include <IL/il.h> // before wx, which defines _UNICODE
+
 #include "MainFrame.h"
 
 #include "Unbaler.h"
 
-#include <IL/il.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
