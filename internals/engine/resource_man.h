@@ -1,0 +1,369 @@
+#pragma once
+// One manager per kind of content: ResourceMan<T, Man>.
+//
+// Man derives from ResourceMan<T, Man>, registers its loaders (one per file
+// extension) in its constructor and usually sets a default resource.  Every
+// loaded resource is kept under its normalised name ("Textures\Hud\Bottle.PNG"
+// and "/textures/hud/bottle" are one resource), is registered with the
+// resource update listener, and is reloaded in place when its file changes:
+// the new content is handed to the object users already hold (through T's
+// assign() when it has one, else its copy assignment).
+
+#include <physfs.h>
+
+#include <boost/lexical_cast.hpp>
+#include <cstdint>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "boost_ext/boost_ext.h"
+#include "engine/resource_update_listener.h"
+#include "intrusive_ptr/intrusive_ptr.h"
+#include "logger/logger.h"
+
+namespace resource_man_detail {
+
+// Hands the content of `source` to `target`, keeping `target`'s identity.
+template <class T>
+auto assignContent(T& target, const T& source, int) -> decltype(target.assign(source), void())
+{
+    target.assign(source);
+}
+
+template <class T>
+void assignContent(T& target, const T& source, long)
+{
+    target = source;
+}
+
+// A readable form of a type's name.
+inline std::string typeName(const std::type_info& type)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = (status == 0 && demangled) ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
+
+// The resource name: leading dots skipped, backslashes turned to slashes,
+// the extension of the last element removed, the path normalised, a leading
+// slash, ASCII letters in lower case.
+inline std::string normalizeResourceName(const char* filename)
+{
+    std::string name(filename ? filename : "");
+    size_t first = 0;
+    while (first < name.size() && name[first] == '.')
+        ++first;
+    name.erase(0, first);
+    for (char& c : name)
+        if (c == '\\')
+            c = '/';
+    const size_t lastSlash = name.rfind('/');
+    const size_t lastDot = name.rfind('.');
+    if (lastDot != std::string::npos && (lastSlash == std::string::npos || lastDot > lastSlash))
+        name.erase(lastDot);
+    name = BoostExt::normalize(name);
+    if (name.empty() || name[0] != '/')
+        name.insert(name.begin(), '/');
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
+}  // namespace resource_man_detail
+
+template <class T, class Man>
+class ResourceMan : public ResourceUpdateCallback {
+public:
+    typedef T* (*LoadMemFunc)(const char* name, const uint8_t* data, uint32_t size);
+    typedef T* (*LoadFileFunc)(const char* name, const char* path);
+
+    struct Loader {
+        std::string extension_;  // without the dot, lower case
+        LoadMemFunc loadMemFunc_ = nullptr;
+        LoadFileFunc loadFileFunc_ = nullptr;
+    };
+
+    typedef std::map<std::string, IntrusivePtr<T>> ResourceMap;
+
+    static void initialize()
+    {
+        DEBUG_CHECK(!resourceMan_);
+        if (resourceMan_)
+            return;
+        resourceMan_ = new Man();
+    }
+
+    static void shutdown()
+    {
+        DEBUG_CHECK(resourceMan_);
+        if (resourceMan_) {
+            Man* man = resourceMan_;
+            resourceMan_ = nullptr;
+            delete man;
+        }
+    }
+
+    static Man* instance()
+    {
+        DEBUG_CHECK(resourceMan_);
+        return resourceMan_;
+    }
+
+    static std::string normalizeResourceName(const char* filename)
+    {
+        DEBUG_CHECK(filename);
+        return resource_man_detail::normalizeResourceName(filename);
+    }
+
+    ~ResourceMan() override
+    {
+        defaultResource_.reset();
+        loaders_.clear();
+        resources_.clear();
+    }
+
+    void registerLoader(const char* extension, LoadMemFunc loadMemFunc, LoadFileFunc loadFileFunc)
+    {
+        Loader loader;
+        loader.extension_ = extension ? extension : "";
+        loader.loadMemFunc_ = loadMemFunc;
+        loader.loadFileFunc_ = loadFileFunc;
+        loaders_.push_back(loader);
+    }
+
+    // The resource of that name, loaded if needed; the default resource when
+    // nothing loads.  The caller takes its own reference if it keeps it.
+    T* loadResource(const char* filename)
+    {
+        DEBUG_CHECK(filename);
+        if (T* resource = findOrLoadResource(filename ? filename : ""))
+            return resource;
+        LOG_MESSAGE(2, "%s: resource \"%s\" load failed. Replacing with default", className().c_str(),
+                    filename ? filename : "");
+        DEBUG_CHECK(defaultResource_);
+        return defaultResource_.get();
+    }
+
+    T* findOrLoadResource(const char* filename)
+    {
+        const std::string name = normalizeResourceName(filename);
+        auto it = resources_.find(name);
+        if (it != resources_.end())
+            return it->second.get();
+        T* resource = loadResourceUncoditional(name.c_str(), true);
+        if (!resource)
+            return nullptr;
+        setResource(name, resource);
+        return resource;
+    }
+
+    T* findResource(const std::string& normalizedName) const
+    {
+        auto it = resources_.find(normalizedName);
+        return it != resources_.end() ? it->second.get() : nullptr;
+    }
+
+    bool hasResource(const char* filename) const
+    {
+        return resources_.count(normalizeResourceName(filename)) != 0;
+    }
+
+    // Runs the loaders, in registration order, for the name; the first that
+    // gives an object wins.  The result is a new object that nobody
+    // references yet, or null.  With `watch` the file that loaded is
+    // registered with the resource update listener.
+    T* loadResourceUncoditional(const char* name, bool watch)
+    {
+        const std::string cls = className();
+        for (const Loader& loader : loaders_) {
+            std::string path = std::string(name) + "." + loader.extension_;
+            for (char& c : path)
+                if (c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c - 'A' + 'a');
+
+            T* resource = nullptr;
+            if (loader.loadFileFunc_)
+                resource = guardedLoad(cls, path, [&] { return loader.loadFileFunc_(name, path.c_str()); });
+            if (!resource && loader.loadMemFunc_)
+                resource = loadFromMemory(cls, loader, name, path);
+            if (!resource)
+                continue;
+
+            LOG_MESSAGE(6, "%s: resource \"%s\" successfully loaded", cls.c_str(), path.c_str());
+            if (watch) {
+                if (ResourceUpdateListener* listener = ResourceUpdateListener::instance())
+                    listener->registerCallback(path, this, false, false);
+            }
+            return resource;
+        }
+        return nullptr;
+    }
+
+    void setResource(const std::string& name, T* resource)
+    {
+        DEBUG_CHECK(resources_.find(name) == resources_.end());
+        resources_[name] = resource;
+    }
+
+    // Loads the resource again and hands the new content to the held object.
+    void reloadResource(const std::string& name)
+    {
+        // The fresh object lives as long as something refers to it; a loader
+        // that registers it elsewhere must take a reference there.
+        IntrusivePtr<T> fresh(loadResourceUncoditional(name.c_str(), false));
+        T* held = findResource(name);
+        if (!fresh) {
+            LOG_MESSAGE(2, "%s: resource \"%s\" reload failed. Replacing with default", className().c_str(),
+                        name.c_str());
+            DEBUG_CHECK(defaultResource_);
+            // The held object takes a copy of the default's content.  A name
+            // no longer held gets nothing: storing the shared default under
+            // it would let a later reload overwrite the default itself.
+            if (held && defaultResource_ && held != defaultResource_.get())
+                resource_man_detail::assignContent(*held, *defaultResource_, 0);
+            return;
+        }
+        if (held)
+            resource_man_detail::assignContent(*held, *fresh, 0);
+        else
+            setResource(name, fresh.get());
+    }
+
+    // The listener's notice: the path's parent folder joined with the stem of
+    // its last element names the resource.
+    void resourceChanged(const std::string& path) override
+    {
+        std::string name = path;
+        const size_t lastSlash = name.rfind('/');
+        const size_t lastDot = name.rfind('.');
+        if (lastDot != std::string::npos && (lastSlash == std::string::npos || lastDot > lastSlash))
+            name.erase(lastDot);
+        reloadResource(name);
+    }
+
+    void unloadResource(const char* filename)
+    {
+        const std::string name = normalizeResourceName(filename);
+        auto it = resources_.find(name);
+        const std::string cls = className();
+        if (it == resources_.end()) {
+            LOG_MESSAGE(2, "%s: unloadResource(): resource \"%s\" not found!", cls.c_str(), name.c_str());
+            return;
+        }
+        onResourceUnload(name);
+        it = resources_.find(name);
+        if (it == resources_.end())
+            return;
+        if (it->second->getRefCount() > 1)
+            LOG_MESSAGE(4, "%s: unloadResource(): resource \"%s\" is still in use!", cls.c_str(), name.c_str());
+        resources_.erase(it);
+        onResourceRemoved(name);
+        LOG_MESSAGE(6, "%s: unloaded resource \"%s\"", cls.c_str(), name.c_str());
+    }
+
+    // Removes every resource that only the manager still references.
+    void unloadUnused()
+    {
+        const std::string cls = className();
+        for (auto it = resources_.begin(); it != resources_.end();) {
+            if (it->second->getRefCount() < 2) {
+                const std::string name = it->first;
+                onResourceRemoved(name);
+                LOG_MESSAGE(6, "%s: unloadUnused(): resource %s unloaded", cls.c_str(), name.c_str());
+                it = resources_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void dump() const
+    {
+        LOG_MESSAGE(6, "Dump for %s:", className().c_str());
+        for (const auto& [name, resource] : resources_)
+            LOG_MESSAGE(6, "  [%d] %s", static_cast<int>(resource->getRefCount()), name.c_str());
+    }
+
+    T* getDefaultResource() const { return defaultResource_.get(); }
+    void setDefaultResource(T* resource) { defaultResource_ = resource; }
+
+    const ResourceMap& getResources() const { return resources_; }
+
+    // The manager's class name as it appears in messages.
+    static const std::string& className()
+    {
+        static const std::string name = resource_man_detail::typeName(typeid(Man));
+        return name;
+    }
+
+protected:
+    ResourceMan() = default;
+    ResourceMan(const ResourceMan&) = delete;
+    ResourceMan& operator=(const ResourceMan&) = delete;
+
+    // Called by unloadResource() with the normalised name just before the
+    // entry goes.
+    virtual void onResourceUnload(const std::string& name) {}
+    // Called after unloadResource() and unloadUnused() removed an entry.
+    virtual void onResourceRemoved(const std::string& name) {}
+
+    static Man* resourceMan_;
+
+    ResourceMap resources_;
+    std::vector<Loader> loaders_;
+    IntrusivePtr<T> defaultResource_;
+
+private:
+    // A value in the file that does not convert ends the load of that file
+    // as a failure, not the program.
+    template <class Function>
+    static T* guardedLoad(const std::string& cls, const std::string& path, Function&& load)
+    {
+        try {
+            return load();
+        } catch (const boost::bad_lexical_cast&) {
+            LOG_MESSAGE(2, "%s: resource \"%s\" holds a value that does not convert", cls.c_str(), path.c_str());
+            return nullptr;
+        }
+    }
+
+    T* loadFromMemory(const std::string& cls, const Loader& loader, const char* name, const std::string& path)
+    {
+        PHYSFS_File* file = PHYSFS_openRead(path.c_str());
+        if (!file)
+            return nullptr;
+        LOG_MESSAGE(6, "%s: loading resource \"%s\"", cls.c_str(), path.c_str());
+        const long long length = static_cast<long long>(PHYSFS_fileLength(file));
+        T* resource = nullptr;
+        if (length < 0 || length > static_cast<long long>(UINT32_MAX)) {
+            LOG_MESSAGE(2, "%s: file read error! bytesRead == %lld of %lld", cls.c_str(), 0LL, length);
+        } else {
+            std::unique_ptr<uint8_t[]> buffer(new uint8_t[static_cast<size_t>(length) + 1]);
+            const long long bytesRead =
+                length ? static_cast<long long>(PHYSFS_readBytes(file, buffer.get(), static_cast<PHYSFS_uint64>(length)))
+                       : 0;
+            if (bytesRead == length) {
+                resource = guardedLoad(cls, path, [&] {
+                    return loader.loadMemFunc_(name, buffer.get(), static_cast<uint32_t>(length));
+                });
+                if (!resource)
+                    LOG_MESSAGE(2, "%s: loadMemFunc_ failed!", cls.c_str());
+            } else {
+                LOG_MESSAGE(2, "%s: file read error! bytesRead == %lld of %lld", cls.c_str(), bytesRead, length);
+            }
+        }
+        PHYSFS_close(file);
+        return resource;
+    }
+};
+
+template <class T, class Man>
+Man* ResourceMan<T, Man>::resourceMan_ = nullptr;
