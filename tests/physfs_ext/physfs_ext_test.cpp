@@ -29,13 +29,17 @@ TEST(PhysFsExt, MixedCasePathReadsLowerCaseFileFromFolderAndArchive)
     EXPECT_EQ(readString("GUI/Menu.xml", &length), kMenu);
     EXPECT_EQ(length, kMenu.size());
 
-    // The same content from a ZIP archive mounted in the folder's place.
-    const std::string other = std::filesystem::temp_directory_path() / ("corvel-menu-" + std::to_string(::getpid()) + ".zip");
+    // A ZIP archive mounted after the folder: both are searched, the folder
+    // first; with the folder gone the archive's copy answers.
+    const std::string other = fs.root() + "-menu.zip";
     ZipWriter zip;
     zip.add("gui/menu.xml", kMenu + "<!-- zip -->");
+    zip.add("gui/options.xml", "<options/>");
     ASSERT_TRUE(zip.write(other));
-    ASSERT_NE(PHYSFS_unmount(fs.root().c_str()), 0);
     ASSERT_NE(PHYSFS_mount(other.c_str(), nullptr, 1), 0);
+    EXPECT_EQ(readString("GUI/Options.XML"), "<options/>");
+    EXPECT_EQ(readString("GUI/Menu.xml"), kMenu);
+    ASSERT_NE(PHYSFS_unmount(fs.root().c_str()), 0);
     EXPECT_EQ(readString("GUI/Menu.xml", &length), kMenu + "<!-- zip -->");
 
     uint32_t size = 0;
