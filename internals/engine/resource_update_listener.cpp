@@ -36,7 +36,7 @@ ResourceUpdateListener* ResourceUpdateListener::instance()
 
 ResourceUpdateListener::ResourceUpdateListener()
 {
-    UpdateHandler::root()->attachAfter(this, false);
+    UpdateHandler::root().attachAfter(this, false);
 }
 
 ResourceUpdateListener::~ResourceUpdateListener()

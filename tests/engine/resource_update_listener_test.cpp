@@ -57,7 +57,7 @@ protected:
     {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
         while (Clock::now() < end) {
-            UpdateHandler::root()->update(0.0);
+            UpdateHandler::root().update(0.0);
             if (done())
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -170,7 +170,7 @@ TEST_F(ListenerTest, ShutdownIsQuickAndEndsTheNotices)
     const auto start = Clock::now();
     stopListener();
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
-    UpdateHandler::root()->update(0.0);  // the root's shell to the listener is empty now
+    UpdateHandler::root().update(0.0);  // the root's shell to the listener is empty now
     EXPECT_TRUE(log_.empty());
     LogCapture log;
     EXPECT_EQ(ResourceUpdateListener::instance(), nullptr);
