@@ -1,0 +1,236 @@
+// The unpacker program under a virtual display: it opens its window, works, closes by
+// itself and ends with its exit code.
+#include <IL/il.h> // before wx, which defines _UNICODE
+
+#include "pack_fixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/init.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using fixture::Bytes;
+using fixture::Entry;
+
+namespace {
+
+class Environment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        wxInitialize();
+        ilInit();
+    }
+    void TearDown() override
+    {
+        ilShutDown();
+        wxUninitialize();
+    }
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
+
+unsigned Colour(int x, int y, int, int) { return (x * 4) << 16 | (y * 4) << 8 | 0x40; }
+unsigned Mask(int x, int, int w, int) { return x < w / 2 ? 0xFF : 0x00; }
+
+// Runs `argv` with `folder` as its current folder; returns the exit code, or -1 when
+// the program did not end within `timeout` (it is then killed).
+class Child {
+public:
+    Child(const std::vector<std::string>& argv, const fs::path& folder)
+    {
+        std::vector<char*> args;
+        for (const std::string& arg : argv)
+            args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            if (::chdir(folder.c_str()) != 0)
+                ::_exit(127);
+            ::execve(args[0], args.data(), environ);
+            ::_exit(127);
+        }
+    }
+    ~Child()
+    {
+        if (pid_ > 0 && !done_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool Running()
+    {
+        if (done_)
+            return false;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            done_ = true;
+            code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        return !done_;
+    }
+    int Wait(std::chrono::seconds timeout)
+    {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (Running()) {
+            if (std::chrono::steady_clock::now() > end)
+                return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return code_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool done_ = false;
+    int code_ = -1;
+};
+
+// Runs a tool from the PATH (no shell) and returns its standard output.
+std::string Capture(const std::vector<std::string>& argv)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    std::string out;
+    char buffer[256];
+    ssize_t got = 0;
+    while (spawned == 0 && (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipeFds[0]);
+    if (spawned == 0)
+        ::waitpid(pid, nullptr, 0);
+    return out;
+}
+
+class UnbalerProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* bin = std::getenv("CORVEL_BINARY_DIR");
+        ASSERT_NE(bin, nullptr);
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display";
+        program_ = std::string(bin) + "/bin/Unbaler";
+        char pattern[] = "/tmp/unbaler_program_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        fs::create_directories(root_ / "game");
+        fs::create_directories(root_ / "cache");
+        ::setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
+        archive_ = root_ / "cache" / "Gloamwick" / "resources.dat";
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    std::string PackPath() const { return (root_ / "game" / "resources.pak").string(); }
+
+    std::string program_;
+    fs::path root_;
+    fs::path archive_;
+};
+
+TEST_F(UnbalerProgramTest, WindowUnpacksTheGamesPackAndClosesByItself)
+{
+    const Bytes colour = fixture::MakeJpeg(32, 32, false, Colour);
+    const Bytes mask = fixture::MakeJpeg(32, 32, true, Mask);
+    fixture::WritePack(PackPath(), {
+        {"Episode01/back.jpg", colour}, {"Episode01/back.a", mask},
+        {"scripts/main.lua", fixture::Text("-- script")}, {"a.jpg", colour},
+    });
+
+    Child child({program_}, root_ / "game");
+    ASSERT_EQ(child.Wait(std::chrono::seconds(60)), 0);
+
+    std::vector<fixture::ArchiveEntry> entries;
+    ASSERT_TRUE(fixture::ReadArchive(archive_.string(), entries));
+    std::vector<std::string> names;
+    for (const auto& entry : entries)
+        names.push_back(entry.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Episode01/back.tga", "a.jpg", "scripts/main.lua"}));
+}
+
+TEST_F(UnbalerProgramTest, ExitCodesWithoutAPack)
+{
+    // Neither pack nor archive: 3, without a message box (one would keep it open).
+    {
+        Child child({program_}, root_ / "game");
+        EXPECT_EQ(child.Wait(std::chrono::seconds(60)), 3);
+        EXPECT_FALSE(fs::exists(archive_));
+    }
+    // An archive of an earlier run: 0, and it stays as it was.
+    fixture::WriteFile(archive_.string(), fixture::Text("earlier"));
+    {
+        Child child({program_}, root_ / "game");
+        EXPECT_EQ(child.Wait(std::chrono::seconds(60)), 0);
+        EXPECT_EQ(fixture::ReadFile(archive_.string()), fixture::Text("earlier"));
+    }
+}
+
+TEST_F(UnbalerProgramTest, CancelButtonEndsWithThreeAndNoArchive)
+{
+    // Enough image pairs to keep the worker busy for a while.
+    const Bytes colour = fixture::MakeJpeg(64, 64, false, Colour);
+    const Bytes mask = fixture::MakeJpeg(64, 64, true, Mask);
+    std::vector<Entry> entries;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string name = "pictures/p" + std::to_string(100000 + i);
+        entries.push_back({name + ".jpg", colour});
+        entries.push_back({name + ".a", mask});
+    }
+    fixture::WritePack(PackPath(), entries, true);
+
+    Child child({program_}, root_ / "game");
+    const std::string window =
+        Capture({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Unpacking resources"});
+    ASSERT_FALSE(window.empty());
+    const std::string id = window.substr(0, window.find('\n'));
+    // The Cancel button sits at the right end of the row.
+    const std::string geometry = Capture({"xdotool", "getwindowgeometry", "--shell", id});
+    int width = 0, height = 0;
+    for (std::size_t at = 0; at < geometry.size();) {
+        const std::size_t end = geometry.find('\n', at);
+        const std::string line = geometry.substr(at, end - at);
+        if (line.rfind("WIDTH=", 0) == 0)
+            width = std::stoi(line.substr(6));
+        if (line.rfind("HEIGHT=", 0) == 0)
+            height = std::stoi(line.substr(7));
+        at = end == std::string::npos ? geometry.size() : end + 1;
+    }
+    ASSERT_GT(width, 350);
+    if (const char* shot = std::getenv("UNBALER_SCREENSHOT"))
+        Capture({"import", "-window", "root", shot});
+    Capture({"xdotool", "mousemove", "--window", id, std::to_string(width - 40),
+        std::to_string(height / 2), "click", "1"});
+
+    EXPECT_EQ(child.Wait(std::chrono::seconds(120)), 3);
+    EXPECT_FALSE(fs::exists(archive_));
+}
+
+} // namespace
