@@ -77,7 +77,6 @@ template <class Class>
 class CallbackShell {
 public:
     typedef uint64_t uint64;
-    typedef typename Class::Type Type;
 
     CallbackShell(Class& callback, bool managed) : callback_(&callback), managed_(managed)
     {
@@ -106,10 +105,12 @@ public:
         }
     }
 
-    Type* get() const
+    // (Class stays incomplete here while a class derives from both a system
+    // and a callback of its own kind, so its Type is named only in bodies.)
+    auto get() const
     {
         DEBUG_CHECK(callback_);
-        return static_cast<Type*>(callback_);
+        return static_cast<typename Class::Type*>(callback_);
     }
 
     bool isManaged() const { return managed_; }
