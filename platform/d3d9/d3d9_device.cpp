@@ -1,0 +1,1254 @@
+// The device: an OpenGL context on the SDL window, drawing into a back
+// buffer of framebuffer objects that Present stretches onto the window.
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/d3d9/d3d9_impl.h"
+
+namespace d3d9impl {
+
+namespace {
+
+D3DMATRIX identityMatrix()
+{
+    D3DMATRIX m{};
+    for (int i = 0; i < 4; ++i)
+        m.m[i][i] = 1.0f;
+    return m;
+}
+
+GLenum glCompare(DWORD f)
+{
+    switch (f) {
+    case D3DCMP_NEVER: return GL_NEVER;
+    case D3DCMP_LESS: return GL_LESS;
+    case D3DCMP_EQUAL: return GL_EQUAL;
+    case D3DCMP_LESSEQUAL: return GL_LEQUAL;
+    case D3DCMP_GREATER: return GL_GREATER;
+    case D3DCMP_NOTEQUAL: return GL_NOTEQUAL;
+    case D3DCMP_GREATEREQUAL: return GL_GEQUAL;
+    default: return GL_ALWAYS;
+    }
+}
+
+GLenum glBlendFactor(DWORD b)
+{
+    switch (b) {
+    case D3DBLEND_ZERO: return GL_ZERO;
+    case D3DBLEND_ONE: return GL_ONE;
+    case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
+    case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
+    case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+    case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
+    case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
+    case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
+    case D3DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
+    case D3DBLEND_SRCALPHASAT: return GL_SRC_ALPHA_SATURATE;
+    case D3DBLEND_BLENDFACTOR: return GL_CONSTANT_COLOR;
+    case D3DBLEND_INVBLENDFACTOR: return GL_ONE_MINUS_CONSTANT_COLOR;
+    default: return GL_ONE;
+    }
+}
+
+GLenum glBlendOp(DWORD op)
+{
+    switch (op) {
+    case D3DBLENDOP_SUBTRACT: return GL_FUNC_SUBTRACT;
+    case D3DBLENDOP_REVSUBTRACT: return GL_FUNC_REVERSE_SUBTRACT;
+    case D3DBLENDOP_MIN: return GL_MIN;
+    case D3DBLENDOP_MAX: return GL_MAX;
+    default: return GL_FUNC_ADD;
+    }
+}
+
+void colourOf(D3DCOLOR c, float out[4])
+{
+    out[0] = ((c >> 16) & 0xff) / 255.0f;
+    out[1] = ((c >> 8) & 0xff) / 255.0f;
+    out[2] = (c & 0xff) / 255.0f;
+    out[3] = ((c >> 24) & 0xff) / 255.0f;
+}
+
+bool isDepthFormat(D3DFORMAT f) { return f == D3DFMT_D16 || f == D3DFMT_D24S8 || f == D3DFMT_D24X8; }
+
+UINT verticesFor(D3DPRIMITIVETYPE type, UINT primitives)
+{
+    switch (type) {
+    case D3DPT_POINTLIST: return primitives;
+    case D3DPT_LINELIST: return primitives * 2;
+    case D3DPT_LINESTRIP: return primitives + 1;
+    case D3DPT_TRIANGLELIST: return primitives * 3;
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN: return primitives + 2;
+    }
+    return 0;
+}
+
+GLenum glPrimitive(D3DPRIMITIVETYPE type)
+{
+    switch (type) {
+    case D3DPT_POINTLIST: return GL_POINTS;
+    case D3DPT_LINELIST: return GL_LINES;
+    case D3DPT_LINESTRIP: return GL_LINE_STRIP;
+    case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
+    case D3DPT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
+    default: return GL_TRIANGLES;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Surface
+
+Surface::Surface(Device* device, const D3DSURFACE_DESC& desc, const SurfaceStorage& storage,
+                 bool deviceOwned, bool countsAsDefaultPool)
+    : device_(device), desc_(desc), storage_(storage), deviceOwned_(deviceOwned),
+      countsAsDefaultPool_(countsAsDefaultPool)
+{
+    if (countsAsDefaultPool_)
+        device_->addDefaultPoolObject();
+}
+
+Surface::~Surface()
+{
+    freeStorage();
+    if (countsAsDefaultPool_)
+        device_->removeDefaultPoolObject();
+}
+
+void Surface::freeStorage()
+{
+    if (storage_.renderbuffer) {
+        device_->makeCurrent();
+        device_->gl().DeleteRenderbuffers(1, &storage_.renderbuffer);
+        storage_.renderbuffer = 0;
+    }
+}
+
+void Surface::destroyOwned() { delete this; }
+
+bool Surface::isDepth() const { return isDepthFormat(desc_.Format); }
+
+ULONG Surface::AddRef()
+{
+    if (refs_++ == 0)
+        device_->AddRef();
+    return refs_;
+}
+
+ULONG Surface::Release()
+{
+    if (refs_ == 0)
+        return 0;
+    const ULONG left = --refs_;
+    if (left == 0) {
+        Device* device = device_;
+        if (!deviceOwned_ && !device->isBound(this))
+            delete this;
+        device->Release();
+    }
+    return left;
+}
+
+HRESULT Surface::GetDevice(IDirect3DDevice9** device)
+{
+    if (!device)
+        return D3DERR_INVALIDCALL;
+    device_->AddRef();
+    *device = device_;
+    return D3D_OK;
+}
+
+HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc)
+{
+    if (!desc)
+        return D3DERR_INVALIDCALL;
+    *desc = desc_;
+    return D3D_OK;
+}
+
+HRESULT Surface::LockRect(D3DLOCKED_RECT*, const RECT*, DWORD)
+{
+    return D3DERR_INVALIDCALL;  // render targets and depth surfaces are not lockable
+}
+
+HRESULT Surface::UnlockRect() { return D3DERR_INVALIDCALL; }
+
+// ---------------------------------------------------------------------------
+// Query
+
+Query::Query(Device* device, D3DQUERYTYPE type) : device_(device), type_(type)
+{
+    device_->AddRef();
+    device_->addQuery();
+    device_->makeCurrent();
+    device_->gl().GenQueries(1, &id_);
+}
+
+Query::~Query()
+{
+    device_->makeCurrent();
+    endIfActive();
+    device_->gl().DeleteQueries(1, &id_);
+    device_->removeQuery();
+}
+
+void Query::endIfActive()
+{
+    if (active_) {
+        device_->gl().EndQuery(GL_SAMPLES_PASSED);
+        active_ = false;
+        if (device_->activeOcclusionQuery() == this)
+            device_->activeOcclusionQuery() = nullptr;
+    }
+}
+
+ULONG Query::AddRef() { return ++refs_; }
+
+ULONG Query::Release()
+{
+    if (refs_ == 0)
+        return 0;
+    const ULONG left = --refs_;
+    if (left == 0) {
+        Device* device = device_;
+        delete this;
+        device->Release();
+    }
+    return left;
+}
+
+HRESULT Query::GetDevice(IDirect3DDevice9** device)
+{
+    if (!device)
+        return D3DERR_INVALIDCALL;
+    device_->AddRef();
+    *device = device_;
+    return D3D_OK;
+}
+
+HRESULT Query::Issue(DWORD flags)
+{
+    device_->makeCurrent();
+    if (flags & D3DISSUE_BEGIN) {
+        endIfActive();
+        Query*& current = device_->activeOcclusionQuery();
+        if (current)
+            current->endIfActive();
+        device_->gl().BeginQuery(GL_SAMPLES_PASSED, id_);
+        active_ = true;
+        issued_ = false;
+        current = this;
+    }
+    if (flags & D3DISSUE_END) {
+        if (!active_) {
+            // An end without a begin measures an empty interval.
+            device_->gl().BeginQuery(GL_SAMPLES_PASSED, id_);
+            active_ = true;
+        }
+        endIfActive();
+        issued_ = true;
+    }
+    return D3D_OK;
+}
+
+HRESULT Query::GetData(void* data, DWORD size, DWORD flags)
+{
+    if (device_->isLost())
+        return D3DERR_DEVICELOST;
+    if (size != 0 && size < sizeof(DWORD))
+        return D3DERR_INVALIDCALL;
+    if (!issued_) {
+        if (active_)
+            return S_FALSE;
+        if (data && size)
+            *static_cast<DWORD*>(data) = 0;
+        return S_OK;
+    }
+    if (testSettings().queriesNeverReady)
+        return S_FALSE;
+    device_->makeCurrent();
+    GLuint available = 0;
+    device_->gl().GetQueryObjectuiv(id_, GL_QUERY_RESULT_AVAILABLE, &available);
+    if (!available) {
+        if (flags & D3DGETDATA_FLUSH)
+            glFlush();
+        return S_FALSE;
+    }
+    GLuint samples = 0;
+    device_->gl().GetQueryObjectuiv(id_, GL_QUERY_RESULT, &samples);
+    if (data && size)
+        *static_cast<DWORD*>(data) = samples;
+    return S_OK;
+}
+
+// ---------------------------------------------------------------------------
+// Device: creation and lifetime
+
+Device::Device(HWND window, const Adapter& adapter)
+    : window_(window), sdlWindow_(platformSdlWindow(window)), adapter_(adapter)
+{
+}
+
+HRESULT Device::create(HWND window, const Adapter& adapter, DWORD, D3DPRESENT_PARAMETERS* params,
+                       Device** result)
+{
+    *result = nullptr;
+    SDL_Window* sdl = platformSdlWindow(window);
+    if (!sdl || !(SDL_GetWindowFlags(sdl) & SDL_WINDOW_OPENGL))
+        return D3DERR_INVALIDCALL;
+
+    auto* device = new Device(window, adapter);
+    HRESULT hr = device->validateParameters(params);
+    if (FAILED(hr)) {
+        delete device;
+        return hr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+    device->context_ = SDL_GL_CreateContext(sdl);
+    const char* missing = nullptr;
+    if (!device->context_ || !device->gl_.load(&missing)) {
+        delete device;
+        return D3DERR_NOTAVAILABLE;
+    }
+    device->gl_.GenFramebuffers(1, &device->drawFbo_);
+    device->gl_.GenFramebuffers(1, &device->readFbo_);
+    device->params_ = *params;
+    if (!device->applyWindowMode(device->params_) || !device->createSwapChain()) {
+        delete device;
+        return D3DERR_NOTAVAILABLE;
+    }
+    device->installDefaultStates();
+    *result = device;
+    return D3D_OK;
+}
+
+Device::~Device()
+{
+    if (context_) {
+        makeCurrent();
+        if (activeOcclusionQuery_)
+            activeOcclusionQuery_->endIfActive();
+        setTargets(nullptr, nullptr);
+        destroySwapChain();
+        if (drawFbo_)
+            gl_.DeleteFramebuffers(1, &drawFbo_);
+        if (readFbo_)
+            gl_.DeleteFramebuffers(1, &readFbo_);
+        if (sdlWindow_ && (SDL_GetWindowFlags(sdlWindow_) & SDL_WINDOW_FULLSCREEN))
+            SDL_SetWindowFullscreen(sdlWindow_, 0);
+        SDL_GL_MakeCurrent(sdlWindow_, nullptr);
+        SDL_GL_DeleteContext(context_);
+    }
+}
+
+ULONG Device::AddRef() { return ++refs_; }
+
+ULONG Device::Release()
+{
+    if (refs_ == 0)
+        return 0;
+    const ULONG left = --refs_;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+void Device::makeCurrent()
+{
+    if (SDL_GL_GetCurrentContext() != context_)
+        SDL_GL_MakeCurrent(sdlWindow_, context_);
+}
+
+HRESULT Device::validateParameters(D3DPRESENT_PARAMETERS* params) const
+{
+    if (!params || !sdlWindow_)
+        return D3DERR_INVALIDCALL;
+    if (params->MultiSampleType != D3DMULTISAMPLE_NONE)
+        return D3DERR_NOTAVAILABLE;
+    if (params->BackBufferCount > 3)
+        return D3DERR_INVALIDCALL;
+    if (params->BackBufferCount == 0)
+        params->BackBufferCount = 1;
+    if (params->EnableAutoDepthStencil && !isDepthFormat(params->AutoDepthStencilFormat))
+        return D3DERR_INVALIDCALL;
+    if (params->Windowed) {
+        if (params->BackBufferWidth == 0 || params->BackBufferHeight == 0) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(sdlWindow_, &w, &h);
+            if (params->BackBufferWidth == 0)
+                params->BackBufferWidth = static_cast<UINT>(std::max(w, 1));
+            if (params->BackBufferHeight == 0)
+                params->BackBufferHeight = static_cast<UINT>(std::max(h, 1));
+        }
+        if (params->BackBufferFormat == D3DFMT_UNKNOWN)
+            params->BackBufferFormat = D3DFMT_X8R8G8B8;
+    } else {
+        if (params->BackBufferFormat != D3DFMT_X8R8G8B8 &&
+            params->BackBufferFormat != D3DFMT_A8R8G8B8)
+            return D3DERR_INVALIDCALL;
+        bool found = false;
+        for (const auto& m : adapter_.modes)
+            found = found || (m.Width == params->BackBufferWidth &&
+                              m.Height == params->BackBufferHeight);
+        if (!found)
+            return D3DERR_INVALIDCALL;
+    }
+    if (params->BackBufferFormat != D3DFMT_X8R8G8B8 && params->BackBufferFormat != D3DFMT_A8R8G8B8)
+        return D3DERR_INVALIDCALL;
+    if (params->BackBufferWidth > 16384 || params->BackBufferHeight > 16384)
+        return D3DERR_INVALIDCALL;
+    return D3D_OK;
+}
+
+bool Device::applyWindowMode(const D3DPRESENT_PARAMETERS& params)
+{
+    const bool isFull = (SDL_GetWindowFlags(sdlWindow_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (params.Windowed) {
+        if (isFull && SDL_SetWindowFullscreen(sdlWindow_, 0) != 0)
+            return false;
+    } else {
+        // Full screen needs a display mode of the back buffer's size; a
+        // scripted mode SDL does not have leaves the window as it is.
+        const int display = std::max(SDL_GetWindowDisplayIndex(sdlWindow_), 0);
+        const int n = SDL_GetNumDisplayModes(display);
+        for (int i = 0; i < n; ++i) {
+            SDL_DisplayMode m;
+            if (SDL_GetDisplayMode(display, i, &m) != 0)
+                continue;
+            if (static_cast<UINT>(m.w) == params.BackBufferWidth &&
+                static_cast<UINT>(m.h) == params.BackBufferHeight) {
+                if (SDL_SetWindowDisplayMode(sdlWindow_, &m) != 0 ||
+                    SDL_SetWindowFullscreen(sdlWindow_, SDL_WINDOW_FULLSCREEN) != 0)
+                    return false;
+                break;
+            }
+        }
+    }
+    SDL_GL_SetSwapInterval(params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    return true;
+}
+
+bool Device::createSwapChain()
+{
+    makeCurrent();
+    const UINT w = params_.BackBufferWidth;
+    const UINT h = params_.BackBufferHeight;
+
+    SurfaceStorage colour;
+    gl_.GenRenderbuffers(1, &colour.renderbuffer);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, colour.renderbuffer);
+    gl_.RenderbufferStorage(GL_RENDERBUFFER,
+                            params_.BackBufferFormat == D3DFMT_A8R8G8B8 ? GL_RGBA8 : GL_RGB8,
+                            static_cast<GLsizei>(w), static_cast<GLsizei>(h));
+    D3DSURFACE_DESC desc{};
+    desc.Format = params_.BackBufferFormat;
+    desc.Type = D3DRTYPE_SURFACE;
+    desc.Usage = D3DUSAGE_RENDERTARGET;
+    desc.Pool = D3DPOOL_DEFAULT;
+    desc.Width = w;
+    desc.Height = h;
+    backBuffer_ = new Surface(this, desc, colour, true, false);
+
+    if (params_.EnableAutoDepthStencil) {
+        SurfaceStorage depth;
+        gl_.GenRenderbuffers(1, &depth.renderbuffer);
+        gl_.BindRenderbuffer(GL_RENDERBUFFER, depth.renderbuffer);
+        gl_.RenderbufferStorage(GL_RENDERBUFFER,
+                                params_.AutoDepthStencilFormat == D3DFMT_D16
+                                    ? GL_DEPTH_COMPONENT16
+                                    : GL_DEPTH24_STENCIL8,
+                                static_cast<GLsizei>(w), static_cast<GLsizei>(h));
+        desc.Format = params_.AutoDepthStencilFormat;
+        desc.Usage = D3DUSAGE_DEPTHSTENCIL;
+        autoDepth_ = new Surface(this, desc, depth, true, false);
+    }
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, 0);
+
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+    gl_.FramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                colour.renderbuffer);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    const bool complete =
+        gl_.CheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+
+    setTargets(backBuffer_, autoDepth_);
+    bindTargets();
+    const bool drawComplete =
+        gl_.CheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    return complete && drawComplete && glGetError() == GL_NO_ERROR;
+}
+
+void Device::destroySwapChain()
+{
+    makeCurrent();
+    setTargets(nullptr, nullptr);
+    bindTargets();
+    if (backBuffer_) {
+        backBuffer_->destroyOwned();
+        backBuffer_ = nullptr;
+    }
+    if (autoDepth_) {
+        autoDepth_->destroyOwned();
+        autoDepth_ = nullptr;
+    }
+}
+
+void Device::installDefaultStates()
+{
+    renderStates_.fill(0);
+    auto& rs = renderStates_;
+    rs[D3DRS_ZENABLE] = params_.EnableAutoDepthStencil ? D3DZB_TRUE : D3DZB_FALSE;
+    rs[D3DRS_FILLMODE] = D3DFILL_SOLID;
+    rs[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
+    rs[D3DRS_ZWRITEENABLE] = TRUE;
+    rs[D3DRS_ALPHATESTENABLE] = FALSE;
+    rs[D3DRS_LASTPIXEL] = TRUE;
+    rs[D3DRS_SRCBLEND] = D3DBLEND_ONE;
+    rs[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
+    rs[D3DRS_CULLMODE] = D3DCULL_CCW;
+    rs[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
+    rs[D3DRS_ALPHAREF] = 0;
+    rs[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
+    rs[D3DRS_DITHERENABLE] = FALSE;
+    rs[D3DRS_ALPHABLENDENABLE] = FALSE;
+    rs[D3DRS_FOGENABLE] = FALSE;
+    rs[D3DRS_SPECULARENABLE] = FALSE;
+    rs[D3DRS_STENCILENABLE] = FALSE;
+    rs[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFFu;
+    rs[D3DRS_LIGHTING] = TRUE;
+    rs[D3DRS_AMBIENT] = 0;
+    rs[D3DRS_COLORVERTEX] = TRUE;
+    rs[D3DRS_NORMALIZENORMALS] = FALSE;
+    rs[D3DRS_DIFFUSEMATERIALSOURCE] = D3DMCS_COLOR1;
+    rs[D3DRS_AMBIENTMATERIALSOURCE] = D3DMCS_MATERIAL;
+    rs[D3DRS_COLORWRITEENABLE] = 0xF;
+    rs[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
+    rs[D3DRS_SCISSORTESTENABLE] = FALSE;
+    rs[D3DRS_SEPARATEALPHABLENDENABLE] = FALSE;
+    rs[D3DRS_SRCBLENDALPHA] = D3DBLEND_ONE;
+    rs[D3DRS_DESTBLENDALPHA] = D3DBLEND_ZERO;
+    rs[D3DRS_BLENDOPALPHA] = D3DBLENDOP_ADD;
+
+    for (DWORD s = 0; s < D3D9_MAX_TEXTURE_STAGES; ++s) {
+        auto& ts = stageStates_[s];
+        ts.fill(0);
+        ts[D3DTSS_COLOROP] = s == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
+        ts[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+        ts[D3DTSS_COLORARG2] = D3DTA_CURRENT;
+        ts[D3DTSS_ALPHAOP] = s == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
+        ts[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+        ts[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
+        ts[D3DTSS_TEXCOORDINDEX] = s;
+        ts[D3DTSS_COLORARG0] = D3DTA_CURRENT;
+        ts[D3DTSS_ALPHAARG0] = D3DTA_CURRENT;
+        ts[D3DTSS_RESULTARG] = D3DTA_CURRENT;
+    }
+    for (auto& ss : samplerStates_) {
+        ss.fill(0);
+        ss[D3DSAMP_ADDRESSU] = D3DTADDRESS_WRAP;
+        ss[D3DSAMP_ADDRESSV] = D3DTADDRESS_WRAP;
+        ss[D3DSAMP_ADDRESSW] = D3DTADDRESS_WRAP;
+        ss[D3DSAMP_MAGFILTER] = D3DTEXF_POINT;
+        ss[D3DSAMP_MINFILTER] = D3DTEXF_POINT;
+        ss[D3DSAMP_MIPFILTER] = D3DTEXF_NONE;
+        ss[D3DSAMP_MAXANISOTROPY] = 1;
+    }
+    world_ = view_ = projection_ = identityMatrix();
+    for (auto& t : textureTransforms_)
+        t = identityMatrix();
+    fvf_ = 0;
+    inScene_ = false;
+    viewport_ = {0, 0, params_.BackBufferWidth, params_.BackBufferHeight, 0.0f, 1.0f};
+    transformsDirty_ = true;
+}
+
+// ---------------------------------------------------------------------------
+// Targets
+
+bool Device::isBound(const Surface* surface) const
+{
+    return surface == renderTarget_ || surface == depthStencil_;
+}
+
+void Device::setTargets(Surface* colour, Surface* depth)
+{
+    // The device's bindings keep a surface alive without a reference of its
+    // own; a user surface whose last reference went while bound dies here.
+    Surface* oldColour = renderTarget_;
+    Surface* oldDepth = depthStencil_;
+    renderTarget_ = colour;
+    depthStencil_ = depth;
+    targetsDirty_ = true;
+    for (Surface* old : {oldColour, oldDepth}) {
+        if (old && old != backBuffer_ && old != autoDepth_ && !isBound(old) &&
+            old->externalRefs() == 0)
+            old->destroyOwned();
+    }
+}
+
+void Device::bindTargets()
+{
+    if (!targetsDirty_) {
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+        return;
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    if (renderTarget_ && renderTarget_->storage().renderbuffer) {
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                    renderTarget_->storage().renderbuffer);
+    } else if (renderTarget_) {
+        const SurfaceStorage& s = renderTarget_->storage();
+        gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, s.textureTarget, s.texture,
+                                 s.level);
+    } else {
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+    }
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    if (depthStencil_) {
+        const GLenum attachment = depthStencil_->desc().Format == D3DFMT_D16
+                                      ? GL_DEPTH_ATTACHMENT
+                                      : GL_DEPTH_STENCIL_ATTACHMENT;
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER,
+                                    depthStencil_->storage().renderbuffer);
+    }
+    glDrawBuffer(renderTarget_ ? GL_COLOR_ATTACHMENT0 : GL_NONE);
+    targetsDirty_ = false;
+}
+
+HRESULT Device::GetBackBuffer(UINT swapChain, UINT backBuffer, D3DBACKBUFFER_TYPE,
+                              IDirect3DSurface9** surface)
+{
+    if (!surface || swapChain != 0 || backBuffer >= params_.BackBufferCount || !backBuffer_)
+        return D3DERR_INVALIDCALL;
+    backBuffer_->AddRef();
+    *surface = backBuffer_;
+    return D3D_OK;
+}
+
+HRESULT Device::GetDepthStencilSurface(IDirect3DSurface9** surface)
+{
+    if (!surface)
+        return D3DERR_INVALIDCALL;
+    *surface = depthStencil_;
+    if (!depthStencil_)
+        return D3DERR_NOTFOUND;
+    depthStencil_->AddRef();
+    return D3D_OK;
+}
+
+HRESULT Device::SetRenderTarget(DWORD index, IDirect3DSurface9* surface)
+{
+    if (index != 0 || !surface)
+        return D3DERR_INVALIDCALL;
+    auto* s = static_cast<Surface*>(surface);
+    if (s->isDepth() || !(s->desc().Usage & D3DUSAGE_RENDERTARGET))
+        return D3DERR_INVALIDCALL;
+    setTargets(s, depthStencil_);
+    // Setting a render target resets the viewport to the whole target.
+    viewport_ = {0, 0, s->desc().Width, s->desc().Height, 0.0f, 1.0f};
+    transformsDirty_ = true;
+    return D3D_OK;
+}
+
+HRESULT Device::GetRenderTarget(DWORD index, IDirect3DSurface9** surface)
+{
+    if (index != 0 || !surface)
+        return D3DERR_INVALIDCALL;
+    *surface = renderTarget_;
+    if (!renderTarget_)
+        return D3DERR_NOTFOUND;
+    renderTarget_->AddRef();
+    return D3D_OK;
+}
+
+HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9* surface)
+{
+    auto* s = static_cast<Surface*>(surface);
+    if (s && !s->isDepth())
+        return D3DERR_INVALIDCALL;
+    setTargets(renderTarget_, s);
+    return D3D_OK;
+}
+
+HRESULT Device::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format,
+                                          D3DMULTISAMPLE_TYPE multiSample, DWORD,
+                                          BOOL, IDirect3DSurface9** surface, void*)
+{
+    if (!surface)
+        return D3DERR_INVALIDCALL;
+    *surface = nullptr;
+    if (!isDepthFormat(format) || width == 0 || height == 0 || width > 16384 || height > 16384 ||
+        multiSample != D3DMULTISAMPLE_NONE)
+        return D3DERR_INVALIDCALL;
+    makeCurrent();
+    SurfaceStorage storage;
+    gl_.GenRenderbuffers(1, &storage.renderbuffer);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, storage.renderbuffer);
+    gl_.RenderbufferStorage(GL_RENDERBUFFER,
+                            format == D3DFMT_D16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH24_STENCIL8,
+                            static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) {
+        gl_.DeleteRenderbuffers(1, &storage.renderbuffer);
+        return D3DERR_OUTOFVIDEOMEMORY;
+    }
+    D3DSURFACE_DESC desc{};
+    desc.Format = format;
+    desc.Type = D3DRTYPE_SURFACE;
+    desc.Usage = D3DUSAGE_DEPTHSTENCIL;
+    desc.Pool = D3DPOOL_DEFAULT;
+    desc.Width = width;
+    desc.Height = height;
+    auto* s = new Surface(this, desc, storage, false, true);
+    s->AddRef();
+    *surface = s;
+    return D3D_OK;
+}
+
+// ---------------------------------------------------------------------------
+// Loss and reset
+
+HRESULT Device::TestCooperativeLevel()
+{
+    switch (lost_) {
+    case LostState::Lost:
+        if (--lostChecks_ <= 0)
+            lost_ = LostState::NotReset;
+        return D3DERR_DEVICELOST;
+    case LostState::NotReset:
+        return D3DERR_DEVICENOTRESET;
+    default:
+        return D3D_OK;
+    }
+}
+
+HRESULT Device::Reset(D3DPRESENT_PARAMETERS* params)
+{
+    if (!params)
+        return D3DERR_INVALIDCALL;
+    if (lost_ == LostState::Lost)
+        return D3DERR_DEVICELOST;
+    makeCurrent();
+    if (failResets_ > 0) {
+        --failResets_;
+        lost_ = LostState::NotReset;
+        return failResetResult_;
+    }
+    D3DPRESENT_PARAMETERS next = *params;
+    if (FAILED(validateParameters(&next))) {
+        lost_ = LostState::NotReset;
+        return D3DERR_INVALIDCALL;
+    }
+    // Reset binds the back buffer again, then insists that nothing of the
+    // default pool, no query and no reference to the swap chain is left.
+    setTargets(backBuffer_, autoDepth_);
+    if (defaultPoolObjects_ > 0 || queries_ > 0 || (backBuffer_ && backBuffer_->externalRefs()) ||
+        (autoDepth_ && autoDepth_->externalRefs())) {
+        lost_ = LostState::NotReset;
+        return D3DERR_INVALIDCALL;
+    }
+    destroySwapChain();
+    params_ = next;
+    *params = next;
+    if (!applyWindowMode(params_) || !createSwapChain()) {
+        lost_ = LostState::NotReset;
+        return D3DERR_DRIVERINTERNALERROR;
+    }
+    installDefaultStates();
+    lost_ = LostState::None;
+    ++counters_.resets;
+    return D3D_OK;
+}
+
+void Device::forceLoss(int lostChecks)
+{
+    lost_ = LostState::Lost;
+    lostChecks_ = std::max(lostChecks, 1);
+}
+
+void Device::failResets(int count, HRESULT result)
+{
+    failResets_ = count;
+    failResetResult_ = result;
+}
+
+// ---------------------------------------------------------------------------
+// Frame
+
+HRESULT Device::BeginScene()
+{
+    if (inScene_)
+        return D3DERR_INVALIDCALL;
+    inScene_ = true;
+    ++counters_.beginScenes;
+    return D3D_OK;
+}
+
+HRESULT Device::EndScene()
+{
+    if (!inScene_)
+        return D3DERR_INVALIDCALL;
+    inScene_ = false;
+    if (!isLost()) {
+        makeCurrent();
+        glFlush();
+    }
+    return D3D_OK;
+}
+
+HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*)
+{
+    if (isLost())
+        return D3DERR_DEVICELOST;
+    makeCurrent();
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(sdlWindow_, &dw, &dh);
+    const GLint bw = static_cast<GLint>(params_.BackBufferWidth);
+    const GLint bh = static_cast<GLint>(params_.BackBufferHeight);
+    glDisable(GL_SCISSOR_TEST);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDrawBuffer(GL_BACK);
+    // Row 0 of the back buffer is the top of the picture: flip onto the window.
+    gl_.BlitFramebuffer(0, 0, bw, bh, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
+                        (bw == dw && bh == dh) ? GL_NEAREST : GL_LINEAR);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(sdlWindow_);
+    targetsDirty_ = true;
+    bindTargets();
+    ++counters_.presents;
+    return D3D_OK;
+}
+
+HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                      DWORD stencil)
+{
+    if ((count != 0 && !rects) || (flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)))
+        return D3DERR_INVALIDCALL;
+    if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !depthStencil_)
+        return D3DERR_INVALIDCALL;
+    if ((flags & D3DCLEAR_STENCIL) && depthStencil_->desc().Format != D3DFMT_D24S8)
+        return D3DERR_INVALIDCALL;
+    if ((flags & D3DCLEAR_TARGET) && !renderTarget_)
+        return D3DERR_INVALIDCALL;
+    if (isLost())
+        return D3D_OK;
+    makeCurrent();
+    bindTargets();
+    GLbitfield bits = 0;
+    if (flags & D3DCLEAR_TARGET) {
+        float c[4];
+        colourOf(color, c);
+        glClearColor(c[0], c[1], c[2], c[3]);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & D3DCLEAR_ZBUFFER) {
+        glClearDepth(std::clamp(z, 0.0f, 1.0f));
+        glDepthMask(GL_TRUE);
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (flags & D3DCLEAR_STENCIL) {
+        glClearStencil(static_cast<GLint>(stencil));
+        glStencilMask(0xFFFFFFFFu);
+        bits |= GL_STENCIL_BUFFER_BIT;
+    }
+    // Every rectangle is clipped to the viewport.
+    const LONG vx1 = static_cast<LONG>(viewport_.X), vy1 = static_cast<LONG>(viewport_.Y);
+    const LONG vx2 = vx1 + static_cast<LONG>(viewport_.Width);
+    const LONG vy2 = vy1 + static_cast<LONG>(viewport_.Height);
+    glEnable(GL_SCISSOR_TEST);
+    auto clearRect = [&](LONG x1, LONG y1, LONG x2, LONG y2) {
+        x1 = std::max(x1, vx1);
+        y1 = std::max(y1, vy1);
+        x2 = std::min(x2, vx2);
+        y2 = std::min(y2, vy2);
+        if (x2 <= x1 || y2 <= y1)
+            return;
+        glScissor(x1, y1, x2 - x1, y2 - y1);
+        glClear(bits);
+    };
+    if (count == 0)
+        clearRect(vx1, vy1, vx2, vy2);
+    for (DWORD i = 0; i < count; ++i)
+        clearRect(rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
+    glDisable(GL_SCISSOR_TEST);
+    ++counters_.clears;
+    return D3D_OK;
+}
+
+// ---------------------------------------------------------------------------
+// Transforms and viewport
+
+HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix)
+{
+    if (!matrix)
+        return D3DERR_INVALIDCALL;
+    switch (state) {
+    case D3DTS_WORLD: world_ = *matrix; break;
+    case D3DTS_VIEW: view_ = *matrix; break;
+    case D3DTS_PROJECTION: projection_ = *matrix; break;
+    default:
+        if (state >= D3DTS_TEXTURE0 && state < D3DTS_TEXTURE0 + 8) {
+            textureTransforms_[state - D3DTS_TEXTURE0] = *matrix;
+            break;
+        }
+        return D3DERR_INVALIDCALL;
+    }
+    transformsDirty_ = true;
+    return D3D_OK;
+}
+
+HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix)
+{
+    if (!matrix)
+        return D3DERR_INVALIDCALL;
+    switch (state) {
+    case D3DTS_WORLD: *matrix = world_; return D3D_OK;
+    case D3DTS_VIEW: *matrix = view_; return D3D_OK;
+    case D3DTS_PROJECTION: *matrix = projection_; return D3D_OK;
+    default:
+        if (state >= D3DTS_TEXTURE0 && state < D3DTS_TEXTURE0 + 8) {
+            *matrix = textureTransforms_[state - D3DTS_TEXTURE0];
+            return D3D_OK;
+        }
+        return D3DERR_INVALIDCALL;
+    }
+}
+
+HRESULT Device::SetViewport(const D3DVIEWPORT9* viewport)
+{
+    if (!viewport || !renderTarget_)
+        return D3DERR_INVALIDCALL;
+    const D3DSURFACE_DESC& d = renderTarget_->desc();
+    if (viewport->Width == 0 || viewport->Height == 0 ||
+        uint64_t(viewport->X) + viewport->Width > d.Width ||
+        uint64_t(viewport->Y) + viewport->Height > d.Height || viewport->MinZ < 0.0f ||
+        viewport->MaxZ > 1.0f || viewport->MinZ > viewport->MaxZ)
+        return D3DERR_INVALIDCALL;
+    viewport_ = *viewport;
+    transformsDirty_ = true;
+    return D3D_OK;
+}
+
+HRESULT Device::GetViewport(D3DVIEWPORT9* viewport)
+{
+    if (!viewport)
+        return D3DERR_INVALIDCALL;
+    *viewport = viewport_;
+    return D3D_OK;
+}
+
+void Device::applyViewport()
+{
+    // Target rows are stored top first, so window y equals screen y.
+    glViewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
+               static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
+    glDepthRange(viewport_.MinZ, viewport_.MaxZ);
+}
+
+void Device::applyTransforms()
+{
+    const float w = static_cast<float>(viewport_.Width);
+    const float h = static_cast<float>(viewport_.Height);
+    glMatrixMode(GL_PROJECTION);
+    if ((fvf_ & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW) {
+        // Screen positions: pixel x covers [x - 0.5, x + 0.5) as in Direct3D.
+        const float vx = static_cast<float>(viewport_.X);
+        const float vy = static_cast<float>(viewport_.Y);
+        const GLfloat m[16] = {2.0f / w, 0, 0, 0,
+                               0, 2.0f / h, 0, 0,
+                               0, 0, 2.0f, 0,
+                               2.0f * (0.5f - vx) / w - 1.0f, 2.0f * (0.5f - vy) / h - 1.0f, -1.0f, 1.0f};
+        glLoadMatrixf(m);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    } else {
+        // Direct3D clip space to OpenGL's: y flipped (rows stored top first),
+        // pixel centres moved by half a pixel, depth 0..1 to -1..1.
+        const GLfloat fix[16] = {1, 0, 0, 0,
+                                 0, -1, 0, 0,
+                                 0, 0, 2, 0,
+                                 1.0f / w, 1.0f / h, -1, 1};
+        glLoadMatrixf(fix);
+        glMultMatrixf(&projection_.m[0][0]);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(&view_.m[0][0]);
+        glMultMatrixf(&world_.m[0][0]);
+    }
+    for (DWORD s = 0; s < D3D9_MAX_TEXTURE_STAGES; ++s) {
+        gl_.ActiveTexture(GL_TEXTURE0 + s);
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+    }
+    gl_.ActiveTexture(GL_TEXTURE0);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+// ---------------------------------------------------------------------------
+// States
+
+HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
+{
+    if (state >= D3D9_RENDER_STATE_COUNT)
+        return D3DERR_INVALIDCALL;
+    renderStates_[state] = value;
+    return D3D_OK;
+}
+
+HRESULT Device::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value)
+{
+    if (state >= D3D9_RENDER_STATE_COUNT || !value)
+        return D3DERR_INVALIDCALL;
+    *value = renderStates_[state];
+    return D3D_OK;
+}
+
+HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value)
+{
+    if (stage >= D3D9_MAX_TEXTURE_STAGES || type >= D3D9_TEXTURE_STAGE_STATE_COUNT)
+        return D3DERR_INVALIDCALL;
+    stageStates_[stage][type] = value;
+    return D3D_OK;
+}
+
+HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value)
+{
+    if (stage >= D3D9_MAX_TEXTURE_STAGES || type >= D3D9_TEXTURE_STAGE_STATE_COUNT || !value)
+        return D3DERR_INVALIDCALL;
+    *value = stageStates_[stage][type];
+    return D3D_OK;
+}
+
+HRESULT Device::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value)
+{
+    if (sampler >= D3D9_MAX_SAMPLERS || type >= D3D9_SAMPLER_STATE_COUNT)
+        return D3DERR_INVALIDCALL;
+    samplerStates_[sampler][type] = value;
+    return D3D_OK;
+}
+
+HRESULT Device::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value)
+{
+    if (sampler >= D3D9_MAX_SAMPLERS || type >= D3D9_SAMPLER_STATE_COUNT || !value)
+        return D3DERR_INVALIDCALL;
+    *value = samplerStates_[sampler][type];
+    return D3D_OK;
+}
+
+HRESULT Device::SetFVF(DWORD fvf)
+{
+    fvf_ = fvf;
+    return D3D_OK;
+}
+
+HRESULT Device::GetFVF(DWORD* fvf)
+{
+    if (!fvf)
+        return D3DERR_INVALIDCALL;
+    *fvf = fvf_;
+    return D3D_OK;
+}
+
+void Device::applyRenderStates()
+{
+    const auto& rs = renderStates_;
+    if (rs[D3DRS_ZENABLE] != D3DZB_FALSE && depthStencil_)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthFunc(glCompare(rs[D3DRS_ZFUNC]));
+    glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+
+    if (rs[D3DRS_ALPHABLENDENABLE]) {
+        glEnable(GL_BLEND);
+        if (rs[D3DRS_SEPARATEALPHABLENDENABLE]) {
+            gl_.BlendFuncSeparate(glBlendFactor(rs[D3DRS_SRCBLEND]), glBlendFactor(rs[D3DRS_DESTBLEND]),
+                                  glBlendFactor(rs[D3DRS_SRCBLENDALPHA]),
+                                  glBlendFactor(rs[D3DRS_DESTBLENDALPHA]));
+            gl_.BlendEquationSeparate(glBlendOp(rs[D3DRS_BLENDOP]), glBlendOp(rs[D3DRS_BLENDOPALPHA]));
+        } else {
+            const GLenum src = glBlendFactor(rs[D3DRS_SRCBLEND]);
+            const GLenum dst = glBlendFactor(rs[D3DRS_DESTBLEND]);
+            gl_.BlendFuncSeparate(src, dst, src, dst);
+            const GLenum op = glBlendOp(rs[D3DRS_BLENDOP]);
+            gl_.BlendEquationSeparate(op, op);
+        }
+    } else {
+        glDisable(GL_BLEND);
+    }
+
+    if (rs[D3DRS_ALPHATESTENABLE]) {
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(glCompare(rs[D3DRS_ALPHAFUNC]), (rs[D3DRS_ALPHAREF] & 0xff) / 255.0f);
+    } else {
+        glDisable(GL_ALPHA_TEST);
+    }
+
+    // Rows are stored top first, so what the screen shows clockwise is
+    // counter-clockwise to OpenGL.
+    glFrontFace(GL_CCW);
+    switch (rs[D3DRS_CULLMODE]) {
+    case D3DCULL_CCW: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
+    case D3DCULL_CW: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
+    default: glDisable(GL_CULL_FACE); break;
+    }
+
+    switch (rs[D3DRS_FILLMODE]) {
+    case D3DFILL_POINT: glPolygonMode(GL_FRONT_AND_BACK, GL_POINT); break;
+    case D3DFILL_WIREFRAME: glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); break;
+    default: glPolygonMode(GL_FRONT_AND_BACK, GL_FILL); break;
+    }
+    glShadeModel(rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
+    const DWORD mask = rs[D3DRS_COLORWRITEENABLE];
+    glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
+    glDisable(GL_FOG);
+    glDisable(GL_DITHER);
+
+    // Fixed-function lighting without lights: the ambient term alone.
+    const bool lit = rs[D3DRS_LIGHTING] && (fvf_ & D3DFVF_POSITION_MASK) != D3DFVF_XYZRHW;
+    if (lit) {
+        float ambient[4];
+        colourOf(rs[D3DRS_AMBIENT], ambient);
+        ambient[3] = 1.0f;
+        glEnable(GL_LIGHTING);
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+        const float zero[4] = {0, 0, 0, 1};
+        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, zero);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, zero);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, zero);
+        if ((fvf_ & D3DFVF_DIFFUSE) && rs[D3DRS_COLORVERTEX]) {
+            glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+            glEnable(GL_COLOR_MATERIAL);
+        } else {
+            glDisable(GL_COLOR_MATERIAL);
+        }
+    } else {
+        glDisable(GL_LIGHTING);
+        glDisable(GL_COLOR_MATERIAL);
+    }
+}
+
+void Device::applyTextureStages()
+{
+    // Without textures every stage passes the diffuse colour through.
+    for (DWORD s = 0; s < D3D9_MAX_TEXTURE_STAGES; ++s) {
+        gl_.ActiveTexture(GL_TEXTURE0 + s);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_TEXTURE_CUBE_MAP);
+    }
+    gl_.ActiveTexture(GL_TEXTURE0);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount,
+                                const void* vertexData, UINT stride)
+{
+    if (!vertexData || stride == 0 || !inScene_)
+        return D3DERR_INVALIDCALL;
+    const UINT n = verticesFor(type, primitiveCount);
+    if (n == 0)
+        return primitiveCount == 0 ? D3D_OK : D3DERR_INVALIDCALL;
+    if (isLost() || !renderTarget_)
+        return D3D_OK;
+    makeCurrent();
+    bindTargets();
+    applyViewport();
+    applyTransforms();
+    applyRenderStates();
+    applyTextureStages();
+
+    const auto* base = static_cast<const uint8_t*>(vertexData);
+    const GLsizei glStride = static_cast<GLsizei>(stride);
+    size_t offset = 0;
+    const DWORD position = fvf_ & D3DFVF_POSITION_MASK;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, glStride, base);
+    switch (position) {
+    case D3DFVF_XYZRHW: offset = 16; break;
+    case D3DFVF_XYZB1: offset = 16; break;
+    case D3DFVF_XYZB2: offset = 20; break;
+    case D3DFVF_XYZB3: offset = 24; break;
+    case D3DFVF_XYZB4: offset = 28; break;
+    default: offset = 12; break;
+    }
+    if (fvf_ & D3DFVF_NORMAL) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, glStride, base + offset);
+        offset += 12;
+    }
+    if (fvf_ & D3DFVF_PSIZE)
+        offset += 4;
+    if (fvf_ & D3DFVF_DIFFUSE) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        // A D3DCOLOR lies in memory as blue, green, red, alpha.
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, glStride, base + offset);
+        offset += 4;
+    } else {
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    if (fvf_ & D3DFVF_SPECULAR)
+        offset += 4;
+    const DWORD sets = (fvf_ & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
+    static const int kSizes[4] = {2, 3, 4, 1};
+    for (DWORD i = 0; i < sets && i < D3D9_MAX_TEXTURE_STAGES; ++i) {
+        const int size = kSizes[(fvf_ >> (16 + 2 * i)) & 3];
+        gl_.ClientActiveTexture(GL_TEXTURE0 + i);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(size, GL_FLOAT, glStride, base + offset);
+        offset += 4 * static_cast<size_t>(size);
+    }
+    glDrawArrays(glPrimitive(type), 0, static_cast<GLsizei>(n));
+    for (DWORD i = 0; i < sets && i < D3D9_MAX_TEXTURE_STAGES; ++i) {
+        gl_.ClientActiveTexture(GL_TEXTURE0 + i);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    gl_.ClientActiveTexture(GL_TEXTURE0);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    return D3D_OK;
+}
+
+HRESULT Device::CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** query)
+{
+    if (type != D3DQUERYTYPE_OCCLUSION || !testSettings().queriesSupported)
+        return D3DERR_NOTAVAILABLE;
+    if (!query)
+        return D3D_OK;  // only asking whether the type is supported
+    *query = new Query(this, type);
+    return D3D_OK;
+}
+
+// ---------------------------------------------------------------------------
+// Read-back for tests
+
+bool Device::readBackBuffer(d3d9test::Image& image)
+{
+    if (!backBuffer_)
+        return false;
+    makeCurrent();
+    const GLsizei w = static_cast<GLsizei>(params_.BackBufferWidth);
+    const GLsizei h = static_cast<GLsizei>(params_.BackBufferHeight);
+    image.width = w;
+    image.height = h;
+    image.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace d3d9impl

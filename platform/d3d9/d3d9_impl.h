@@ -1,0 +1,249 @@
+#pragma once
+// Internal classes of the device layer.
+
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/d3d9_test.h"
+#include "platform/d3d9/gl_functions.h"
+
+namespace d3d9impl {
+
+class Device;
+
+// Global switches of the test hooks.
+struct TestSettings {
+    std::vector<d3d9test::ScriptedAdapter> adapters;
+    bool scripted = false;
+    int failCreations = 0;
+    bool queriesSupported = true;
+    bool queriesNeverReady = false;
+};
+TestSettings& testSettings();
+
+// An adapter as the Direct3D object sees it.
+struct Adapter {
+    std::string description;
+    int sdlDisplay = -1;  // -1: scripted, no SDL display behind it
+    std::vector<D3DDISPLAYMODE> modes;
+    D3DDISPLAYMODE desktop{};
+};
+
+class Direct3D final : public IDirect3D9 {
+public:
+    explicit Direct3D(std::vector<Adapter> adapters, bool ownsVideo);
+
+    ULONG AddRef() override;
+    ULONG Release() override;
+    UINT GetAdapterCount() override;
+    HRESULT GetAdapterIdentifier(UINT adapter, DWORD flags,
+                                 D3DADAPTER_IDENTIFIER9* identifier) override;
+    UINT GetAdapterModeCount(UINT adapter, D3DFORMAT format) override;
+    HRESULT EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mode,
+                             D3DDISPLAYMODE* displayMode) override;
+    HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* displayMode) override;
+    HRESULT CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow,
+                         DWORD behaviorFlags, D3DPRESENT_PARAMETERS* presentationParameters,
+                         IDirect3DDevice9** returnedDevice) override;
+
+private:
+    ~Direct3D() override;
+    std::atomic<ULONG> refs_{1};
+    std::vector<Adapter> adapters_;
+    bool ownsVideo_;
+};
+
+// Storage of a surface: a renderbuffer, or one level (and face) of a texture.
+struct SurfaceStorage {
+    GLuint renderbuffer = 0;
+    GLuint texture = 0;
+    GLenum textureTarget = 0;  // GL_TEXTURE_2D or a cube face
+    GLint level = 0;
+};
+
+class Surface final : public IDirect3DSurface9 {
+public:
+    // deviceOwned: the back buffer and the automatic depth-stencil surface,
+    // which the device keeps and deletes itself.
+    Surface(Device* device, const D3DSURFACE_DESC& desc, const SurfaceStorage& storage,
+            bool deviceOwned, bool countsAsDefaultPool);
+
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT GetDevice(IDirect3DDevice9** device) override;
+    HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
+    HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
+    HRESULT UnlockRect() override;
+
+    ULONG externalRefs() const { return refs_; }
+    const D3DSURFACE_DESC& desc() const { return desc_; }
+    const SurfaceStorage& storage() const { return storage_; }
+    bool isDepth() const;
+    // Deletes a device-owned surface with its GL storage.
+    void destroyOwned();
+
+private:
+    ~Surface() override;
+    void freeStorage();
+
+    Device* device_;
+    D3DSURFACE_DESC desc_;
+    SurfaceStorage storage_;
+    bool deviceOwned_;
+    bool countsAsDefaultPool_;
+    ULONG refs_ = 0;
+};
+
+class Query final : public IDirect3DQuery9 {
+public:
+    Query(Device* device, D3DQUERYTYPE type);
+
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT GetDevice(IDirect3DDevice9** device) override;
+    D3DQUERYTYPE GetType() override { return type_; }
+    DWORD GetDataSize() override { return sizeof(DWORD); }
+    HRESULT Issue(DWORD issueFlags) override;
+    HRESULT GetData(void* data, DWORD size, DWORD getDataFlags) override;
+
+    // The device ends an open query before it deletes its context objects.
+    void endIfActive();
+
+private:
+    ~Query() override;
+
+    Device* device_;
+    D3DQUERYTYPE type_;
+    GLuint id_ = 0;
+    bool active_ = false;
+    bool issued_ = false;
+    ULONG refs_ = 1;
+};
+
+class Device final : public IDirect3DDevice9 {
+public:
+    // Use create(); the constructor leaves the device without a context.
+    static HRESULT create(HWND window, const Adapter& adapter, DWORD behaviorFlags,
+                          D3DPRESENT_PARAMETERS* params, Device** result);
+
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT TestCooperativeLevel() override;
+    HRESULT Reset(D3DPRESENT_PARAMETERS* presentationParameters) override;
+    HRESULT Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
+                    const void* dirtyRegion) override;
+    HRESULT GetBackBuffer(UINT swapChain, UINT backBuffer, D3DBACKBUFFER_TYPE type,
+                          IDirect3DSurface9** surface) override;
+    HRESULT GetDepthStencilSurface(IDirect3DSurface9** surface) override;
+    HRESULT SetRenderTarget(DWORD index, IDirect3DSurface9* surface) override;
+    HRESULT GetRenderTarget(DWORD index, IDirect3DSurface9** surface) override;
+    HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) override;
+    HRESULT CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format,
+                                      D3DMULTISAMPLE_TYPE multiSample, DWORD quality,
+                                      BOOL discard, IDirect3DSurface9** surface,
+                                      void* sharedHandle) override;
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                  DWORD stencil) override;
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override;
+    HRESULT SetViewport(const D3DVIEWPORT9* viewport) override;
+    HRESULT GetViewport(D3DVIEWPORT9* viewport) override;
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) override;
+    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
+                                 DWORD value) override;
+    HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
+                                 DWORD* value) override;
+    HRESULT SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) override;
+    HRESULT GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) override;
+    HRESULT SetFVF(DWORD fvf) override;
+    HRESULT GetFVF(DWORD* fvf) override;
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertexData,
+                            UINT vertexStride) override;
+    HRESULT CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** query) override;
+
+    // --- used by the device's objects ---------------------------------------
+    void makeCurrent();
+    const GlFunctions& gl() const { return gl_; }
+    bool isLost() const { return lost_ != LostState::None; }
+    void addDefaultPoolObject() { ++defaultPoolObjects_; }
+    void removeDefaultPoolObject() { --defaultPoolObjects_; }
+    void addQuery() { ++queries_; }
+    void removeQuery() { --queries_; }
+    Query*& activeOcclusionQuery() { return activeOcclusionQuery_; }
+    // Whether the surface is the current render target or depth surface.
+    bool isBound(const Surface* surface) const;
+
+    // --- test hooks ---------------------------------------------------------
+    void forceLoss(int lostChecks);
+    void failResets(int count, HRESULT result);
+    d3d9test::DeviceCounters counters() const { return counters_; }
+    bool readBackBuffer(d3d9test::Image& image);
+
+private:
+    enum class LostState { None, Lost, NotReset };
+
+    Device(HWND window, const Adapter& adapter);
+    ~Device() override;
+
+    HRESULT validateParameters(D3DPRESENT_PARAMETERS* params) const;
+    bool applyWindowMode(const D3DPRESENT_PARAMETERS& params);
+    bool createSwapChain();
+    void destroySwapChain();
+    void installDefaultStates();
+    void setTargets(Surface* colour, Surface* depth);
+    void bindTargets();
+    void applyViewport();
+    void applyTransforms();
+    void applyRenderStates();
+    void applyTextureStages();
+    D3DCOLOR textureFactor() const { return renderStates_[D3DRS_TEXTUREFACTOR]; }
+
+    ULONG refs_ = 1;
+    HWND window_;
+    SDL_Window* sdlWindow_;
+    SDL_GLContext context_ = nullptr;
+    GlFunctions gl_;
+    Adapter adapter_;
+    D3DPRESENT_PARAMETERS params_{};
+
+    GLuint drawFbo_ = 0;
+    GLuint readFbo_ = 0;
+    Surface* backBuffer_ = nullptr;
+    Surface* autoDepth_ = nullptr;
+    Surface* renderTarget_ = nullptr;  // a reference is held when not device-owned
+    Surface* depthStencil_ = nullptr;
+    bool targetsDirty_ = true;
+
+    D3DVIEWPORT9 viewport_{};
+    D3DMATRIX world_{};
+    D3DMATRIX view_{};
+    D3DMATRIX projection_{};
+    std::array<D3DMATRIX, 8> textureTransforms_{};
+    bool transformsDirty_ = true;
+    std::array<DWORD, D3D9_RENDER_STATE_COUNT> renderStates_{};
+    std::array<std::array<DWORD, D3D9_TEXTURE_STAGE_STATE_COUNT>, D3D9_MAX_TEXTURE_STAGES>
+        stageStates_{};
+    std::array<std::array<DWORD, D3D9_SAMPLER_STATE_COUNT>, D3D9_MAX_SAMPLERS> samplerStates_{};
+    DWORD fvf_ = 0;
+    bool inScene_ = false;
+
+    int defaultPoolObjects_ = 0;
+    int queries_ = 0;
+    Query* activeOcclusionQuery_ = nullptr;
+
+    LostState lost_ = LostState::None;
+    int lostChecks_ = 0;
+    int failResets_ = 0;
+    HRESULT failResetResult_ = D3DERR_DEVICELOST;
+    d3d9test::DeviceCounters counters_;
+};
+
+}  // namespace d3d9impl

@@ -1,0 +1,66 @@
+#pragma once
+// Hooks for tests of the device layer and of the renderer above it: scripted
+// adapters, forced device loss and failures, and reading the back buffer into
+// an image.  Nothing in the game calls them.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/d3d9.h"
+
+namespace d3d9test {
+
+// An adapter the Direct3D object reports in place of SDL's displays.
+struct ScriptedAdapter {
+    std::string description;
+    // Listed in this order by EnumAdapterModes (all D3DFMT_X8R8G8B8).
+    std::vector<D3DDISPLAYMODE> modes;
+    D3DDISPLAYMODE desktop{};
+};
+
+// Direct3D objects created while set report these adapters.  A full-screen
+// reset of such a device accepts the scripted modes; the window only goes
+// full screen when SDL has a display mode of that size.
+void setScriptedAdapters(const std::vector<ScriptedAdapter>& adapters);
+void clearScriptedAdapters();
+
+// The next `count` CreateDevice calls fail with D3DERR_NOTAVAILABLE.
+void failDeviceCreations(int count);
+
+// The device reports D3DERR_DEVICELOST for `lostChecks` calls of
+// TestCooperativeLevel (Present reports it too), then D3DERR_DEVICENOTRESET
+// until a Reset succeeds.
+void forceDeviceLoss(IDirect3DDevice9* device, int lostChecks = 1);
+// The next `count` Reset calls fail with `result` and leave the device lost.
+void failResets(IDirect3DDevice9* device, int count, HRESULT result = D3DERR_DEVICELOST);
+
+// Devices created while false report no occlusion queries.
+void setOcclusionQueriesSupported(bool supported);
+// While true, GetData of every occlusion query keeps reporting S_FALSE.
+void setQueriesNeverReady(bool neverReady);
+
+// Counters of one device, for checking what the renderer did.
+struct DeviceCounters {
+    int presents = 0;
+    int resets = 0;
+    int clears = 0;
+    int beginScenes = 0;
+};
+DeviceCounters counters(IDirect3DDevice9* device);
+
+// RGBA pixels, rows top first.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    uint32_t pixel(int x, int y) const;  // 0xAARRGGBB
+};
+
+// Reads the device's back buffer (what the next Present shows, or the last
+// presented frame after Present).
+bool readBackBuffer(IDirect3DDevice9* device, Image& image);
+bool writePng(const std::string& path, const Image& image);
+
+}  // namespace d3d9test
