@@ -2,8 +2,9 @@
 
 #include <SDL.h>
 
+#include "logger/logger.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <deque>
 #include <map>
 #include <memory>
@@ -59,10 +60,7 @@ Layer& layer()
     return l;
 }
 
-void logError(const char* what)
-{
-    std::fprintf(stderr, "platform: %s: %s\n", what, SDL_GetError());
-}
+void logError(const char* what) { LOG_MESSAGE(3, "%s: %s", what, SDL_GetError()); }
 
 bool isLive(HWND hwnd)
 {
@@ -540,7 +538,7 @@ HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* win
     Layer& l = layer();
     auto cls = l.classes.find(className ? className : L"");
     if (cls == l.classes.end()) {
-        std::fprintf(stderr, "platform: window class not registered\n");
+        LOG_MESSAGE(3, "Window class is not registered");
         return nullptr;
     }
     if (!platformInitVideo())
