@@ -168,9 +168,6 @@ UpdateGroup<TextureInst>::UpdateGroup()
 template <>
 void UpdateGroup<TextureInst>::handleUpdate(double dt)
 {
-    static ProfileCounter* counter =
-        Profiler::getCounter(Name<Profile>("UpdateGroup<class TextureInst>::handleUpdate"),
-                             Name<Profile>(""));
-    ProfilerScope scope(counter);
+    PROFILER_SCOPE_STATIC("UpdateGroup<class TextureInst>::handleUpdate", "");
     members_.dispatch(&UpdateHandler::handleUpdate, dt);
 }
