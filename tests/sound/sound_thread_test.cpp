@@ -73,8 +73,7 @@ TEST_F(SoundThreadTest, SleepsByPlayingCountAndIsWokenWhenAStreamIsAdded)
 
 TEST_F(SoundThreadTest, ZeroOrNegativeFadeInPlaysStraightAtMasterVolume)
 {
-    channel_->setMasterVolume(0.5f);
-    pass(0);
+    wake([&] { channel_->setMasterVolume(0.5f); });
     for (double fadeIn : {0.0, -1.0}) {
         SoundStream* s = play(fadeIn);
         EXPECT_FLOAT_EQ(system_.recordOf(s)->lastGain(), 0.5f) << fadeIn;
@@ -92,8 +91,7 @@ TEST_F(SoundThreadTest, FailedPlayReturnsNullAndLeavesTheWorkerAsleep)
 
 TEST_F(SoundThreadTest, FadeInRisesWithElapsedTimeThenJoinsPlaying)
 {
-    channel_->setMasterVolume(0.8f);
-    pass(0);
+    wake([&] { channel_->setMasterVolume(0.8f); });
     SoundStream* s = play(2.0);
     auto rec = system_.recordOf(s);
     EXPECT_FLOAT_EQ(rec->lastGain(), 0.0f);
