@@ -127,6 +127,39 @@ std::string Capture(const std::vector<std::string>& argv)
     return out;
 }
 
+// The first visible window whose title holds `title`, waiting until there is one.
+std::string WaitForWindow(const std::string& title)
+{
+    const std::string found = Capture({"xdotool", "search", "--sync", "--onlyvisible", "--name", title});
+    return found.substr(0, found.find('\n'));
+}
+
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+
+Size WindowSize(const std::string& id)
+{
+    const std::string geometry = Capture({"xdotool", "getwindowgeometry", "--shell", id});
+    Size size;
+    for (std::size_t at = 0; at < geometry.size();) {
+        const std::size_t end = geometry.find('\n', at);
+        const std::string line = geometry.substr(at, end - at);
+        if (line.rfind("WIDTH=", 0) == 0)
+            size.width = std::stoi(line.substr(6));
+        if (line.rfind("HEIGHT=", 0) == 0)
+            size.height = std::stoi(line.substr(7));
+        at = end == std::string::npos ? geometry.size() : end + 1;
+    }
+    return size;
+}
+
+void Click(const std::string& id, int x, int y)
+{
+    Capture({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y), "click", "1"});
+}
+
 class UnbalerProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -207,30 +240,63 @@ TEST_F(UnbalerProgramTest, CancelButtonEndsWithThreeAndNoArchive)
     fixture::WritePack(PackPath(), entries, true);
 
     Child child({program_}, root_ / "game");
-    const std::string window =
-        Capture({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Unpacking resources"});
-    ASSERT_FALSE(window.empty());
-    const std::string id = window.substr(0, window.find('\n'));
-    // The Cancel button sits at the right end of the row.
-    const std::string geometry = Capture({"xdotool", "getwindowgeometry", "--shell", id});
-    int width = 0, height = 0;
-    for (std::size_t at = 0; at < geometry.size();) {
-        const std::size_t end = geometry.find('\n', at);
-        const std::string line = geometry.substr(at, end - at);
-        if (line.rfind("WIDTH=", 0) == 0)
-            width = std::stoi(line.substr(6));
-        if (line.rfind("HEIGHT=", 0) == 0)
-            height = std::stoi(line.substr(7));
-        at = end == std::string::npos ? geometry.size() : end + 1;
-    }
-    ASSERT_GT(width, 350);
+    const std::string id = WaitForWindow("Unpacking resources");
+    ASSERT_FALSE(id.empty());
+    const Size size = WindowSize(id);
+    ASSERT_GT(size.width, 350);
     if (const char* shot = std::getenv("UNBALER_SCREENSHOT"))
         Capture({"import", "-window", "root", shot});
-    Capture({"xdotool", "mousemove", "--window", id, std::to_string(width - 40),
-        std::to_string(height / 2), "click", "1"});
+    // The Cancel button sits at the right end of the row.
+    Click(id, size.width - 40, size.height / 2);
 
     EXPECT_EQ(child.Wait(std::chrono::seconds(120)), 3);
     EXPECT_FALSE(fs::exists(archive_));
+}
+
+TEST_F(UnbalerProgramTest, MessagesAreShownByTheWindowAndWaitForTheirAnswer)
+{
+    struct Case {
+        const char* caption;
+        std::vector<Entry> pack;
+        int exitCode;
+        std::vector<std::string> archived; // empty: no archive stays
+    };
+    const Case cases[] = {
+        // A pair that does not convert is reported; the run goes on and succeeds.
+        {"Conversion error",
+            {{"a.jpg", fixture::Text("bad")}, {"a.a", fixture::Text("bad")},
+                {"b.txt", fixture::Text("ok")}},
+            0, {"b.txt"}},
+        // A pack that is no ZIP ends the run.
+        {"Error while unpacking", {}, 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        if (c.pack.empty())
+            fixture::WriteFile(PackPath(), fixture::Text(std::string(4000, 'z')));
+        else
+            fixture::WritePack(PackPath(), c.pack);
+
+        Child child({program_}, root_ / "game");
+        const std::string box = WaitForWindow(c.caption);
+        ASSERT_FALSE(box.empty());
+        // The worker waits for the answer: the program is still there.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(child.Running());
+        const Size size = WindowSize(box);
+        Click(box, size.width - 40, size.height - 25); // the OK button
+        EXPECT_EQ(child.Wait(std::chrono::seconds(60)), c.exitCode);
+
+        std::vector<fixture::ArchiveEntry> entries;
+        if (c.archived.empty()) {
+            EXPECT_FALSE(fs::exists(archive_));
+            continue;
+        }
+        ASSERT_TRUE(fixture::ReadArchive(archive_.string(), entries));
+        ASSERT_EQ(entries.size(), c.archived.size());
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            EXPECT_EQ(entries[i].name, c.archived[i]);
+    }
 }
 
 } // namespace
