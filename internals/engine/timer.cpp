@@ -21,6 +21,8 @@ Timer* Timer::instance()
 
 void Timer::setInstance(Timer* timer)
 {
+    if (timer == installed().get())
+        return;  // installing the installed timer again must not delete it
     installed().reset(timer);
 }
 

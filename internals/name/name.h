@@ -43,6 +43,8 @@ public:
     // The group of the text, created on its first use.
     static NameGroup& getGroup(const char* text)
     {
+        if (!text)
+            text = "";
         const uint32_t hash = crc32OfString(text);
         auto& byHash = groupIndexByHash();
         auto& all = groups();
@@ -64,8 +66,10 @@ public:
     Name createUniqueName() const
     {
         DEBUG_CHECK(isValid());
-        NameGroup& group = *groups()[static_cast<size_t>(group_)];
-        return Name(group_, ++group.counter);
+        NameGroup* group = findGroup();
+        if (!group)
+            return Name();
+        return Name(group_, ++group->counter);
     }
 
     bool isValid() const { return group_ >= 0; }
@@ -75,7 +79,9 @@ public:
     const std::string& getGroupName() const
     {
         DEBUG_CHECK(isValid());
-        return groups()[static_cast<size_t>(group_)]->name;
+        static const std::string none;
+        const NameGroup* group = findGroup();
+        return group ? group->name : none;
     }
 
     // The group text followed by "_*" for any instance, else by "_" and the
@@ -129,6 +135,15 @@ public:
     }
 
 private:
+    // The group record; null for a name that has none (reported by callers).
+    NameGroup* findGroup() const
+    {
+        auto& all = groups();
+        if (group_ < 0 || static_cast<size_t>(group_) >= all.size())
+            return nullptr;
+        return all[static_cast<size_t>(group_)].get();
+    }
+
     int32_t group_ = -1;
     int32_t instance_ = -1;
 };

@@ -65,6 +65,8 @@ TEST(Timer, InstallReplacesAndDeletesThePreviousTimer)
     Timer::setInstance(new Counted(&destroyed));
     Timer* first = Timer::instance();
     ASSERT_NE(first, nullptr);
+    Timer::setInstance(first);
+    EXPECT_EQ(destroyed, 0);
     TimerBoost::install();
     EXPECT_EQ(destroyed, 1);
     EXPECT_NE(Timer::instance(), nullptr);

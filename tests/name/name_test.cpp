@@ -93,12 +93,20 @@ TEST(Name, LongGroupTextIsReportedButPrintedWhole)
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST(Name, InvalidComparisonIsReported)
+TEST(Name, InvalidNamesAreReportedWithoutCrashing)
 {
     LogCapture log;
     const bool equal = Name<NodeKind>() == Name<NodeKind>("x");
     EXPECT_FALSE(equal);
     EXPECT_TRUE(log.contains("isValid() && name.isValid()", 1));
+    log.clear();
+    EXPECT_EQ(Name<NodeKind>().getGroupName(), "");
+    EXPECT_EQ(Name<NodeKind>().getFullName(), "_*");
+    EXPECT_FALSE(Name<NodeKind>().createUniqueName().isValid());
+    EXPECT_EQ(Name<NodeKind>(1000000, 0).getGroupName(), "");
+    EXPECT_TRUE(log.contains("debug check (isValid())", 1));
+    const char* none = nullptr;
+    EXPECT_EQ(Name<NodeKind>(none).getGroupIndex(), Name<NodeKind>("").getGroupIndex());
 }
 
 }  // namespace
