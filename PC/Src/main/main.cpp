@@ -1,10 +1,48 @@
 // The game program's entry.  It grows into the full start-up sequence as the
-// render system and the game flow land; for now it brings up the engine core.
+// game flow lands; for now it opens the render window and runs the frame
+// loop until the window is closed.
+#include <algorithm>
+#include <exception>
+
+#include "engine/core.h"
+#include "engine/render_stage.h"
+#include "engine/render_system.h"
+#include "engine/timer.h"
+#include "engine_dx/render_system_dx.h"
 #include "logger/logger.h"
+
+namespace {
+
+// Clears the picture every frame until the game's own stages take over.
+class ClearStage : public RenderStage {
+public:
+    void render() override
+    {
+        RenderSystem::instance()->clear(kClearTarget | kClearDepth, 0xFF000000u, 1.0f);
+    }
+};
+
+}  // namespace
 
 int main()
 {
     Logger::instance().addClient(new LoggerClientCout(false), 4);
-    LOG_MESSAGE(6, "Gloamwick: engine core started");
+    TimerBoost::install();
+    try {
+        RenderSystemDX::initialize(L"Gloamwick   ", 100, 200, 1024, 768);
+    } catch (const std::exception& e) {
+        LOG_MESSAGE(3, "Gloamwick: %s", e.what());
+        return 1;
+    }
+    RenderWnd* window = RenderSystem::instance()->getWindow(0);
+    window->addRenderStage(new ClearStage);
+
+    for (;;) {
+        const double dt = std::min(Timer::instance()->update(), 0.5);
+        if (!Core::instance().update(dt))
+            break;
+        RenderSystem::instance()->update(dt);
+    }
+    RenderSystemDX::shutdown();
     return 0;
 }
