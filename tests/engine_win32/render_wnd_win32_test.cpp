@@ -1,0 +1,147 @@
+// The window on a real display: injected window-system events travel through
+// the message pump of the frame to the input handlers.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core.h"
+#include "engine_win32/test_window.h"
+#include "test_support/input_recorder.h"
+#include "test_support/test_render_system.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class Win32WindowTest : public ::testing::Test {
+protected:
+    Win32WindowTest()
+    {
+        RenderSystem::setInstance(&system_);
+        system_.factory = [](const std::wstring& title, int32_t x, int32_t y, int32_t w, int32_t h) {
+            return new TestWin32Wnd(title, x, y, w, h);
+        };
+        wnd_ = static_cast<TestWin32Wnd*>(system_.createWindow(L"Gloamwick test", 100, 200, 1024, 768));
+        id_ = SDL_GetWindowID(platformSdlWindow(wnd_->getHwnd()));
+        // Let the window system's own events of the new window pass.
+        for (int i = 0; i < 20; ++i) {
+            system_.update(0.0);
+            SDL_Delay(10);
+        }
+        wnd_->attachInputHandler(new InputRecorder(&log_), true);
+    }
+
+    void key(Uint32 type, SDL_Scancode sc, SDL_Keycode sym)
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = id_;
+        e.key.keysym.scancode = sc;
+        e.key.keysym.sym = sym;
+        SDL_PushEvent(&e);
+    }
+    void text(const char* utf8)
+    {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = id_;
+        SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+        SDL_PushEvent(&e);
+    }
+    void button(Uint32 type, Uint8 which, int x, int y)
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = id_;
+        e.button.button = which;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    void move(int x, int y, Uint32 state)
+    {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = id_;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = state;
+        SDL_PushEvent(&e);
+    }
+    // The handler events, without focus changes the window system may add.
+    Log input() const
+    {
+        Log out;
+        for (const auto& line : log_)
+            if (line.rfind("activate", 0) != 0 && line.rfind("resize", 0) != 0)
+                out.push_back(line);
+        return out;
+    }
+
+    Log log_;
+    TestRenderSystem system_;
+    TestWin32Wnd* wnd_ = nullptr;
+    Uint32 id_ = 0;
+};
+
+TEST_F(Win32WindowTest, OpensAtItsPositionWithItsSizeAndTitle)
+{
+    SDL_Window* w = platformSdlWindow(wnd_->getHwnd());
+    ASSERT_NE(w, nullptr);
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(w, &x, &y);
+    SDL_GetWindowSize(w, &width, &height);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 200);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    EXPECT_STREQ(SDL_GetWindowTitle(w), "Gloamwick test");
+    EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_OPENGL);
+    EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN);
+    EXPECT_FALSE(wnd_->isMinimized());
+}
+
+TEST_F(Win32WindowTest, InjectedEventsReachTheHandlersInFrameOrder)
+{
+    key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a);
+    text("a");
+    key(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a);
+    key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN);
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);
+    move(30, 40, SDL_BUTTON_LMASK);
+    move(50, 60, SDL_BUTTON_LMASK);
+    button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1500, 60);  // released outside
+    move(1500, 60, 0);
+    move(70, 80, 0);  // back over the window: the release is reported here
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1100, 10);  // outside: dropped
+    move(90, 100, 0);
+    system_.update(0.0);
+    EXPECT_EQ(input(), (Log{"keydown 65", "char 97", "keyup 65", "keydown 13", "char 13",
+                            "ldown 10,20", "lup 70,80", "move 90,100"}));
+    log_.clear();
+    system_.update(0.0);
+    EXPECT_EQ(input(), Log{});
+}
+
+TEST_F(Win32WindowTest, TheCloseButtonEndsTheGameAtTheEndOfTheFrame)
+{
+    HWND hwnd = wnd_->getHwnd();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = id_;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&e);
+    system_.update(0.0);
+    EXPECT_EQ(system_.getNumWindows(), 0u);
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_TRUE(Core::instance().isQuitRequested());
+}
+
+}  // namespace
