@@ -23,6 +23,7 @@ struct StreamRecord {
     bool looped = false;
     std::atomic<int> deletions{0};
     std::atomic<bool> ending{false};  // the next update reports the end
+    std::atomic<int> endAfter{-1};     // updates before the end, when not negative
 
     void addGain(float gain)
     {
@@ -52,7 +53,9 @@ public:
 
     bool update(float master) override
     {
-        if (record_->ending.load())
+        const int endAfter = record_->endAfter.load();
+        if (record_->ending.load() ||
+            (endAfter >= 0 && record_->updates() >= static_cast<size_t>(endAfter)))
             return false;
         record_->addGain(volume_.load() * master);
         return true;

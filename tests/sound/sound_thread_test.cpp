@@ -363,12 +363,12 @@ TEST(SoundThreadSteady, HandlesStaySafeWhileTheWorkerDeletesEndingStreams)
     SoundThread channel;
     std::vector<SoundStream*> handles;
     std::vector<std::shared_ptr<StreamRecord>> recs;
+    // Fades keep the worker passing every 20 ms; the streams end one after another.
     for (int i = 0; i < 6; ++i) {
-        handles.push_back(channel.play("voice/" + std::to_string(i), false, i % 2 ? 0.05 : 0.0));
+        handles.push_back(channel.play("voice/" + std::to_string(i), false, i % 2 ? 5.0 : 0.0));
         recs.push_back(system.recordOf(handles.back()));
+        recs.back()->endAfter = 2 * i + 1;
     }
-    for (auto& rec : recs)
-        rec->ending = true;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     bool anyHeld = true;
     while (anyHeld && std::chrono::steady_clock::now() < deadline) {
