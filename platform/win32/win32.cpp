@@ -23,6 +23,10 @@ struct PlatformIcon {
     bool stock = false;
 };
 
+struct PlatformKeyboardLayout {
+    std::string name;
+};
+
 struct PlatformWindow {
     SDL_Window* sdl = nullptr;
     WNDPROC proc = nullptr;
@@ -52,6 +56,15 @@ struct Layer {
     HWND clipWindow = nullptr;
     HCURSOR currentCursor = nullptr;
     ATOM nextAtom = 0xC000;
+    std::map<uintptr_t, HICON> icons;
+    std::map<std::string, std::unique_ptr<PlatformKeyboardLayout>> layouts;
+    std::string activeLayout = "00000409";
+
+    ~Layer()
+    {
+        for (auto& entry : icons)
+            DestroyIcon(entry.second);
+    }
 };
 
 Layer& layer()
@@ -1025,7 +1038,66 @@ HICON LoadIconW(HINSTANCE, const wchar_t* name)
 {
     if (name == IDI_APPLICATION)
         return &layer().stockIcon;
-    return nullptr;
+    const auto id = reinterpret_cast<uintptr_t>(name);
+    if (id > 0xFFFF)
+        return nullptr;  // icons by name do not exist here
+    auto it = layer().icons.find(id);
+    return it == layer().icons.end() ? nullptr : it->second;
+}
+
+void platformRegisterIcon(uintptr_t id, HICON icon)
+{
+    Layer& l = layer();
+    auto it = l.icons.find(id);
+    if (it != l.icons.end()) {
+        if (it->second == icon)
+            return;
+        DestroyIcon(it->second);
+        l.icons.erase(it);
+    }
+    if (icon)
+        l.icons[id] = icon;
+}
+
+BOOL SystemParametersInfoW(UINT action, UINT, void* data, UINT)
+{
+    if (action != SPI_GETWORKAREA || !data || !platformInitVideo())
+        return FALSE;
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0)
+        return FALSE;
+    *static_cast<RECT*>(data) = RECT{area.x, area.y, area.x + area.w, area.y + area.h};
+    return TRUE;
+}
+
+void Sleep(DWORD milliseconds) { SDL_Delay(milliseconds); }
+
+BOOL GetKeyboardLayoutNameA(char* name)
+{
+    if (!name)
+        return FALSE;
+    const std::string& active = layer().activeLayout;
+    std::copy(active.begin(), active.end(), name);
+    name[active.size()] = '\0';
+    return TRUE;
+}
+
+HKL LoadKeyboardLayoutA(const char* id, UINT flags)
+{
+    if (!id)
+        return nullptr;
+    const std::string text(id);
+    if (text.size() != 8 || !std::all_of(text.begin(), text.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        }))
+        return nullptr;
+    Layer& l = layer();
+    auto& slot = l.layouts[text];
+    if (!slot)
+        slot = std::make_unique<PlatformKeyboardLayout>(PlatformKeyboardLayout{text});
+    if (flags & KLF_ACTIVATE)
+        l.activeLayout = text;
+    return slot.get();
 }
 
 HICON platformCreateIconRGBA(int width, int height, const uint8_t* rgba)

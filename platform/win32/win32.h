@@ -257,9 +257,19 @@ constexpr int SW_SHOW = 5;
 constexpr int SW_MINIMIZE = 6;
 constexpr int SW_RESTORE = 9;
 
+// Integer resource identifiers in place of names.
+inline const wchar_t* MAKEINTRESOURCEW(uintptr_t id) { return reinterpret_cast<const wchar_t*>(id); }
 // The stock application icon for LoadIconW.
-inline const wchar_t* const IDI_APPLICATION =
-    reinterpret_cast<const wchar_t*>(static_cast<uintptr_t>(32512));
+inline const wchar_t* const IDI_APPLICATION = MAKEINTRESOURCEW(32512);
+
+// SystemParametersInfoW actions.
+constexpr UINT SPI_GETWORKAREA = 0x0030;
+
+// Keyboard layouts.
+struct PlatformKeyboardLayout;
+using HKL = PlatformKeyboardLayout*;
+constexpr UINT KLF_ACTIVATE = 0x00000001;
+constexpr int KL_NAMELENGTH = 9;
 
 // --- module -----------------------------------------------------------------
 // The running program's instance token (any name gives the same token).
@@ -332,10 +342,28 @@ HCURSOR CreateCursor(HINSTANCE instance, int hotX, int hotY, int width, int heig
                      const void* andMask, const void* xorMask);
 BOOL DestroyCursor(HCURSOR cursor);
 HCURSOR SetCursor(HCURSOR cursor);
+// The stock application icon, or an icon registered under an integer
+// resource identifier (the program's own icons); null for anything else.
 HICON LoadIconW(HINSTANCE instance, const wchar_t* name);
+// Makes an icon loadable with LoadIconW (instance, MAKEINTRESOURCEW (id)); the
+// layer owns it from then on.
+void platformRegisterIcon(uintptr_t id, HICON icon);
 // An icon from 32-bit RGBA pixels, rows top first (the program's icon image).
 HICON platformCreateIconRGBA(int width, int height, const uint8_t* rgba);
 BOOL DestroyIcon(HICON icon);
+
+// --- system -------------------------------------------------------------------
+// SPI_GETWORKAREA: the usable area of the primary display into a RECT.
+BOOL SystemParametersInfoW(UINT action, UINT param, void* data, UINT winIni);
+void Sleep(DWORD milliseconds);
+
+// The active keyboard layout as eight hexadecimal digits ("00000409" at
+// start).  Typed characters always come from the desktop's own layout; the
+// identifier is kept for the programs that switch it.
+BOOL GetKeyboardLayoutNameA(char* name);
+// Accepts an identifier of eight hexadecimal digits and, with KLF_ACTIVATE,
+// makes it the active one; null for anything else.
+HKL LoadKeyboardLayoutA(const char* id, UINT flags);
 
 // --- bridges to SDL ------------------------------------------------------------
 // The SDL window behind a window handle (null for an unknown handle).

@@ -355,4 +355,37 @@ TEST_F(PlatformWindowTest, TextConversionRoundTrips)
     EXPECT_EQ(platformWindowText(hwnd_), text);
 }
 
+TEST(PlatformSystemTest, KeyboardLayoutIdentifiers)
+{
+    char name[KL_NAMELENGTH];
+    ASSERT_TRUE(GetKeyboardLayoutNameA(name));
+    EXPECT_STREQ(name, "00000409");
+    EXPECT_NE(LoadKeyboardLayoutA("00000407", 0), nullptr);
+    ASSERT_TRUE(GetKeyboardLayoutNameA(name));
+    EXPECT_STREQ(name, "00000409");  // loaded, not activated
+    EXPECT_EQ(LoadKeyboardLayoutA("0000040", KLF_ACTIVATE), nullptr);
+    EXPECT_EQ(LoadKeyboardLayoutA("0000040G", KLF_ACTIVATE), nullptr);
+    EXPECT_EQ(LoadKeyboardLayoutA("00000419", KLF_ACTIVATE), LoadKeyboardLayoutA("00000419", 0));
+    ASSERT_TRUE(GetKeyboardLayoutNameA(name));
+    EXPECT_STREQ(name, "00000419");
+}
+
+TEST_F(PlatformWindowTest, ProgramIconsWorkAreaAndIconMessage)
+{
+    EXPECT_NE(LoadIconW(nullptr, IDI_APPLICATION), nullptr);
+    EXPECT_EQ(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101)), nullptr);
+    std::vector<uint8_t> pixels(16 * 16 * 4, 0x80);
+    HICON icon = platformCreateIconRGBA(16, 16, pixels.data());
+    ASSERT_NE(icon, nullptr);
+    platformRegisterIcon(101, icon);
+    EXPECT_EQ(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101)), icon);
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+
+    RECT area{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+    EXPECT_EQ(area.right - area.left, 1920);
+    EXPECT_GT(area.bottom - area.top, 0);
+}
+
 }  // namespace
