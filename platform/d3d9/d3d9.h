@@ -404,6 +404,9 @@ struct D3DLOCKED_RECT {
 };
 
 class IDirect3DDevice9;
+class IDirect3DBaseTexture9;
+class IDirect3DTexture9;
+class IDirect3DCubeTexture9;
 
 // Reference counting shared by every object of the layer.
 class ID3D9Unknown {
@@ -472,6 +475,15 @@ public:
                                     const void* vertexData, UINT vertexStride) = 0;
     // With query null, tells whether the query type is supported.
     virtual HRESULT CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** query) = 0;
+    // Textures (platform/d3d9/d3d9_texture.h).  levels 0 makes the full chain.
+    virtual HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
+                                  D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture,
+                                  void* sharedHandle) = 0;
+    virtual HRESULT CreateCubeTexture(UINT edgeLength, UINT levels, DWORD usage,
+                                      D3DFORMAT format, D3DPOOL pool,
+                                      IDirect3DCubeTexture9** texture, void* sharedHandle) = 0;
+    virtual HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) = 0;
+    virtual HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) = 0;
 };
 
 class IDirect3D9 : public ID3D9Unknown {
@@ -491,3 +503,5 @@ public:
 // The Direct3D object, or null when the video system cannot be started or the
 // version is not the one this layer implements.
 IDirect3D9* Direct3DCreate9(UINT sdkVersion);
+
+#include "platform/d3d9/d3d9_texture.h"

@@ -335,6 +335,7 @@ Device::~Device()
         makeCurrent();
         if (activeOcclusionQuery_)
             activeOcclusionQuery_->endIfActive();
+        releaseStageTextures();
         setTargets(nullptr, nullptr);
         destroySwapChain();
         if (drawFbo_)
@@ -1147,6 +1148,7 @@ void Device::applyTextureStages()
         glDisable(GL_TEXTURE_CUBE_MAP);
     }
     gl_.ActiveTexture(GL_TEXTURE0);
+    applyStageTextures();
 }
 
 // ---------------------------------------------------------------------------

@@ -168,6 +168,13 @@ public:
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertexData,
                             UINT vertexStride) override;
     HRESULT CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** query) override;
+    HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                          D3DPOOL pool, IDirect3DTexture9** texture, void* sharedHandle) override;
+    HRESULT CreateCubeTexture(UINT edgeLength, UINT levels, DWORD usage, D3DFORMAT format,
+                              D3DPOOL pool, IDirect3DCubeTexture9** texture,
+                              void* sharedHandle) override;
+    HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override;
+    HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) override;
 
     // --- used by the device's objects ---------------------------------------
     void makeCurrent();
@@ -204,6 +211,9 @@ private:
     void applyTransforms();
     void applyRenderStates();
     void applyTextureStages();
+    // Binds the stage textures (d3d9_texture.cpp); the second drops them all.
+    void applyStageTextures();
+    void releaseStageTextures();
     D3DCOLOR textureFactor() const { return renderStates_[D3DRS_TEXTUREFACTOR]; }
 
     ULONG refs_ = 1;
@@ -238,6 +248,7 @@ private:
     int defaultPoolObjects_ = 0;
     int queries_ = 0;
     Query* activeOcclusionQuery_ = nullptr;
+    std::array<IDirect3DBaseTexture9*, D3D9_MAX_TEXTURE_STAGES> textures_{};
 
     LostState lost_ = LostState::None;
     int lostChecks_ = 0;

@@ -1,0 +1,393 @@
+#include <IL/il.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/d3d9_test.h"
+
+namespace {
+
+LRESULT testWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+struct TexturedVertex {
+    float x, y, z, rhw;
+    float u, v;
+};
+
+class TextureLayerTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 32;
+    static constexpr int kHeight = 32;
+
+    static void SetUpTestSuite()
+    {
+        ilInit();
+        ilEnable(IL_ORIGIN_SET);
+        ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
+    }
+
+    void SetUp() override
+    {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = testWndProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"D3D9_TEXTURE_TEST_CLASS";
+        RegisterClassW(&wc);
+        hwnd_ = CreateWindowExW(0, L"D3D9_TEXTURE_TEST_CLASS", L"texture test",
+                                WS_CAPTION | WS_VISIBLE, 10, 10, kWidth, kHeight, nullptr,
+                                nullptr, wc.hInstance, nullptr);
+        ASSERT_NE(hwnd_, nullptr);
+        d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
+        ASSERT_NE(d3d_, nullptr);
+        params_ = windowedParams();
+        ASSERT_EQ(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hwnd_,
+                                     D3DCREATE_HARDWARE_VERTEXPROCESSING, &params_, &device_),
+                  D3D_OK);
+    }
+
+    void TearDown() override
+    {
+        if (device_) {
+            EXPECT_EQ(device_->Release(), 0u);
+        }
+        if (d3d_)
+            d3d_->Release();
+        if (hwnd_)
+            DestroyWindow(hwnd_);
+    }
+
+    D3DPRESENT_PARAMETERS windowedParams()
+    {
+        D3DPRESENT_PARAMETERS p{};
+        p.BackBufferWidth = kWidth;
+        p.BackBufferHeight = kHeight;
+        p.BackBufferFormat = D3DFMT_UNKNOWN;
+        p.BackBufferCount = 1;
+        p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        p.hDeviceWindow = hwnd_;
+        p.Windowed = TRUE;
+        p.EnableAutoDepthStencil = TRUE;
+        p.AutoDepthStencilFormat = D3DFMT_D24X8;
+        return p;
+    }
+
+    // Level 0 as rows of 0xAARRGGBB values.
+    static std::vector<uint32_t> readLevel(IDirect3DTexture9* texture)
+    {
+        D3DSURFACE_DESC desc;
+        EXPECT_EQ(texture->GetLevelDesc(0, &desc), D3D_OK);
+        D3DLOCKED_RECT locked{};
+        std::vector<uint32_t> out;
+        if (texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY) != D3D_OK) {
+            ADD_FAILURE() << "lock failed";
+            return out;
+        }
+        for (UINT y = 0; y < desc.Height; ++y) {
+            const auto* row = static_cast<const uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch;
+            for (UINT x = 0; x < desc.Width; ++x) {
+                uint32_t v;
+                std::memcpy(&v, row + 4 * x, 4);
+                out.push_back(v);
+            }
+        }
+        EXPECT_EQ(texture->UnlockRect(0), D3D_OK);
+        return out;
+    }
+
+    // Draws the texture over the whole back buffer, texel for pixel.
+    void drawFullScreen(IDirect3DBaseTexture9* texture)
+    {
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+        device_->SetRenderState(D3DRS_LIGHTING, FALSE);
+        device_->SetRenderState(D3DRS_ZENABLE, FALSE);
+        device_->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
+        ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);
+        const float w = kWidth - 0.5f, h = kHeight - 0.5f;
+        const TexturedVertex v[4] = {{-0.5f, -0.5f, 0.5f, 1, 0, 0},
+                                     {w, -0.5f, 0.5f, 1, 1, 0},
+                                     {-0.5f, h, 0.5f, 1, 0, 1},
+                                     {w, h, 0.5f, 1, 1, 1}};
+        ASSERT_EQ(device_->BeginScene(), D3D_OK);
+        EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TexturedVertex)),
+                  D3D_OK);
+        ASSERT_EQ(device_->EndScene(), D3D_OK);
+        device_->SetTexture(0, nullptr);
+    }
+
+    HWND hwnd_ = nullptr;
+    IDirect3D9* d3d_ = nullptr;
+    IDirect3DDevice9* device_ = nullptr;
+    D3DPRESENT_PARAMETERS params_{};
+};
+
+TEST_F(TextureLayerTest, ManagedLevelsLockWithAPaddedPitchAndKeepTheirBytes)
+{
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device_->CreateTexture(3, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture,
+                                     nullptr),
+              D3D_OK);
+    D3DSURFACE_DESC desc;
+    ASSERT_EQ(texture->GetLevelDesc(0, &desc), D3D_OK);
+    EXPECT_EQ(desc.Width, 3u);
+    EXPECT_EQ(desc.Height, 2u);
+    EXPECT_EQ(desc.Format, D3DFMT_A8R8G8B8);
+    EXPECT_EQ(desc.Pool, D3DPOOL_MANAGED);
+    EXPECT_EQ(texture->GetType(), D3DRTYPE_TEXTURE);
+    EXPECT_EQ(texture->GetLevelCount(), 1u);
+
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD), D3D_OK);
+    EXPECT_GT(locked.Pitch, 12);  // rows are padded beyond 3 x 4 bytes
+    EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3DERR_INVALIDCALL);  // already locked
+    const uint32_t pixels[6] = {0x11223344, 0x55667788, 0x99AABBCC, 0xDDEEFF00, 0x01020304,
+                                0xF0E0D0C0};
+    for (int y = 0; y < 2; ++y)
+        std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, pixels + 3 * y, 12);
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    EXPECT_EQ(texture->UnlockRect(0), D3DERR_INVALIDCALL);
+    EXPECT_EQ(readLevel(texture), std::vector<uint32_t>(pixels, pixels + 6));
+
+    // A sub-rectangle lock addresses its top-left texel.
+    RECT rect{1, 1, 3, 2};
+    ASSERT_EQ(texture->LockRect(0, &locked, &rect, 0), D3D_OK);
+    uint32_t v;
+    std::memcpy(&v, locked.pBits, 4);
+    EXPECT_EQ(v, 0x01020304u);
+    v = 0xCAFEBABE;
+    std::memcpy(locked.pBits, &v, 4);
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    EXPECT_EQ(readLevel(texture)[4], 0xCAFEBABEu);
+    EXPECT_EQ(texture->Release(), 0u);
+}
+
+TEST_F(TextureLayerTest, CreationChecksFormatsPoolsAndUsage)
+{
+    struct Case {
+        D3DFORMAT format;
+        DWORD usage;
+        D3DPOOL pool;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {D3DFMT_L8, 0, D3DPOOL_MANAGED, D3D_OK},
+        {D3DFMT_X8R8G8B8, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, D3D_OK},
+        {D3DFMT_A8R8G8B8, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, D3D_OK},
+        {D3DFMT_R16F, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, D3D_OK},
+        {D3DFMT_A16B16G16R16F, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, D3D_OK},
+        {D3DFMT_R32F, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, D3D_OK},
+        {D3DFMT_A32B32G32R32F, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, D3D_OK},
+        {D3DFMT_X8R8G8B8, D3DUSAGE_DYNAMIC, D3DPOOL_DEFAULT, D3D_OK},
+        {D3DFMT_UNKNOWN, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, D3DERR_INVALIDCALL},
+        {D3DFMT_D24X8, 0, D3DPOOL_MANAGED, D3DERR_INVALIDCALL},
+        {D3DFMT_A8R8G8B8, D3DUSAGE_RENDERTARGET, D3DPOOL_MANAGED, D3DERR_INVALIDCALL},
+        {D3DFMT_A8R8G8B8, D3DUSAGE_DYNAMIC, D3DPOOL_MANAGED, D3DERR_INVALIDCALL},
+    };
+    for (const Case& c : cases) {
+        IDirect3DTexture9* texture = reinterpret_cast<IDirect3DTexture9*>(1);
+        EXPECT_EQ(device_->CreateTexture(16, 8, 1, c.usage, c.format, c.pool, &texture, nullptr),
+                  c.expected)
+            << "format " << c.format;
+        if (c.expected == D3D_OK && texture)
+            texture->Release();
+        else
+            EXPECT_EQ(texture, nullptr);
+    }
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_EQ(device_->CreateTexture(0, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture,
+                                     nullptr),
+              D3DERR_INVALIDCALL);
+    // Levels 0 makes the whole chain down to 1 x 1.
+    ASSERT_EQ(device_->CreateTexture(16, 4, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture,
+                                     nullptr),
+              D3D_OK);
+    EXPECT_EQ(texture->GetLevelCount(), 5u);
+    D3DSURFACE_DESC desc;
+    ASSERT_EQ(texture->GetLevelDesc(4, &desc), D3D_OK);
+    EXPECT_EQ(desc.Width, 1u);
+    EXPECT_EQ(desc.Height, 1u);
+    texture->Release();
+}
+
+TEST_F(TextureLayerTest, DynamicTexturesLockAndRenderTargetsDoNot)
+{
+    IDirect3DTexture9* dynamic = nullptr;
+    ASSERT_EQ(device_->CreateTexture(704, 576, 1, D3DUSAGE_DYNAMIC, D3DFMT_X8R8G8B8,
+                                     D3DPOOL_DEFAULT, &dynamic, nullptr),
+              D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(dynamic->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD), D3D_OK);
+    EXPECT_GE(locked.Pitch, 704 * 4);
+    std::memset(locked.pBits, 0, size_t(locked.Pitch) * 576);
+    ASSERT_EQ(dynamic->UnlockRect(0), D3D_OK);
+    for (uint32_t v : readLevel(dynamic))
+        ASSERT_EQ(v, 0u);
+    dynamic->Release();
+
+    IDirect3DTexture9* target = nullptr;
+    ASSERT_EQ(device_->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                     D3DPOOL_DEFAULT, &target, nullptr),
+              D3D_OK);
+    EXPECT_EQ(target->LockRect(0, &locked, nullptr, 0), D3DERR_INVALIDCALL);
+    target->Release();
+}
+
+TEST_F(TextureLayerTest, DefaultPoolTexturesBlockResetUntilReleasedAndManagedOnesSurvive)
+{
+    IDirect3DTexture9* managed = nullptr;
+    ASSERT_EQ(device_->CreateTexture(2, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &managed,
+                                     nullptr),
+              D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(managed->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD), D3D_OK);
+    const uint32_t pixels[2] = {0xFF0000FF, 0x80FF0000};
+    std::memcpy(locked.pBits, pixels, 8);
+    managed->UnlockRect(0);
+
+    IDirect3DTexture9* target = nullptr;
+    ASSERT_EQ(device_->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                     D3DPOOL_DEFAULT, &target, nullptr),
+              D3D_OK);
+    // A stage binding alone does not hold the texture against a reset.
+    device_->SetTexture(1, target);
+
+    d3d9test::forceDeviceLoss(device_, 1);
+    EXPECT_EQ(device_->TestCooperativeLevel(), D3DERR_DEVICELOST);
+    EXPECT_EQ(device_->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+    EXPECT_EQ(device_->Reset(&params_), D3DERR_INVALIDCALL);
+    target->Release();
+    EXPECT_EQ(device_->Reset(&params_), D3D_OK);
+    device_->SetTexture(1, nullptr);
+    EXPECT_EQ(readLevel(managed), std::vector<uint32_t>(pixels, pixels + 2));
+    managed->Release();
+}
+
+TEST_F(TextureLayerTest, StageBindingKeepsTheTextureAndGetTextureAddsAReference)
+{
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture,
+                                     nullptr),
+              D3D_OK);
+    ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);
+    IDirect3DBaseTexture9* got = nullptr;
+    ASSERT_EQ(device_->GetTexture(0, &got), D3D_OK);
+    EXPECT_EQ(got, texture);
+    EXPECT_EQ(got->Release(), 1u);
+    EXPECT_EQ(texture->Release(), 0u);  // still bound: alive until the stage changes
+    ASSERT_EQ(device_->GetTexture(0, &got), D3D_OK);
+    EXPECT_EQ(got, texture);
+    got->Release();
+    EXPECT_EQ(device_->SetTexture(0, nullptr), D3D_OK);
+    EXPECT_EQ(device_->SetTexture(8, nullptr), D3DERR_INVALIDCALL);
+}
+
+TEST_F(TextureLayerTest, ImagesBecomeUprightTexturesWhateverTheirOrigin)
+{
+    // A 3 x 2 RGBA image: top row red, green, blue; bottom row white, black, half-grey.
+    const uint8_t top[12] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 128};
+    const uint8_t bottom[12] = {255, 255, 255, 255, 0, 0, 0, 255, 128, 128, 128, 64};
+    const std::vector<uint32_t> expected = {0xFFFF0000, 0xFF00FF00, 0x800000FF,
+                                            0xFFFFFFFF, 0xFF000000, 0x40808080};
+    for (ILenum origin : {IL_ORIGIN_UPPER_LEFT, IL_ORIGIN_LOWER_LEFT}) {
+        ILuint image = ilGenImage();
+        ilBindImage(image);
+        uint8_t data[24];
+        const bool bottomUp = origin == IL_ORIGIN_LOWER_LEFT;
+        std::memcpy(data, bottomUp ? bottom : top, 12);
+        std::memcpy(data + 12, bottomUp ? top : bottom, 12);
+        ASSERT_TRUE(ilTexImage(3, 2, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, data));
+        ilRegisterOrigin(origin);
+        ILuint other = ilGenImage();
+        ilBindImage(other);  // the caller's bound image
+
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(D3D9CreateTextureFromImage(device_, image, &texture), D3D_OK);
+        EXPECT_EQ(ILuint(ilGetInteger(IL_CUR_IMAGE)), other);
+        D3DSURFACE_DESC desc;
+        texture->GetLevelDesc(0, &desc);
+        EXPECT_EQ(desc.Format, D3DFMT_A8R8G8B8);
+        EXPECT_EQ(desc.Pool, D3DPOOL_MANAGED);
+        EXPECT_EQ(readLevel(texture), expected) << "origin " << origin;
+        texture->Release();
+
+        // The image itself is untouched.
+        ilBindImage(image);
+        EXPECT_EQ(ilGetInteger(IL_IMAGE_FORMAT), IL_RGBA);
+        EXPECT_EQ(ilGetInteger(IL_IMAGE_ORIGIN), int(origin));
+        EXPECT_EQ(std::memcmp(ilGetData(), data, 24), 0);
+        ilDeleteImage(image);
+        ilDeleteImage(other);
+    }
+    IDirect3DTexture9* texture = reinterpret_cast<IDirect3DTexture9*>(1);
+    EXPECT_EQ(D3D9CreateTextureFromImage(device_, 0, &texture), D3DERR_INVALIDCALL);
+    EXPECT_EQ(texture, nullptr);
+}
+
+TEST_F(TextureLayerTest, TexturesDrawUprightAndRenderTargetsCanBeDrawnFrom)
+{
+    // 2 x 2 texels: red, green over blue, white; stretched over 32 x 32 pixels.
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device_->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture,
+                                     nullptr),
+              D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    const uint32_t row0[2] = {0xFFFF0000, 0xFF00FF00};
+    const uint32_t row1[2] = {0xFF0000FF, 0xFFFFFFFF};
+    std::memcpy(locked.pBits, row0, 8);
+    std::memcpy(static_cast<uint8_t*>(locked.pBits) + locked.Pitch, row1, 8);
+    texture->UnlockRect(0);
+
+    drawFullScreen(texture);
+    d3d9test::Image image;
+    ASSERT_TRUE(d3d9test::readBackBuffer(device_, image));
+    if (const char* dir = std::getenv("CORVEL_BINARY_DIR"))
+        d3d9test::writePng(std::string(dir) + "/tests/d3d9_texture_quad.png", image);
+    EXPECT_EQ(image.pixel(4, 4), 0xFFFF0000u);
+    EXPECT_EQ(image.pixel(27, 4), 0xFF00FF00u);
+    EXPECT_EQ(image.pixel(4, 27), 0xFF0000FFu);
+    EXPECT_EQ(image.pixel(27, 27), 0xFFFFFFFFu);
+
+    // Render into a target texture: clear it, paint its top half, then show it.
+    IDirect3DTexture9* target = nullptr;
+    ASSERT_EQ(device_->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8,
+                                     D3DPOOL_DEFAULT, &target, nullptr),
+              D3D_OK);
+    IDirect3DSurface9* surface = nullptr;
+    ASSERT_EQ(target->GetSurfaceLevel(0, &surface), D3D_OK);
+    IDirect3DSurface9* backBuffer = nullptr;
+    ASSERT_EQ(device_->GetRenderTarget(0, &backBuffer), D3D_OK);
+    ASSERT_EQ(device_->SetRenderTarget(0, surface), D3D_OK);
+    IDirect3DSurface9* autoDepth = nullptr;
+    ASSERT_EQ(device_->GetDepthStencilSurface(&autoDepth), D3D_OK);
+    IDirect3DSurface9* depth = nullptr;
+    ASSERT_EQ(device_->CreateDepthStencilSurface(16, 16, D3DFMT_D24X8, D3DMULTISAMPLE_NONE, 0,
+                                                 TRUE, &depth, nullptr),
+              D3D_OK);
+    device_->SetDepthStencilSurface(depth);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FFFFu, 1.0f, 0);
+    D3DRECT upper{0, 0, 16, 8};
+    device_->Clear(1, &upper, D3DCLEAR_TARGET, 0xFFFF00FFu, 1.0f, 0);
+    ASSERT_EQ(device_->SetRenderTarget(0, backBuffer), D3D_OK);
+    ASSERT_EQ(device_->SetDepthStencilSurface(autoDepth), D3D_OK);
+    backBuffer->Release();
+    autoDepth->Release();
+    surface->Release();
+    depth->Release();
+
+    drawFullScreen(target);
+    ASSERT_TRUE(d3d9test::readBackBuffer(device_, image));
+    if (const char* dir = std::getenv("CORVEL_BINARY_DIR"))
+        d3d9test::writePng(std::string(dir) + "/tests/d3d9_texture_target.png", image);
+    EXPECT_EQ(image.pixel(16, 4), 0xFFFF00FFu);
+    EXPECT_EQ(image.pixel(16, 27), 0xFF00FFFFu);
+    target->Release();
+    texture->Release();
+}
+
+}  // namespace
