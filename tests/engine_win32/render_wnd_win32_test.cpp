@@ -130,6 +130,20 @@ TEST_F(Win32WindowTest, InjectedEventsReachTheHandlersInFrameOrder)
     EXPECT_EQ(input(), Log{});
 }
 
+TEST_F(Win32WindowTest, CursorPositionIsInClientPixelsAndVisibilityCounts)
+{
+    wnd_->setCursorPosition(50, 60);
+    SDL_PumpEvents();
+    POINT p{};
+    ASSERT_TRUE(GetCursorPos(&p));
+    EXPECT_EQ(p.x, 150);
+    EXPECT_EQ(p.y, 260);
+    wnd_->showCursor(false);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    wnd_->showCursor(true);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
 TEST_F(Win32WindowTest, TheCloseButtonEndsTheGameAtTheEndOfTheFrame)
 {
     HWND hwnd = wnd_->getHwnd();
