@@ -1,4 +1,4 @@
-// The unpacker program under a virtual display: it opens its window, works, closes by
+// The unpacker program under a virtual display of its own: it opens its window, works, closes by
 // itself and ends with its exit code.
 #include <IL/il.h> // before wx, which defines _UNICODE
 
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +82,8 @@ public:
         }
         return !done_;
     }
+    pid_t Pid() const { return pid_; }
+
     int Wait(std::chrono::seconds timeout)
     {
         const auto end = std::chrono::steady_clock::now() + timeout;
@@ -127,10 +130,12 @@ std::string Capture(const std::vector<std::string>& argv)
     return out;
 }
 
-// The first visible window whose title holds `title`, waiting until there is one.
-std::string WaitForWindow(const std::string& title)
+// The first visible window of process `pid` whose title holds `title`, waiting until
+// there is one. Other tests may show windows on the same display at the same time.
+std::string WaitForWindow(pid_t pid, const std::string& title)
 {
-    const std::string found = Capture({"xdotool", "search", "--sync", "--onlyvisible", "--name", title});
+    const std::string found = Capture({"xdotool", "search", "--sync", "--all", "--onlyvisible",
+        "--pid", std::to_string(pid), "--name", title});
     return found.substr(0, found.find('\n'));
 }
 
@@ -155,10 +160,62 @@ Size WindowSize(const std::string& id)
     return size;
 }
 
+// Clicks at (x, y) in the window.
 void Click(const std::string& id, int x, int y)
 {
     Capture({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y), "click", "1"});
 }
+
+// A virtual X server of this test's own: the pointer and the windows of tests that run
+// at the same time on a shared display would get in each other's way.
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        const std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> argv = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24",
+            "-nolisten", "tcp"};
+        std::vector<char*> args;
+        for (const std::string& arg : argv)
+            args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const int spawned = ::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, args.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        if (spawned != 0) {
+            pid_ = -1;
+            ::close(fds[0]);
+            return;
+        }
+        // Xvfb writes its display number once it accepts connections.
+        char buffer[32];
+        std::string number;
+        ssize_t got = 0;
+        while (number.find('\n') == std::string::npos && (got = ::read(fds[0], buffer, sizeof buffer)) > 0)
+            number.append(buffer, static_cast<std::size_t>(got));
+        ::close(fds[0]);
+        if (!number.empty() && number.back() == '\n')
+            name_ = ":" + number.substr(0, number.size() - 1);
+    }
+    ~PrivateDisplay()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& Name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
 
 class UnbalerProgramTest : public ::testing::Test {
 protected:
@@ -166,7 +223,9 @@ protected:
     {
         const char* bin = std::getenv("CORVEL_BINARY_DIR");
         ASSERT_NE(bin, nullptr);
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display";
+        display_ = std::make_unique<PrivateDisplay>();
+        ASSERT_FALSE(display_->Name().empty()) << "Xvfb did not start";
+        ::setenv("DISPLAY", display_->Name().c_str(), 1);
         program_ = std::string(bin) + "/bin/Unbaler";
         char pattern[] = "/tmp/unbaler_program_XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -184,6 +243,7 @@ protected:
 
     std::string PackPath() const { return (root_ / "game" / "resources.pak").string(); }
 
+    std::unique_ptr<PrivateDisplay> display_;
     std::string program_;
     fs::path root_;
     fs::path archive_;
@@ -240,7 +300,7 @@ TEST_F(UnbalerProgramTest, CancelButtonEndsWithThreeAndNoArchive)
     fixture::WritePack(PackPath(), entries, true);
 
     Child child({program_}, root_ / "game");
-    const std::string id = WaitForWindow("Unpacking resources");
+    const std::string id = WaitForWindow(child.Pid(), "Unpacking resources");
     ASSERT_FALSE(id.empty());
     const Size size = WindowSize(id);
     ASSERT_GT(size.width, 350);
@@ -278,7 +338,7 @@ TEST_F(UnbalerProgramTest, MessagesAreShownByTheWindowAndWaitForTheirAnswer)
             fixture::WritePack(PackPath(), c.pack);
 
         Child child({program_}, root_ / "game");
-        const std::string box = WaitForWindow(c.caption);
+        const std::string box = WaitForWindow(child.Pid(), c.caption);
         ASSERT_FALSE(box.empty());
         // The worker waits for the answer: the program is still there.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
