@@ -140,6 +140,25 @@ TEST_F(PlatformWindowTest, KeysBecomeVirtualKeyMessagesAndControlKeysTypeCharact
     }
     // Key-up messages carry the transition and previous-state bits.
     EXPECT_EQ(static_cast<uint32_t>(got[1].lParam) >> 30, 3u);
+    EXPECT_EQ(static_cast<uint32_t>(got[0].lParam) >> 30, 0u);
+
+    // Auto-repeat arrives as further key-downs marked as already down.
+    g_received.clear();
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = windowId();
+    e.key.repeat = 1;
+    e.key.keysym.scancode = SDL_SCANCODE_B;
+    e.key.keysym.sym = SDLK_b;
+    SDL_PushEvent(&e);
+    SDL_PushEvent(&e);
+    pump();
+    const auto repeats = received(WM_KEYDOWN, WM_KEYUP);
+    ASSERT_EQ(repeats.size(), 2u);
+    for (const MSG& m : repeats) {
+        EXPECT_EQ(m.wParam, WPARAM('B'));
+        EXPECT_EQ((static_cast<uint32_t>(m.lParam) >> 30) & 1u, 1u);
+    }
 }
 
 TEST_F(PlatformWindowTest, SystemKeysAreAltCombinationsAndF10)
