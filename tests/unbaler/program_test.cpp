@@ -3,6 +3,7 @@
 #include <IL/il.h> // before wx, which defines _UNICODE
 
 #include "pack_fixture.h"
+#include "x_close.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
@@ -286,9 +287,9 @@ TEST_F(UnbalerProgramTest, ExitCodesWithoutAPack)
     }
 }
 
-TEST_F(UnbalerProgramTest, CancelButtonEndsWithThreeAndNoArchive)
+TEST_F(UnbalerProgramTest, CancelOrCloseEndsWithThreeAndNoArchive)
 {
-    // Enough image pairs to keep the worker busy for a while.
+    // Enough image pairs to keep the worker busy for far longer than the test waits.
     const Bytes colour = fixture::MakeJpeg(64, 64, false, Colour);
     const Bytes mask = fixture::MakeJpeg(64, 64, true, Mask);
     std::vector<Entry> entries;
@@ -299,18 +300,24 @@ TEST_F(UnbalerProgramTest, CancelButtonEndsWithThreeAndNoArchive)
     }
     fixture::WritePack(PackPath(), entries, true);
 
-    Child child({program_}, root_ / "game");
-    const std::string id = WaitForWindow(child.Pid(), "Unpacking resources");
-    ASSERT_FALSE(id.empty());
-    const Size size = WindowSize(id);
-    ASSERT_GT(size.width, 350);
-    if (const char* shot = std::getenv("UNBALER_SCREENSHOT"))
-        Capture({"import", "-window", "root", shot});
-    // The Cancel button sits at the right end of the row.
-    Click(id, size.width - 40, size.height / 2);
-
-    EXPECT_EQ(child.Wait(std::chrono::seconds(120)), 3);
-    EXPECT_FALSE(fs::exists(archive_));
+    for (const bool viaButton : {true, false}) {
+        SCOPED_TRACE(viaButton ? "Cancel button" : "close request");
+        Child child({program_}, root_ / "game");
+        const std::string id = WaitForWindow(child.Pid(), "Unpacking resources");
+        ASSERT_FALSE(id.empty());
+        const Size size = WindowSize(id);
+        ASSERT_GT(size.width, 350);
+        if (const char* shot = std::getenv("UNBALER_SCREENSHOT"))
+            Capture({"import", "-window", "root", shot});
+        if (viaButton) {
+            // The Cancel button sits at the right end of the row.
+            Click(id, size.width - 40, size.height / 2);
+        } else {
+            ASSERT_TRUE(RequestWindowClose(display_->Name().c_str(), std::stoul(id)));
+        }
+        EXPECT_EQ(child.Wait(std::chrono::seconds(120)), 3);
+        EXPECT_FALSE(fs::exists(archive_));
+    }
 }
 
 TEST_F(UnbalerProgramTest, MessagesAreShownByTheWindowAndWaitForTheirAnswer)

@@ -126,6 +126,7 @@ TEST_F(UnpackTest, PackBecomesSortedStoredArchiveWithJoinedImages)
     const Bytes lone = fixture::MakeJpeg(16, 16, false, Colour);
     fixture::WritePack(pack_, {
         {"zz/file.txt", fixture::Text("zz")},
+        {"zz/", {}},
         {"b.jpg", lone},
         {"a.a", mask},
         {"c.a", mask},
@@ -149,7 +150,7 @@ TEST_F(UnpackTest, PackBecomesSortedStoredArchiveWithJoinedImages)
     // Suffixes are case-sensitive: "D.JPG" and "D.A" are plain entries. Names are only
     // names: "../outside.txt" stays one inside the archive.
     EXPECT_EQ(Names(entries), (std::vector<std::string>{"../outside.txt", "D.A", "D.JPG", "a.tga",
-        "b.jpg", "dup.txt", "x.tga.tga", "zz/file.txt"}));
+        "b.jpg", "dup.txt", "x.tga.tga", "zz/", "zz/file.txt"}));
     for (const auto& entry : entries) {
         SCOPED_TRACE(entry.name);
         EXPECT_EQ(entry.method, wxZIP_METHOD_STORE);
