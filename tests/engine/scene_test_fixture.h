@@ -1,0 +1,144 @@
+#pragma once
+// A render system whose meshes have no platform mesh, a material manager with
+// a default material, and nodes and components that record what happens to
+// them: the setting the scene-graph tests run in.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/material.h"
+#include "engine/mesh.h"
+#include "engine/scene.h"
+#include "engine/scene_node.h"
+#include "engine/scene_node_component.h"
+#include "test_support/test_render_system.h"
+
+class SceneTestRenderSystem : public TestRenderSystem {
+public:
+    StaticMesh* createStaticMesh(MeshPrimitiveType type) override { return new StaticMesh(type); }
+    DynamicMesh* createDynamicMesh(MeshPrimitiveType type) override
+    {
+        ++dynamicMeshesMade;
+        return new DynamicMesh(type);
+    }
+    int dynamicMeshesMade = 0;
+};
+
+struct SceneTestMaterial : Material {
+    explicit SceneTestMaterial(const char* name) : Material(Name<Material>(name)) {}
+    uint32_t getRenderGroup() const override { return 0; }
+    uint32_t getNumPasses() const override { return 1; }
+};
+
+class SceneFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RenderSystem::setInstance(&renderSystem_);
+        MaterialMan::initialize();
+        defaultMaterial_ = new SceneTestMaterial("engine/materials/default");
+        MaterialMan::instance()->setDefaultResource(defaultMaterial_);
+    }
+    // The render system stays installed until the next test installs its own:
+    // installing starts the managers it owns, which its destructor stops.
+    void TearDown() override { MaterialMan::shutdown(); }
+
+    SceneTestRenderSystem renderSystem_;
+    Material* defaultMaterial_ = nullptr;
+};
+
+// The order of the things recorded by the nodes and components below.
+inline std::vector<std::string>& sceneEvents()
+{
+    static std::vector<std::string> events;
+    return events;
+}
+
+// A node that records its updates, transform recomputations, detaches and
+// deletion under its group name.
+class RecordingNode : public SceneNode {
+public:
+    static RecordingNode* make(Scene* scene, const char* name)
+    {
+        auto* node = new RecordingNode(scene, Name<SceneNode>(name));
+        node->onCreated();
+        return node;
+    }
+    ~RecordingNode() override { record("delete"); }
+
+    SceneNode* clone(Scene* scene) const override { return new RecordingNode(scene, *this); }
+    void onTransformUpdated() override
+    {
+        ++transformUpdates;
+        record("transform");
+    }
+    void onDetached() override
+    {
+        SceneNode::onDetached();
+        record("detached");
+    }
+    void resolveClonedReferences(const SceneNodeCloneTable& table) override
+    {
+        resolvedWith = table;
+        record("resolve");
+    }
+
+    // Run at the start of the node's update, like an animation writing values.
+    std::function<void(RecordingNode&)> onUpdate;
+    int updates = 0;
+    int transformUpdates = 0;
+    double lastDt = -1.0;
+    SceneNodeCloneTable resolvedWith;
+
+protected:
+    RecordingNode(Scene* scene, const Name<SceneNode>& name) : SceneNode(scene, name) {}
+    RecordingNode(Scene* scene, const RecordingNode& source) : SceneNode(scene, source), onUpdate(source.onUpdate) {}
+
+    void update(double dt) override
+    {
+        ++updates;
+        lastDt = dt;
+        record("update");
+        if (onUpdate)
+            onUpdate(*this);
+        SceneNode::update(dt);
+    }
+
+private:
+    void record(const char* what) { sceneEvents().push_back(std::string(what) + " " + getName().getGroupName()); }
+};
+
+// A component that records its calls and can ask for its own removal.
+class RecordingComponent : public SceneNodeComponent {
+public:
+    explicit RecordingComponent(std::string label) : label_(std::move(label)) {}
+    ~RecordingComponent() override { sceneEvents().push_back("component delete " + label_); }
+
+    SceneNodeComponent* clone() const override { return new RecordingComponent(*this); }
+    void update(double dt) override
+    {
+        sceneEvents().push_back("component update " + label_);
+        if (removeInUpdate)
+            setRemovePending();
+    }
+    void updateAabb() override { ++aabbUpdates; }
+    void onDetached() override
+    {
+        SceneNodeComponent::onDetached();
+        sceneEvents().push_back("component detached " + label_);
+    }
+
+    const std::string& label() const { return label_; }
+    bool removeInUpdate = false;
+    int aabbUpdates = 0;
+
+private:
+    RecordingComponent(const RecordingComponent& other)
+        : SceneNodeComponent(other), removeInUpdate(other.removeInUpdate), label_(other.label_ + " copy")
+    {
+    }
+    std::string label_;
+};
