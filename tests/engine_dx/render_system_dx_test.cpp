@@ -131,6 +131,20 @@ TEST_F(RenderSystemDXTest, ModesAreSortedUniqueWithTheHighestRefreshAndLogged)
     EXPECT_EQ(system_->getTexelOffset(), Vector2(0.5f, 0.5f));
 }
 
+TEST_F(RenderSystemDXTest, RealDisplayModesAreListedWithTheDesktopAsDefault)
+{
+    startWith();  // SDL's displays: under Xvfb one mode, the screen's size
+    ASSERT_GE(system_->getNumDisplayModes(), 1);
+    EXPECT_TRUE(log_.contains("Supporting display modes:", 6));
+    const ScreenSize desktop = system_->getDisplayMode(system_->getDefaultDisplayModeIndex());
+    const std::string line = "  " + std::to_string(desktop.width) + " x " +
+                             std::to_string(desktop.height) + " (";
+    EXPECT_TRUE(log_.contains(line, 6)) << line;
+    const auto& modes = system_->getDisplayModes();
+    for (size_t i = 1; i < modes.size(); ++i)
+        EXPECT_TRUE(RenderSystemDX::displayModeLess(modes[i - 1], modes[i]));
+}
+
 TEST_F(RenderSystemDXTest, UnlistedDesktopDefaultsToTheLargestMode)
 {
     start({mode(1024, 768, 60), mode(1600, 1200, 60), mode(800, 600, 60)}, mode(1280, 1024, 60));
