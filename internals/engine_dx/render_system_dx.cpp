@@ -4,7 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/material.h"
+#include "engine_dx/material_xml_dx.h"
+#include "engine_dx/platform_mesh_dx.h"
 #include "engine_dx/render_wnd_dx.h"
+#include "engine_dx/texture_frame_cubic_dx.h"
+#include "engine_dx/texture_frame_plain_dx.h"
 #include "logger/logger.h"
 
 RenderSystemDX* RenderSystemDX::renderSystemDX_ = nullptr;
@@ -40,8 +45,10 @@ void RenderSystemDX::initialize(const std::wstring& title, int32_t x, int32_t y,
     DEBUG_CHECK(!renderSystemDX_);
     renderSystemDX_ = new RenderSystemDX(title, x, y, width, height);
     RenderSystem::setInstance(renderSystemDX_);
-    // The material loader and the default material join here once materials
-    // can be applied to the device.
+    MaterialMan* materials = MaterialMan::instance();
+    materials->registerLoader("mat", &MaterialXmlDX::create, nullptr);
+    // The material handed out when a load fails; it replaces any earlier one.
+    materials->setDefaultResource(materials->loadResource("engine/materials/default"));
 }
 
 void RenderSystemDX::shutdown()
@@ -213,28 +220,24 @@ void RenderSystemDX::setProjectionMatrix(const Matrix44& matrix)
 
 Vector2 RenderSystemDX::getTexelOffset() { return Vector2(0.5f, 0.5f); }
 
-StaticMesh* RenderSystemDX::createStaticMesh(MeshPrimitiveType)
+StaticMesh* RenderSystemDX::createStaticMesh(MeshPrimitiveType type)
 {
-    LOG_MESSAGE(3, "RenderSystemDX::createStaticMesh: meshes are not available");
-    return nullptr;
+    return new StaticMesh(type, new PlatformMeshDX());
 }
 
-DynamicMesh* RenderSystemDX::createDynamicMesh(MeshPrimitiveType)
+DynamicMesh* RenderSystemDX::createDynamicMesh(MeshPrimitiveType type)
 {
-    LOG_MESSAGE(3, "RenderSystemDX::createDynamicMesh: meshes are not available");
-    return nullptr;
+    return new DynamicMesh(type, new PlatformMeshDX());
 }
 
-TextureFramePlain* RenderSystemDX::createTextureFramePlain(const std::string&)
+TextureFramePlain* RenderSystemDX::createTextureFramePlain(const std::string& groupName)
 {
-    LOG_MESSAGE(3, "RenderSystemDX::createTextureFramePlain: texture frames are not available");
-    return nullptr;
+    return new TextureFramePlainDX(groupName);
 }
 
-TextureFrameCubic* RenderSystemDX::createTextureFrameCubic(const std::string&)
+TextureFrameCubic* RenderSystemDX::createTextureFrameCubic(const std::string& groupName)
 {
-    LOG_MESSAGE(3, "RenderSystemDX::createTextureFrameCubic: texture frames are not available");
-    return nullptr;
+    return new TextureFrameCubicDX(groupName);
 }
 
 void RenderSystemDX::beforeFrameStages()
