@@ -186,8 +186,13 @@ TEST_F(SceneTest, SourcesAndHooksLastOneFrame)
 
     // Registered during the update pass: kept for the frame.
     RecordingNode* registrar = add("registrar");
-    registrar->onUpdate = [&](RecordingNode&) { scene_->addSource(&source); };
+    size_t seenByThePass = 99;
+    registrar->onUpdate = [&](RecordingNode&) {
+        seenByThePass = scene_->getNumSources() + scene_->getNumPreRenderHooks();
+        scene_->addSource(&source);
+    };
     scene_->update(0.0);
+    EXPECT_EQ(seenByThePass, 0u) << "earlier entries are gone when the update pass starts";
     EXPECT_EQ(scene_->getNumSources(), 1u);
     EXPECT_EQ(scene_->getNumPreRenderHooks(), 0u);
 
