@@ -143,12 +143,6 @@ int32_t VideoPlayer::readData()
     return int32_t(count);
 }
 
-void VideoPlayer::pagesToStream()
-{
-    while (ogg_sync_pageout(&sync_, &page_) > 0)
-        ogg_stream_pagein(&stream_, &page_);
-}
-
 const uint8_t* VideoPlayer::nextFrame(int32_t& size, double dt)
 {
     if (!initialized_)
@@ -165,12 +159,16 @@ const uint8_t* VideoPlayer::nextFrame(int32_t& size, double dt)
             break;
         if (result < 0)
             continue;  // a gap in the stream: the next packet follows
+        // Pages already in the sync state come first, then the file.
+        if (ogg_sync_pageout(&sync_, &page_) > 0) {
+            ogg_stream_pagein(&stream_, &page_);
+            continue;
+        }
         if (readData() == 0) {
             hasFrame_ = false;
             playing_ = false;
             return nullptr;
         }
-        pagesToStream();
     }
 
     if (theora_decode_packetin(&decoder_, &packet_) == OC_BADPACKET)

@@ -47,8 +47,6 @@ public:
 private:
     // Feeds up to one chunk of the file to the sync state; 0 at the end.
     int32_t readData();
-    // Adds every page the sync state holds to the stream.
-    void pagesToStream();
     void convertFrame();
     void clearStructures();
 
