@@ -407,6 +407,8 @@ class IDirect3DDevice9;
 class IDirect3DBaseTexture9;
 class IDirect3DTexture9;
 class IDirect3DCubeTexture9;
+class IDirect3DVertexBuffer9;
+class IDirect3DIndexBuffer9;
 
 // Reference counting shared by every object of the layer.
 class ID3D9Unknown {
@@ -484,6 +486,19 @@ public:
                                       IDirect3DCubeTexture9** texture, void* sharedHandle) = 0;
     virtual HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) = 0;
     virtual HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) = 0;
+    // Vertex and index buffers (platform/d3d9/d3d9_buffers.h) and drawing from them.
+    virtual HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                                       IDirect3DVertexBuffer9** buffer, void* sharedHandle) = 0;
+    virtual HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                      IDirect3DIndexBuffer9** buffer, void* sharedHandle) = 0;
+    virtual HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset,
+                                    UINT stride) = 0;
+    virtual HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) = 0;
+    virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex,
+                                  UINT primitiveCount) = 0;
+    virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
+                                         UINT minVertexIndex, UINT numVertices, UINT startIndex,
+                                         UINT primitiveCount) = 0;
 };
 
 class IDirect3D9 : public ID3D9Unknown {
@@ -505,3 +520,4 @@ public:
 IDirect3D9* Direct3DCreate9(UINT sdkVersion);
 
 #include "platform/d3d9/d3d9_texture.h"
+#include "platform/d3d9/d3d9_buffers.h"

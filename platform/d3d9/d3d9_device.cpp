@@ -1149,6 +1149,7 @@ void Device::applyTextureStages()
     }
     gl_.ActiveTexture(GL_TEXTURE0);
     applyStageTextures();
+    applyStageCombiners();
 }
 
 // ---------------------------------------------------------------------------

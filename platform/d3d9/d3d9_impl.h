@@ -15,6 +15,8 @@
 namespace d3d9impl {
 
 class Device;
+class VertexBuffer;
+class IndexBuffer;
 
 // Global switches of the test hooks.
 struct TestSettings {
@@ -175,6 +177,20 @@ public:
                               void* sharedHandle) override;
     HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override;
     HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) override;
+    // Buffers and drawing from them (d3d9_buffers.cpp).
+    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                               IDirect3DVertexBuffer9** buffer, void* sharedHandle) override;
+    HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                              IDirect3DIndexBuffer9** buffer, void* sharedHandle) override;
+    HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset,
+                            UINT stride) override;
+    HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override;
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) override;
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex, UINT minVertexIndex,
+                                 UINT numVertices, UINT startIndex,
+                                 UINT primitiveCount) override;
+    // A buffer going away unsets itself (d3d9_buffers.cpp).
+    void forgetBuffer(const void* buffer);
 
     // --- used by the device's objects ---------------------------------------
     void makeCurrent();
@@ -214,6 +230,13 @@ private:
     // Binds the stage textures (d3d9_texture.cpp); the second drops them all.
     void applyStageTextures();
     void releaseStageTextures();
+    // Stage colour and alpha operations as texture combiners, and the sampler
+    // states of the stage textures (d3d9_states.cpp).
+    void applyStageCombiners();
+    // Vertex arrays of the current FVF from base (client memory or a bound
+    // buffer's offset); the second turns them off again (d3d9_states.cpp).
+    void enableVertexArrays(const uint8_t* base, UINT stride);
+    void disableVertexArrays();
     D3DCOLOR textureFactor() const { return renderStates_[D3DRS_TEXTUREFACTOR]; }
 
     ULONG refs_ = 1;
@@ -249,6 +272,13 @@ private:
     int queries_ = 0;
     Query* activeOcclusionQuery_ = nullptr;
     std::array<IDirect3DBaseTexture9*, D3D9_MAX_TEXTURE_STAGES> textures_{};
+    // Stream 0 and the indices (no references held), and a white texture for
+    // stages that combine without one.
+    VertexBuffer* streamSource_ = nullptr;
+    UINT streamOffset_ = 0;
+    UINT streamStride_ = 0;
+    IndexBuffer* indices_ = nullptr;
+    GLuint whiteTexture_ = 0;
 
     LostState lost_ = LostState::None;
     int lostChecks_ = 0;
