@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <physfs.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -47,6 +49,16 @@ private:
 
 class RenderSystemDXTest : public ::testing::Test {
 protected:
+    // The render system loads the default material from the resources.
+    static void SetUpTestSuite()
+    {
+        const char* source = std::getenv("CORVEL_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        ASSERT_NE(PHYSFS_init(nullptr), 0);
+        ASSERT_NE(PHYSFS_mount((std::string(source) + "/content").c_str(), nullptr, 1), 0);
+    }
+    static void TearDownTestSuite() { PHYSFS_deinit(); }
+
     void TearDown() override
     {
         if (started_)

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "engine/texture_generator.h"
+#include "engine/texture_man.h"
 #include "engine_dx/render_system_dx.h"
 #include "engine_dx/render_wnd_dx.h"
 #include "engine_dx/texture_frame_cubic_dx.h"
 #include "engine_dx/texture_frame_plain_dx.h"
 #include "platform/d3d9/d3d9_test.h"
 #include "test_support/log_capture.h"
+#include "test_support/physfs_sandbox.h"
 
 namespace {
 
@@ -108,6 +110,7 @@ protected:
         return out;
     }
 
+    PhysFsSandbox resources_;  // the render system reads its default material
     RenderSystemDX* system_ = nullptr;
     IDirect3DDevice9* device_ = nullptr;
     std::vector<IntrusivePtr<TextureFrame>> frames_;
@@ -308,6 +311,32 @@ TEST_F(TextureFrameDXTest, FactoriesNameFramesAndCubicTargetsAreMade)
     EXPECT_FALSE(cubic->updateRenderTargetImpl(16, L8));  // luminance is not renderable
     EXPECT_TRUE(log.contains("Error while creating cubic render target \"env/cube_00\" (side 16)", 3));
     EXPECT_EQ(cubic->getTexture(), nullptr);
+}
+
+TEST_F(TextureFrameDXTest, ShadingTexturesAreRegisteredOnce)
+{
+    // The render system brings the texture manager along.
+    ASSERT_NE(TextureMan::existing(), nullptr);
+    IntrusivePtr<Texture> texture(
+        TextureGenerator::createShadingTexture("gen/shading", 1.0f, 1.0f, 2, 2));
+    ASSERT_TRUE(texture);
+    ASSERT_EQ(texture->getNumFrames(), 1u);
+    auto* frame = dynamic_cast<TextureFramePlainDX*>(&texture->getFrame(0));
+    ASSERT_NE(frame, nullptr);
+    // Red 0 then 128 across, green 128 then 0 down.
+    EXPECT_EQ(readBack(frame->getTexture()),
+              (std::vector<uint32_t>{0x008000, 0x808000, 0x000000, 0x800000}));
+    // A second call finds the registered texture.
+    EXPECT_EQ(TextureGenerator::createShadingTexture("gen/shading", 2.0f, 2.0f, 4, 4),
+              texture.get());
+}
+
+TEST(TextureGeneratorWithoutManager, ShadingTextureNeedsTheManager)
+{
+    LogCapture log;
+    ASSERT_EQ(TextureMan::existing(), nullptr);
+    EXPECT_EQ(TextureGenerator::createShadingTexture("gen/shading", 1.0f, 1.0f, 2, 2), nullptr);
+    EXPECT_TRUE(log.contains("no texture manager for \"gen/shading\"", 3));
 }
 
 }  // namespace

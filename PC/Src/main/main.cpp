@@ -1,8 +1,11 @@
 // The game program's entry.  It grows into the full start-up sequence as the
-// game flow lands; for now it opens the render window and runs the frame
-// loop until the window is closed.
+// game flow lands; for now it mounts the resources folder beside the program,
+// opens the render window and runs the frame loop until the window is closed.
+#include <physfs.h>
+
 #include <algorithm>
 #include <exception>
+#include <string>
 
 #include "engine/core.h"
 #include "engine/render_stage.h"
@@ -24,14 +27,22 @@ public:
 
 }  // namespace
 
-int main()
+int main(int, char** argv)
 {
     Logger::instance().addClient(new LoggerClientCout(false), 4);
+    if (!PHYSFS_init(argv[0])) {
+        LOG_MESSAGE(3, "Gloamwick: can't start the virtual file system");
+        return 1;
+    }
+    const std::string resources = std::string(PHYSFS_getBaseDir()) + "resources";
+    if (!PHYSFS_mount(resources.c_str(), nullptr, 0))
+        LOG_MESSAGE(3, "Gloamwick: can't mount \"%s\"", resources.c_str());
     TimerBoost::install();
     try {
         RenderSystemDX::initialize(L"Gloamwick   ", 100, 200, 1024, 768);
     } catch (const std::exception& e) {
         LOG_MESSAGE(3, "Gloamwick: %s", e.what());
+        PHYSFS_deinit();
         return 1;
     }
     RenderWnd* window = RenderSystem::instance()->getWindow(0);
@@ -44,5 +55,6 @@ int main()
         RenderSystem::instance()->update(dt);
     }
     RenderSystemDX::shutdown();
+    PHYSFS_deinit();
     return 0;
 }

@@ -1,0 +1,138 @@
+// Starts the game program on the test's X display, finds its window, and
+// closes it through the window manager's delete protocol.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Window findWindow(Display* display, Window parent, const char* title)
+{
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name) {
+            if (std::strcmp(name, title) == 0)
+                found = children[i];
+            XFree(name);
+        }
+        if (!found)
+            found = findWindow(display, children[i], title);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+class ProgramRun {
+public:
+    ~ProgramRun()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    bool start(const std::string& path)
+    {
+        char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+        return posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ) == 0;
+    }
+
+    // The exit status, or -1 when the program is still running at the deadline.
+    int wait(std::chrono::seconds limit)
+    {
+        const auto deadline = Clock::now() + limit;
+        while (Clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
+{
+    const char* binaryDir = std::getenv("CORVEL_BINARY_DIR");
+    const char* sourceDir = std::getenv("CORVEL_SOURCE_DIR");
+    ASSERT_NE(binaryDir, nullptr);
+    ASSERT_NE(sourceDir, nullptr);
+    // The program mounts the folder "resources" beside itself, as scripts/run sets it up.
+    const std::string resources = std::string(binaryDir) + "/bin/resources";
+    if (access(resources.c_str(), F_OK) != 0) {
+        ASSERT_EQ(symlink((std::string(sourceDir) + "/content").c_str(), resources.c_str()), 0);
+    }
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+
+    ProgramRun run;
+    ASSERT_TRUE(run.start(std::string(binaryDir) + "/bin/Gloamwick"));
+
+    Window window = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (!window && Clock::now() < deadline) {
+        window = findWindow(display, DefaultRootWindow(display), "Gloamwick   ");
+        if (!window)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_NE(window, 0u) << "no window titled \"Gloamwick   \"";
+
+    // The client area is 1024 x 768 at (100, 200).
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+    EXPECT_EQ(attributes.width, 1024);
+    EXPECT_EQ(attributes.height, 768);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 200);
+
+    // Frames keep coming while it runs.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(run.wait(std::chrono::seconds(0)), -1);
+
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+
+    EXPECT_EQ(run.wait(std::chrono::seconds(60)), 0);
+    XCloseDisplay(display);
+}
+
+}  // namespace
