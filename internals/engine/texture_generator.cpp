@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/texture_man.h"
 #include "logger/logger.h"
 
 namespace {
@@ -76,6 +77,22 @@ uint32_t createShadingImage(float exponentX, float exponentY, uint32_t width, ui
         }
     }
     return image;
+}
+
+Texture* createShadingTexture(const char* textureName, float exponentX, float exponentY,
+                              uint32_t width, uint32_t height)
+{
+    TextureMan* textures = TextureMan::existing();
+    if (!textures) {
+        LOG_MESSAGE(3, "TextureGenerator::createShadingTexture: no texture manager for \"%s\"",
+                    textureName ? textureName : "");
+        return nullptr;
+    }
+    ILuint image = createShadingImage(exponentX, exponentY, width, height);
+    Texture* texture = textures->createTextureFromImage(textureName, image);
+    // The frame has taken the pixels; the image is ours to delete.
+    ilDeleteImage(image);
+    return texture;
 }
 
 }  // namespace TextureGenerator

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class Texture;
+
 namespace TextureGenerator {
 
 // A width x height board of numCellsX x numCellsY cells, colour0 in the cell at
@@ -20,5 +22,11 @@ uint32_t createCheckersImage(uint32_t width, uint32_t height, uint32_t numCellsX
 // to the first as ((height - 1 - y) / height)^exponentY, both scaled to 256 and
 // truncated; blue and alpha are 0.
 uint32_t createShadingImage(float exponentX, float exponentY, uint32_t width, uint32_t height);
+
+// The shading image as a texture of the texture manager under the name; a
+// texture already held under that name is returned as it is.  Null without a
+// manager or when no frame could be made.
+Texture* createShadingTexture(const char* textureName, float exponentX, float exponentY,
+                              uint32_t width, uint32_t height);
 
 }  // namespace TextureGenerator
