@@ -6,8 +6,10 @@
 #include <IL/ilu.h>
 
 #include "engine/core.h"
+#include "engine/texture_man.h"
 #include "logger/logger.h"
 #include "profiler/profiler.h"
+#include "video/video_man.h"
 
 namespace {
 RenderSystem* renderSystem_ = nullptr;
@@ -27,14 +29,22 @@ void RenderSystem::setInstance(RenderSystem* renderSystem)
 
 void RenderSystem::initializeResourceManagers()
 {
-    // The texture, material and video-texture managers are created here, in
-    // that order, as they join the engine.
+    // The texture, material and video-texture managers, in that order.
+    TextureMan::initialize();
+    // (the material manager)
+    VideoMan::initialize();
 }
 
 void RenderSystem::shutdownResourceManagers()
 {
-    // The texture and material managers are shut down here, in that order;
-    // the video-texture manager lives until the process ends.
+    // The texture and material managers, in that order.
+    if (TextureMan::existing())
+        TextureMan::shutdown();
+    // (the material manager)
+    // The videos go with the device their textures live on, and a later
+    // render system starts a manager of its own.
+    if (VideoMan::existing())
+        VideoMan::shutdown();
 }
 
 RenderSystem::RenderSystem()
