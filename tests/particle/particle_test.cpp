@@ -1,0 +1,247 @@
+// The particle runtime's pool, the generator switch, and the particle-mesh
+// component on scene nodes (without a device).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/material.h"
+#include "engine/scene.h"
+#include "particle/particle_emitter.h"
+#include "particle/particle_generator.h"
+#include "particle/particle_system_component.h"
+#include "test_support/log_capture.h"
+#include "test_support/test_render_system.h"
+
+namespace {
+
+std::vector<uint32_t> liveSlots(const ParticleEmitter& emitter)
+{
+    std::vector<uint32_t> slots;
+    for (ParticleIterator it(emitter); it; ++it)
+        slots.push_back(it.getIndex());
+    return slots;
+}
+
+struct RecordingParameter : ParticleParameter {
+    void initParticles(const ParticleIterator& range) override
+    {
+        std::vector<uint32_t> slots;
+        for (ParticleIterator it = range; it; ++it)
+            slots.push_back(it.getIndex());
+        inits.push_back(slots);
+    }
+    void resize(uint32_t capacity) override { sizes.push_back(capacity); }
+    std::vector<std::vector<uint32_t>> inits;
+    std::vector<uint32_t> sizes;
+};
+
+TEST(ParticleEmitterTest, BurstsGrowAndEraseRelinksSlots)
+{
+    ParticleEmitter emitter(100);
+    EXPECT_EQ(emitter.getNumParticles(), 0u);
+    EXPECT_EQ(emitter.getFirstParticle(), kParticleNone);
+    EXPECT_EQ(emitter.getFirstFree(), 0u);
+    auto* parameter = new RecordingParameter;
+    emitter.addParameter(parameter);
+    EXPECT_EQ(parameter->sizes, std::vector<uint32_t>{100});
+
+    emitter.burstParticles(3);
+    EXPECT_EQ(liveSlots(emitter), (std::vector<uint32_t>{2, 1, 0}));
+    emitter.burstParticles(0);
+    ASSERT_EQ(parameter->inits.size(), 2u);
+    EXPECT_EQ(parameter->inits[0], (std::vector<uint32_t>{2, 1, 0}));
+    EXPECT_TRUE(parameter->inits[1].empty());
+
+    // Erasing the head gives a walk over the whole list; erasing inside keeps
+    // the walk going at the successor.
+    ParticleIterator it(emitter);
+    it = emitter.eraseParticle(it);
+    EXPECT_EQ(it.getIndex(), 1u);
+    ++it;
+    it = emitter.eraseParticle(it);
+    EXPECT_FALSE(it.isValid());
+    EXPECT_EQ(liveSlots(emitter), std::vector<uint32_t>{1});
+    emitter.burstParticles(1);
+    EXPECT_EQ(liveSlots(emitter), (std::vector<uint32_t>{0, 1})) << "the last freed slot first";
+
+    // 98 more would leave no free slot: the pool grows to 135 first.
+    LogCapture capture;
+    emitter.burstParticles(97);
+    EXPECT_EQ(emitter.getCapacity(), 100u);
+    emitter.burstParticles(1);
+    EXPECT_EQ(emitter.getCapacity(), 135u);
+    EXPECT_EQ(emitter.getNumParticles(), 100u);
+    EXPECT_EQ(parameter->sizes.back(), 135u);
+    EXPECT_TRUE(capture.contains("ParticleEmitter: expanding emitter. Size = 135 particles", 7));
+    EXPECT_EQ(emitter.getFirstParticle(), 100u) << "new slots are used first";
+
+    EXPECT_THROW(emitter.addParameter(nullptr), std::invalid_argument);
+}
+
+struct SwitchRecorder : ParticleGenerator {
+    void generateParticlesImpl(ParticleEmitter& emitter, double) override
+    {
+        ++steps;
+        emitter.burstParticles(1);
+    }
+    void onEnabledChanged(bool enabled) override { changes.push_back(enabled); }
+    int steps = 0;
+    std::vector<bool> changes;
+};
+
+struct Terminator : ParticleTerminator {
+    void terminateParticles(ParticleEmitter& emitter, double) override
+    {
+        for (ParticleIterator it(emitter); it;)
+            it = emitter.eraseParticle(it);
+    }
+};
+
+TEST(ParticleEmitterTest, GeneratorSwitchStopsEmissionAndReportsChangesOnly)
+{
+    ParticleEmitter emitter(4);
+    auto* generator = new SwitchRecorder;
+    emitter.setGenerator(generator);
+    EXPECT_TRUE(generator->isEnabled());
+    generator->setEnabled(true);
+    EXPECT_TRUE(generator->changes.empty());
+    emitter.update(0.1);
+    generator->setEnabled(false);
+    emitter.update(0.1);
+    EXPECT_EQ(generator->steps, 1);
+    EXPECT_EQ(emitter.getNumParticles(), 1u) << "live particles stay";
+    generator->setEnabled(false);
+    generator->setEnabled(true);
+    EXPECT_EQ(generator->changes, (std::vector<bool>{false, true}));
+
+    // The terminator runs before the generator.
+    emitter.setTerminator(new Terminator);
+    emitter.update(0.1);
+    EXPECT_EQ(emitter.getNumParticles(), 1u);
+}
+
+class SceneRenderSystem : public TestRenderSystem {
+public:
+    DynamicMesh* createDynamicMesh(MeshPrimitiveType type) override { return new DynamicMesh(type); }
+};
+
+struct PlainMaterial : Material {
+    PlainMaterial() : Material(Name<Material>("particle test")) {}
+    uint32_t getRenderGroup() const override { return 2; }
+    uint32_t getNumPasses() const override { return 1; }
+};
+
+// Writes one point per particle.
+struct PointModifier : ParticleMesh::Modifier {
+    void modifyMesh(const ParticleMesh::ModifyMeshContext& context) override
+    {
+        context.vertexData->setNumVertices(context.emitter->getNumParticles());
+        for (uint32_t i = 0; i < context.emitter->getNumParticles(); ++i)
+            context.vertexData->getPositions()[i] = Vector3(float(i), 1.0f, 2.0f);
+        ++calls;
+    }
+    int calls = 0;
+};
+
+class ParticleComponentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RenderSystem::setInstance(&system_);
+        material_ = new PlainMaterial;
+        scene_ = new Scene("particles");
+        node_ = SceneNode::create(scene_, Name<SceneNode>("effect"));
+        scene_->getRoot()->attachChild(node_);
+    }
+    void TearDown() override { delete scene_; }
+
+    ParticleMesh::Component* addEffect(SceneNode* node, SwitchRecorder** generator = nullptr)
+    {
+        auto* emitter = new ParticleEmitter(8);
+        auto* g = new SwitchRecorder;
+        emitter->setGenerator(g);
+        if (generator)
+            *generator = g;
+        IntrusivePtr<MaterialInst> inst(material_->createInst());
+        auto* component = new ParticleMesh::Component(emitter, inst.get());
+        node->attachComponent(component);
+        return component;
+    }
+
+    SceneRenderSystem system_;
+    IntrusivePtr<Material> material_;
+    Scene* scene_ = nullptr;
+    SceneNode* node_ = nullptr;
+};
+
+TEST_F(ParticleComponentTest, UpdateStepsTheEmitterAtTheNodeAfterPendingPresimulation)
+{
+    SwitchRecorder* generator = nullptr;
+    ParticleMesh::Component* effect = addEffect(node_, &generator);
+    EXPECT_EQ(effect->getNumSubsets(), 1u);
+    EXPECT_EQ(effect->getSubsetMaterial(0)->getMaterial(), material_.get());
+    node_->setPosition(3.0f, 4.0f, 5.0f);
+    effect->presimulate(0.5);
+    effect->presimulate(0.3);
+    scene_->update(0.02);
+    // 0.8 s in steps of at most 0.1 (eight, and a tiny ninth from rounding
+    // at most), then the frame's own step.
+    EXPECT_GE(generator->steps, 9);
+    EXPECT_LE(generator->steps, 10);
+    EXPECT_FALSE(effect->getPendingPresimulation());
+    EXPECT_EQ(effect->getEmitter()->getWorldPosition(), Vector3(3, 4, 5));
+
+    generator->steps = 0;
+    effect->presimulate(0.0);
+    scene_->update(0.02);
+    EXPECT_EQ(generator->steps, 1) << "a zero pre-simulation runs no step";
+}
+
+TEST_F(ParticleComponentTest, ViewUpdateRebuildsTheMeshAndPicksTheDrawingSpace)
+{
+    ParticleMesh::Component* effect = addEffect(node_);
+    auto* modifier = new PointModifier;
+    effect->addModifier(modifier);
+    node_->setPosition(10.0f, 0.0f, 0.0f);
+    scene_->update(0.1);
+    EXPECT_FALSE(effect->getWorldAabb().isValid()) << "bounds lag one drawing behind";
+
+    const Matrix44* world = effect->viewSpecificUpdate(nullptr);
+    EXPECT_EQ(modifier->calls, 1);
+    EXPECT_EQ(*world, matrixIdentity()) << "world-space particles";
+    effect->getEmitter()->setWorldEmitting(false);
+    EXPECT_EQ(effect->viewSpecificUpdate(nullptr), &node_->getWorldMatrix());
+    scene_->update(0.1);
+    ASSERT_TRUE(effect->getWorldAabb().isValid());
+    EXPECT_FLOAT_EQ(effect->getWorldAabb().min.x, 10.0f) << "node space moved to the node";
+
+    LogCapture capture;
+    SceneNodeComponent* copy = effect->clone();
+    EXPECT_TRUE(capture.contains("debug check (noentry)", 1));
+    EXPECT_EQ(static_cast<ParticleMesh::Component*>(copy)->getEmitter(), nullptr);
+    delete copy;
+}
+
+TEST_F(ParticleComponentTest, SetGeneratorsEnabledWalksTheSubtree)
+{
+    SwitchRecorder *a = nullptr, *b = nullptr, *c = nullptr, *outside = nullptr;
+    addEffect(node_, &a);
+    addEffect(node_, &b);
+    SceneNode* child = SceneNode::create(scene_, Name<SceneNode>("child"));
+    node_->attachChild(child);
+    addEffect(child, &c);
+    SceneNode* other = SceneNode::create(scene_, Name<SceneNode>("other"));
+    scene_->getRoot()->attachChild(other);
+    addEffect(other, &outside);
+
+    ParticleMesh::setGeneratorsEnabled(node_, false);
+    EXPECT_FALSE(a->isEnabled());
+    EXPECT_FALSE(b->isEnabled());
+    EXPECT_FALSE(c->isEnabled());
+    EXPECT_TRUE(outside->isEnabled());
+    ParticleMesh::setGeneratorsEnabled(node_, true);
+    EXPECT_EQ(c->changes, (std::vector<bool>{false, true}));
+}
+
+}  // namespace
