@@ -365,13 +365,12 @@ Texture* TextureMan::loadTextureOGV(const char* name, const char* path)
     TextureFramePlain* frame = renderSystem ? renderSystem->createTextureFramePlain(name) : nullptr;
     if (!frame)
         return nullptr;
-    IntrusivePtr<Texture> texture(new Texture(name, frame, 0.0));
+    std::unique_ptr<Texture> texture(new Texture(name, frame, 0.0));
     const VideoSize size = videos->addVideo(name, texture.get(), path);
     if (size.width == 0 || size.height == 0)
         return nullptr;
     frame->createDynamic(int32_t(size.width), int32_t(size.height));
-    // The video manager holds the texture now.
-    return texture.get();
+    return texture.release();
 }
 
 Texture* TextureMan::loadMemTextureOGV(const char* name, const uint8_t*, uint32_t)

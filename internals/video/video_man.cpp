@@ -35,14 +35,21 @@ VideoSize VideoMan::addVideo(const char* name, Texture* texture, const char* pat
         LOG_MESSAGE(2, "VideoMan::addVideo: video \"%s\" cannot be played: %s", path, error.what());
         return VideoSize{};
     }
-    textures_[name] = texture;
+    TextureFrame* frame = nullptr;
+    try {
+        frame = &texture->getFrame(0);
+    } catch (const std::exception&) {
+        LOG_MESSAGE(2, "VideoMan::addVideo: texture \"%s\" has no frame", name);
+        return VideoSize{};
+    }
+    textures_[name] = frame;
     players_[name] = std::move(player);
     return size;
 }
 
 void VideoMan::update(double dt)
 {
-    for (const auto& [name, texture] : textures_) {
+    for (const auto& [name, videoFrame] : textures_) {
         auto player = players_.find(name);
         if (player == players_.end())
             continue;
@@ -58,12 +65,9 @@ void VideoMan::update(double dt)
         if (!pixels || size <= 0)
             continue;
 
-        TextureFramePlain* frame = nullptr;
-        try {
-            frame = texture->getFrame(0).asPlain();
-        } catch (...) {
-            return;
-        }
+        // A frame that cannot take pictures ends this update; later videos
+        // go on at the next.
+        TextureFramePlain* frame = videoFrame ? videoFrame->asPlain() : nullptr;
         if (!frame)
             return;
         // The frame copies its own width x height pixels from the picture.

@@ -43,8 +43,10 @@ public:
     size_t getNumVideos() const { return players_.size(); }
 
 private:
-    // The textures are referenced so that a texture made by a reload, which
-    // only the manager's held texture shares frames with, stays alive.
-    std::map<std::string, IntrusivePtr<Texture>> textures_;
+    // The frame each video's pictures go to: frame 0 of its texture when it
+    // was registered.  The frame rather than the texture is kept, so that the
+    // texture stays free to be unloaded when unused, and a texture made by a
+    // reload, whose frame the held texture takes over, may go.
+    std::map<std::string, IntrusivePtr<TextureFrame>> textures_;
     std::map<std::string, std::unique_ptr<VideoPlayer>> players_;
 };

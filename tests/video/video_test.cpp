@@ -278,4 +278,45 @@ TEST_F(VideoTest, VideoWinsOverPng)
     EXPECT_NE(videos_->findPlayer("movie"), nullptr);
 }
 
+TEST_F(VideoTest, UnusedVideoTexturesUnloadWithTheirVideos)
+{
+    OgvWriter::Options options;
+    options.frames = 2;
+    writeVideo("videos/kept.ogv", options);
+    writeVideo("videos/dropped.ogv", options);
+    IntrusivePtr<Texture> kept(textures_->loadResource("videos/kept"));
+    textures_->loadResource("videos/dropped");
+    textures_->unloadUnused();
+    EXPECT_FALSE(textures_->hasResource("videos/dropped"));
+    EXPECT_EQ(videos_->findPlayer("videos/dropped"), nullptr);
+    EXPECT_TRUE(textures_->hasResource("videos/kept"));
+    EXPECT_NE(videos_->findPlayer("videos/kept"), nullptr);
+    videos_->update(0.04);
+    EXPECT_EQ(frameOf(kept.get()).uploads, 1);
+}
+
+TEST_F(VideoTest, ReloadedVideoPlaysIntoTheHeldTexture)
+{
+    OgvWriter::Options options;
+    options.frames = 3;
+    writeVideo("videos/hot.ogv", options);
+    IntrusivePtr<Texture> held(textures_->loadResource("videos/hot"));
+    videos_->update(0.04);
+    videos_->update(0.04);
+
+    // A new file: a different size and colours from the start.
+    options.width = 32;
+    options.height = 32;
+    options.pixel = [](uint32_t, uint32_t, uint32_t) { return OgvWriter::Rgb{240, 240, 20}; };
+    writeVideo("videos/hot.ogv", options);
+    textures_->reloadResource("/videos/hot");
+    FakeFramePlain& frame = frameOf(held.get());
+    EXPECT_EQ(frame.getWidth(), 32);
+    EXPECT_FALSE(videos_->hasFrame("videos/hot"));
+    videos_->update(0.04);
+    EXPECT_TRUE(videos_->hasFrame("videos/hot"));
+    EXPECT_TRUE(nearColour(frame.pixel(16, 16), 0xFFF0F014u, 24)) << std::hex << frame.pixel(16, 16);
+    EXPECT_EQ(videos_->getNumVideos(), 1u);
+}
+
 }  // namespace
