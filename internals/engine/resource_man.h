@@ -337,7 +337,10 @@ private:
 
     T* loadFromMemory(const std::string& cls, const Loader& loader, const char* name, const std::string& path)
     {
-        PHYSFS_File* file = PHYSFS_openRead(path.c_str());
+        // Closed on every way out, including a loader that throws.
+        std::unique_ptr<PHYSFS_File, int (*)(PHYSFS_File*)> handle(PHYSFS_openRead(path.c_str()),
+                                                                  PHYSFS_close);
+        PHYSFS_File* file = handle.get();
         if (!file)
             return nullptr;
         LOG_MESSAGE(6, "%s: loading resource \"%s\"", cls.c_str(), path.c_str());
@@ -360,7 +363,6 @@ private:
                 LOG_MESSAGE(2, "%s: file read error! bytesRead == %lld of %lld", cls.c_str(), bytesRead, length);
             }
         }
-        PHYSFS_close(file);
         return resource;
     }
 };
