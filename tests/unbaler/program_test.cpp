@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -131,13 +133,20 @@ std::string Capture(const std::vector<std::string>& argv)
     return out;
 }
 
-// The first visible window of process `pid` whose title holds `title`, waiting until
-// there is one. Other tests may show windows on the same display at the same time.
+// The first visible window of process `pid` whose title holds `title`, waiting up to
+// 30 seconds for it; empty when none came. Other tests may show windows on the same
+// display at the same time.
 std::string WaitForWindow(pid_t pid, const std::string& title)
 {
-    const std::string found = Capture({"xdotool", "search", "--sync", "--all", "--onlyvisible",
-        "--pid", std::to_string(pid), "--name", title});
-    return found.substr(0, found.find('\n'));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+        const std::string found = Capture({"xdotool", "search", "--all", "--onlyvisible",
+            "--pid", std::to_string(pid), "--name", title});
+        if (!found.empty())
+            return found.substr(0, found.find('\n'));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < end);
+    return {};
 }
 
 struct Size {
@@ -217,6 +226,39 @@ private:
     pid_t pid_ = -1;
     std::string name_;
 };
+
+// A gettext catalog (.mo) holding `texts` (original, translation), UTF-8.
+Bytes MakeCatalog(std::vector<std::pair<std::string, std::string>> texts)
+{
+    texts.emplace_back("", "Content-Type: text/plain; charset=UTF-8\n");
+    std::sort(texts.begin(), texts.end());
+    const uint32_t count = static_cast<uint32_t>(texts.size());
+    const uint32_t originals = 28;
+    const uint32_t translations = originals + 8 * count;
+    uint32_t data = translations + 8 * count;
+    std::vector<uint32_t> header = {0x950412de, 0, count, originals, translations, 0, data};
+    std::vector<uint32_t> tables;
+    std::string strings;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& text : texts) {
+            const std::string& str = pass == 0 ? text.first : text.second;
+            tables.push_back(static_cast<uint32_t>(str.size()));
+            tables.push_back(data + static_cast<uint32_t>(strings.size()));
+            strings += str;
+            strings += '\0';
+        }
+    Bytes out;
+    auto put = [&](uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    };
+    for (uint32_t value : header)
+        put(value);
+    for (uint32_t value : tables)
+        put(value);
+    out.insert(out.end(), strings.begin(), strings.end());
+    return out;
+}
 
 class UnbalerProgramTest : public ::testing::Test {
 protected:
@@ -364,6 +406,25 @@ TEST_F(UnbalerProgramTest, MessagesAreShownByTheWindowAndWaitForTheirAnswer)
         for (std::size_t i = 0; i < entries.size(); ++i)
             EXPECT_EQ(entries[i].name, c.archived[i]);
     }
+}
+
+TEST_F(UnbalerProgramTest, TextsComeFromTheCatalogInTheCurrentFolder)
+{
+    fs::create_directories(root_ / "game" / "en");
+    fixture::WriteFile((root_ / "game" / "en" / "unbaler.mo").string(), MakeCatalog({
+        {"Unpacking resources...", "Auspacken der Daten"},
+        {"Conversion error", "Bildfehler"},
+    }));
+    fixture::WritePack(PackPath(), {{"a.jpg", fixture::Text("bad")}, {"a.a", fixture::Text("bad")}});
+
+    Child child({program_}, root_ / "game");
+    // The worker's caption and the window's title both come from the catalog.
+    const std::string box = WaitForWindow(child.Pid(), "Bildfehler");
+    ASSERT_FALSE(box.empty());
+    EXPECT_FALSE(WaitForWindow(child.Pid(), "Auspacken der Daten").empty());
+    const Size size = WindowSize(box);
+    Click(box, size.width - 40, size.height - 25);
+    EXPECT_EQ(child.Wait(std::chrono::seconds(60)), 0);
 }
 
 } // namespace
