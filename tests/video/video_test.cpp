@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/texture_man.h"
+#include "engine/texture_mask.h"
 #include "test_support/fake_texture_frames.h"
 #include "test_support/log_capture.h"
 #include "test_support/physfs_sandbox.h"
@@ -317,6 +318,42 @@ TEST_F(VideoTest, ReloadedVideoPlaysIntoTheHeldTexture)
     EXPECT_TRUE(videos_->hasFrame("videos/hot"));
     EXPECT_TRUE(nearColour(frame.pixel(16, 16), 0xFFF0F014u, 24)) << std::hex << frame.pixel(16, 16);
     EXPECT_EQ(videos_->getNumVideos(), 1u);
+}
+
+TEST_F(VideoTest, SampleContentLoads)
+{
+    const char* source = std::getenv("CORVEL_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string content = std::string(source) + "/content";
+    ASSERT_NE(PHYSFS_mount(content.c_str(), nullptr, 1), 0);
+    textures_->attachILLoadCallback(TextureMaskMan::instance(), false);
+
+    Texture* blink = textures_->loadResource("samples/blink");
+    ASSERT_EQ(blink->getNumFrames(), 2u);
+    EXPECT_NEAR(blink->getFrameTime(1), 0.12, 1e-6);
+    EXPECT_EQ(static_cast<FakeFramePlain&>(blink->getFrame(1)).pixel(0, 0), 0xFF2040FFu);
+
+    textures_->loadResource("samples/disc");
+    const TextureMask* disc = TextureMaskMan::instance()->getMask("/samples/disc");
+    EXPECT_TRUE(disc->hitTest(0.5f, 0.5f));
+    EXPECT_FALSE(disc->hitTest(0.02f, 0.02f));
+    textures_->loadResource("samples/half_alpha");
+    const TextureMask* half = TextureMaskMan::instance()->getMask("/samples/half_alpha");
+    EXPECT_FALSE(half->hitTest(0.25f, 0.5f));
+    EXPECT_TRUE(half->hitTest(0.75f, 0.5f));
+
+    FakeFramePlain& video = frameOf(textures_->loadResource("samples/test_pattern"));
+    EXPECT_EQ(video.getWidth(), 64);
+    EXPECT_EQ(video.getHeight(), 48);
+    int frames = 0;
+    do {
+        videos_->update(0.04);
+    } while (videos_->isPlaying("samples/test_pattern") && ++frames < 100);
+    EXPECT_EQ(frames, 25);
+    EXPECT_EQ(video.uploads, 25);
+
+    textures_->detachILLoadCallback(TextureMaskMan::instance());
+    PHYSFS_unmount(content.c_str());
 }
 
 }  // namespace
