@@ -54,18 +54,24 @@ bool FileExists(const wxString& path)
     return ::stat(path.fn_str(), &st) == 0;
 }
 
-// mkdir -p: the cache folder itself may not exist yet on a fresh account.
+// True for any name, a dangling link included: an old archive is removed, never written
+// through.
+bool NameExists(const wxString& path)
+{
+    struct stat st {};
+    return ::lstat(path.fn_str(), &st) == 0;
+}
+
+// Creates every missing folder of `path`: the cache folder itself may not exist yet on
+// a fresh account. Failures are left to the creation of the archive to report.
 void CreateFolders(const wxString& path)
 {
-    wxString partial;
-    const wxString trimmed = path.EndsWith("/") ? path.Left(path.length() - 1) : path;
-    for (std::size_t start = 0; start <= trimmed.length();) {
-        std::size_t slash = trimmed.find('/', start == 0 ? 1 : start);
+    for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+        const wxString partial = slash == wxString::npos ? path : path.Left(slash);
+        if (!partial.empty())
+            ::mkdir(partial.fn_str(), 0700);
         if (slash == wxString::npos)
-            slash = trimmed.length();
-        partial = trimmed.Left(slash);
-        ::mkdir(partial.fn_str(), 0755);
-        start = slash + 1;
+            break;
     }
 }
 
@@ -132,7 +138,7 @@ void Run::Execute()
             return; // an archive of an earlier run stays as it is
         throw Exception();
     }
-    if (FileExists(destination_) && ::unlink(destination_.fn_str()) != 0)
+    if (NameExists(destination_) && ::unlink(destination_.fn_str()) != 0)
         throw Exception(Message("Can't delete resource file '%s'", destination_));
 
     wxLogNull quiet; // failures are reported by this run's own messages

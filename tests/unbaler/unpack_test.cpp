@@ -367,6 +367,23 @@ TEST_F(UnpackTest, ClaimedSizesOfACraftedPackAreNotTrusted)
     }
 }
 
+TEST_F(UnpackTest, SharedDataFolderIsCreatedUnderTheCacheFolder)
+{
+    const fs::path cache = root_ / "fresh" / "cache";
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    EXPECT_EQ(unbaler::GetSharedDataPath().utf8_string(), (cache / "Gloamwick").string() + "/");
+    EXPECT_TRUE(fs::is_directory(cache / "Gloamwick"));
+    EXPECT_EQ(unbaler::DefaultArchivePath().utf8_string(), (cache / "Gloamwick" / "resources.dat").string());
+
+    // A relative setting is not a base folder: the default under the home folder holds.
+    ::setenv("HOME", (root_ / "home").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", "relative", 1);
+    EXPECT_EQ(unbaler::GetSharedDataPath().utf8_string(), (root_ / "home" / ".cache" / "Gloamwick").string() + "/");
+    ::unsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(unbaler::GetSharedDataPath().utf8_string(), (root_ / "home" / ".cache" / "Gloamwick").string() + "/");
+    EXPECT_TRUE(fs::is_directory(root_ / "home" / ".cache" / "Gloamwick"));
+}
+
 TEST(JoinColourAndMask, MergesMaskLuminanceIntoAlpha)
 {
     const Bytes colour = fixture::MakeJpeg(24, 16, false, Colour);
