@@ -37,17 +37,27 @@ class SceneFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Installing the render system starts the managers it owns; the
+        // material manager is started here when it does not.
         RenderSystem::setInstance(&renderSystem_);
-        MaterialMan::initialize();
+        if (!MaterialMan::existing()) {
+            MaterialMan::initialize();
+            ownsMaterialMan_ = true;
+        }
         defaultMaterial_ = new SceneTestMaterial("engine/materials/default");
         MaterialMan::instance()->setDefaultResource(defaultMaterial_);
     }
-    // The render system stays installed until the next test installs its own:
-    // installing starts the managers it owns, which its destructor stops.
-    void TearDown() override { MaterialMan::shutdown(); }
+    // The render system stays installed until the next test installs its own;
+    // its destructor stops the managers it started.
+    void TearDown() override
+    {
+        if (ownsMaterialMan_)
+            MaterialMan::shutdown();
+    }
 
     SceneTestRenderSystem renderSystem_;
     Material* defaultMaterial_ = nullptr;
+    bool ownsMaterialMan_ = false;
 };
 
 // The order of the things recorded by the nodes and components below.
