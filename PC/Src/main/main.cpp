@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "demo_scene.h"
 #include "engine/core.h"
 #include "engine/render_stage.h"
 #include "engine/render_system.h"
@@ -46,7 +47,7 @@ int main(int, char** argv)
         return 1;
     }
     RenderWnd* window = RenderSystem::instance()->getWindow(0);
-    window->addRenderStage(new ClearStage);
+    window->addRenderStage(new DemoSceneStage(*window));
 
     for (;;) {
         const double dt = std::min(Timer::instance()->update(), 0.5);
@@ -54,6 +55,9 @@ int main(int, char** argv)
             break;
         RenderSystem::instance()->update(dt);
     }
+    // The stages hold scenes with device resources: they go before the device.
+    if (RenderSystem::instance()->getNumWindows() > 0)
+        RenderSystem::instance()->getWindow(0)->clearRenderStages();
     RenderSystemDX::shutdown();
     PHYSFS_deinit();
     return 0;

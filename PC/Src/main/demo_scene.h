@@ -1,0 +1,33 @@
+#pragma once
+// The sample location shown until the game's own states draw: a 2D scene of
+// the window's size with a background and a few sprites from the resources,
+// drawn by a render stage that also steps the scene.
+
+#include <chrono>
+#include <memory>
+
+#include "engine/render_stage.h"
+
+class RenderWnd;
+class Scene2d;
+class SceneObject2d;
+
+class DemoSceneStage : public RenderStage {
+public:
+    explicit DemoSceneStage(RenderWnd& window);
+    ~DemoSceneStage() override;
+
+    // Steps the scene by the time since the previous frame, clears and draws.
+    void render() override;
+
+    Scene2d* getScene() const { return scene_.get(); }
+
+private:
+    SceneObject2d* addSprite(const char* name, const char* texture, float x, float y, float z);
+
+    std::unique_ptr<Scene2d> scene_;
+    SceneObject2d* feather_ = nullptr;
+    SceneObject2d* lantern_ = nullptr;
+    std::chrono::steady_clock::time_point last_;
+    double time_ = 0.0;
+};

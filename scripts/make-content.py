@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Draws the sample pictures under content/ (run from anywhere; rewrites them).
+
+Everything here is drawn by this script: plain shapes, gradients and soft
+edges written as RGBA PNG files with zlib, no imaging library needed.
+"""
+import math
+import os
+import struct
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+
+def write_png(path, width, height, pixel):
+    """pixel(x, y) -> (r, g, b, a), 0..255 each, y from the top."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            r, g, b, a = pixel(x, y)
+            rows += bytes((clamp(r), clamp(g), clamp(b), clamp(a)))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+    png += chunk(b"IEND", b"")
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "wb") as f:
+        f.write(png)
+
+
+def clamp(v):
+    return max(0, min(255, int(v)))
+
+
+def mix(a, b, t):
+    return tuple(a[i] + (b[i] - a[i]) * t for i in range(len(a)))
+
+
+def soft(d, edge=1.0):
+    """Coverage of a shape at signed distance d (negative inside)."""
+    return max(0.0, min(1.0, 0.5 - d / edge))
+
+
+# The demo location: a hillside at dusk.
+def background(x, y):
+    t = y / 767.0
+    sky = mix((18, 22, 58), (236, 140, 78), t ** 1.6)
+    # moon
+    d = math.hypot(x - 780, y - 150) - 46
+    sky = mix(sky, (250, 244, 214), soft(d, 2.0))
+    sky = mix(sky, (250, 230, 180), 0.25 * max(0.0, 1.0 - (d + 46) / 160.0) * (d > 0))
+    # two rows of hills
+    far = 520 + 40 * math.sin(x / 140.0) + 18 * math.sin(x / 37.0 + 1.0)
+    near = 610 + 55 * math.sin(x / 210.0 + 2.0) + 12 * math.sin(x / 23.0)
+    if y > far:
+        sky = mix(sky, (58, 46, 74), soft(far - y, 2.0))
+    if y > near:
+        sky = mix(sky, (28, 24, 38), soft(near - y, 2.0))
+    return sky + (255,)
+
+
+def lantern(x, y):
+    cx = 48.0
+    glow = max(0.0, 1.0 - math.hypot(x - cx, y - 70) / 48.0) ** 2
+    colour = (255, 200, 90, 200 * glow)
+    # body: a rounded box with a warm pane
+    body = max(abs(x - cx) - 22, abs(y - 72) - 34)
+    if body < 1:
+        pane = max(abs(x - cx) - 15, abs(y - 72) - 26)
+        inside = (255, 214, 120) if pane < 0 else (70, 52, 40)
+        colour = mix(colour, inside + (255,), soft(body))
+    # handle: a ring above the body
+    ring = abs(math.hypot(x - cx, y - 30) - 14) - 3
+    if y < 38:
+        colour = mix(colour, (70, 52, 40, 255), soft(ring))
+    return colour
+
+
+def key(x, y):
+    bow = abs(math.hypot(x - 20, y - 20) - 13) - 5
+    shaft = max(abs(x - 62) - 30, abs(y - 20) - 4)
+    bit1 = max(abs(x - 84) - 4, abs(y - 29) - 7)
+    bit2 = max(abs(x - 72) - 3, abs(y - 28) - 5)
+    d = min(bow, shaft, bit1, bit2)
+    shade = 1.0 - 0.35 * (y / 40.0)
+    return (224 * shade, 178 * shade, 64 * shade, 255 * soft(d))
+
+
+def feather(x, y):
+    # an ellipse leaning along the diagonal with a dark quill
+    u = (x - 30) * 0.8 + (y - 60) * 0.6
+    v = -(x - 30) * 0.6 + (y - 60) * 0.8
+    d = math.hypot(u / 14.0, v / 52.0) - 1.0
+    quill = abs(u) - 1.2 if abs(v) < 56 else 9.0
+    colour = (120, 170, 210, 255 * soft(d * 14.0))
+    return mix(colour, (60, 60, 80, 255), soft(quill))
+
+
+def candle(flame_height):
+    def pixel(x, y):
+        h = 40 + flame_height
+        top = h - 40
+        wax = max(abs(x - 16) - 8, abs(y - (top + 22)) - 18)
+        colour = (0, 0, 0, 0)
+        if wax < 1:
+            colour = mix(colour, (236, 226, 200, 255), soft(wax))
+        fy = (y - (top - flame_height * 0.5 + 4)) / (flame_height * 0.5 + 1)
+        d = math.hypot((x - 16) / 5.0, fy) - 1.0
+        flame = mix((255, 250, 200), (255, 140, 30), max(0.0, min(1.0, fy * 0.5 + 0.5)))
+        return mix(colour, flame + (255,), soft(d * 5.0))
+    return pixel
+
+
+def main():
+    write_png("demo/background.png", 1024, 768, background)
+    write_png("demo/lantern.png", 96, 112, lantern)
+    write_png("demo/key.png", 96, 40, key)
+    write_png("demo/feather.png", 60, 120, feather)
+    for i, flame in enumerate((14, 20, 26)):
+        write_png("demo/candle_%d.png" % i, 32, 40 + flame, candle(flame))
+    with open(os.path.join(ROOT, "demo/candle.ifl"), "w") as f:
+        f.write("candle_0.png 3\ncandle_1.png 3\ncandle_2.png 3\ncandle_1.png 3\n")
+    # The picture of the engine's test sprite.
+    write_png("testobject.png", 64, 64,
+              lambda x, y: (200, 80, 200, 255 * soft(math.hypot(x - 32, y - 32) - 28)))
+
+
+if __name__ == "__main__":
+    main()
