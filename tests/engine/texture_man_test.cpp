@@ -163,7 +163,7 @@ TEST_F(TextureManTest, FrameListDurationsCommentsAndBlankLines)
     writeImage("common/black.png", IL_PNG, 0xFF000000, 0xFF000000);
     fs_.write("anim/fire.ifl",
               "frame1.png\r\n; slow part\n\n\r\r  \t frame2.png \t 3  ignored ; note\r\n"
-              "/common/black.png 0.5\nframe1.png\t2");
+              "\\Common\\Black.png 0.5\nframe1.png\t2");
     Texture* texture = man_->loadResource("Anim/Fire");
     ASSERT_EQ(texture->getNumFrames(), 4u);
     const double expected[] = {0.04, 0.12, 0.02, 0.08};
