@@ -1,8 +1,37 @@
 #include "engine/scene.h"
 
+#include <iterator>
+
 #include "engine/debug_renderer_component.h"
 #include "logger/logger.h"
 #include "profiler/profiler.h"
+
+namespace {
+
+// Visits the children in list order while the visits may move nodes: after a
+// visit the walk goes on after the visited child when it is still listed
+// here (so a later sibling may be detached or deleted meanwhile), else at the
+// sibling that followed it.
+template <class Visit>
+void forEachChild(SceneNode* node, Visit visit)
+{
+    SceneNode::ChildList& children = node->getChildren();
+    auto it = children.begin();
+    while (it != children.end()) {
+        SceneNode* child = &*it;
+        auto following = std::next(it);
+        SceneNode* next = following != children.end() ? &*following : nullptr;
+        visit(child);
+        if (child->getParent() == node && child->is_linked())
+            it = std::next(children.iterator_to(*child));
+        else if (next && next->getParent() == node && next->is_linked())
+            it = children.iterator_to(*next);
+        else
+            break;
+    }
+}
+
+}  // namespace
 
 Scene::Scene(const std::string& name) : name_(name)
 {
@@ -73,12 +102,7 @@ void Scene::updatePass(SceneNode* node, double dt)
     access->update(dt);
     access->updateComponents(dt);
     access->postUpdate(dt);
-    auto& children = node->children_;
-    for (auto it = children.begin(); it != children.end();) {
-        SceneNode* child = &*it;
-        ++it;
-        updatePass(child, dt);
-    }
+    forEachChild(node, [dt](SceneNode* child) { updatePass(child, dt); });
 }
 
 void Scene::updateDirtySubtree(SceneNode* node)
@@ -87,8 +111,7 @@ void Scene::updateDirtySubtree(SceneNode* node)
         updatePass(node, 0.0);
         return;
     }
-    for (SceneNode& child : node->children_)
-        updateDirtySubtree(&child);
+    forEachChild(node, [](SceneNode* child) { updateDirtySubtree(child); });
 }
 
 void Scene::updateTransforms(SceneNode* node)

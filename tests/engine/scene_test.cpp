@@ -111,6 +111,33 @@ TEST_F(SceneTest, DestroyedNodesLiveThroughTheFrameAndGoBeforeTheNextUpdate)
     EXPECT_EQ(got, expected);
 }
 
+TEST_F(SceneTest, TheUpdateWalkSurvivesNodesMovedOrDeletedByAnUpdate)
+{
+    RecordingNode* mover = add("mover");
+    RecordingNode* doomed = add("doomed");
+    RecordingNode* wanderer = add("wanderer");
+    RecordingNode* after = add("after wanderer");
+    RecordingNode* home = RecordingNode::make(scene_, "home");
+    home->setEnabled(false);
+    scene_->getRoot()->attachChild(home);
+    // Takes the next sibling out and deletes it at once.
+    mover->onUpdate = [doomed](RecordingNode&) {
+        doomed->detach();
+        doomed->destroy();
+    };
+    // Moves itself elsewhere.
+    wanderer->onUpdate = [home](RecordingNode& self) {
+        self.detach();
+        home->attachChild(&self);
+    };
+
+    scene_->update(0.0);
+    EXPECT_EQ(eventsStartingWith("update"),
+              (std::vector<std::string>{"update mover", "update wanderer", "update after wanderer"}));
+    EXPECT_EQ(wanderer->getParent(), home);
+    EXPECT_EQ(after->updates, 1);
+}
+
 TEST_F(SceneTest, APendingNodeUnderAPendingAncestorGoesWithIt)
 {
     RecordingNode* top = add("pending top");
