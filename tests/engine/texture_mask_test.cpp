@@ -74,13 +74,19 @@ TEST_F(TextureMaskTest, TransparentLeftOpaqueRight)
 
 TEST_F(TextureMaskTest, RowZeroIsTheBottomOfThePicture)
 {
-    // Opaque bottom row, and one texel of alpha 1 at the top-left.
-    const TextureMask* mask = load("masks/floor", IL_PNG, 10, 5, [](uint32_t x, uint32_t y) {
-        if (y == 4)
-            return kSolid;
-        return x == 0 && y == 0 ? 0x01FF0000u : kClear;
-    });
-    expectProbes(mask, {{0.5f, 0.0f, true}, {0.5f, 1.0f, false}, {0.0f, 1.0f, true}, {0.5f, 0.5f, false}});
+    // Opaque bottom row, and one texel of alpha 1 at the top-left; TGA
+    // files store their rows bottom first.
+    for (ILenum type : {ILenum(IL_PNG), ILenum(IL_TGA)}) {
+        SCOPED_TRACE(type);
+        const TextureMask* mask = load(type == IL_PNG ? "masks/floor_png" : "masks/floor_tga", type, 10, 5,
+                                       [](uint32_t x, uint32_t y) {
+                                           if (y == 4)
+                                               return kSolid;
+                                           return x == 0 && y == 0 ? 0x01FF0000u : kClear;
+                                       });
+        expectProbes(mask,
+                     {{0.5f, 0.0f, true}, {0.5f, 1.0f, false}, {0.0f, 1.0f, true}, {0.5f, 0.5f, false}});
+    }
 }
 
 TEST_F(TextureMaskTest, PicturesWithoutAlphaHitEverywhere)
