@@ -1,0 +1,282 @@
+// A level's worth of sprites: a full-screen opaque background and 150
+// objects (half opaque, half translucent, ten pictures between them) in a
+// 1024 x 768 2D scene.  "Engine" draws them as the game does (scene update,
+// render queue, materials, Present and the wait for the GPU); "RawGL" draws
+// the same quads in their own window with plain OpenGL, as few draw calls as
+// the order allows (opaque quads grouped by picture, translucent ones back
+// to front), then swaps and waits with glFinish.  Run under xvfb-run; the
+// ratio of the two frame times is the engine's overhead.
+
+#include <GL/gl.h>
+#include <IL/il.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <physfs.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/material.h"
+#include "engine/scene_object2d.h"
+#include "engine/scene_ortho.h"
+#include "engine/texture_man.h"
+#include "engine_dx/render_system_dx.h"
+#include "platform/d3d9/d3d9_test.h"
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kSprites = 150;
+constexpr int kPictures = 10;
+
+struct Picture {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    bool opaque = true;
+    std::vector<uint8_t> rgba;  // rows top first
+};
+
+struct SpriteInfo {
+    int picture;  // index into pictures()
+    float x, y, z;
+};
+
+// The pictures: the background, then five opaque and five translucent ones.
+const std::vector<Picture>& pictures()
+{
+    static std::vector<Picture> all = [] {
+        std::vector<Picture> list;
+        auto make = [&](const std::string& name, int w, int h, bool opaque) {
+            Picture p{name, w, h, opaque, std::vector<uint8_t>(size_t(w) * size_t(h) * 4)};
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    uint8_t* px = &p.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                    px[0] = uint8_t(x * 255 / w);
+                    px[1] = uint8_t(y * 255 / h);
+                    px[2] = uint8_t((x ^ y) & 0xFF);
+                    const float d = std::hypot(x - w * 0.5f, y - h * 0.5f) / (std::min(w, h) * 0.5f);
+                    px[3] = opaque ? 255 : uint8_t(std::clamp(1.0f - d, 0.0f, 1.0f) * 255.0f);
+                }
+            list.push_back(std::move(p));
+        };
+        make("background", kWidth, kHeight, true);
+        for (int i = 0; i < kPictures; ++i)
+            make("picture" + std::to_string(i), 64 + 16 * (i % 5), 64 + 8 * (i % 4), i < kPictures / 2);
+        return list;
+    }();
+    return all;
+}
+
+// Fixed pseudo-random placement, the same for both runs.
+const std::vector<SpriteInfo>& layout()
+{
+    static std::vector<SpriteInfo> all = [] {
+        std::vector<SpriteInfo> list;
+        uint32_t seed = 12345;
+        auto next = [&seed](uint32_t range) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % range;
+        };
+        list.push_back({0, 0.0f, 0.0f, 400.0f});
+        for (int i = 0; i < kSprites; ++i) {
+            const int picture = 1 + (i % kPictures);
+            list.push_back({picture, float(next(kWidth - 128)), float(next(kHeight - 128)), float(next(300))});
+        }
+        return list;
+    }();
+    return all;
+}
+
+bool writePng(const std::string& path, const Picture& p)
+{
+    const ILuint image = ilGenImage();
+    ilBindImage(image);
+    ilTexImage(ILuint(p.width), ILuint(p.height), 1, 4, IL_RGBA, IL_UNSIGNED_BYTE,
+               const_cast<uint8_t*>(p.rgba.data()));
+    ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
+    ilEnable(IL_FILE_OVERWRITE);
+    const bool saved = ilSave(IL_PNG, path.c_str()) == IL_TRUE;
+    ilDeleteImage(image);
+    while (ilGetError() != IL_NO_ERROR) {
+    }
+    return saved;
+}
+
+class SceneStage : public RenderStage {
+public:
+    explicit SceneStage(SceneOrtho* scene) : scene_(scene) {}
+    void render() override
+    {
+        RenderSystem::instance()->clear(kClearTarget | kClearDepth, 0xFF000000u, 1.0f);
+        scene_->render();
+    }
+
+private:
+    SceneOrtho* scene_;
+};
+
+void Engine(benchmark::State& state)
+{
+    const char* source = std::getenv("CORVEL_SOURCE_DIR");
+    const std::string content = std::string(source ? source : ".") + "/content";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "gloamwick-sprites-bench";
+    std::filesystem::create_directories(folder);
+    PHYSFS_init(nullptr);
+    PHYSFS_mount(content.c_str(), nullptr, 1);
+    PHYSFS_mount(folder.c_str(), nullptr, 1);
+    d3d9test::ScriptedAdapter adapter;
+    adapter.description = "Scripted adapter";
+    adapter.modes = {{kWidth, kHeight, 60, D3DFMT_X8R8G8B8}};
+    adapter.desktop = adapter.modes[0];
+    d3d9test::setScriptedAdapters({adapter});
+    RenderSystemDX::initialize(L"Sprites through the engine", 0, 0, kWidth, kHeight);
+    RenderSystemDX* system = RenderSystemDX::instance();
+    for (const Picture& p : pictures())
+        writePng((folder / (p.name + ".png")).string(), p);
+
+    {
+        RenderWnd* window = system->getWindow(0);
+        auto* scene = new Scene2d(*window, "bench", true);
+        Material* opaque = MaterialMan::instance()->loadResource("materials/sprite_opaque");
+        std::vector<IntrusivePtr<TextureInst>> textures;
+        for (const Picture& p : pictures())
+            textures.emplace_back(TextureMan::instance()->loadResource(p.name.c_str())->createInst());
+        int n = 0;
+        for (const SpriteInfo& s : layout()) {
+            SceneObject2d* sprite = SceneObject2d::create(scene, Name<SceneNode>("sprite" + std::to_string(n++)));
+            sprite->setTexture(textures[size_t(s.picture)].get());
+            if (pictures()[size_t(s.picture)].opaque)
+                sprite->setMaterial(opaque);
+            sprite->setPosition(s.x, s.y, s.z);
+            scene->getRoot()->attachChild(sprite);
+        }
+        window->addRenderStage(new SceneStage(scene));
+        for (auto _ : state) {
+            scene->update(1.0 / 60.0);
+            system->update(1.0 / 60.0);
+        }
+        window->clearRenderStages();
+        delete scene;
+    }
+    RenderSystemDX::shutdown();
+    d3d9test::clearScriptedAdapters();
+    PHYSFS_deinit();
+    std::filesystem::remove_all(folder);
+    state.counters["sprites"] = double(layout().size());
+}
+
+struct RawVertex {
+    float x, y;
+    float u, v;
+    uint8_t r, g, b, a;
+};
+
+void RawGL(benchmark::State& state)
+{
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* window = SDL_CreateWindow("Sprites with plain OpenGL", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        state.SkipWithError("no OpenGL context");
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_Quit();
+        return;
+    }
+    SDL_GL_SetSwapInterval(0);
+
+    std::vector<GLuint> textures(pictures().size());
+    glGenTextures(GLsizei(textures.size()), textures.data());
+    for (size_t i = 0; i < pictures().size(); ++i) {
+        const Picture& p = pictures()[i];
+        glBindTexture(GL_TEXTURE_2D, textures[i]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+    }
+
+    // Opaque quads grouped by picture, then translucent ones farthest first.
+    std::vector<SpriteInfo> opaque, translucent;
+    for (const SpriteInfo& s : layout())
+        (pictures()[size_t(s.picture)].opaque ? opaque : translucent).push_back(s);
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const SpriteInfo& a, const SpriteInfo& b) { return a.picture < b.picture; });
+    std::stable_sort(translucent.begin(), translucent.end(),
+                     [](const SpriteInfo& a, const SpriteInfo& b) { return a.z > b.z; });
+    std::vector<RawVertex> vertices;
+    std::vector<std::pair<int, GLsizei>> runs[2];  // (picture, quads) per pass
+    for (int pass = 0; pass < 2; ++pass)
+        for (const SpriteInfo& s : pass == 0 ? opaque : translucent) {
+            const Picture& p = pictures()[size_t(s.picture)];
+            const float x0 = s.x, y0 = s.y, x1 = s.x + float(p.width), y1 = s.y + float(p.height);
+            vertices.push_back({x0, y0, 0, 0, 255, 255, 255, 255});
+            vertices.push_back({x1, y0, 1, 0, 255, 255, 255, 255});
+            vertices.push_back({x1, y1, 1, 1, 255, 255, 255, 255});
+            vertices.push_back({x0, y1, 0, 1, 255, 255, 255, 255});
+            if (runs[pass].empty() || runs[pass].back().first != s.picture)
+                runs[pass].emplace_back(s.picture, 0);
+            ++runs[pass].back().second;
+        }
+
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, kHeight, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_FLOAT, sizeof(RawVertex), &vertices[0].x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(RawVertex), &vertices[0].u);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(RawVertex), &vertices[0].r);
+    int drawCalls = 0;
+    for (auto _ : state) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        GLint first = 0;
+        drawCalls = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            for (const auto& run : runs[pass]) {
+                glBindTexture(GL_TEXTURE_2D, textures[size_t(run.first)]);
+                glDrawArrays(GL_QUADS, first, run.second * 4);
+                first += run.second * 4;
+                ++drawCalls;
+            }
+        }
+        SDL_GL_SwapWindow(window);
+        glFinish();
+    }
+    state.counters["drawCalls"] = drawCalls;
+    glDeleteTextures(GLsizei(textures.size()), textures.data());
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
+}  // namespace
+
+BENCHMARK(Engine)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(RawGL)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+BENCHMARK_MAIN();
