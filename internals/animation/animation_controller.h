@@ -81,8 +81,7 @@ public:
     void removeAllAnimationSets() { entries_.clear(); }
 
     // By name: an entry answers to its instance's alias, else to its set's
-    // name.  The first live entry in order that matches is used.
-    // Whether an entry answers to the name.
+    // name; the first live entry in order that answers is used.
     bool hasEntry(const SetName& name) const { return findIndexByName(name) != kNone; }
     // Marks the entry active and starts its instance; the instance's own
     // looped flag is used when none is given.  False when no entry answers.
