@@ -369,4 +369,15 @@ TEST_F(SpriteTest, MissingQuadMaterialFallsBackToTheDefault)
     EXPECT_EQ(s->getMaterial()->getTexture(crc32OfString("textureDiffuse")), tex.get());
 }
 
+TEST_F(SpriteTest, TestObjectShowsItsTextureUnderTheRoot)
+{
+    solid("testobject", 12, 6);
+    SceneObject2d* s = scene_->createTestObject();
+    EXPECT_EQ(s->getParent(), scene_->getRoot());
+    EXPECT_EQ(s->getName().getGroupName(), "testObject");
+    scene_->update(0.0);
+    EXPECT_EQ(Vector2(s->getWidth(), s->getHeight()), Vector2(12, 6));
+    EXPECT_EQ(scene_->pick(5, 5), s);
+}
+
 }  // namespace

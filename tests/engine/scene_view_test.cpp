@@ -64,6 +64,25 @@ TEST(ProjectionTest, PerspectiveMatrices)
                  {{1, 0, 0, 0}, {0, 2, 0, 0}, {-1, -1, 1.5f, 1}, {0, 0, -1.5f, 0}});
 }
 
+TEST(ProjectionTest, PerspectiveSetUpOfAView)
+{
+    struct PlainView : View {
+        PlainView() : View(nullptr) {}
+        void render() override {}
+        View* clone(SceneCamera*) const override { return nullptr; }
+    } view;
+    const Matrix44 world = matrixTranslation(Vector3(1, 2, 3));
+    view.setupPerspective(90.0f, 2.0f, 1.0f, 11.0f, world, true);
+    EXPECT_FALSE(view.isOrthographic());
+    EXPECT_TRUE(view.getSortAlongAxis());
+    EXPECT_EQ(view.getProjectionMatrix(), matrixPerspectiveFov(90.0f * 0.017453292f, 2.0f, 1.0f, 11.0f));
+    EXPECT_EQ(transformPoint(Vector3(1, 2, 3), view.getViewMatrix()), Vector3(0, 0, 0));
+    EXPECT_EQ(view.getViewProjectionMatrix(), mul(view.getViewMatrix(), view.getProjectionMatrix()));
+    view.setupOrtho(4, 4, 1, 2, world, false);
+    EXPECT_TRUE(view.isOrthographic());
+    EXPECT_FALSE(view.getSortAlongAxis());
+}
+
 // ---------------------------------------------------------------------------
 // Recording materials and renderables
 
@@ -244,6 +263,49 @@ TEST_F(QueueTest, NodeMovedAfterTheUpdateIsDrawnAtItsNewPlace)
     EXPECT_FLOAT_EQ(m->lastWorld[3][0], 40.0f);
     EXPECT_FLOAT_EQ(m->lastWorld[3][1], 50.0f);
     EXPECT_FLOAT_EQ(m->lastWorld[3][2], 6.0f);
+}
+
+// A source whose weight and handles the test sets.
+class TestSource : public SceneSource {
+public:
+    TestSource(Scene* scene, const char* name, float weight, void* primary, void* secondary)
+        : SceneSource(scene, Name<SceneNode>(name)), weight_(weight), primary_(primary), secondary_(secondary)
+    {
+        setIntensity(Vector3(1.0f, 1.0f, 1.0f));
+    }
+    float getInfluence(const Aabb&) override { return weight_; }
+    void* getPrimaryHandle() override { return primary_; }
+    void* getSecondaryHandle() override { return secondary_; }
+
+private:
+    float weight_;
+    void* primary_;
+    void* secondary_;
+};
+
+TEST_F(QueueTest, SourcesAboveTheThresholdAreListedOnTheRenderableByWeight)
+{
+    IntrusivePtr<RecordingMaterial> m(new RecordingMaterial("m", 1));
+    RecordingRenderable* r = addRenderable(addNode("lit", {0, 0, 0}), "lit", {m.get()});
+    int a = 0, b = 0, c = 0;
+    TestSource weak(scene_, "weak", 0.01f, &a, nullptr);     // 0.01 is not above the threshold
+    TestSource low(scene_, "low", 0.2f, &a, nullptr);
+    TestSource high(scene_, "high", 0.7f, &b, &c);          // primary wins over secondary
+    TestSource second(scene_, "second", 0.5f, nullptr, &c);
+    TestSource none(scene_, "none", 0.9f, nullptr, nullptr);
+    scene_->update(0.0);
+    for (SceneSource* s : std::initializer_list<SceneSource*>{&weak, &low, &high, &second, &none})
+        scene_->addSource(s);
+    scene_->render();
+    ASSERT_EQ(r->getPrimarySources().size(), 2u);
+    EXPECT_EQ(r->getPrimarySources()[0].handle, &b);
+    EXPECT_FLOAT_EQ(r->getPrimarySources()[0].weight, 0.7f);
+    EXPECT_EQ(r->getPrimarySources()[1].handle, &a);
+    ASSERT_EQ(r->getSecondarySources().size(), 1u);
+    EXPECT_EQ(r->getSecondarySources()[0].handle, &c);
+    // The next scene update empties the lists.
+    scene_->update(0.0);
+    EXPECT_TRUE(r->getPrimarySources().empty());
 }
 
 // ---------------------------------------------------------------------------
