@@ -174,8 +174,11 @@ void SceneNode::setRotation(const Quaternion& rotation)
 
 void SceneNode::setScale(float scale)
 {
-    scale_ = scale;
-    transformDirty_ = true;
+    // Compared exactly; NaN always counts as a change.
+    if (scale != scale_) {
+        scale_ = scale;
+        transformDirty_ = true;
+    }
 }
 
 void SceneNode::setPositionAddition(const Vector3& addition)

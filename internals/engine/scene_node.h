@@ -98,8 +98,10 @@ public:
     void setPosition(const Vector3& position);
     void setPosition(float x, float y, float z) { setPosition(Vector3(x, y, z)); }
     void setRotation(const Quaternion& rotation);
+    // The scale and the addition setters mark the transform dirty only when
+    // the value changes (compared exactly, NaN always a change); position and
+    // rotation always mark it.
     void setScale(float scale);
-    // The addition setters mark the transform dirty only when the value changes.
     void setPositionAddition(const Vector3& addition);
     void setRotationAddition(const Quaternion& addition);
     void setScaleAddition(float addition);

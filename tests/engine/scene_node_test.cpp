@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <list>
 
 #include "engine/scene.h"
@@ -171,6 +172,40 @@ TEST_F(SceneNodeTest, EnablingMarksDirtyOnlyOnAChange)
     node->setEnabled(true);
     EXPECT_TRUE(node->isEnabled());
     EXPECT_TRUE(node->isTransformDirty());
+}
+
+TEST_F(SceneNodeTest, SettersMarkTheTransformDirtyAsTheAnimationsExpect)
+{
+    RecordingNode* node = add("setters");
+    struct Case {
+        const char* what;
+        std::function<void(SceneNode&)> set;
+        bool dirty;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {"same position", [](SceneNode& n) { n.setPosition(n.getPosition()); }, true},
+        {"same rotation", [](SceneNode& n) { n.setRotation(n.getRotation()); }, true},
+        {"same scale", [](SceneNode& n) { n.setScale(2.0f); }, false},
+        {"new scale", [](SceneNode& n) { n.setScale(3.0f); }, true},
+        {"NaN scale", [nan](SceneNode& n) { n.setScale(nan); }, true},
+        {"same position addition", [](SceneNode& n) { n.setPositionAddition(n.getPositionAddition()); }, false},
+        {"new position addition", [](SceneNode& n) { n.setPositionAddition(Vector3(0, 2, 0)); }, true},
+        {"same rotation addition", [](SceneNode& n) { n.setRotationAddition(quaternionIdentity()); }, false},
+        {"new rotation addition", [](SceneNode& n) { n.setRotationAddition(aboutZ(1.0f)); }, true},
+        {"same scale addition", [](SceneNode& n) { n.setScaleAddition(1.0f); }, false},
+        {"NaN scale addition", [nan](SceneNode& n) { n.setScaleAddition(nan); }, true},
+    };
+    for (const Case& c : cases) {
+        node->setPositionAddition(Vector3(0.0f));
+        node->setScale(2.0f);
+        node->setRotationAddition(quaternionIdentity());
+        node->setScaleAddition(1.0f);
+        scene_->updateTransforms(node);
+        ASSERT_FALSE(node->isTransformDirty()) << c.what;
+        c.set(*node);
+        EXPECT_EQ(node->isTransformDirty(), c.dirty) << c.what;
+    }
 }
 
 TEST_F(SceneNodeTest, DeletingANodeDeletesChildrenLastFirstThenComponents)
