@@ -272,13 +272,13 @@ private:
     int queries_ = 0;
     Query* activeOcclusionQuery_ = nullptr;
     std::array<IDirect3DBaseTexture9*, D3D9_MAX_TEXTURE_STAGES> textures_{};
-    // Stream 0 and the indices (no references held), and a white texture for
-    // stages that combine without one.
+    // Stream 0 and the indices (no references held), and the texture that
+    // stands in for a missing one on a stage that combines without it.
     VertexBuffer* streamSource_ = nullptr;
     UINT streamOffset_ = 0;
     UINT streamStride_ = 0;
     IndexBuffer* indices_ = nullptr;
-    GLuint whiteTexture_ = 0;
+    GLuint standInTexture_ = 0;
 
     LostState lost_ = LostState::None;
     int lostChecks_ = 0;

@@ -12,6 +12,11 @@
 // current (the previous stage's result, the diffuse colour on stage 0).
 // OpenGL's combiners take their sources 0, 1, 2 in that same role, except
 // that its interpolation weighs source 0 by source 2: arg1, arg2, arg0.
+//
+// A stage without a texture reads the texture as opaque black, except that a
+// first colour argument naming the missing texture ends the cascade there (so
+// untextured geometry keeps its vertex colour and alpha with the default
+// stage settings).
 
 #include <algorithm>
 
@@ -139,6 +144,17 @@ void Device::applyStageCombiners()
             break;
         gl_.ActiveTexture(GL_TEXTURE0 + s);
         IDirect3DBaseTexture9* texture = textures_[s];
+        if (!texture && (ts[D3DTSS_COLORARG1] & D3DTA_SELECTMASK) == D3DTA_TEXTURE) {
+            // A stage whose first colour argument is a texture that is not
+            // there ends the cascade, as Direct3D's reference device does:
+            // what the stages before it made is drawn.
+            for (DWORD rest = s; rest < D3D9_MAX_TEXTURE_STAGES; ++rest) {
+                gl_.ActiveTexture(GL_TEXTURE0 + rest);
+                glDisable(GL_TEXTURE_2D);
+                glDisable(GL_TEXTURE_CUBE_MAP);
+            }
+            break;
+        }
         if (texture) {
             const auto& ss = samplerStates_[s];
             const GLenum target =
@@ -163,17 +179,18 @@ void Device::applyStageCombiners()
                             glMinFilter(ss[D3DSAMP_MINFILTER], ss[D3DSAMP_MIPFILTER],
                                         texture->GetLevelCount()));
         } else {
-            // Combining needs an enabled unit: a white texel stands in.
-            if (!whiteTexture_) {
-                const uint32_t white = 0xFFFFFFFFu;
-                glGenTextures(1, &whiteTexture_);
-                glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+            // Combining needs an enabled unit; a missing texture reads as
+            // opaque black.
+            if (!standInTexture_) {
+                const uint32_t opaqueBlack = 0xFF000000u;  // bytes R, G, B, A = 0, 0, 0, 255
+                glGenTextures(1, &standInTexture_);
+                glBindTexture(GL_TEXTURE_2D, standInTexture_);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &opaqueBlack);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             }
-            glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+            glBindTexture(GL_TEXTURE_2D, standInTexture_);
             glEnable(GL_TEXTURE_2D);
         }
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);

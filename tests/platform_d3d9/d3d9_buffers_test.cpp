@@ -259,3 +259,38 @@ TEST_F(BufferTest, DefaultPoolBuffersBlockResetAndDiscardGivesAFreshStore)
     EXPECT_EQ(frame().pixel(31, 31), 0xFF00FF00u);
     managed->Release();
 }
+
+// With no texture set, a stage whose first colour argument is the texture ends
+// the cascade (vertex colour and alpha pass through); as a second argument the
+// missing texture reads opaque black.
+TEST_F(BufferTest, MissingTexturesFollowTheReferenceDevice)
+{
+    IDirect3DVertexBuffer9* left = vertexBuffer(rect(2, 2, 8, 8, 0x80FFFFFFu));
+    IDirect3DVertexBuffer9* right = vertexBuffer(rect(20, 2, 8, 8, 0xFFFFFFFFu));
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FFu, 1.0f, 0);
+    device_->SetStreamSource(0, left, 0, sizeof(Vertex));
+    EXPECT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2), D3D_OK);  // the default stage settings
+    device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_TEXTURE);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    device_->SetStreamSource(0, right, 0, sizeof(Vertex));
+    device_->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2);
+    device_->EndScene();
+    const auto image = frame();
+    EXPECT_NEAR(int((image.pixel(5, 5) >> 16) & 0xFF), 128, 1) << "vertex alpha 0x80 blended over blue";
+    EXPECT_NEAR(int(image.pixel(5, 5) & 0xFF), 255, 1);
+    EXPECT_EQ(image.pixel(25, 5), kBlack) << "white times the missing texture";
+    EXPECT_EQ(image.pixel(15, 5), 0xFF0000FFu);
+    left->Release();
+    right->Release();
+}
