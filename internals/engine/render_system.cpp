@@ -6,6 +6,7 @@
 #include <IL/ilu.h>
 
 #include "engine/core.h"
+#include "engine/material.h"
 #include "engine/texture_man.h"
 #include "logger/logger.h"
 #include "profiler/profiler.h"
@@ -31,7 +32,7 @@ void RenderSystem::initializeResourceManagers()
 {
     // The texture, material and video-texture managers, in that order.
     TextureMan::initialize();
-    // (the material manager)
+    MaterialMan::initialize();
     VideoMan::initialize();
 }
 
@@ -40,7 +41,8 @@ void RenderSystem::shutdownResourceManagers()
     // The texture and material managers, in that order.
     if (TextureMan::existing())
         TextureMan::shutdown();
-    // (the material manager)
+    if (MaterialMan::existing())
+        MaterialMan::shutdown();
     // The videos go with the device their textures live on, and a later
     // render system starts a manager of its own.
     if (VideoMan::existing())
