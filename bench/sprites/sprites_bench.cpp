@@ -14,6 +14,8 @@
 #include <physfs.h>
 
 #include <algorithm>
+#include <atomic>
+#include <new>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +29,29 @@
 #include "engine/texture_man.h"
 #include "engine_dx/render_system_dx.h"
 #include "platform/d3d9/d3d9_test.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+// Counts the program's own allocations (the C++ ones) so that the frame's
+// allocations can be reported; the replacements pair malloc with free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size)
+{
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -158,10 +183,20 @@ void Engine(benchmark::State& state)
             scene->getRoot()->attachChild(sprite);
         }
         window->addRenderStage(new SceneStage(scene));
-        for (auto _ : state) {
+        // The first frames build the quads and the queue's entries.
+        for (int i = 0; i < 3; ++i) {
             scene->update(1.0 / 60.0);
             system->update(1.0 / 60.0);
         }
+        const long allocationsBefore = gAllocations.load();
+        long frames = 0;
+        for (auto _ : state) {
+            scene->update(1.0 / 60.0);
+            system->update(1.0 / 60.0);
+            ++frames;
+        }
+        state.counters["allocsPerFrame"] =
+            frames ? double(gAllocations.load() - allocationsBefore) / double(frames) : 0.0;
         window->clearRenderStages();
         delete scene;
     }

@@ -1,6 +1,8 @@
 #include "engine/render_queue.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/material.h"
 #include "engine/renderable_component.h"
@@ -98,12 +100,22 @@ void RenderQueue::renderSortedGroup(View* view)
     sortKeys_.clear();
     for (uint32_t k = 0; k < sortedGroup_.size(); ++k) {
         const Vector3 d = renderables_[sortedGroup_[k].first].first->getSortingWorldPivot() - c;
-        sortKeys_.emplace_back(k, alongAxis ? glm::dot(d, axis) : glm::dot(d, d));
+        float key = alongAxis ? glm::dot(d, axis) : glm::dot(d, d);
+        // A position that is not a number would break the ordering; such a
+        // subset is drawn last.
+        if (std::isnan(key))
+            key = -std::numeric_limits<float>::infinity();
+        sortKeys_.emplace_back(k, key);
     }
-    std::stable_sort(sortKeys_.begin(), sortKeys_.end(),
-                     [](const std::pair<uint32_t, float>& a, const std::pair<uint32_t, float>& b) {
-                         return a.second > b.second;
-                     });
+    // Farthest first; equal keys keep registration order.  Ordering by the
+    // entry index as well makes the order total, so the sort is stable
+    // without the scratch buffer a stable sort would allocate every frame.
+    std::sort(sortKeys_.begin(), sortKeys_.end(),
+              [](const std::pair<uint32_t, float>& a, const std::pair<uint32_t, float>& b) {
+                  if (a.second != b.second)
+                      return a.second > b.second;
+                  return a.first < b.first;
+              });
     for (const auto& key : sortKeys_) {
         const Entry& entry = sortedGroup_[key.first];
         Material* material = subsetMaterial(renderables_[entry.first].first, entry.second);

@@ -3,6 +3,7 @@
 // asks of them.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,26 @@ TEST_F(QueueTest, OpaqueSubsetsAreBatchedPerMaterialAndTranslucentOnesSortedBack
                              "begin blend", "draw d/1", "pass 0", "end blend",
                              // group 3 last
                              "begin last", "draw b/1", "pass 0", "end last"}));
+}
+
+TEST_F(QueueTest, SortedGroupWithManyTiesAndAPositionThatIsNotANumber)
+{
+    IntrusivePtr<RecordingMaterial> blend(new RecordingMaterial("blend", 2));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    addRenderable(addNode("lost", {0, 0, nan}), "lost", {blend.get()});
+    Log expected;
+    for (int i = 0; i < 40; ++i) {
+        const std::string label = "tie" + std::to_string(i);
+        addRenderable(addNode(label.c_str(), {float(i), 0, 7}), label, {blend.get()});
+    }
+    for (int i = 0; i < 40; ++i)
+        expected.push_back("draw tie" + std::to_string(i) + "/0");
+    expected.push_back("draw lost/0");
+    Log drawn;
+    for (const std::string& line : render())
+        if (line.rfind("draw ", 0) == 0)
+            drawn.push_back(line);
+    EXPECT_EQ(drawn, expected);
 }
 
 TEST_F(QueueTest, HiddenSubtreesInvisibleRenderablesAndTheCameraAreLeftOut)
