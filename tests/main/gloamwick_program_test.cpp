@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <spawn.h>
@@ -22,7 +23,30 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Window findWindow(Display* display, Window parent, const char* title)
+// The process that made a window, from the _NET_WM_PID property SDL sets.
+long windowPid(Display* display, Window window)
+{
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+    if (pidAtom == None)
+        return -1;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &items, &after, &data) == Success &&
+        data) {
+        if (format == 32 && items == 1)
+            pid = *reinterpret_cast<long*>(data);
+        XFree(data);
+    }
+    return pid;
+}
+
+// The program's window: its title, made by that process (other tests on the
+// same display may show windows of the same title).
+Window findWindow(Display* display, Window parent, const char* title, long pid)
 {
     Window root = 0, up = 0;
     Window* children = nullptr;
@@ -33,12 +57,12 @@ Window findWindow(Display* display, Window parent, const char* title)
     for (unsigned i = 0; i < count && !found; ++i) {
         char* name = nullptr;
         if (XFetchName(display, children[i], &name) && name) {
-            if (std::strcmp(name, title) == 0)
+            if (std::strcmp(name, title) == 0 && windowPid(display, children[i]) == pid)
                 found = children[i];
             XFree(name);
         }
         if (!found)
-            found = findWindow(display, children[i], title);
+            found = findWindow(display, children[i], title, pid);
     }
     if (children)
         XFree(children);
@@ -76,6 +100,8 @@ public:
         return -1;
     }
 
+    long pid() const { return pid_; }
+
 private:
     pid_t pid_ = -1;
 };
@@ -100,7 +126,7 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     Window window = 0;
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (!window && Clock::now() < deadline) {
-        window = findWindow(display, DefaultRootWindow(display), "Gloamwick   ");
+        window = findWindow(display, DefaultRootWindow(display), "Gloamwick   ", run.pid());
         if (!window)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

@@ -19,6 +19,7 @@ DemoSceneStage::DemoSceneStage(RenderWnd& window)
     addSprite("key", "demo/key.png", 420, 640, 5);
     feather_ = addSprite("feather", "demo/feather.png", 820, 520, 0);
     feather_->setPivot(Vector2(30.0f, 60.0f));
+    window.attachInputHandler(this, false);
 }
 
 DemoSceneStage::~DemoSceneStage() = default;
@@ -34,6 +35,17 @@ SceneObject2d* DemoSceneStage::addSprite(const char* name, const char* texture, 
     sprite->setPosition(x, y, z);
     scene_->getRoot()->attachChild(sprite);
     return sprite;
+}
+
+void DemoSceneStage::onLeftButtonDown(RenderWnd&, uint32_t x, uint32_t y)
+{
+    SceneObject2d* picked = scene_->pick(x, y);
+    if (!picked || picked == lantern_)
+        return;
+    // The background stays as it is; the others toggle between dim and full.
+    if (picked->getPosition().z >= 100.0f)
+        return;
+    picked->setAlphaBase(picked->getAlphaBase() < 1.0f ? 1.0f : 0.35f);
 }
 
 void DemoSceneStage::render()

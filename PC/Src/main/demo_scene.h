@@ -1,24 +1,28 @@
 #pragma once
 // The sample location shown until the game's own states draw: a 2D scene of
 // the window's size with a background and a few sprites from the resources,
-// drawn by a render stage that also steps the scene.
+// drawn by a render stage that also steps the scene.  Clicking a sprite dims
+// it or brings it back.
 
 #include <chrono>
 #include <memory>
 
+#include "engine/input_handler.h"
 #include "engine/render_stage.h"
 
 class RenderWnd;
 class Scene2d;
 class SceneObject2d;
 
-class DemoSceneStage : public RenderStage {
+class DemoSceneStage : public RenderStage, public InputHandler {
 public:
     explicit DemoSceneStage(RenderWnd& window);
     ~DemoSceneStage() override;
 
     // Steps the scene by the time since the previous frame, clears and draws.
     void render() override;
+    // Picks the sprite under the pointer and dims or restores it.
+    void onLeftButtonDown(RenderWnd& wnd, uint32_t x, uint32_t y) override;
 
     Scene2d* getScene() const { return scene_.get(); }
 

@@ -11,6 +11,7 @@
 #include "engine/core.h"
 #include "engine/render_stage.h"
 #include "engine/render_system.h"
+#include "engine/resource_update_listener.h"
 #include "engine/timer.h"
 #include "engine_dx/render_system_dx.h"
 #include "logger/logger.h"
@@ -38,11 +39,13 @@ int main(int, char** argv)
     const std::string resources = std::string(PHYSFS_getBaseDir()) + "resources";
     if (!PHYSFS_mount(resources.c_str(), nullptr, 0))
         LOG_MESSAGE(3, "Gloamwick: can't mount \"%s\"", resources.c_str());
+    ResourceUpdateListener::initialize();
     TimerBoost::install();
     try {
         RenderSystemDX::initialize(L"Gloamwick   ", 100, 200, 1024, 768);
     } catch (const std::exception& e) {
         LOG_MESSAGE(3, "Gloamwick: %s", e.what());
+        ResourceUpdateListener::shutdown();
         PHYSFS_deinit();
         return 1;
     }
@@ -59,6 +62,7 @@ int main(int, char** argv)
     if (RenderSystem::instance()->getNumWindows() > 0)
         RenderSystem::instance()->getWindow(0)->clearRenderStages();
     RenderSystemDX::shutdown();
+    ResourceUpdateListener::shutdown();
     PHYSFS_deinit();
     return 0;
 }
