@@ -38,7 +38,7 @@ struct Adapter {
 
 class Direct3D final : public IDirect3D9 {
 public:
-    explicit Direct3D(std::vector<Adapter> adapters, bool ownsVideo);
+    explicit Direct3D(std::vector<Adapter> adapters);
 
     ULONG AddRef() override;
     ULONG Release() override;
@@ -57,7 +57,6 @@ private:
     ~Direct3D() override;
     std::atomic<ULONG> refs_{1};
     std::vector<Adapter> adapters_;
-    bool ownsVideo_;
 };
 
 // Storage of a surface: a renderbuffer, or one level (and face) of a texture.

@@ -55,10 +55,7 @@ std::vector<Adapter> sdlAdapters()
 
 }  // namespace
 
-Direct3D::Direct3D(std::vector<Adapter> adapters, bool ownsVideo)
-    : adapters_(std::move(adapters)), ownsVideo_(ownsVideo)
-{
-}
+Direct3D::Direct3D(std::vector<Adapter> adapters) : adapters_(std::move(adapters)) {}
 
 Direct3D::~Direct3D() = default;
 
@@ -162,11 +159,11 @@ IDirect3D9* Direct3DCreate9(UINT sdkVersion)
             a.desktop.Format = D3DFMT_X8R8G8B8;
             adapters.push_back(std::move(a));
         }
-        return new Direct3D(std::move(adapters), false);
+        return new Direct3D(std::move(adapters));
     }
     if (!platformInitVideo())
         return nullptr;
-    return new Direct3D(sdlAdapters(), false);
+    return new Direct3D(sdlAdapters());
 }
 
 namespace d3d9test {
