@@ -30,7 +30,8 @@ SceneObject2d* SceneObject2d::create(Scene* scene, const Name<SceneNode>& name)
 
 SceneObject2d::SceneObject2d(Scene* scene, const Name<SceneNode>& name) : SceneNode(scene, name)
 {
-    Material* material = MaterialMan::instance()->loadResource("materials/quad_tex");
+    MaterialMan* materials = MaterialMan::instance();
+    Material* material = materials ? materials->loadResource("materials/quad_tex") : nullptr;
     if (material)
         materialInst_ = IntrusivePtr<MaterialInst>(material->createInst());
     if (RenderSystem* renderSystem = RenderSystem::instance())
