@@ -6,7 +6,8 @@
 //  - EngineBatch: all quads in one dynamic mesh, rewritten every frame and
 //    drawn once through the same material;
 //  - RawGL: one OpenGL client-array draw of the same vertices with the same
-//    texture, blending and projection.
+//    texture, blending and projection;
+//  - RawGLPerQuad: the same, one OpenGL draw call per quad.
 // Each frame is finished (glFinish) before the clock stops.  After the runs the
 // program prints the mean frame times and the ratios to the raw batch.
 //
@@ -276,9 +277,57 @@ void RawGL(benchmark::State& state)
     });
 }
 
+// The same quads, one raw OpenGL draw call each: what the driver alone costs
+// per call, to set the engine's per-sprite path against.
+void RawGLPerQuad(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    IDirect3DDevice9* device = RenderSystemDX::instance()->getDevice();
+    std::vector<Vertex> vertices;
+    for (int q = 0; q < n; ++q) {
+        Vertex v[4];
+        quadVertices(q, v);
+        for (int k : {0, 1, 2, 0, 2, 3})
+            vertices.push_back(v[k]);
+    }
+    timeFrames(state, "RawGLPerQuad", [&] {
+        beginFrame(device);
+        glViewport(0, 0, kScreenW, kScreenH);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, kScreenW, 0.0, kScreenH, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(0.5f, 0.5f, 0.0f);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_LIGHTING);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, gScene->glTexture);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &vertices[0].x);
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(Vertex), &vertices[0].colour);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].u);
+        for (int q = 0; q < n; ++q)
+            glDrawArrays(GL_TRIANGLES, q * 6, 6);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisable(GL_TEXTURE_2D);
+        endFrame(device);
+    });
+}
+
 BENCHMARK(EngineSprites)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(EngineBatch)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(RawGL)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(RawGLPerQuad)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
@@ -311,7 +360,7 @@ int main(int argc, char** argv)
         for (int n : {1000, 10000}) {
             const double raw = gMeans["RawGL"][n];
             std::printf("  N = %5d: raw GL %8.3f", n, raw * 1e3);
-            for (const char* name : {"EngineBatch", "EngineSprites"}) {
+            for (const char* name : {"EngineBatch", "EngineSprites", "RawGLPerQuad"}) {
                 const double t = gMeans[name][n];
                 std::printf(" | %s %8.3f (x%.2f)", name, t * 1e3, raw > 0 ? t / raw : 0.0);
             }

@@ -3,6 +3,7 @@
 #include "material_pass_fixture.h"
 #include "engine/material.h"
 #include "test_support/log_capture.h"
+#include "tinyxml_ext/tinyxml_ext.h"
 
 using namespace passtest;
 
@@ -379,4 +380,23 @@ TEST_F(MaterialPassTest, OneLevelTextureWithMipFilterIsNotBlack)
     draw(*r);
     const auto image = end("material_pass_one_level");
     EXPECT_EQ(image.pixel(0, 0), 0xFF3366CCu);
+}
+
+TEST(MaterialXmlDXCreate, SoftFailuresGiveNullAndHardOnesPassThrough)
+{
+    LogCapture log;
+    const std::string notXml = "this is not a material";
+    EXPECT_EQ(MaterialXmlDX::create("soft", reinterpret_cast<const uint8_t*>(notXml.data()),
+                                    uint32_t(notXml.size())),
+              nullptr);
+    const std::string badWord =
+        "<material><samplers><sampler channel=\"0\"><texture id=\"t\"><filter min=\"linear\" "
+        "max=\"linear\" mip=\"cubic\"/></texture></sampler></samplers></material>";
+    EXPECT_EQ(MaterialXmlDX::create("soft", reinterpret_cast<const uint8_t*>(badWord.data()),
+                                    uint32_t(badWord.size())),
+              nullptr);
+    const std::string noId = "<material><samplers><sampler channel=\"0\"><texture/></sampler></samplers></material>";
+    EXPECT_THROW(MaterialXmlDX::create("hard", reinterpret_cast<const uint8_t*>(noId.data()),
+                                       uint32_t(noId.size())),
+                 TiXmlExt::AttributeException);
 }
