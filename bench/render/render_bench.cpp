@@ -19,6 +19,7 @@
 #include <GL/gl.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -32,6 +33,7 @@
 #include "engine/view.h"
 #include "engine_dx/render_system_dx.h"
 #include "name/name.h"
+#include "platform/d3d9/d3d9_test.h"
 
 namespace {
 
@@ -232,10 +234,47 @@ void EngineBatch(benchmark::State& state)
     });
 }
 
-void RawGL(benchmark::State& state)
+// The quads as raw OpenGL on the device's back buffer: one draw call, or one
+// per quad.
+void drawRaw(const std::vector<Vertex>& vertices, bool perQuad)
 {
-    const int n = int(state.range(0));
-    IDirect3DDevice9* device = RenderSystemDX::instance()->getDevice();
+    glViewport(0, 0, kScreenW, kScreenH);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // Rows are stored top first: y down maps to GL's y up on the target.
+    glOrtho(0.0, kScreenW, 0.0, kScreenH, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.5f, 0.5f, 0.0f);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, gScene->glTexture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &vertices[0].x);
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(Vertex), &vertices[0].colour);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].u);
+    if (perQuad) {
+        for (GLint first = 0; first < GLint(vertices.size()); first += 6)
+            glDrawArrays(GL_TRIANGLES, first, 6);
+    } else {
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+}
+
+std::vector<Vertex> rawVertices(int n)
+{
     std::vector<Vertex> vertices;
     for (int q = 0; q < n; ++q) {
         Vertex v[4];
@@ -243,36 +282,16 @@ void RawGL(benchmark::State& state)
         for (int k : {0, 1, 2, 0, 2, 3})
             vertices.push_back(v[k]);
     }
+    return vertices;
+}
+
+void RawGL(benchmark::State& state)
+{
+    IDirect3DDevice9* device = RenderSystemDX::instance()->getDevice();
+    const std::vector<Vertex> vertices = rawVertices(int(state.range(0)));
     timeFrames(state, "RawGL", [&] {
         beginFrame(device);  // the device binds its back buffer and clears it
-        glViewport(0, 0, kScreenW, kScreenH);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        // Rows are stored top first: y down maps to GL's y up on the target.
-        glOrtho(0.0, kScreenW, 0.0, kScreenH, -1.0, 1.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslatef(0.5f, 0.5f, 0.0f);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_ALPHA_TEST);
-        glDisable(GL_LIGHTING);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, gScene->glTexture);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &vertices[0].x);
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(Vertex), &vertices[0].colour);
-        glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].u);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glDisable(GL_TEXTURE_2D);
+        drawRaw(vertices, false);
         endFrame(device);
     });
 }
@@ -281,47 +300,47 @@ void RawGL(benchmark::State& state)
 // per call, to set the engine's per-sprite path against.
 void RawGLPerQuad(benchmark::State& state)
 {
-    const int n = int(state.range(0));
     IDirect3DDevice9* device = RenderSystemDX::instance()->getDevice();
-    std::vector<Vertex> vertices;
-    for (int q = 0; q < n; ++q) {
-        Vertex v[4];
-        quadVertices(q, v);
-        for (int k : {0, 1, 2, 0, 2, 3})
-            vertices.push_back(v[k]);
-    }
+    const std::vector<Vertex> vertices = rawVertices(int(state.range(0)));
     timeFrames(state, "RawGLPerQuad", [&] {
         beginFrame(device);
-        glViewport(0, 0, kScreenW, kScreenH);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0.0, kScreenW, 0.0, kScreenH, -1.0, 1.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslatef(0.5f, 0.5f, 0.0f);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_ALPHA_TEST);
-        glDisable(GL_LIGHTING);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, gScene->glTexture);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &vertices[0].x);
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(Vertex), &vertices[0].colour);
-        glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].u);
-        for (int q = 0; q < n; ++q)
-            glDrawArrays(GL_TRIANGLES, q * 6, 6);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glDisable(GL_TEXTURE_2D);
+        drawRaw(vertices, true);
         endFrame(device);
     });
+}
+
+// Draws 1000 quads once through the engine (one batch) and once as raw
+// OpenGL, writes both pictures and says how many pixels differ by more than
+// one step: the two paths must draw the same picture.
+void comparePictures()
+{
+    const int n = 1000;
+    RenderSystemDX* system = RenderSystemDX::instance();
+    IDirect3DDevice9* device = system->getDevice();
+    BenchRenderable batch(system->createDynamicMesh(MPT_TriangleList), gScene->material->createInst());
+    batch.material_->setTexture(crc32OfString("textureDiffuse"), gScene->textureInst.get());
+    writeQuads(batch.mesh_.get(), 0, n);
+    beginFrame(device);
+    drawThroughMaterial(batch);
+    endFrame(device);
+    d3d9test::Image engine, raw;
+    d3d9test::readBackBuffer(device, engine);
+    beginFrame(device);
+    drawRaw(rawVertices(n), false);
+    endFrame(device);
+    d3d9test::readBackBuffer(device, raw);
+    d3d9test::writePng("render_bench_engine.png", engine);
+    d3d9test::writePng("render_bench_raw.png", raw);
+    size_t differing = 0;
+    for (size_t i = 0; i < engine.rgba.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(int(engine.rgba[i + c]) - int(raw.rgba[i + c])) > 1) {
+                ++differing;
+                break;
+            }
+    std::printf("\nPictures of %d quads (render_bench_engine.png, render_bench_raw.png): %zu of %zu "
+                "pixels differ\n",
+                n, differing, engine.rgba.size() / 4);
 }
 
 BENCHMARK(EngineSprites)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -356,9 +375,12 @@ int main(int argc, char** argv)
 
         benchmark::RunSpecifiedBenchmarks();
 
+        comparePictures();
         std::printf("\nMean frame time (ms) and ratio to one raw OpenGL batch:\n");
         for (int n : {1000, 10000}) {
             const double raw = gMeans["RawGL"][n];
+            if (raw <= 0.0)
+                continue;  // not run (filtered out)
             std::printf("  N = %5d: raw GL %8.3f", n, raw * 1e3);
             for (const char* name : {"EngineBatch", "EngineSprites", "RawGLPerQuad"}) {
                 const double t = gMeans[name][n];
