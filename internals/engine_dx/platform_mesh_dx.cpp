@@ -40,6 +40,13 @@ D3DPRIMITIVETYPE d3dPrimitive(uint32_t type)
     }
 }
 
+// The device, or null once the render system or its window is gone.
+IDirect3DDevice9* currentDevice()
+{
+    RenderSystemDX* system = RenderSystemDX::instance();
+    return system ? system->getDevice() : nullptr;
+}
+
 bool hasTangentFrame(const MeshVertexData& data)
 {
     return (data.getFormat() & MVF_TangentFrame) && data.getNumTexChannels() > 0;
@@ -154,7 +161,7 @@ void PlatformMeshDX::updateVertexBuffer(Mesh* mesh)
         if (!keep)
             releaseObject(vertexBuffer_);
     }
-    IDirect3DDevice9* device = RenderSystemDX::instance()->getDevice();
+    IDirect3DDevice9* device = currentDevice();
     if (!vertexBuffer_) {
         const uint64_t bytes = uint64_t(vertexStride_) * count;
         if (bytes == 0 || !device) {
@@ -256,7 +263,7 @@ void PlatformMeshDX::updateIndexBuffer(Mesh* mesh)
         if (!keep)
             releaseObject(indexBuffer_);
     }
-    IDirect3DDevice9* device = RenderSystemDX::instance()->getDevice();
+    IDirect3DDevice9* device = currentDevice();
     if (!indexBuffer_) {
         const uint64_t bytes = uint64_t(indexSize) * count;
         if (bytes == 0 || !device) {
@@ -304,7 +311,7 @@ void PlatformMeshDX::render(Mesh* mesh)
     const Mesh* constMesh = mesh;
     const MeshVertexData* vertexData = constMesh->lockVertices(MLM_ReadOnly);
     DEBUG_CHECK(vertexData);
-    IDirect3DDevice9* device = RenderSystemDX::instance()->getDevice();
+    IDirect3DDevice9* device = currentDevice();
     if (!device) {
         if (vertexData)
             constMesh->unlockVertices();
