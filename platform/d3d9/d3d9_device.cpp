@@ -1172,55 +1172,10 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount,
     applyRenderStates();
     applyTextureStages();
 
-    const auto* base = static_cast<const uint8_t*>(vertexData);
-    const GLsizei glStride = static_cast<GLsizei>(stride);
-    size_t offset = 0;
-    const DWORD position = fvf_ & D3DFVF_POSITION_MASK;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, glStride, base);
-    switch (position) {
-    case D3DFVF_XYZRHW: offset = 16; break;
-    case D3DFVF_XYZB1: offset = 16; break;
-    case D3DFVF_XYZB2: offset = 20; break;
-    case D3DFVF_XYZB3: offset = 24; break;
-    case D3DFVF_XYZB4: offset = 28; break;
-    default: offset = 12; break;
-    }
-    if (fvf_ & D3DFVF_NORMAL) {
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, glStride, base + offset);
-        offset += 12;
-    }
-    if (fvf_ & D3DFVF_PSIZE)
-        offset += 4;
-    if (fvf_ & D3DFVF_DIFFUSE) {
-        glEnableClientState(GL_COLOR_ARRAY);
-        // A D3DCOLOR lies in memory as blue, green, red, alpha.
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, glStride, base + offset);
-        offset += 4;
-    } else {
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    }
-    if (fvf_ & D3DFVF_SPECULAR)
-        offset += 4;
-    const DWORD sets = (fvf_ & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
-    static const int kSizes[4] = {2, 3, 4, 1};
-    for (DWORD i = 0; i < sets && i < D3D9_MAX_TEXTURE_STAGES; ++i) {
-        const int size = kSizes[(fvf_ >> (16 + 2 * i)) & 3];
-        gl_.ClientActiveTexture(GL_TEXTURE0 + i);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(size, GL_FLOAT, glStride, base + offset);
-        offset += 4 * static_cast<size_t>(size);
-    }
+    // The arrays of the FVF, each stage reading its D3DTSS_TEXCOORDINDEX set.
+    enableVertexArrays(static_cast<const uint8_t*>(vertexData), stride);
     glDrawArrays(glPrimitive(type), 0, static_cast<GLsizei>(n));
-    for (DWORD i = 0; i < sets && i < D3D9_MAX_TEXTURE_STAGES; ++i) {
-        gl_.ClientActiveTexture(GL_TEXTURE0 + i);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
-    gl_.ClientActiveTexture(GL_TEXTURE0);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
+    disableVertexArrays();
     return D3D_OK;
 }
 
