@@ -186,14 +186,47 @@ ScreenSize RenderSystemDX::getDisplayMode(int32_t index)
 
 RenderWnd* RenderSystemDX::getFullscreenWindow() { return fullscreenWnd_; }
 
-void RenderSystemDX::setCubicRenderTarget(TextureFrameCubic*, uint32_t)
+void RenderSystemDX::setCubicRenderTarget(TextureFrameCubic* cubicFrame, uint32_t face)
 {
-    LOG_MESSAGE(3, "RenderSystemDX::setCubicRenderTarget: cubic render targets are not available");
+    if (!cubicFrame)
+        return;
+    const TextureFrameCubic& frame = *cubicFrame;
+    DEBUG_CHECK(frame.isRenderTarget());
+    auto* cubic = dynamic_cast<TextureFrameCubicDX*>(cubicFrame);
+    IDirect3DDevice9* device = getDevice();
+    if (!cubic || !cubic->getTexture() || !device)
+        return;
+    if (face > D3DCUBEMAP_FACE_NEGATIVE_Z) {
+        DEBUG_NOENTRY;
+        face = D3DCUBEMAP_FACE_POSITIVE_X;
+    }
+    IDirect3DSurface9* surface = nullptr;
+    if (FAILED(cubic->getTexture()->GetCubeMapSurface(static_cast<D3DCUBEMAP_FACES>(face), 0,
+                                                      &surface)))
+        return;
+    if (SUCCEEDED(device->SetRenderTarget(0, surface)))
+        device->SetDepthStencilSurface(cubic->getDepthStencil());
+    surface->Release();
 }
 
-void RenderSystemDX::setTextureRenderTarget(TextureFramePlain*)
+void RenderSystemDX::setTextureRenderTarget(TextureFramePlain* frame)
 {
-    LOG_MESSAGE(3, "RenderSystemDX::setTextureRenderTarget: texture render targets are not available");
+    if (!frame)
+        return;
+    const TextureFramePlain& renderTarget = *frame;
+    DEBUG_CHECK(renderTarget.isRenderTarget());
+    auto* plain = dynamic_cast<TextureFramePlainDX*>(frame);
+    IDirect3DDevice9* device = getDevice();
+    if (!plain || !plain->getTexture() || !device)
+        return;
+    // The first failing call ends the sequence; the surface is released either way.
+    IDirect3DSurface9* surface = nullptr;
+    if (FAILED(plain->getTexture()->GetSurfaceLevel(0, &surface)))
+        return;
+    const HRESULT hr = device->SetRenderTarget(0, surface);
+    surface->Release();
+    if (SUCCEEDED(hr))
+        device->SetDepthStencilSurface(plain->getDepthStencil());
 }
 
 void RenderSystemDX::clear(uint32_t flags, uint32_t colour, float depth)

@@ -9,6 +9,7 @@
 
 #include "engine/core.h"
 #include "engine/render_stage.h"
+#include "engine/texture.h"
 #include "engine_dx/render_system_dx.h"
 #include "engine_dx/render_wnd_dx.h"
 #include "platform/d3d9/d3d9_test.h"
@@ -410,6 +411,43 @@ TEST_F(RenderSystemDXTest, HardwareFailureFallsBackToSoftwareAndTotalFailureIsAn
     EXPECT_THROW(RenderSystemDX::initialize(L"Gloamwick   ", 100, 200, 1024, 768),
                  DeviceCreationError);
     EXPECT_TRUE(log_.contains("Can't create device", 3));
+}
+
+TEST_F(RenderSystemDXTest, TextureAndCubeTargetsTakeTheDrawingUntilTheWindowTakesItBack)
+{
+    start({mode(1024, 768, 60)}, mode(1024, 768, 60));
+    IDirect3DDevice9* device = wnd_->getDevice();
+    IntrusivePtr<TextureFramePlain> plain(system_->createTextureFramePlain("target"));
+    plain->updateRenderTarget(64, 32, X8R8G8B8);
+    system_->setRenderTarget(plain.get());
+    IDirect3DSurface9* target = nullptr;
+    ASSERT_EQ(device->GetRenderTarget(0, &target), D3D_OK);
+    D3DSURFACE_DESC desc{};
+    target->GetDesc(&desc);
+    target->Release();
+    EXPECT_EQ(desc.Width, 64u);
+    EXPECT_EQ(desc.Height, 32u);
+    D3DVIEWPORT9 vp{};
+    device->GetViewport(&vp);
+    EXPECT_EQ(vp.Width, 64u);
+
+    IntrusivePtr<TextureFrameCubic> cube(system_->createTextureFrameCubic("cube"));
+    ASSERT_TRUE(cube->updateRenderTargetImpl(16, X8R8G8B8));
+    system_->setCubicRenderTarget(cube.get(), 3);
+    ASSERT_EQ(device->GetRenderTarget(0, &target), D3D_OK);
+    target->GetDesc(&desc);
+    target->Release();
+    EXPECT_EQ(desc.Width, 16u);
+    system_->setCubicRenderTarget(cube.get(), 6);  // no such face: reported, face 0 used
+    EXPECT_TRUE(log_.contains("debug check (noentry)", 1));
+
+    wnd_->setWindowRenderTarget();
+    ASSERT_EQ(device->GetRenderTarget(0, &target), D3D_OK);
+    target->GetDesc(&desc);
+    target->Release();
+    EXPECT_EQ(desc.Width, 1024u);
+    system_->update(0.0);
+    EXPECT_EQ(backBuffer().pixel(1000, 700), kOrange);
 }
 
 TEST_F(RenderSystemDXTest, ClosingTheWindowLeavesNoDanglingWindow)
