@@ -400,3 +400,43 @@ TEST(MaterialXmlDXCreate, SoftFailuresGiveNullAndHardOnesPassThrough)
                                        uint32_t(noId.size())),
                  TiXmlExt::AttributeException);
 }
+
+TEST_F(MaterialPassTest, StagesReadTheCoordinateSetTheirIndexNames)
+{
+    IntrusivePtr<Material> m(material(
+        "<material><samplers><sampler channel=\"0\"><texcoordindex channel=\"1\"/>"
+        "<combine color=\"replace\" alpha=\"replace\"/><args><color arg0=\"texture\"/><alpha arg0=\"texture\"/></args>"
+        + std::string(kTextureLine) + "</sampler></samplers></material>"));
+    ASSERT_NE(m, nullptr);
+    // Left half red, right half blue; set 0 points every corner at the red
+    // texel, set 1 maps the whole picture.
+    IntrusivePtr<Texture> tex(texture(2, 1, {{0xFFFF0000u, 0xFF0000FFu}}));
+    IntrusivePtr<TextureInst> inst(tex->createInst());
+    Mesh* mesh = system_->createStaticMesh(MPT_TriangleList);
+    renderables_.emplace_back(new TestRenderable(mesh, m->createInst()));
+    TestRenderable* r = renderables_.back().get();
+    r->material_->setTexture(key("textureDiffuse"), inst.get());
+    const auto corners = quadCorners(0, 0, 8, 4, 0, 0xFFFFFFFFu);
+    MeshVertexData* vd = mesh->lockVertices(MLM_Write);
+    vd->setFormat(0, 2);
+    vd->setNumVertices(4);
+    vd->setTexChannelDimensions(0, 2);
+    vd->setTexChannelDimensions(1, 2);
+    for (uint32_t i = 0; i < 4; ++i) {
+        vd->getPositions()[i] = Vector3(corners[i].x, corners[i].y, 0);
+        vd->getTexChannelCoords(0)[2 * i] = 0.1f;
+        vd->getTexChannelCoords(0)[2 * i + 1] = 0.5f;
+        vd->getTexChannelCoords(1)[2 * i] = corners[i].u;
+        vd->getTexChannelCoords(1)[2 * i + 1] = corners[i].v;
+    }
+    mesh->unlockVertices();
+    const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+    MeshIndexData* id = mesh->lockIndices(MLM_Write);
+    id->setIndices(indices, 6, 4);
+    mesh->unlockIndices();
+    begin();
+    draw(*r);
+    const auto image = end("material_pass_texcoord_index");
+    EXPECT_EQ(image.pixel(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(image.pixel(6, 1), 0xFF0000FFu);
+}
