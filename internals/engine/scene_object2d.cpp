@@ -82,8 +82,11 @@ SceneNode* SceneObject2d::clone(Scene* scene) const
 
 void SceneObject2d::setTexture(TextureInst* textureInst)
 {
-    DEBUG_CHECK(textureInst && textureInst->getTexture() &&
-                textureInst->getTexture()->getNumFrames() > 0);
+    // A texture without frames is reported and stored all the same.
+    if (!(textureInst && textureInst->getTexture() && textureInst->getTexture()->getNumFrames() > 0))
+        LOG_MESSAGE(1, "!!! debug check (%s) failed at %s, line %d (function %s) !!!",
+                    "textureInst.getTexture().getNumFrames() > 0", __FILE__, __LINE__,
+                    __PRETTY_FUNCTION__);
     textureInst_ = IntrusivePtr<TextureInst>(textureInst);
     DEBUG_CHECK(materialInst_);
     if (materialInst_)
@@ -267,6 +270,8 @@ bool SceneObject2d::hitTest(float x, float y) const
 {
     if (!textureInst_ || !isEnabled() || !hitTestEnabled_)
         return false;
+    if (!textureInst_->getTexture() || textureInst_->getTexture()->getNumFrames() == 0)
+        return false;
     const Quaternion inverse = glm::conjugate(getWorldRotation());
     const Vector3 a = rotateVector(Vector3(x, y, 0.0f) - getWorldPosition(), inverse);
     const Vector3 b = rotateVector(Vector3(x, y, 1.0f) - getWorldPosition(), inverse);
@@ -288,7 +293,11 @@ bool SceneObject2d::hitTest(float x, float y) const
 void SceneObject2d::update(double dt)
 {
     SceneNode::update(dt);
-    if (!textureInst_) {
+    // A texture without frames has nothing to show: sized as no texture
+    // (its frames cannot be asked for).
+    const bool showable = textureInst_ && textureInst_->getTexture() &&
+                          textureInst_->getTexture()->getNumFrames() > 0;
+    if (!showable) {
         if (width_ != 0.0f || height_ != 0.0f)
             dirty_ = true;
         width_ = 0.0f;

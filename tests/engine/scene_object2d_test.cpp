@@ -201,6 +201,23 @@ TEST_F(SpriteTest, SizeFollowsTheTextureUnlessSetAndIsZeroWithoutOne)
     EXPECT_EQ(s->getHeight(), 0.0f);
 }
 
+TEST_F(SpriteTest, TextureWithoutFramesIsReportedStoredAndShowsNothing)
+{
+    SceneObject2d* s = sprite("frameless");
+    s->setTexture(solid("sized first", 8, 8).get());
+    scene_->update(0.0);
+    IntrusivePtr<Texture> empty(new Texture("empty"));
+    IntrusivePtr<TextureInst> inst(empty->createInst());
+    LogCapture capture;
+    s->setTexture(inst.get());
+    EXPECT_TRUE(capture.contains("debug check (textureInst.getTexture().getNumFrames() > 0)", 1));
+    EXPECT_TRUE(s->hasTexture());
+    scene_->update(0.0);
+    EXPECT_EQ(s->getWidth(), 0.0f);
+    EXPECT_FALSE(s->hitTest(1.0f, 1.0f));
+    EXPECT_EQ(scene_->pick(1, 1), nullptr);
+}
+
 TEST_F(SpriteTest, SizeFollowsTheFramesOfAnAnimatedFrameList)
 {
     solid("frame_a", 10, 4);
