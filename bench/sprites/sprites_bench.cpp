@@ -174,6 +174,7 @@ void Engine(benchmark::State& state)
         for (const Picture& p : pictures())
             textures.emplace_back(TextureMan::instance()->loadResource(p.name.c_str())->createInst());
         int n = 0;
+        std::vector<SceneObject2d*> sprites;
         for (const SpriteInfo& s : layout()) {
             SceneObject2d* sprite = SceneObject2d::create(scene, Name<SceneNode>("sprite" + std::to_string(n++)));
             sprite->setTexture(textures[size_t(s.picture)].get());
@@ -181,16 +182,36 @@ void Engine(benchmark::State& state)
                 sprite->setMaterial(opaque);
             sprite->setPosition(s.x, s.y, s.z);
             scene->getRoot()->attachChild(sprite);
+            sprites.push_back(sprite);
         }
+        // The first state.range(0) translucent objects move and fade every
+        // frame, as animated objects of a level do: a new world transform and
+        // a rebuilt quad each.
+        std::vector<SceneObject2d*> animated;
+        for (size_t i = 1; i < sprites.size() && int64_t(animated.size()) < state.range(0); ++i)
+            if (!pictures()[size_t(layout()[i].picture)].opaque)
+                animated.push_back(sprites[i]);
+        double time = 0.0;
+        const auto animate = [&] {
+            time += 1.0 / 60.0;
+            for (size_t i = 0; i < animated.size(); ++i) {
+                const SpriteInfo& s = layout()[i];
+                const float phase = float(time) * 2.0f + float(i);
+                animated[i]->setPosition(s.x + 20.0f * std::sin(phase), s.y, s.z);
+                animated[i]->setAlphaBase(0.6f + 0.4f * std::sin(phase));
+            }
+        };
         window->addRenderStage(new SceneStage(scene));
         // The first frames build the quads and the queue's entries.
         for (int i = 0; i < 3; ++i) {
+            animate();
             scene->update(1.0 / 60.0);
             system->update(1.0 / 60.0);
         }
         const long allocationsBefore = gAllocations.load();
         long frames = 0;
         for (auto _ : state) {
+            animate();
             scene->update(1.0 / 60.0);
             system->update(1.0 / 60.0);
             ++frames;
@@ -311,7 +332,7 @@ void RawGL(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(Engine)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(Engine)->Arg(0)->Arg(30)->ArgName("animated")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(RawGL)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 BENCHMARK_MAIN();
