@@ -12,9 +12,12 @@
 #include "engine/render_stage.h"
 #include "engine/render_system.h"
 #include "engine/resource_update_listener.h"
+#include "engine/texture_man.h"
+#include "engine/texture_mask.h"
 #include "engine/timer.h"
 #include "engine_dx/render_system_dx.h"
 #include "logger/logger.h"
+#include "video/video_man.h"
 
 namespace {
 
@@ -49,6 +52,10 @@ int main(int, char** argv)
         PHYSFS_deinit();
         return 1;
     }
+    // Every image decoded from here on gets a hit mask, so clicks follow the
+    // shape of a picture rather than its rectangle.
+    if (TextureMan* textures = TextureMan::existing())
+        textures->attachILLoadCallback(TextureMaskMan::instance(), false);
     RenderWnd* window = RenderSystem::instance()->getWindow(0);
     window->addRenderStage(new DemoSceneStage(*window));
 
@@ -56,6 +63,8 @@ int main(int, char** argv)
         const double dt = std::min(Timer::instance()->update(), 0.5);
         if (!Core::instance().update(dt))
             break;
+        if (VideoMan* videos = VideoMan::existing())
+            videos->update(dt);
         RenderSystem::instance()->update(dt);
     }
     // The stages hold scenes with device resources: they go before the device.
