@@ -42,35 +42,6 @@ UINT D3D9VertexSizeOfFVF(DWORD fvf)
 
 namespace d3d9impl {
 
-namespace {
-
-UINT verticesOf(D3DPRIMITIVETYPE type, UINT primitives)
-{
-    switch (type) {
-    case D3DPT_POINTLIST: return primitives;
-    case D3DPT_LINELIST: return primitives * 2;
-    case D3DPT_LINESTRIP: return primitives + 1;
-    case D3DPT_TRIANGLELIST: return primitives * 3;
-    case D3DPT_TRIANGLESTRIP:
-    case D3DPT_TRIANGLEFAN: return primitives + 2;
-    }
-    return 0;
-}
-
-GLenum glPrimitiveOf(D3DPRIMITIVETYPE type)
-{
-    switch (type) {
-    case D3DPT_POINTLIST: return GL_POINTS;
-    case D3DPT_LINELIST: return GL_LINES;
-    case D3DPT_LINESTRIP: return GL_LINE_STRIP;
-    case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
-    case D3DPT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
-    default: return GL_TRIANGLES;
-    }
-}
-
-}  // namespace
-
 // What vertex and index buffers share: the bytes, the GL object, the lock and
 // the reference counts.
 class BufferStore {
@@ -372,12 +343,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
         return D3DERR_INVALIDCALL;
     if (isLost() || !renderTarget_)
         return D3D_OK;
-    makeCurrent();
-    bindTargets();
-    applyViewport();
-    applyTransforms();
-    applyRenderStates();
-    applyTextureStages();
+    prepareDraw();
     gl_.BindBuffer(GL_ARRAY_BUFFER, streamSource_->glName());
     enableVertexArrays(reinterpret_cast<const uint8_t*>(uintptr_t(streamOffset_)), streamStride_);
     glDrawArrays(glPrimitiveOf(type), GLint(startVertex), GLsizei(n));
@@ -405,12 +371,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
         return D3DERR_INVALIDCALL;
     if (isLost() || !renderTarget_)
         return D3D_OK;
-    makeCurrent();
-    bindTargets();
-    applyViewport();
-    applyTransforms();
-    applyRenderStates();
-    applyTextureStages();
+    prepareDraw();
     gl_.BindBuffer(GL_ARRAY_BUFFER, streamSource_->glName());
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_->glName());
     enableVertexArrays(reinterpret_cast<const uint8_t*>(uintptr_t(base)), streamStride_);

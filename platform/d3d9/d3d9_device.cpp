@@ -73,31 +73,6 @@ void colourOf(D3DCOLOR c, float out[4])
 
 bool isDepthFormat(D3DFORMAT f) { return f == D3DFMT_D16 || f == D3DFMT_D24S8 || f == D3DFMT_D24X8; }
 
-UINT verticesFor(D3DPRIMITIVETYPE type, UINT primitives)
-{
-    switch (type) {
-    case D3DPT_POINTLIST: return primitives;
-    case D3DPT_LINELIST: return primitives * 2;
-    case D3DPT_LINESTRIP: return primitives + 1;
-    case D3DPT_TRIANGLELIST: return primitives * 3;
-    case D3DPT_TRIANGLESTRIP:
-    case D3DPT_TRIANGLEFAN: return primitives + 2;
-    }
-    return 0;
-}
-
-GLenum glPrimitive(D3DPRIMITIVETYPE type)
-{
-    switch (type) {
-    case D3DPT_POINTLIST: return GL_POINTS;
-    case D3DPT_LINELIST: return GL_LINES;
-    case D3DPT_LINESTRIP: return GL_LINE_STRIP;
-    case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
-    case D3DPT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
-    default: return GL_TRIANGLES;
-    }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -1155,26 +1130,31 @@ void Device::applyTextureStages()
 // ---------------------------------------------------------------------------
 // Drawing
 
-HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount,
-                                const void* vertexData, UINT stride)
+void Device::prepareDraw()
 {
-    if (!vertexData || stride == 0 || !inScene_)
-        return D3DERR_INVALIDCALL;
-    const UINT n = verticesFor(type, primitiveCount);
-    if (n == 0)
-        return primitiveCount == 0 ? D3D_OK : D3DERR_INVALIDCALL;
-    if (isLost() || !renderTarget_)
-        return D3D_OK;
     makeCurrent();
     bindTargets();
     applyViewport();
     applyTransforms();
     applyRenderStates();
     applyTextureStages();
+}
+
+HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount,
+                                const void* vertexData, UINT stride)
+{
+    if (!vertexData || stride == 0 || !inScene_)
+        return D3DERR_INVALIDCALL;
+    const UINT n = verticesOf(type, primitiveCount);
+    if (n == 0)
+        return primitiveCount == 0 ? D3D_OK : D3DERR_INVALIDCALL;
+    if (isLost() || !renderTarget_)
+        return D3D_OK;
+    prepareDraw();
 
     // The arrays of the FVF, each stage reading its D3DTSS_TEXCOORDINDEX set.
     enableVertexArrays(static_cast<const uint8_t*>(vertexData), stride);
-    glDrawArrays(glPrimitive(type), 0, static_cast<GLsizei>(n));
+    glDrawArrays(glPrimitiveOf(type), 0, static_cast<GLsizei>(n));
     disableVertexArrays();
     return D3D_OK;
 }

@@ -226,6 +226,9 @@ private:
     void applyTransforms();
     void applyRenderStates();
     void applyTextureStages();
+    // Everything a draw call sets up before it hands GL its vertices: the
+    // context, the targets, the viewport, the transforms and the states.
+    void prepareDraw();
     // Binds the stage textures (d3d9_texture.cpp); the second drops them all.
     void applyStageTextures();
     void releaseStageTextures();
@@ -285,5 +288,32 @@ private:
     HRESULT failResetResult_ = D3DERR_DEVICELOST;
     d3d9test::DeviceCounters counters_;
 };
+
+// How many vertices a count of primitives of a type takes (0 for an
+// unknown type), and the GL primitive that draws them.
+inline UINT verticesOf(D3DPRIMITIVETYPE type, UINT primitives)
+{
+    switch (type) {
+    case D3DPT_POINTLIST: return primitives;
+    case D3DPT_LINELIST: return primitives * 2;
+    case D3DPT_LINESTRIP: return primitives + 1;
+    case D3DPT_TRIANGLELIST: return primitives * 3;
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN: return primitives + 2;
+    }
+    return 0;
+}
+
+inline GLenum glPrimitiveOf(D3DPRIMITIVETYPE type)
+{
+    switch (type) {
+    case D3DPT_POINTLIST: return GL_POINTS;
+    case D3DPT_LINELIST: return GL_LINES;
+    case D3DPT_LINESTRIP: return GL_LINE_STRIP;
+    case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
+    case D3DPT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
+    default: return GL_TRIANGLES;
+    }
+}
 
 }  // namespace d3d9impl
