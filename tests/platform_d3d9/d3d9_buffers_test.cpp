@@ -5,13 +5,13 @@
 
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3d9_test.h"
+#include "d3d9_test_window.h"
 
 namespace {
 
-LRESULT testWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
+using d3d9_test_window::openTestWindow;
+using d3d9_test_window::pixelProjection;
+using d3d9_test_window::windowedParams;
 
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr DWORD kFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE;
@@ -21,19 +21,6 @@ struct Vertex {
     D3DCOLOR colour;
 };
 
-// Pixels map one to one, y down: Direct3D's pixel projection.
-D3DMATRIX pixelProjection(float width, float height)
-{
-    D3DMATRIX m{};
-    m.m[0][0] = 2.0f / width;
-    m.m[1][1] = -2.0f / height;
-    m.m[2][2] = 1.0f;
-    m.m[3][0] = -1.0f;
-    m.m[3][1] = 1.0f;
-    m.m[3][3] = 1.0f;
-    return m;
-}
-
 class BufferTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 64;
@@ -41,24 +28,11 @@ protected:
 
     void SetUp() override
     {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = testWndProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"D3D9_BUFFER_TEST_CLASS";
-        RegisterClassW(&wc);
-        hwnd_ = CreateWindowExW(0, L"D3D9_BUFFER_TEST_CLASS", L"buffer test", WS_CAPTION | WS_VISIBLE,
-                                10, 10, kWidth, kHeight, nullptr, nullptr, wc.hInstance, nullptr);
+        hwnd_ = openTestWindow(L"D3D9_BUFFER_TEST_CLASS", L"buffer test", kWidth, kHeight);
         ASSERT_NE(hwnd_, nullptr);
         d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
         ASSERT_NE(d3d_, nullptr);
-        params_.BackBufferWidth = kWidth;
-        params_.BackBufferHeight = kHeight;
-        params_.BackBufferCount = 1;
-        params_.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        params_.hDeviceWindow = hwnd_;
-        params_.Windowed = TRUE;
-        params_.EnableAutoDepthStencil = TRUE;
-        params_.AutoDepthStencilFormat = D3DFMT_D24X8;
+        params_ = windowedParams(hwnd_, kWidth, kHeight);
         ASSERT_EQ(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hwnd_,
                                      D3DCREATE_HARDWARE_VERTEXPROCESSING, &params_, &device_),
                   D3D_OK);

@@ -6,13 +6,12 @@
 
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3d9_test.h"
+#include "d3d9_test_window.h"
 
 namespace {
 
-LRESULT testWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
+using d3d9_test_window::openTestWindow;
+using d3d9_test_window::pixelProjection;
 
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kRed = 0xFFFF0000u;
@@ -29,19 +28,6 @@ struct ScreenVertex {
     D3DCOLOR colour;
 };
 
-// Direct3D's orthographic projection of pixels: x right, y down, z 0..1.
-D3DMATRIX pixelProjection(float width, float height)
-{
-    D3DMATRIX m{};
-    m.m[0][0] = 2.0f / width;
-    m.m[1][1] = -2.0f / height;
-    m.m[2][2] = 1.0f;
-    m.m[3][0] = -1.0f;
-    m.m[3][1] = 1.0f;
-    m.m[3][3] = 1.0f;
-    return m;
-}
-
 class DeviceTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 64;
@@ -49,13 +35,7 @@ protected:
 
     void SetUp() override
     {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = testWndProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"D3D9_TEST_CLASS";
-        RegisterClassW(&wc);  // registered once per process; later calls fail harmlessly
-        hwnd_ = CreateWindowExW(0, L"D3D9_TEST_CLASS", L"device test", WS_CAPTION | WS_VISIBLE, 10,
-                                10, kWidth, kHeight, nullptr, nullptr, wc.hInstance, nullptr);
+        hwnd_ = openTestWindow(L"D3D9_TEST_CLASS", L"device test", kWidth, kHeight);
         ASSERT_NE(hwnd_, nullptr);
         d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
         ASSERT_NE(d3d_, nullptr);
@@ -81,18 +61,7 @@ protected:
 
     D3DPRESENT_PARAMETERS windowedParams(UINT w, UINT h)
     {
-        D3DPRESENT_PARAMETERS p{};
-        p.BackBufferWidth = w;
-        p.BackBufferHeight = h;
-        p.BackBufferFormat = D3DFMT_UNKNOWN;
-        p.BackBufferCount = 1;
-        p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        p.hDeviceWindow = hwnd_;
-        p.Windowed = TRUE;
-        p.EnableAutoDepthStencil = TRUE;
-        p.AutoDepthStencilFormat = D3DFMT_D24X8;
-        p.PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
-        return p;
+        return d3d9_test_window::windowedParams(hwnd_, w, h);
     }
 
     d3d9test::Image backBuffer()

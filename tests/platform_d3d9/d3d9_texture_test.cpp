@@ -7,13 +7,11 @@
 
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3d9_test.h"
+#include "d3d9_test_window.h"
 
 namespace {
 
-LRESULT testWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
+using d3d9_test_window::openTestWindow;
 
 struct TexturedVertex {
     float x, y, z, rhw;
@@ -34,14 +32,7 @@ protected:
 
     void SetUp() override
     {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = testWndProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"D3D9_TEXTURE_TEST_CLASS";
-        RegisterClassW(&wc);
-        hwnd_ = CreateWindowExW(0, L"D3D9_TEXTURE_TEST_CLASS", L"texture test",
-                                WS_CAPTION | WS_VISIBLE, 10, 10, kWidth, kHeight, nullptr,
-                                nullptr, wc.hInstance, nullptr);
+        hwnd_ = openTestWindow(L"D3D9_TEXTURE_TEST_CLASS", L"texture test", kWidth, kHeight);
         ASSERT_NE(hwnd_, nullptr);
         d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
         ASSERT_NE(d3d_, nullptr);
@@ -64,17 +55,7 @@ protected:
 
     D3DPRESENT_PARAMETERS windowedParams()
     {
-        D3DPRESENT_PARAMETERS p{};
-        p.BackBufferWidth = kWidth;
-        p.BackBufferHeight = kHeight;
-        p.BackBufferFormat = D3DFMT_UNKNOWN;
-        p.BackBufferCount = 1;
-        p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        p.hDeviceWindow = hwnd_;
-        p.Windowed = TRUE;
-        p.EnableAutoDepthStencil = TRUE;
-        p.AutoDepthStencilFormat = D3DFMT_D24X8;
-        return p;
+        return d3d9_test_window::windowedParams(hwnd_, kWidth, kHeight);
     }
 
     // Level 0 as rows of 0xAARRGGBB values.
