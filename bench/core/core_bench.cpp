@@ -11,30 +11,8 @@
 
 #include "callback/callback.h"
 #include "name/name.h"
+#include "bench_support/allocation_count.h"
 #include "profiler/profiler.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// The replacements below pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size)
-{
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -52,10 +30,10 @@ void BM_Dispatch(benchmark::State& state)
     CallbackSystem<Listener> system;
     for (auto& c : callbacks)
         system.attachBack(&c);
-    const long before = gAllocations.load();
+    const long before = bench_support::allocationCount();
     for (auto _ : state)
         system.dispatch(&Listener::onFrame, 0.016);
-    state.counters["allocations"] = static_cast<double>(gAllocations.load() - before);
+    state.counters["allocations"] = static_cast<double>(bench_support::allocationCount() - before);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Dispatch)->Arg(1)->Arg(16)->Arg(256);
@@ -66,12 +44,12 @@ void BM_NameCompare(benchmark::State& state)
 {
     const Name<BenchKind> a = Name<BenchKind>::createUniqueName("node");
     const Name<BenchKind> b = Name<BenchKind>::createUniqueName("node");
-    const long before = gAllocations.load();
+    const long before = bench_support::allocationCount();
     for (auto _ : state) {
         benchmark::DoNotOptimize(a == b);
         benchmark::DoNotOptimize(a < b);
     }
-    state.counters["allocations"] = static_cast<double>(gAllocations.load() - before);
+    state.counters["allocations"] = static_cast<double>(bench_support::allocationCount() - before);
 }
 BENCHMARK(BM_NameCompare);
 
@@ -79,10 +57,10 @@ void BM_NameFromKnownText(benchmark::State& state)
 {
     Name<BenchKind> first("textureDiffuse");
     benchmark::DoNotOptimize(first);
-    const long before = gAllocations.load();
+    const long before = bench_support::allocationCount();
     for (auto _ : state)
         benchmark::DoNotOptimize(Name<BenchKind>("textureDiffuse"));
-    state.counters["allocations"] = static_cast<double>(gAllocations.load() - before);
+    state.counters["allocations"] = static_cast<double>(bench_support::allocationCount() - before);
 }
 BENCHMARK(BM_NameFromKnownText);
 
@@ -93,10 +71,10 @@ void BM_ProfilerScope(benchmark::State& state)
         Profiler::getCounter(Name<Profile>("BM_ProfilerScope"), Name<Profile>(""));
     if (on)
         Profiler::instance().enable();
-    const long before = gAllocations.load();
+    const long before = bench_support::allocationCount();
     for (auto _ : state)
         ProfilerScope scope(counter);
-    state.counters["allocations"] = static_cast<double>(gAllocations.load() - before);
+    state.counters["allocations"] = static_cast<double>(bench_support::allocationCount() - before);
     Profiler::instance().disable();
     Profiler::instance().resetCounters();
 }

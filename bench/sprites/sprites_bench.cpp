@@ -23,35 +23,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_support/allocation_count.h"
 #include "engine/material.h"
 #include "engine/scene_object2d.h"
 #include "engine/scene_ortho.h"
 #include "engine/texture_man.h"
 #include "engine_dx/render_system_dx.h"
 #include "platform/d3d9/d3d9_test.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// Counts the program's own allocations (the C++ ones) so that the frame's
-// allocations can be reported; the replacements pair malloc with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -208,7 +186,7 @@ void Engine(benchmark::State& state)
             scene->update(1.0 / 60.0);
             system->update(1.0 / 60.0);
         }
-        const long allocationsBefore = gAllocations.load();
+        const long allocationsBefore = bench_support::allocationCount();
         long frames = 0;
         for (auto _ : state) {
             animate();
@@ -217,7 +195,7 @@ void Engine(benchmark::State& state)
             ++frames;
         }
         state.counters["allocsPerFrame"] =
-            frames ? double(gAllocations.load() - allocationsBefore) / double(frames) : 0.0;
+            frames ? double(bench_support::allocationCount() - allocationsBefore) / double(frames) : 0.0;
         window->clearRenderStages();
         delete scene;
     }
