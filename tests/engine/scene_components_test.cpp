@@ -26,13 +26,6 @@ IntrusivePtr<Mesh> makeMesh(MeshPrimitiveType type, const std::vector<Vector3>& 
     return mesh;
 }
 
-void expectNear(const Vector3& actual, const Vector3& expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << "x";
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << "y";
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << "z";
-}
-
 class ComponentTest : public SceneFixture {
 protected:
     void SetUp() override

@@ -26,35 +26,9 @@ Quaternion aboutX(float angle)
     return glm::angleAxis(angle, Vector3(1.0f, 0.0f, 0.0f));
 }
 
-void expectNear(const Vector3& actual, const Vector3& expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << "x";
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << "y";
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << "z";
-}
-
-class SceneNodeTest : public SceneFixture {
+class SceneNodeTest : public SceneWithNodesFixture {
 protected:
-    void SetUp() override
-    {
-        SceneFixture::SetUp();
-        sceneEvents().clear();
-        scene_ = new Scene("node test");
-    }
-    void TearDown() override
-    {
-        delete scene_;
-        SceneFixture::TearDown();
-    }
-
-    RecordingNode* add(const char* name, SceneNode* parent = nullptr)
-    {
-        RecordingNode* node = RecordingNode::make(scene_, name);
-        (parent ? parent : scene_->getRoot())->attachChild(node);
-        return node;
-    }
-
-    Scene* scene_ = nullptr;
+    SceneNodeTest() : SceneWithNodesFixture("node test") {}
 };
 
 TEST_F(SceneNodeTest, ChildOfTheRootKeepsItsLocalValuesAndGrandchildrenCompose)

@@ -9,26 +9,9 @@
 
 namespace {
 
-class SceneTest : public SceneFixture {
+class SceneTest : public SceneWithNodesFixture {
 protected:
-    void SetUp() override
-    {
-        SceneFixture::SetUp();
-        sceneEvents().clear();
-        scene_ = new Scene("scene test");
-    }
-    void TearDown() override
-    {
-        delete scene_;
-        SceneFixture::TearDown();
-    }
-
-    RecordingNode* add(const char* name, SceneNode* parent = nullptr)
-    {
-        RecordingNode* node = RecordingNode::make(scene_, name);
-        (parent ? parent : scene_->getRoot())->attachChild(node);
-        return node;
-    }
+    SceneTest() : SceneWithNodesFixture("scene test") {}
 
     std::vector<std::string> eventsStartingWith(const std::string& prefix) const
     {
@@ -38,8 +21,6 @@ protected:
                 out.push_back(e);
         return out;
     }
-
-    Scene* scene_ = nullptr;
 };
 
 class TestSource : public SceneSource {

@@ -152,3 +152,41 @@ private:
     }
     std::string label_;
 };
+
+// A scene made before each test and deleted after it, with nodes added to it
+// that record what happens to them.
+class SceneWithNodesFixture : public SceneFixture {
+protected:
+    explicit SceneWithNodesFixture(const char* sceneName) : sceneName_(sceneName) {}
+
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        sceneEvents().clear();
+        scene_ = new Scene(sceneName_);
+    }
+    void TearDown() override
+    {
+        delete scene_;
+        SceneFixture::TearDown();
+    }
+
+    RecordingNode* add(const char* name, SceneNode* parent = nullptr)
+    {
+        RecordingNode* node = RecordingNode::make(scene_, name);
+        (parent ? parent : scene_->getRoot())->attachChild(node);
+        return node;
+    }
+
+    Scene* scene_ = nullptr;
+
+private:
+    const char* sceneName_;
+};
+
+inline void expectNear(const Vector3& actual, const Vector3& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << "x";
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << "y";
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << "z";
+}
