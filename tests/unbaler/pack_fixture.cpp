@@ -4,6 +4,7 @@
 
 #include "pack_fixture.h"
 
+#include <wx/init.h>
 #include <wx/log.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
@@ -17,6 +18,18 @@
 #include <unistd.h>
 
 namespace fixture {
+
+void WxDevIlEnvironment::SetUp()
+{
+    wxInitialize();
+    ilInit();
+}
+
+void WxDevIlEnvironment::TearDown()
+{
+    ilShutDown();
+    wxUninitialize();
+}
 
 Bytes Text(const std::string& text)
 {

@@ -4,9 +4,17 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <wx/datetime.h>
 
 namespace fixture {
+
+// wx and DevIL, started before the first test and stopped after the last.
+class WxDevIlEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override;
+    void TearDown() override;
+};
 
 using Bytes = std::vector<unsigned char>;
 

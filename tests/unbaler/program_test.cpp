@@ -31,20 +31,7 @@ using fixture::Entry;
 
 namespace {
 
-class Environment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        wxInitialize();
-        ilInit();
-    }
-    void TearDown() override
-    {
-        ilShutDown();
-        wxUninitialize();
-    }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new fixture::WxDevIlEnvironment);
 
 unsigned Colour(int x, int y, int, int) { return (x * 4) << 16 | (y * 4) << 8 | 0x40; }
 unsigned Mask(int x, int, int w, int) { return x < w / 2 ? 0xFF : 0x00; }

@@ -20,20 +20,7 @@ using fixture::Entry;
 
 namespace {
 
-class DevIlEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        wxInitialize();
-        ilInit();
-    }
-    void TearDown() override
-    {
-        ilShutDown();
-        wxUninitialize();
-    }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new DevIlEnvironment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new fixture::WxDevIlEnvironment);
 
 // Top half red, bottom half blue, with a green left quarter: any flip or mirror shows.
 unsigned Colour(int x, int y, int w, int h)
