@@ -23,6 +23,7 @@
 #include "engine_dx/render_wnd_dx.h"
 #include "name/name.h"
 #include "platform/d3d9/d3d9_test.h"
+#include "scripted_display.h"
 
 namespace passtest {
 
@@ -154,11 +155,7 @@ protected:
         const char* source = std::getenv("CORVEL_SOURCE_DIR");
         ASSERT_NE(source, nullptr);
         ASSERT_NE(PHYSFS_mount((std::string(source) + "/content").c_str(), nullptr, 1), 0);
-        d3d9test::ScriptedAdapter adapter;
-        adapter.description = "Scripted adapter";
-        adapter.modes = {{1024, 768, 60, D3DFMT_X8R8G8B8}};
-        adapter.desktop = {1024, 768, 60, D3DFMT_X8R8G8B8};
-        d3d9test::setScriptedAdapters({adapter});
+        scriptSingleModeAdapter(1024, 768);
         RenderSystemDX::initialize(L"Material passes", 0, 0, kWidth, kHeight);
         system_ = RenderSystemDX::instance();
         device_ = system_->getDevice();

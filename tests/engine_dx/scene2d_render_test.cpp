@@ -14,6 +14,7 @@
 #include "engine/texture_mask.h"
 #include "engine_dx/render_system_dx.h"
 #include "platform/d3d9/d3d9_test.h"
+#include "scripted_display.h"
 #include "test_support/fake_texture_frames.h"
 #include "test_support/physfs_sandbox.h"
 
@@ -42,11 +43,7 @@ protected:
         const char* source = std::getenv("CORVEL_SOURCE_DIR");
         ASSERT_NE(source, nullptr);
         ASSERT_NE(PHYSFS_mount((std::string(source) + "/content").c_str(), nullptr, 1), 0);
-        d3d9test::ScriptedAdapter adapter;
-        adapter.description = "Scripted adapter";
-        adapter.modes = {{1024, 768, 60, D3DFMT_X8R8G8B8}};
-        adapter.desktop = {1024, 768, 60, D3DFMT_X8R8G8B8};
-        d3d9test::setScriptedAdapters({adapter});
+        scriptSingleModeAdapter(1024, 768);
         RenderSystemDX::initialize(L"Sprites", 0, 0, 1024, 768);
         system_ = RenderSystemDX::instance();
         ASSERT_NE(system_->getDevice(), nullptr);

@@ -12,12 +12,11 @@
 #include "engine_dx/texture_frame_cubic_dx.h"
 #include "engine_dx/texture_frame_plain_dx.h"
 #include "platform/d3d9/d3d9_test.h"
+#include "scripted_display.h"
 #include "test_support/log_capture.h"
 #include "test_support/physfs_sandbox.h"
 
 namespace {
-
-D3DDISPLAYMODE mode(UINT w, UINT h) { return {w, h, 60, D3DFMT_X8R8G8B8}; }
 
 class TextureFrameDXTest : public ::testing::Test {
 protected:
@@ -30,11 +29,7 @@ protected:
 
     void SetUp() override
     {
-        d3d9test::ScriptedAdapter adapter;
-        adapter.description = "Scripted adapter";
-        adapter.modes = {mode(1024, 768)};
-        adapter.desktop = mode(1024, 768);
-        d3d9test::setScriptedAdapters({adapter});
+        scriptSingleModeAdapter(1024, 768);
         RenderSystemDX::initialize(L"Gloamwick   ", 100, 200, 1024, 768);
         system_ = RenderSystemDX::instance();
         ASSERT_NE(system_, nullptr);
