@@ -67,10 +67,7 @@ protected:
     template <class Colour>
     IntrusivePtr<TextureInst> texture(const std::string& name, uint32_t w, uint32_t h, Colour colour)
     {
-        EXPECT_TRUE(writeImageFile(fs_.real(name + ".png"), IL_PNG, w, h, colour));
-        Texture* t = TextureMan::instance()->loadResource(name.c_str());
-        EXPECT_NE(t, TextureMan::instance()->getDefaultResource()) << name;
-        return IntrusivePtr<TextureInst>(t->createInst());
+        return loadPictureTexture(fs_.real(name + ".png"), name, w, h, colour);
     }
     IntrusivePtr<TextureInst> solid(const std::string& name, uint32_t w, uint32_t h, uint32_t colour)
     {

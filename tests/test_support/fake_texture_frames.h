@@ -6,6 +6,7 @@
 
 #include <IL/il.h>
 #include <IL/ilu.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/texture.h"
+#include "engine/texture_man.h"
 #include "test_support/test_render_system.h"
 
 class FakeFramePlain : public TextureFramePlain {
@@ -117,4 +119,17 @@ bool writeImageFile(const std::string& hostPath, ILenum type, uint32_t width, ui
     while (ilGetError() != IL_NO_ERROR) {
     }
     return saved;
+}
+
+// Writes the picture as a PNG at hostPath, where the texture manager finds the
+// texture `name`, and loads that texture as an instance; falling back to the
+// default texture fails the test.
+template <class Colour>
+IntrusivePtr<TextureInst> loadPictureTexture(const std::string& hostPath, const std::string& name,
+                                             uint32_t width, uint32_t height, Colour colour)
+{
+    EXPECT_TRUE(writeImageFile(hostPath, IL_PNG, width, height, colour));
+    Texture* t = TextureMan::instance()->loadResource(name.c_str());
+    EXPECT_NE(t, TextureMan::instance()->getDefaultResource()) << name;
+    return IntrusivePtr<TextureInst>(t->createInst());
 }
