@@ -45,13 +45,7 @@ protected:
 
     void TearDown() override
     {
-        if (device_) {
-            EXPECT_EQ(device_->Release(), 0u) << "every buffer gave its device back";
-        }
-        if (d3d_)
-            d3d_->Release();
-        if (hwnd_)
-            DestroyWindow(hwnd_);
+        d3d9_test_window::closeTestDevice(device_, d3d_, hwnd_, "every buffer gave its device back");
     }
 
     // A vertex buffer holding the given vertices.

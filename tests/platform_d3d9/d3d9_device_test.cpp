@@ -48,13 +48,7 @@ protected:
 
     void TearDown() override
     {
-        if (device_) {
-            EXPECT_EQ(device_->Release(), 0u);
-        }
-        if (d3d_)
-            d3d_->Release();
-        if (hwnd_)
-            DestroyWindow(hwnd_);
+        d3d9_test_window::closeTestDevice(device_, d3d_, hwnd_);
         d3d9test::setOcclusionQueriesSupported(true);
         d3d9test::setQueriesNeverReady(false);
     }

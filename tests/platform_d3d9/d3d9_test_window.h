@@ -3,6 +3,8 @@
 // What the device tests share: a plain window to draw into, windowed present
 // parameters for it and the pixel projection their vertices are placed with.
 
+#include <gtest/gtest.h>
+
 #include "platform/d3d9/d3d9.h"
 
 namespace d3d9_test_window {
@@ -53,6 +55,19 @@ inline D3DMATRIX pixelProjection(float width, float height)
     m.m[3][1] = 1.0f;
     m.m[3][3] = 1.0f;
     return m;
+}
+
+// Releases the device, which must give up its last reference then (why says
+// what that shows), Direct3D and the window; any of them may be missing.
+inline void closeTestDevice(IDirect3DDevice9* device, IDirect3D9* d3d, HWND hwnd, const char* why = "")
+{
+    if (device) {
+        EXPECT_EQ(device->Release(), 0u) << why;
+    }
+    if (d3d)
+        d3d->Release();
+    if (hwnd)
+        DestroyWindow(hwnd);
 }
 
 }  // namespace d3d9_test_window
