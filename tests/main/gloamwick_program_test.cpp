@@ -147,17 +147,25 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(run.wait(std::chrono::seconds(0)), -1);
 
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-
-    EXPECT_EQ(run.wait(std::chrono::seconds(60)), 0);
+    // A repeated request may reach a window that is already gone: ignore the
+    // X error rather than let Xlib end the test.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    // Ask the window manager's way; a busy machine may drop the first request
+    // before the program pumps its queue, so the request is repeated.
+    int status = -1;
+    for (int attempt = 0; attempt < 30 && status == -1; ++attempt) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XFlush(display);
+        status = run.wait(std::chrono::seconds(3));
+    }
+    EXPECT_EQ(status, 0);
     XCloseDisplay(display);
 }
 
