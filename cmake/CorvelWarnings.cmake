@@ -4,13 +4,21 @@ function(corvel_warnings target)
     -Wno-unused-parameter)
 endfunction()
 
-# A library of the project: corvel_library(name SOURCES... [DEPS libs...] [INCLUDE dir])
+# A library of the project: corvel_library(name SOURCES... [DEPS libs...] [INCLUDE dir]);
+# without sources it is an interface (header-only) library.
 # Headers are included as "<folder>/<file>.h" relative to the folder given by INCLUDE
 # (internals/ when omitted).
 function(corvel_library name)
   cmake_parse_arguments(A "" "INCLUDE" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   if(NOT A_INCLUDE)
     set(A_INCLUDE ${CMAKE_SOURCE_DIR}/internals)
+  endif()
+  if(NOT A_SOURCES)
+    # Header-only until it has sources of its own.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${A_INCLUDE})
+    target_link_libraries(${name} INTERFACE ${A_DEPS})
+    return()
   endif()
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${A_INCLUDE})
