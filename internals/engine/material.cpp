@@ -101,28 +101,3 @@ void MaterialInst::endRender(View* view)
         material_->endRender(view);
 }
 
-// ---------------------------------------------------------------------------
-// MaterialMan
-
-void MaterialMan::resourceChanged(const std::string& path)
-{
-    // A reload runs inside the resource listener's dispatch: an exception
-    // leaving here would end the program.  A file that fails is reported and
-    // the held material keeps its content until the file changes again.
-    std::string type;
-    std::string what;
-    try {
-        ResourceMan<Material, MaterialMan>::resourceChanged(path);
-        return;
-    } catch (const TiXmlExt::Exception& e) {
-        type = resource_man_detail::typeName(typeid(e));
-    } catch (const std::exception& e) {
-        type = resource_man_detail::typeName(typeid(e));
-        what = e.what();
-    } catch (...) {
-        type = "unknown exception";
-    }
-    LOG_MESSAGE(3, "%s: reload of \"%s\" failed (%s%s%s); the material keeps its content",
-                className().c_str(), path.c_str(), type.c_str(), what.empty() ? "" : ": ",
-                what.c_str());
-}

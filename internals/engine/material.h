@@ -110,8 +110,4 @@ public:
     MaterialMan() = default;
     // The manager, or null while there is none (no debug check).
     static MaterialMan* existing() { return resourceMan_; }
-
-    // A material file that fails hard while being reloaded is reported here and
-    // the held material keeps its content; hot reload never ends the program.
-    void resourceChanged(const std::string& path) override;
 };

@@ -180,9 +180,13 @@ public:
     // gives an object wins.  The result is a new object that nobody
     // references yet, or null.  With `watch` the file that loaded is
     // registered with the resource update listener.
-    T* loadResourceUncoditional(const char* name, bool watch)
+    // `threw`, when given, tells whether a loader left with an exception (the
+    // load failed all the same).
+    T* loadResourceUncoditional(const char* name, bool watch, bool* threw = nullptr)
     {
         const std::string cls = className();
+        if (threw)
+            *threw = false;
         for (const Loader& loader : loaders_) {
             std::string path = std::string(name) + "." + loader.extension_;
             for (char& c : path)
@@ -191,9 +195,9 @@ public:
 
             T* resource = nullptr;
             if (loader.loadFileFunc_)
-                resource = guardedLoad(cls, path, [&] { return loader.loadFileFunc_(name, path.c_str()); });
+                resource = guardedLoad(cls, path, threw, [&] { return loader.loadFileFunc_(name, path.c_str()); });
             if (!resource && loader.loadMemFunc_)
-                resource = loadFromMemory(cls, loader, name, path);
+                resource = loadFromMemory(cls, loader, name, path, threw);
             if (!resource)
                 continue;
 
@@ -218,8 +222,16 @@ public:
     {
         // The fresh object lives as long as something refers to it; a loader
         // that registers it elsewhere must take a reference there.
-        IntrusivePtr<T> fresh(loadResourceUncoditional(name.c_str(), false));
+        bool threw = false;
+        IntrusivePtr<T> fresh(loadResourceUncoditional(name.c_str(), false, &threw));
         T* held = findResource(name);
+        if (!fresh && threw && held) {
+            // A file caught half-written or with a hard fault: the held object
+            // keeps its content until the file changes again.
+            LOG_MESSAGE(2, "%s: resource \"%s\" reload failed; it keeps its content", className().c_str(),
+                        name.c_str());
+            return;
+        }
         if (!fresh) {
             LOG_MESSAGE(2, "%s: resource \"%s\" reload failed. Replacing with default", className().c_str(),
                         name.c_str());
@@ -322,20 +334,35 @@ protected:
     IntrusivePtr<T> defaultResource_;
 
 private:
-    // A value in the file that does not convert ends the load of that file
-    // as a failure, not the program.
+    // Loading never throws: whatever a loader throws ends the load of that
+    // file as a failure, reported with the caught type, not the program.
     template <class Function>
-    static T* guardedLoad(const std::string& cls, const std::string& path, Function&& load)
+    static T* guardedLoad(const std::string& cls, const std::string& path, bool* threw, Function&& load)
     {
+        std::string type;
+        std::string what;
         try {
             return load();
         } catch (const boost::bad_lexical_cast&) {
             LOG_MESSAGE(2, "%s: resource \"%s\" holds a value that does not convert", cls.c_str(), path.c_str());
+            if (threw)
+                *threw = true;
             return nullptr;
+        } catch (const std::exception& e) {
+            type = resource_man_detail::typeName(typeid(e));
+            what = e.what();
+        } catch (...) {
+            type = "unknown exception";
         }
+        LOG_MESSAGE(2, "%s: resource \"%s\" failed to load (%s caught%s%s)", cls.c_str(), path.c_str(),
+                    type.c_str(), what.empty() ? "" : ": ", what.c_str());
+        if (threw)
+            *threw = true;
+        return nullptr;
     }
 
-    T* loadFromMemory(const std::string& cls, const Loader& loader, const char* name, const std::string& path)
+    T* loadFromMemory(const std::string& cls, const Loader& loader, const char* name, const std::string& path,
+                      bool* threw)
     {
         // Closed on every way out, including a loader that throws.
         std::unique_ptr<PHYSFS_File, int (*)(PHYSFS_File*)> handle(PHYSFS_openRead(path.c_str()),
@@ -354,7 +381,7 @@ private:
                 length ? static_cast<long long>(PHYSFS_readBytes(file, buffer.get(), static_cast<PHYSFS_uint64>(length)))
                        : 0;
             if (bytesRead == length) {
-                resource = guardedLoad(cls, path, [&] {
+                resource = guardedLoad(cls, path, threw, [&] {
                     return loader.loadMemFunc_(name, buffer.get(), static_cast<uint32_t>(length));
                 });
                 if (!resource)

@@ -347,14 +347,17 @@ TEST_F(MaterialManTest, SoftFailureGivesTheDefaultMaterial)
     EXPECT_FALSE(man_->hasResource("materials/badmip"));
 }
 
-TEST_F(MaterialManTest, HardFailureReachesTheCaller)
+TEST_F(MaterialManTest, HardFailureIsAFailedLoadReportedWithItsType)
 {
     fs_.write("materials/dup.mat",
               R"(<material><samplers><sampler channel="2"/><sampler channel="2"/></samplers></material>)");
+    fs_.write("materials/yes.mat", R"(<material><ztest enabled="yes"/></material>)");
     LogCapture log;
-    EXPECT_THROW(man_->loadResource("materials/dup"), TiXmlExt::Exception);
+    EXPECT_EQ(man_->loadResource("materials/dup"), man_->getDefaultResource());
+    EXPECT_TRUE(log.contains("MaterialMan: resource \"materials/dup.mat\" failed to load (TiXmlExt::", 2));
     EXPECT_FALSE(man_->hasResource("materials/dup"));  // not registered: the next request reads again
-    EXPECT_THROW(man_->loadResource("materials/dup"), TiXmlExt::Exception);
+    EXPECT_EQ(man_->loadResource("materials/yes"), man_->getDefaultResource());
+    EXPECT_TRUE(log.contains("MaterialMan: resource \"materials/yes.mat\" holds a value that does not convert", 2));
 }
 
 TEST_F(MaterialManTest, ReloadMovesTheHeldMaterialBetweenGroups)
@@ -392,7 +395,8 @@ TEST_F(MaterialManTest, HardFailureOnReloadIsReportedAndTheMaterialKept)
         fs_.write("materials/hot.mat", text);
         LogCapture log;
         EXPECT_NO_THROW(man_->resourceChanged("/materials/hot.mat")) << text;
-        EXPECT_TRUE(log.contains("MaterialMan: reload of \"/materials/hot.mat\" failed", 3)) << text;
+        EXPECT_TRUE(log.contains("MaterialMan: resource \"/materials/hot\" reload failed; it keeps its content", 2))
+            << text;
         EXPECT_EQ(held->getRenderGroup(), 2u);
         ASSERT_EQ(described(held.get())->getSamplers().size(), 1u);
         EXPECT_EQ(described(held.get())->getSamplers().at(0).texture->id, "textureDiffuse");
@@ -415,13 +419,13 @@ TEST_F(MaterialManTest, HardFailureThroughTheListenerDispatchDoesNotEscape)
     LogCapture log;
     // The watcher notices within about a second; the frame's update dispatches.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!log.contains("MaterialMan: reload of \"/materials/watched.mat\" failed", 3) &&
+    while (!log.contains("MaterialMan: resource \"/materials/watched\" reload failed; it keeps its content", 2) &&
            std::chrono::steady_clock::now() < deadline) {
         EXPECT_NO_THROW(ResourceUpdateListener::instance()->handleUpdate(0.0));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_TRUE(log.contains(": absent tag \"objectalpha\"", 3));
-    EXPECT_TRUE(log.contains("MaterialMan: reload of \"/materials/watched.mat\" failed", 3));
+    EXPECT_TRUE(log.contains("MaterialMan: resource \"/materials/watched\" reload failed; it keeps its content", 2));
     EXPECT_EQ(held->getRenderGroup(), 3u);
 }
 

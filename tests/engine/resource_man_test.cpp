@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "test_support/log_capture.h"
 #include "test_support/physfs_sandbox.h"
@@ -38,6 +39,8 @@ Toy* loadToyXml(const char* name, const uint8_t* data, uint32_t size)
     ++Toy::memLoads;
     TiXmlDocument doc;
     doc.Parse(std::string(reinterpret_cast<const char*>(data), size).c_str());
+    if (doc.FirstChildElement("boom"))
+        throw std::runtime_error("boom");
     const TiXmlElement* e = doc.FirstChildElement("toy");
     if (!e) {
         LOG_MESSAGE(3, "loadToyXml: \"%s\" is no toy", name);
@@ -164,6 +167,25 @@ TEST_F(ResourceManTest, ValueThatDoesNotConvertIsAFailedLoad)
     EXPECT_EQ(t, man_->getDefaultResource());
     EXPECT_TRUE(log.contains("<><toy>: attribute \"n\" has the unreadable value \"many\"", 3));
     EXPECT_TRUE(log.contains("ToyMan: resource \"/bad.toy\" holds a value that does not convert", 2));
+}
+
+TEST_F(ResourceManTest, AnyLoaderExceptionIsAFailedLoadAndAReloadKeepsTheContent)
+{
+    fs_.write("x.toy", "<boom/>");
+    LogCapture log;
+    Toy* t = nullptr;
+    EXPECT_NO_THROW(t = man_->loadResource("x"));
+    EXPECT_EQ(t, man_->getDefaultResource());
+    EXPECT_TRUE(log.contains("ToyMan: resource \"/x.toy\" failed to load (std::runtime_error caught: boom)", 2));
+
+    fs_.write("x.toy", "<toy text=\"one\"/>");
+    IntrusivePtr<Toy> held = man_->loadResource("x");
+    ASSERT_EQ(held->text_, "one");
+    fs_.write("x.toy", "<boom/>");
+    log.clear();
+    EXPECT_NO_THROW(man_->resourceChanged("/x.toy"));
+    EXPECT_EQ(held->text_, "one");
+    EXPECT_TRUE(log.contains("ToyMan: resource \"/x\" reload failed; it keeps its content", 2));
 }
 
 TEST_F(ResourceManTest, ReloadChangesTheHeldObjectInPlace)
