@@ -118,6 +118,15 @@ def candle(flame_height):
     return pixel
 
 
+def star(x, y):
+    """A four-pointed spark in mint green, a colour the dusk sky never has."""
+    dx, dy = abs(x - 7.5), abs(y - 7.5)
+    core = math.hypot(dx, dy) - 2.2
+    rays = min(max(dx - 0.9, dy - 7.0), max(dy - 0.9, dx - 7.0))
+    d = min(core, rays)
+    return (60, 255, 160, 255 * soft(d, 1.2))
+
+
 def main():
     write_png("demo/background.png", 1024, 768, background)
     write_png("demo/lantern.png", 96, 112, lantern)
@@ -127,6 +136,7 @@ def main():
         write_png("demo/candle_%d.png" % i, 32, 40 + flame, candle(flame))
     with open(os.path.join(ROOT, "demo/candle.ifl"), "w") as f:
         f.write("candle_0.png 3\ncandle_1.png 3\ncandle_2.png 3\ncandle_1.png 3\n")
+    write_png("demo/star.png", 16, 16, star)
     # The picture of the engine's test sprite.
     write_png("testobject.png", 64, 64,
               lambda x, y: (200, 80, 200, 255 * soft(math.hypot(x - 32, y - 32) - 28)))

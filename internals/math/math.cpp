@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "logger/logger.h"
+#include "math/random.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ bool isPointInsideConvexPoly(const Vector3& point, const Vector3* polyVertices, 
 Vector3 randomUnitVector01()
 {
     const double pi = 3.14159265358979323846;
-    const float z = static_cast<float>(2.0 * std::rand() / RAND_MAX - 1.0);
-    const float azimuth = static_cast<float>(2.0 * pi * std::rand() / RAND_MAX);
+    const float z = static_cast<float>(2.0 * randomInt() / kRandomMax - 1.0);
+    const float azimuth = static_cast<float>(2.0 * pi * randomInt() / kRandomMax);
     const float r = std::sqrt(std::fmax(0.0f, 1.0f - z * z));
     const Vector3 unit(r * std::cos(azimuth), r * std::sin(azimuth), z);
     return (unit + Vector3(1.0f)) * 0.5f;

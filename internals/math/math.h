@@ -16,5 +16,5 @@ Vector3 rotateVector(const Vector3& v, const Quaternion& q);
 bool isPointInsideConvexPoly(const Vector3& point, const Vector3* polyVertices, uint32_t numPolyVertices);
 
 // A random point on the sphere of radius 0.5 around (0.5, 0.5, 0.5), from the
-// C library's rand().
+// game's random source (math/random.h).
 Vector3 randomUnitVector01();

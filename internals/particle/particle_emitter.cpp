@@ -1,8 +1,10 @@
 #include "particle/particle_emitter.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "logger/logger.h"
+#include "particle/particle_function.h"
 #include "particle/particle_generator.h"
 
 ParticleIterator::ParticleIterator(const ParticleEmitter& emitter)
@@ -34,6 +36,7 @@ ParticleEmitter::~ParticleEmitter()
 {
     nextIndices_.clear();
     terminator_.reset();
+    functions_.clear();
     modifiers_.clear();
     generator_.reset();
     parameters_.clear();
@@ -56,6 +59,13 @@ void ParticleEmitter::addModifier(ParticleModifier* modifier)
     modifiers_.emplace_back(modifier);
 }
 
+void ParticleEmitter::addFunction(ParticleFunction* function)
+{
+    if (!function)
+        throw std::invalid_argument("Null pointer in 'push_back()'");
+    functions_.emplace_back(function);
+}
+
 void ParticleEmitter::addParameter(ParticleParameter* parameter)
 {
     if (!parameter)
@@ -68,8 +78,14 @@ void ParticleEmitter::burstParticles(uint32_t count)
 {
     const uint32_t oldCapacity = getCapacity();
     if (uint64_t(count) + numParticles_ >= oldCapacity) {
-        const uint32_t newCapacity =
-            static_cast<uint32_t>(double(uint64_t(count) + oldCapacity) * double(1.33f)) + 1;
+        const double grown = std::floor(double(uint64_t(count) + oldCapacity) * double(1.33f)) + 1.0;
+        // Slot numbers are 32-bit and all bits set ends a list.
+        if (grown > double(kParticleNone)) {
+            LOG_MESSAGE(3, "ParticleEmitter: burst of %u particles refused, the emitter cannot grow beyond %u particles",
+                        count, kParticleNone);
+            return;
+        }
+        const uint32_t newCapacity = static_cast<uint32_t>(grown);
         nextIndices_.resize(newCapacity);
         for (uint32_t i = oldCapacity; i + 1 < newCapacity; ++i)
             nextIndices_[i] = i + 1;

@@ -13,6 +13,7 @@
 #include "math/math_types.h"
 
 class ParticleEmitter;
+class ParticleFunction;
 class ParticleGenerator;
 class ParticleModifier;
 class ParticleTerminator;
@@ -60,8 +61,8 @@ public:
     explicit ParticleEmitter(uint32_t particlesReserved);
     ParticleEmitter(const ParticleEmitter&) = delete;
     ParticleEmitter& operator=(const ParticleEmitter&) = delete;
-    // The terminator, modifiers and generator go before the parameters they
-    // point into.
+    // The terminator, functions, modifiers and generator go before the
+    // parameters they point into.
     virtual ~ParticleEmitter();
 
     // Take ownership; the previous one is deleted.
@@ -69,10 +70,13 @@ public:
     void setTerminator(ParticleTerminator* terminator);
     // Take ownership; null is refused with std::invalid_argument.
     void addModifier(ParticleModifier* modifier);
+    void addFunction(ParticleFunction* function);
+    // As above, then the parameter is sized to the capacity.
     void addParameter(ParticleParameter* parameter);
 
     // Makes `count` new particles at the front of the live list, growing the
-    // pool (factor 1.33) when the burst would leave no free slot.
+    // pool (factor 1.33) when the burst would leave no free slot.  A burst
+    // whose grown pool would not fit 32-bit slot numbers is refused (logged).
     void burstParticles(uint32_t count);
     // Removes the particle and returns the iterator that continues the walk.
     ParticleIterator eraseParticle(const ParticleIterator& it);
@@ -81,6 +85,9 @@ public:
 
     ParticleGenerator* getGenerator() const { return generator_.get(); }
     ParticleTerminator* getTerminator() const { return terminator_.get(); }
+    size_t getNumFunctions() const { return functions_.size(); }
+    size_t getNumModifiers() const { return modifiers_.size(); }
+    size_t getNumParameters() const { return parameters_.size(); }
     uint32_t getNumParticles() const { return numParticles_; }
     uint32_t getCapacity() const { return static_cast<uint32_t>(nextIndices_.size()); }
     uint32_t getFirstParticle() const { return firstParticle_; }
@@ -95,6 +102,7 @@ private:
     std::vector<std::unique_ptr<ParticleParameter>> parameters_;
     std::unique_ptr<ParticleGenerator> generator_;
     std::vector<std::unique_ptr<ParticleModifier>> modifiers_;
+    std::vector<std::unique_ptr<ParticleFunction>> functions_;
     std::unique_ptr<ParticleTerminator> terminator_;
     std::vector<uint32_t> nextIndices_;
     uint32_t firstParticle_ = kParticleNone;

@@ -1,5 +1,7 @@
 #include "tinyxml_ext/tinyxml_ext.h"
 
+#include <cstdio>
+
 #include "physfs_ext/physfs_ext.h"
 
 namespace TiXmlExt {
@@ -112,6 +114,30 @@ void setFloat(TiXmlElement* element, const char* name, float value)
 }
 
 }  // namespace
+
+void writeAttr(TiXmlElement* element, const char* name, float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", double(value));
+    element->SetAttribute(name, text);
+}
+
+void writeAttr(TiXmlElement* element, const char* name, double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    element->SetAttribute(name, text);
+}
+
+void writeAttr(TiXmlElement* element, const char* name, unsigned int value)
+{
+    element->SetAttribute(name, std::to_string(value));
+}
+
+void writeAttr(TiXmlElement* element, const char* name, int value)
+{
+    element->SetAttribute(name, std::to_string(value));
+}
 
 void writeVec3(TiXmlElement* element, const Vector3& v)
 {

@@ -173,6 +173,13 @@ std::pair<const TiXmlElement*, const TiXmlElement*> getFirstChildPair(const TiXm
 // Appends a new element at the end of the node's children; returns the
 // element in the tree.
 TiXmlElement* addElement(TiXmlNode* node, const char* name);
+// Writes a number as text in general notation: floats with 9 significant
+// digits (0.1f is "0.100000001"), doubles with 17, integers in decimal, so
+// that reading the text back gives the same value.
+void writeAttr(TiXmlElement* element, const char* name, float value);
+void writeAttr(TiXmlElement* element, const char* name, double value);
+void writeAttr(TiXmlElement* element, const char* name, unsigned int value);
+void writeAttr(TiXmlElement* element, const char* name, int value);
 void writeVec3(TiXmlElement* element, const Vector3& v);
 TiXmlElement* addVec3Element(TiXmlNode* node, const char* name, const Vector3& v);
 void writeVec4(TiXmlElement* element, const Vector4& v);

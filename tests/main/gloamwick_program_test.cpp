@@ -12,8 +12,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -67,6 +69,68 @@ Window findWindow(Display* display, Window parent, const char* title, long pid)
     if (children)
         XFree(children);
     return found;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+// How many pixels of the window's rectangle pass the test, from a read-back
+// of what the window shows.
+int countPixels(Display* display, Window window, int x0, int y0, int width, int height,
+                const std::function<bool(const Rgb&)>& test)
+{
+    XImage* image = XGetImage(display, window, x0, y0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image)
+        return -1;
+    int count = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const Rgb rgb{int((pixel & image->red_mask) >> 16), int((pixel & image->green_mask) >> 8),
+                          int(pixel & image->blue_mask)};
+            if (test(rgb))
+                ++count;
+        }
+    XDestroyImage(image);
+    return count;
+}
+
+// With CORVEL_PROGRAM_SCREENSHOT set, the whole window is written there as a
+// binary PPM, to look at what the program showed.
+void saveScreenshot(Display* display, Window window)
+{
+    const char* path = std::getenv("CORVEL_PROGRAM_SCREENSHOT");
+    if (!path)
+        return;
+    XImage* image = XGetImage(display, window, 0, 0, 1024, 768, AllPlanes, ZPixmap);
+    if (!image)
+        return;
+    if (FILE* file = std::fopen(path, "wb")) {
+        std::fprintf(file, "P6\n1024 768\n255\n");
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                const unsigned char rgb[3] = {static_cast<unsigned char>((pixel & image->red_mask) >> 16),
+                                              static_cast<unsigned char>((pixel & image->green_mask) >> 8),
+                                              static_cast<unsigned char>(pixel & image->blue_mask)};
+                std::fwrite(rgb, 1, 3, file);
+            }
+        std::fclose(file);
+    }
+    XDestroyImage(image);
+}
+
+// Reads the rectangle again until some pixel passes the test or the time is up.
+int waitForPixels(Display* display, Window window, int x0, int y0, int width, int height,
+                  const std::function<bool(const Rgb&)>& test)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    int count = 0;
+    while ((count = countPixels(display, window, x0, y0, width, height, test)) <= 0 &&
+           Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return count;
 }
 
 class ProgramRun {
@@ -146,6 +210,13 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     // Frames keep coming while it runs.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(run.wait(std::chrono::seconds(0)), -1);
+
+    // Stars twinkle in the sky: mint green, a colour the dusk sky lacks.
+    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360,
+                            [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }),
+              0)
+        << "no star in the sky";
+    saveScreenshot(display, window);
 
     // A repeated request may reach a window that is already gone: ignore the
     // X error rather than let Xlib end the test.

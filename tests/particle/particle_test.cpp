@@ -8,7 +8,9 @@
 #include "engine/material.h"
 #include "engine/scene.h"
 #include "particle/particle_emitter.h"
+#include "particle/particle_function.h"
 #include "particle/particle_generator.h"
+#include "particle/particle_parameter_spawn_global_position.h"
 #include "particle/particle_system_component.h"
 #include "test_support/log_capture.h"
 #include "test_support/test_render_system.h"
@@ -77,6 +79,82 @@ TEST(ParticleEmitterTest, BurstsGrowAndEraseRelinksSlots)
     EXPECT_EQ(emitter.getFirstParticle(), 100u) << "new slots are used first";
 
     EXPECT_THROW(emitter.addParameter(nullptr), std::invalid_argument);
+}
+
+TEST(ParticleEmitterTest, NullFunctionAndOversizedBurstAreRefused)
+{
+    ParticleEmitter emitter(100);
+    try {
+        emitter.addFunction(nullptr);
+        ADD_FAILURE() << "null accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "Null pointer in 'push_back()'");
+    }
+    EXPECT_EQ(emitter.getNumFunctions(), 0u);
+
+    // The grown pool would need more than 32-bit slot numbers.
+    LogCapture capture;
+    emitter.burstParticles(4000000000u);
+    EXPECT_EQ(emitter.getCapacity(), 100u);
+    EXPECT_EQ(emitter.getNumParticles(), 0u);
+    EXPECT_TRUE(capture.contains("burst of 4000000000 particles refused", 3));
+}
+
+// Records the order in which the emitter deletes what it owns.
+std::vector<std::string>* gDeleted = nullptr;
+struct OrderedFunction : ParticleFunction {
+    ~OrderedFunction() override { gDeleted->push_back("function"); }
+};
+struct OrderedParameter : ParticleParameter {
+    ~OrderedParameter() override { gDeleted->push_back("parameter"); }
+};
+struct OrderedModifier : ParticleModifier {
+    ~OrderedModifier() override { gDeleted->push_back("modifier"); }
+    void modifyParticlesImpl(ParticleEmitter&, double) override {}
+};
+struct OrderedGenerator : ParticleGenerator {
+    ~OrderedGenerator() override { gDeleted->push_back("generator"); }
+    void generateParticlesImpl(ParticleEmitter&, double) override {}
+};
+struct OrderedTerminator : ParticleTerminator {
+    ~OrderedTerminator() override { gDeleted->push_back("terminator"); }
+    void terminateParticles(ParticleEmitter&, double) override {}
+};
+
+TEST(ParticleEmitterTest, DestructionGoesFromTerminatorToParameters)
+{
+    std::vector<std::string> deleted;
+    gDeleted = &deleted;
+    {
+        ParticleEmitter emitter(4);
+        emitter.addParameter(new OrderedParameter);
+        emitter.addFunction(new OrderedFunction);
+        emitter.addModifier(new OrderedModifier);
+        emitter.setGenerator(new OrderedGenerator);
+        emitter.setTerminator(new OrderedTerminator);
+    }
+    EXPECT_EQ(deleted, (std::vector<std::string>{"terminator", "function", "modifier", "generator", "parameter"}));
+    gDeleted = nullptr;
+}
+
+TEST(ParticleEmitterTest, SpawnPositionKeepsEachBurstsNodePosition)
+{
+    ParticleEmitter emitter(8);
+    auto* spawn = new ParticleParameterSpawnGlobalPosition(emitter);
+    emitter.addParameter(spawn);
+    emitter.setWorldPosition(Vector3(1, 2, 3));
+    emitter.burstParticles(2);
+    emitter.setWorldPosition(Vector3(-4, 5, 0));
+    emitter.burstParticles(1);
+    std::vector<Vector3> positions;
+    for (ParticleIterator it(emitter); it; ++it)
+        positions.push_back(spawn->getValue(it));
+    EXPECT_EQ(positions, (std::vector<Vector3>{Vector3(-4, 5, 0), Vector3(1, 2, 3), Vector3(1, 2, 3)}));
+
+    LogCapture capture;
+    spawn->setValue(ParticleIterator(emitter), Vector3(9));
+    EXPECT_EQ(spawn->getValue(ParticleIterator(emitter)), Vector3(-4, 5, 0));
+    EXPECT_TRUE(capture.contains("debug check (noentry) failed", 1));
 }
 
 struct SwitchRecorder : ParticleGenerator {

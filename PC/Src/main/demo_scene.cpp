@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/material.h"
 #include "engine/render_system.h"
@@ -9,6 +10,9 @@
 #include "engine/scene_ortho.h"
 #include "engine/texture.h"
 #include "engine/texture_man.h"
+#include "distribution/distribution_box.h"
+#include "interp/interp_track_xml.h"
+#include "tinyxml_ext/tinyxml_ext.h"
 
 DemoSceneStage::DemoSceneStage(RenderWnd& window)
     : scene_(new Scene2d(window, "demo", true)), last_(std::chrono::steady_clock::now())
@@ -20,6 +24,7 @@ DemoSceneStage::DemoSceneStage(RenderWnd& window)
     addSprite("key", "demo/key.png", 420, 640, 5);
     feather_ = addSprite("feather", "demo/feather.png", 820, 520, 0);
     feather_->setPivot(Vector2(30.0f, 60.0f));
+    addStars();
     window.attachInputHandler(this, false);
 }
 
@@ -36,6 +41,32 @@ SceneObject2d* DemoSceneStage::addSprite(const char* name, const char* texture, 
     sprite->setPosition(x, y, z);
     scene_->getRoot()->attachChild(sprite);
     return sprite;
+}
+
+void DemoSceneStage::addStars()
+{
+    if (std::unique_ptr<TiXmlDocument> doc = TiXmlExt::loadDocumentFromFile("demo/twinkle.xml")) {
+        try {
+            twinkle_ = Interp::readTrack(doc->RootElement());
+        } catch (const TiXmlExt::Exception&) {
+            twinkle_.reset();  // the reader logged what is missing
+        }
+    }
+    // Above the hills, behind everything but the background.
+    const DistributionBox sky(Vector3(16.0f, 16.0f, 90.0f), Vector3(1000.0f, 330.0f, 90.0f));
+    const DistributionRandomRange<float> phase(0.0f, 1.8f);
+    for (int i = 0; i < 16; ++i) {
+        const Vector3 at = sky.getValue();
+        const std::string name = "star" + std::to_string(i);
+        stars_.push_back({addSprite(name.c_str(), "demo/star.png", at.x, at.y, at.z), phase.getValue()});
+    }
+    updateStars();
+}
+
+void DemoSceneStage::updateStars()
+{
+    for (const Star& star : stars_)
+        star.sprite->setAlphaBase(twinkle_ ? twinkle_->evaluate(float(time_) + star.phase, true) : 1.0f);
 }
 
 void DemoSceneStage::onLeftButtonDown(RenderWnd&, uint32_t x, uint32_t y)
@@ -58,6 +89,7 @@ void DemoSceneStage::render()
     // The feather sways about its centre; the lantern's glow breathes.
     feather_->setRotation(glm::angleAxis(0.3f * float(std::sin(time_ * 1.3)), Vector3(0, 0, 1)));
     lantern_->setAlphaBase(0.75f + 0.25f * float(std::sin(time_ * 2.0)));
+    updateStars();
     scene_->update(dt);
     RenderSystem::instance()->clear(kClearTarget | kClearDepth, 0xFF000000u, 1.0f);
     scene_->render();

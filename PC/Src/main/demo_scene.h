@@ -6,10 +6,14 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "engine/input_handler.h"
 #include "engine/render_stage.h"
 
+namespace Interp {
+class Track;
+}
 class RenderWnd;
 class Scene2d;
 class SceneObject2d;
@@ -28,10 +32,20 @@ public:
 
 private:
     SceneObject2d* addSprite(const char* name, const char* texture, float x, float y, float z);
+    // Sixteen stars scattered over the sky, each twinkling at its own phase.
+    void addStars();
+    void updateStars();
 
     std::unique_ptr<Scene2d> scene_;
     SceneObject2d* feather_ = nullptr;
     SceneObject2d* lantern_ = nullptr;
     std::chrono::steady_clock::time_point last_;
     double time_ = 0.0;
+
+    struct Star {
+        SceneObject2d* sprite;
+        float phase;
+    };
+    std::unique_ptr<Interp::Track> twinkle_;
+    std::vector<Star> stars_;
 };
