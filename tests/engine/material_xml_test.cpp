@@ -354,10 +354,10 @@ TEST_F(MaterialManTest, HardFailureIsAFailedLoadReportedWithItsType)
     fs_.write("materials/yes.mat", R"(<material><ztest enabled="yes"/></material>)");
     LogCapture log;
     EXPECT_EQ(man_->loadResource("materials/dup"), man_->getDefaultResource());
-    EXPECT_TRUE(log.contains("MaterialMan: resource \"materials/dup.mat\" failed to load (TiXmlExt::", 2));
+    EXPECT_TRUE(log.contains("MaterialMan: resource \"/materials/dup.mat\" failed to load (TiXmlExt::", 2));
     EXPECT_FALSE(man_->hasResource("materials/dup"));  // not registered: the next request reads again
     EXPECT_EQ(man_->loadResource("materials/yes"), man_->getDefaultResource());
-    EXPECT_TRUE(log.contains("MaterialMan: resource \"materials/yes.mat\" holds a value that does not convert", 2));
+    EXPECT_TRUE(log.contains("MaterialMan: resource \"/materials/yes.mat\" holds a value that does not convert", 2));
 }
 
 TEST_F(MaterialManTest, ReloadMovesTheHeldMaterialBetweenGroups)
