@@ -127,6 +127,12 @@ def star(x, y):
     return (60, 255, 160, 255 * soft(d, 1.2))
 
 
+def ember(x, y):
+    """A hot red-orange dot; redder than any flame or sky in the scene."""
+    d = math.hypot(x - 3.5, y - 3.5) - 2.6
+    return (255, 70, 40, 255 * soft(d, 1.2))
+
+
 def main():
     write_png("demo/background.png", 1024, 768, background)
     write_png("demo/lantern.png", 96, 112, lantern)
@@ -137,6 +143,7 @@ def main():
     with open(os.path.join(ROOT, "demo/candle.ifl"), "w") as f:
         f.write("candle_0.png 3\ncandle_1.png 3\ncandle_2.png 3\ncandle_1.png 3\n")
     write_png("demo/star.png", 16, 16, star)
+    write_png("demo/ember.png", 8, 8, ember)
     # The picture of the engine's test sprite.
     write_png("testobject.png", 64, 64,
               lambda x, y: (200, 80, 200, 255 * soft(math.hypot(x - 32, y - 32) - 28)))

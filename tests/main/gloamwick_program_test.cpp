@@ -216,6 +216,11 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
                             [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }),
               0)
         << "no star in the sky";
+    // Embers fly above the candle: a red no flame or sky in the scene has.
+    EXPECT_GT(waitForPixels(display, window, 540, 360, 200, 220,
+                            [](const Rgb& c) { return c.r >= 200 && c.g <= 110 && c.b <= 90; }),
+              0)
+        << "no ember above the candle";
     saveScreenshot(display, window);
 
     // A repeated request may reach a window that is already gone: ignore the

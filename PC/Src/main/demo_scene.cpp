@@ -12,6 +12,12 @@
 #include "engine/texture_man.h"
 #include "distribution/distribution_box.h"
 #include "interp/interp_track_xml.h"
+#include "particle/particle_function_arithmetic.h"
+#include "particle/particle_function_distribution_typed.h"
+#include "particle/particle_generator_simple.h"
+#include "particle/particle_modifiers.h"
+#include "particle/particle_parameter_spawn_global_position.h"
+#include "particle/particle_parameter_typed.h"
 #include "tinyxml_ext/tinyxml_ext.h"
 
 DemoSceneStage::DemoSceneStage(RenderWnd& window)
@@ -25,6 +31,7 @@ DemoSceneStage::DemoSceneStage(RenderWnd& window)
     feather_ = addSprite("feather", "demo/feather.png", 820, 520, 0);
     feather_->setPivot(Vector2(30.0f, 60.0f));
     addStars();
+    addEmbers();
     window.attachInputHandler(this, false);
 }
 
@@ -69,6 +76,68 @@ void DemoSceneStage::updateStars()
         star.sprite->setAlphaBase(twinkle_ ? twinkle_->evaluate(float(time_) + star.phase, true) : 1.0f);
 }
 
+namespace {
+
+// The scene is y-down in pixels: embers start upwards and gravity pulls down.
+constexpr float kEmberLife = 1.5f;
+const Vector3 kCandleFlame(636.0f, 566.0f, 7.0f);
+
+}  // namespace
+
+void DemoSceneStage::addEmbers()
+{
+    embers_.reset(new ParticleEmitter(100));
+    ParticleEmitter& emitter = *embers_;
+    auto* spawn = new ParticleParameterSpawnGlobalPosition(emitter);
+    auto* offset = new ParticleParameterTypedSimple<Vector3>(
+        IntrusivePtr<Distribution<Vector3>>(new DistributionFixed<Vector3>(Vector3(0.0f))), false);
+    auto* velocity = new ParticleParameterTypedSimple<Vector3>(
+        IntrusivePtr<Distribution<Vector3>>(
+            new DistributionBox(Vector3(-45.0f, -230.0f, 0.0f), Vector3(45.0f, -150.0f, 0.0f))),
+        false);
+    auto* age = new ParticleParameterTypedSimple<float>(
+        IntrusivePtr<Distribution<float>>(new DistributionFixed<float>(0.0f)), false);
+    emitter.addParameter(spawn);
+    emitter.addParameter(offset);
+    emitter.addParameter(velocity);
+    emitter.addParameter(age);
+    auto* position = new ParticleFunctionAdd<Vector3>(spawn, offset);
+    auto* life = new ParticleFunctionDistributionTyped<float>(
+        IntrusivePtr<Distribution<float>>(new DistributionFixed<float>(kEmberLife)));
+    emitter.addFunction(position);
+    emitter.addFunction(life);
+    emitter.setGenerator(new ParticleGeneratorSimple(
+        IntrusivePtr<Distribution<float>>(new DistributionFixed<float>(1.0f)),
+        IntrusivePtr<Distribution<double>>(new DistributionRandomRange<double>(0.03, 0.09)),
+        IntrusivePtr<Distribution<unsigned int>>(new DistributionRandomRange<unsigned int>(1u, 3u))));
+    emitter.addModifier(new ParticleModifierGravity(velocity, velocity, Vector3(0.0f, 260.0f, 0.0f)));
+    emitter.addModifier(new ParticleModifierVelocityMove(offset, velocity, offset));
+    emitter.addModifier(new ParticleModifierLinearAddition(age, age, 1.0f));
+    emitter.setTerminator(new ParticleTerminatorLess(life, age));
+    emitter.setWorldPosition(kCandleFlame);
+    emberPosition_ = position;
+    for (int i = 0; i < 96; ++i) {
+        const std::string name = "ember" + std::to_string(i);
+        SceneObject2d* sprite = addSprite(name.c_str(), "demo/ember.png", 0.0f, 0.0f, kCandleFlame.z);
+        sprite->setHitTestEnabled(false);
+        sprite->setVisible(false);
+        emberSprites_.push_back(sprite);
+    }
+}
+
+void DemoSceneStage::updateEmbers(double dt)
+{
+    embers_->update(dt);
+    size_t shown = 0;
+    for (ParticleIterator it(*embers_); it.isValid() && shown < emberSprites_.size(); ++it, ++shown) {
+        const Vector3 at = emberPosition_->getValue(it);
+        emberSprites_[shown]->setPosition(at.x - 4.0f, at.y - 4.0f, kCandleFlame.z);
+        emberSprites_[shown]->setVisible(true);
+    }
+    for (size_t i = shown; i < emberSprites_.size(); ++i)
+        emberSprites_[i]->setVisible(false);
+}
+
 void DemoSceneStage::onLeftButtonDown(RenderWnd&, uint32_t x, uint32_t y)
 {
     SceneObject2d* picked = scene_->pick(x, y);
@@ -90,6 +159,7 @@ void DemoSceneStage::render()
     feather_->setRotation(glm::angleAxis(0.3f * float(std::sin(time_ * 1.3)), Vector3(0, 0, 1)));
     lantern_->setAlphaBase(0.75f + 0.25f * float(std::sin(time_ * 2.0)));
     updateStars();
+    updateEmbers(dt);
     scene_->update(dt);
     RenderSystem::instance()->clear(kClearTarget | kClearDepth, 0xFF000000u, 1.0f);
     scene_->render();

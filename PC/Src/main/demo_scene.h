@@ -10,10 +10,14 @@
 
 #include "engine/input_handler.h"
 #include "engine/render_stage.h"
+#include "math/math_types.h"
 
 namespace Interp {
 class Track;
 }
+class ParticleEmitter;
+template <class T>
+class ParticleFunctionOutput;
 class RenderWnd;
 class Scene2d;
 class SceneObject2d;
@@ -35,6 +39,10 @@ private:
     // Sixteen stars scattered over the sky, each twinkling at its own phase.
     void addStars();
     void updateStars();
+    // Embers rising from the candle's flame and falling back, each live
+    // particle shown by a sprite of a fixed pool.
+    void addEmbers();
+    void updateEmbers(double dt);
 
     std::unique_ptr<Scene2d> scene_;
     SceneObject2d* feather_ = nullptr;
@@ -48,4 +56,8 @@ private:
     };
     std::unique_ptr<Interp::Track> twinkle_;
     std::vector<Star> stars_;
+
+    std::unique_ptr<ParticleEmitter> embers_;
+    const ParticleFunctionOutput<Vector3>* emberPosition_ = nullptr;
+    std::vector<SceneObject2d*> emberSprites_;
 };
