@@ -18,6 +18,8 @@ if(NOT TARGET DevIL::IL)
   find_package(DevIL REQUIRED)
 endif()
 find_package(SDL2 REQUIRED)
+# FreeType: glyphs of the fonts.
+find_package(Freetype REQUIRED)
 # Ogg and Theora (legacy decoding calls); the encoder makes the test videos.
 if(NOT TARGET PkgConfig::OGG)
   pkg_check_modules(OGG REQUIRED IMPORTED_TARGET ogg)

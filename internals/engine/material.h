@@ -15,6 +15,10 @@
 
 class Material;
 class MaterialInst;
+
+// The parameter key of the texture that sprites and texts draw.
+inline const uint32_t kTextureDiffuse = crc32OfString("textureDiffuse");
+
 class TextureInst;
 class View;
 class RenderableComponent;

@@ -29,6 +29,8 @@ public:
     MeshInst* getMeshInst() const { return meshInst_.get(); }
     // Replaces the shared instance by a private copy.
     void makeMeshInstUnique();
+    // Draws another mesh instance from now on.
+    void setMeshInst(MeshInst* meshInst) { meshInst_ = IntrusivePtr<MeshInst>(meshInst); }
 
 protected:
     MeshComponent(const MeshComponent& other);

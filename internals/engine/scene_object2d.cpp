@@ -15,12 +15,6 @@
 #include "particle/particle_system_component.h"
 #include "profiler/profiler.h"
 
-namespace {
-
-const uint32_t kTextureDiffuse = crc32OfString("textureDiffuse");
-
-}  // namespace
-
 SceneObject2d* SceneObject2d::create(Scene* scene, const Name<SceneNode>& name)
 {
     auto* sprite = new SceneObject2d(scene, name);

@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -133,6 +134,81 @@ int waitForPixels(Display* display, Window window, int x0, int y0, int width, in
     return count;
 }
 
+// The window's pixels as 0xRRGGBB, rows from the top; empty when unreadable.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned long> pixels;
+    unsigned long at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+Picture readWindow(Display* display, Window window)
+{
+    Picture picture;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return picture;
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return picture;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    picture.pixels.resize(size_t(picture.width) * size_t(picture.height));
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)] = XGetPixel(image, x, y) & 0xFFFFFF;
+    XDestroyImage(image);
+    return picture;
+}
+
+// The title's warm white over the dark sky (stars are green-dominant).
+bool isInk(unsigned long rgb)
+{
+    const unsigned long r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    return r > 190 && g > 170 && b > 120 && r + 10 >= g;
+}
+
+// The title is centred near the top: its first letter "T" stands upright,
+// its bar (top rows) wider than its stem (bottom rows).
+void expectUprightTitle(const Picture& picture)
+{
+    int left = -1;
+    for (int x = 0; x < picture.width && left < 0; ++x)
+        for (int y = 20; y < 80; ++y)
+            if (isInk(picture.at(x, y))) {
+                left = x;
+                break;
+            }
+    ASSERT_GE(left, 200) << "no title text in the top band";
+    ASSERT_LT(left, 512);
+    // The letter's columns run up to the first column without ink.
+    int right = left;
+    for (;; ++right) {
+        bool ink = false;
+        for (int y = 20; y < 80; ++y)
+            ink = ink || isInk(picture.at(right, y));
+        if (!ink)
+            break;
+    }
+    int top = -1, bottom = -1;
+    for (int y = 20; y < 80; ++y)
+        for (int x = left; x < right; ++x)
+            if (isInk(picture.at(x, y))) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+    ASSERT_GT(bottom - top, 8) << "the letter is too small to be the title";
+    auto widthAt = [&](int y) {
+        int n = 0;
+        for (int x = left; x < right; ++x)
+            n += isInk(picture.at(x, y));
+        return n;
+    };
+    EXPECT_GT(widthAt(top + 1), 2 * widthAt(bottom - 1)) << "the T is not upright";
+}
+
 class ProgramRun {
 public:
     ~ProgramRun()
@@ -222,6 +298,11 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
               0)
         << "no ember above the candle";
     saveScreenshot(display, window);
+    // What it shows: the title, read back from the screen once frames came.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const Picture first = readWindow(display, window);
+    ASSERT_EQ(first.width, 1024);
+    expectUprightTitle(first);
 
     // A repeated request may reach a window that is already gone: ignore the
     // X error rather than let Xlib end the test.

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "engine/font_man.h"
 #include "engine/material.h"
 #include "engine/render_system.h"
 #include "engine/scene_object2d.h"
 #include "engine/scene_ortho.h"
+#include "engine/scene_text.h"
+#include "engine/scene_text_ex.h"
 #include "engine/texture.h"
 #include "engine/texture_man.h"
 #include "distribution/distribution_box.h"
@@ -32,6 +35,7 @@ DemoSceneStage::DemoSceneStage(RenderWnd& window)
     feather_->setPivot(Vector2(30.0f, 60.0f));
     addStars();
     addEmbers();
+    addTexts();
     window.attachInputHandler(this, false);
 }
 
@@ -138,6 +142,57 @@ void DemoSceneStage::updateEmbers(double dt)
         emberSprites_[i]->setVisible(false);
 }
 
+void DemoSceneStage::addTexts()
+{
+    FontMan* fonts = FontMan::existing();
+    Font* large = fonts ? fonts->loadResource("fonts/dejavu_sans_24") : nullptr;
+    Font* small = fonts ? fonts->loadResource("fonts/dejavu_sans_16") : nullptr;
+
+    SceneText* title = SceneText::create(scene_.get(), Name<SceneNode>("title"));
+    title->setFont(large);
+    title->setText("Twilight on Lantern Hill", 0xFFF6E8C3u);
+    title->setWidth(1024.0f);
+    title->setHorAlign(TAH_Center);
+    title->setPosition(0.0f, 64.0f, -10.0f);
+    scene_->getRoot()->attachChild(title);
+
+    SceneText* caption = SceneText::create(scene_.get(), Name<SceneNode>("caption"));
+    caption->setFont(small);
+    caption->setText("Somewhere on this hillside the old keeper hid a brass key. "
+                     "Search the grass by the light of the lantern before the candle burns down.",
+                     0xFFE0D6F0u);
+    caption->setWidth(300.0f);
+    caption->setPosition(40.0f, 140.0f, -10.0f);
+    scene_->getRoot()->attachChild(caption);
+
+    reveal_ = SceneTextEx::create(scene_.get(), Name<SceneNode>("reveal"));
+    reveal_->setFont(small);
+    reveal_->setText("The wind turns the pages of the night...", 0xFFFFF2B0u);
+    reveal_->setPosition(40.0f, 748.0f, -10.0f);
+    scene_->getRoot()->attachChild(reveal_);
+}
+
+void DemoSceneStage::updateTexts(double dt)
+{
+    const size_t count = reveal_->getCharacterAlphas().size();
+    if (count == 0)
+        return;  // not laid out yet
+    if (revealed_ < 0) {
+        reveal_->setCharactersAlpha(0.0f);
+        revealed_ = 0;
+        revealTime_ = 0.0;
+    }
+    // One character every 80 ms; the whole line starts again after a pause.
+    revealTime_ += dt;
+    const int target = std::min(static_cast<int>(revealTime_ / 0.08), static_cast<int>(count));
+    if (target > revealed_) {
+        reveal_->modCharactersAlpha(static_cast<uint32_t>(revealed_), static_cast<uint32_t>(target - 1), 1.0f);
+        revealed_ = target;
+    }
+    if (revealTime_ > 0.08 * static_cast<double>(count) + 3.0)
+        revealed_ = -1;
+}
+
 void DemoSceneStage::onLeftButtonDown(RenderWnd&, uint32_t x, uint32_t y)
 {
     SceneObject2d* picked = scene_->pick(x, y);
@@ -161,6 +216,7 @@ void DemoSceneStage::render()
     updateStars();
     updateEmbers(dt);
     scene_->update(dt);
+    updateTexts(dt);
     RenderSystem::instance()->clear(kClearTarget | kClearDepth, 0xFF000000u, 1.0f);
     scene_->render();
 }

@@ -21,6 +21,8 @@ class ParticleFunctionOutput;
 class RenderWnd;
 class Scene2d;
 class SceneObject2d;
+class SceneText;
+class SceneTextEx;
 
 class DemoSceneStage : public RenderStage, public InputHandler {
 public:
@@ -43,10 +45,17 @@ private:
     // particle shown by a sprite of a fixed pool.
     void addEmbers();
     void updateEmbers(double dt);
+    // The title, the caption and the line revealed character by character.
+    void addTexts();
+    void updateTexts(double dt);
 
     std::unique_ptr<Scene2d> scene_;
     SceneObject2d* feather_ = nullptr;
     SceneObject2d* lantern_ = nullptr;
+    SceneTextEx* reveal_ = nullptr;
+    // Characters of the reveal line shown so far; -1 until its first layout.
+    int revealed_ = -1;
+    double revealTime_ = 0.0;
     std::chrono::steady_clock::time_point last_;
     double time_ = 0.0;
 

@@ -9,6 +9,7 @@
 
 #include "demo_scene.h"
 #include "engine/core.h"
+#include "engine/font_man.h"
 #include "engine/render_stage.h"
 #include "engine/render_system.h"
 #include "engine/resource_update_listener.h"
@@ -52,6 +53,7 @@ int main(int, char** argv)
         PHYSFS_deinit();
         return 1;
     }
+    FontMan::initialize();
     // Every image decoded from here on gets a hit mask, so clicks follow the
     // shape of a picture rather than its rectangle.
     if (TextureMan* textures = TextureMan::existing())
@@ -70,6 +72,7 @@ int main(int, char** argv)
     // The stages hold scenes with device resources: they go before the device.
     if (RenderSystem::instance()->getNumWindows() > 0)
         RenderSystem::instance()->getWindow(0)->clearRenderStages();
+    FontMan::shutdown();
     RenderSystemDX::shutdown();
     ResourceUpdateListener::shutdown();
     PHYSFS_deinit();
