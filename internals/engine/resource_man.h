@@ -25,6 +25,7 @@
 #include "engine/resource_update_listener.h"
 #include "intrusive_ptr/intrusive_ptr.h"
 #include "logger/logger.h"
+#include "tinyxml_ext/tinyxml_ext.h"
 
 namespace resource_man_detail {
 
@@ -348,6 +349,8 @@ private:
             if (threw)
                 *threw = true;
             return nullptr;
+        } catch (const TiXmlExt::Exception& e) {
+            type = resource_man_detail::typeName(typeid(e));
         } catch (const std::exception& e) {
             type = resource_man_detail::typeName(typeid(e));
             what = e.what();
