@@ -209,6 +209,16 @@ void expectUprightTitle(const Picture& picture)
     EXPECT_GT(widthAt(top + 1), 2 * widthAt(bottom - 1)) << "the T is not upright";
 }
 
+// Pixels of the rectangle that differ between two read-backs.
+int countChanged(const Picture& a, const Picture& b, int x0, int y0, int width, int height)
+{
+    int changed = 0;
+    for (int y = y0; y < y0 + height; ++y)
+        for (int x = x0; x < x0 + width; ++x)
+            changed += a.at(x, y) != b.at(x, y);
+    return changed;
+}
+
 class ProgramRun {
 public:
     ~ProgramRun()
@@ -303,6 +313,13 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     const Picture first = readWindow(display, window);
     ASSERT_EQ(first.width, 1024);
     expectUprightTitle(first);
+
+    // The feather sways by its animation file: half a second later the
+    // pixels around it differ.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const Picture second = readWindow(display, window);
+    ASSERT_EQ(second.width, 1024);
+    EXPECT_GT(countChanged(first, second, 740, 440, 160, 160), 50) << "the feather does not move";
 
     // A repeated request may reach a window that is already gone: ignore the
     // X error rather than let Xlib end the test.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/animation_man.h"
 #include "engine/font_man.h"
 #include "engine/material.h"
 #include "engine/render_system.h"
@@ -29,13 +30,14 @@ DemoSceneStage::DemoSceneStage(RenderWnd& window)
     SceneObject2d* background = addSprite("background", "demo/background.png", 0, 0, 100);
     background->setMaterial(MaterialMan::instance()->loadResource("materials/sprite_opaque"));
     lantern_ = addSprite("lantern", "demo/lantern.png", 160, 430, 10);
-    addSprite("candle", "demo/candle.ifl", 620, 560, 8);
-    addSprite("key", "demo/key.png", 420, 640, 5);
+    candle_ = addSprite("candle", "demo/candle.ifl", 620, 560, 8);
+    key_ = addSprite("key", "demo/key.png", 420, 640, 5);
     feather_ = addSprite("feather", "demo/feather.png", 820, 520, 0);
     feather_->setPivot(Vector2(30.0f, 60.0f));
     addStars();
     addEmbers();
     addTexts();
+    addAnimations();
     window.attachInputHandler(this, false);
 }
 
@@ -142,6 +144,64 @@ void DemoSceneStage::updateEmbers(double dt)
         emberSprites_[i]->setVisible(false);
 }
 
+namespace {
+
+// A looped instance of the animation file, or null when it does not load
+// as an animation of that value type.
+template <class T>
+IntrusivePtr<AnimationTypedInst<T>> playLooped(const char* file)
+{
+    AnimationMan* animations = AnimationMan::existing();
+    auto* animation = dynamic_cast<AnimationTyped<T>*>(animations ? animations->findOrLoadResource(file) : nullptr);
+    if (!animation)
+        return nullptr;
+    IntrusivePtr<AnimationTypedInst<T>> inst(static_cast<AnimationTypedInst<T>*>(animation->createInst()));
+    inst->play(true, true);
+    return inst;
+}
+
+}  // namespace
+
+void DemoSceneStage::addAnimations()
+{
+    lanternBreathe_ = playLooped<float>("anims/lantern_breathe");
+    featherSway_ = playLooped<float>("anims/feather_sway");
+    keyBob_ = playLooped<Vector3>("anims/key_bob");
+    keyZoom_ = playLooped<ZoomValue>("anims/key_zoom");
+    candleFlicker_ = playLooped<AnimationPicture>("anims/candle_flicker");
+}
+
+void DemoSceneStage::updateAnimations(double dt)
+{
+    if (lanternBreathe_) {
+        lanternBreathe_->update(dt);
+        lantern_->setAlphaBase(lanternBreathe_->getCurrentValue());
+    }
+    if (featherSway_) {
+        featherSway_->update(dt);
+        const float degrees = featherSway_->getCurrentValue();
+        feather_->setRotation(glm::angleAxis(glm::radians(degrees), Vector3(0, 0, 1)));
+    }
+    Vector3 place = key_->getPosition();
+    if (keyZoom_) {
+        keyZoom_->update(dt);
+        const ZoomValue& zoom = keyZoom_->getCurrentValue();
+        key_->setScale(zoom.scale);
+        place = zoom.calcObjectLocalPosition();
+    }
+    if (keyBob_) {
+        keyBob_->update(dt);
+        place += keyBob_->getCurrentValue();
+    }
+    key_->setPosition(place.x, place.y, 5.0f);
+    if (candleFlicker_) {
+        candleFlicker_->update(dt);
+        const AnimationPicture& picture = candleFlicker_->getCurrentValue();
+        if (picture && (!candle_->hasTexture() || candle_->getTexture() != picture.get()))
+            candle_->setTexture(picture.get());
+    }
+}
+
 void DemoSceneStage::addTexts()
 {
     FontMan* fonts = FontMan::existing();
@@ -210,9 +270,7 @@ void DemoSceneStage::render()
     const double dt = std::min(std::chrono::duration<double>(now - last_).count(), 0.5);
     last_ = now;
     time_ += dt;
-    // The feather sways about its centre; the lantern's glow breathes.
-    feather_->setRotation(glm::angleAxis(0.3f * float(std::sin(time_ * 1.3)), Vector3(0, 0, 1)));
-    lantern_->setAlphaBase(0.75f + 0.25f * float(std::sin(time_ * 2.0)));
+    updateAnimations(dt);
     updateStars();
     updateEmbers(dt);
     scene_->update(dt);

@@ -8,7 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "animation/animation.h"
 #include "engine/input_handler.h"
+#include "engine/scene_object2d_interpolators.h"
 #include "engine/render_stage.h"
 #include "math/math_types.h"
 
@@ -45,6 +47,10 @@ private:
     // particle shown by a sprite of a fixed pool.
     void addEmbers();
     void updateEmbers(double dt);
+    // Looped instances of the sample animation files, and their values
+    // written into the sprites each frame.
+    void addAnimations();
+    void updateAnimations(double dt);
     // The title, the caption and the line revealed character by character.
     void addTexts();
     void updateTexts(double dt);
@@ -52,6 +58,13 @@ private:
     std::unique_ptr<Scene2d> scene_;
     SceneObject2d* feather_ = nullptr;
     SceneObject2d* lantern_ = nullptr;
+    SceneObject2d* key_ = nullptr;
+    SceneObject2d* candle_ = nullptr;
+    IntrusivePtr<AnimationTypedInst<float>> lanternBreathe_;
+    IntrusivePtr<AnimationTypedInst<float>> featherSway_;
+    IntrusivePtr<AnimationTypedInst<Vector3>> keyBob_;
+    IntrusivePtr<AnimationTypedInst<ZoomValue>> keyZoom_;
+    IntrusivePtr<AnimationTypedInst<AnimationPicture>> candleFlicker_;
     SceneTextEx* reveal_ = nullptr;
     // Characters of the reveal line shown so far; -1 until its first layout.
     int revealed_ = -1;

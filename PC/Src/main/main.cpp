@@ -8,6 +8,7 @@
 #include <string>
 
 #include "demo_scene.h"
+#include "engine/animation_man.h"
 #include "engine/core.h"
 #include "engine/font_man.h"
 #include "engine/render_stage.h"
@@ -54,6 +55,7 @@ int main(int, char** argv)
         return 1;
     }
     FontMan::initialize();
+    AnimationMan::initialize();
     // Every image decoded from here on gets a hit mask, so clicks follow the
     // shape of a picture rather than its rectangle.
     if (TextureMan* textures = TextureMan::existing())
@@ -72,6 +74,7 @@ int main(int, char** argv)
     // The stages hold scenes with device resources: they go before the device.
     if (RenderSystem::instance()->getNumWindows() > 0)
         RenderSystem::instance()->getWindow(0)->clearRenderStages();
+    AnimationMan::shutdown();
     FontMan::shutdown();
     RenderSystemDX::shutdown();
     ResourceUpdateListener::shutdown();
