@@ -127,10 +127,23 @@ def star(x, y):
     return (60, 255, 160, 255 * soft(d, 1.2))
 
 
-def ember(x, y):
-    """A hot red-orange dot; redder than any flame or sky in the scene."""
-    d = math.hypot(x - 3.5, y - 3.5) - 2.6
-    return (255, 70, 40, 255 * soft(d, 1.2))
+# Particle pictures are white: the particles' vertex colours tint them.  Rows
+# count downwards in particle texture coordinates, so in the y-down scenes a
+# particle picture shows upside down; these are symmetric top to bottom.
+def spark(x, y):
+    """A bright point with four short rays and a soft falloff."""
+    dx, dy = abs(x - 15.5), abs(y - 15.5)
+    r = math.hypot(dx, dy)
+    core = max(0.0, 1.0 - r / 6.0)
+    halo = max(0.0, 1.0 - r / 15.5) ** 2
+    rays = max(0.0, 1.0 - min(dx, dy) / 1.5) * max(0.0, 1.0 - max(dx, dy) / 15.5)
+    return (255, 255, 255, 255 * min(1.0, core + 0.6 * halo + 0.7 * rays))
+
+
+def glow(x, y):
+    """A wide soft disc."""
+    r = math.hypot(x - 31.5, y - 31.5) / 31.5
+    return (255, 255, 255, 255 * max(0.0, 1.0 - r) ** 1.5)
 
 
 def main():
@@ -143,7 +156,8 @@ def main():
     with open(os.path.join(ROOT, "demo/candle.ifl"), "w") as f:
         f.write("candle_0.png 3\ncandle_1.png 3\ncandle_2.png 3\ncandle_1.png 3\n")
     write_png("demo/star.png", 16, 16, star)
-    write_png("demo/ember.png", 8, 8, ember)
+    write_png("particles/spark.png", 32, 32, spark)
+    write_png("particles/glow.png", 64, 64, glow)
     # The picture of the engine's test sprite.
     write_png("testobject.png", 64, 64,
               lambda x, y: (200, 80, 200, 255 * soft(math.hypot(x - 32, y - 32) - 28)))

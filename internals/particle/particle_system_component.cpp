@@ -10,7 +10,8 @@
 
 namespace ParticleMesh {
 
-Component::Component(ParticleEmitter* emitter, MaterialInst* materialInst) : emitter_(emitter)
+Component::Component(ParticleEmitter* emitter, MaterialInst* materialInst)
+    : DeleteListenable<Component>(this), emitter_(emitter)
 {
     RenderSystem* renderSystem = RenderSystem::instance();
     Mesh* mesh = renderSystem ? renderSystem->createDynamicMesh(MPT_TriangleList) : nullptr;
@@ -21,7 +22,7 @@ Component::Component(ParticleEmitter* emitter, MaterialInst* materialInst) : emi
         meshInst_ = IntrusivePtr<MeshInst>(new MeshInst(nullptr, materialInst));
 }
 
-Component::Component(const Component& other) : RenderableComponent(other)
+Component::Component(const Component& other) : RenderableComponent(other), DeleteListenable<Component>(this)
 {
     DEBUG_NOENTRY;
 }
@@ -32,6 +33,7 @@ Component::~Component()
     meshModifiers_.clear();
     meshInst_.reset();
     delete emitter_;
+    emitter_ = nullptr;
 }
 
 SceneNodeComponent* Component::clone() const

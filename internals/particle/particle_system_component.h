@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "callback/delete_listenable.h"
 #include "engine/mesh.h"
 #include "engine/renderable_component.h"
 #include "intrusive_ptr/intrusive_ptr.h"
@@ -43,7 +44,9 @@ public:
     virtual void modifyMesh(const ModifyMeshContext& context) = 0;
 };
 
-class Component : public RenderableComponent {
+// Listeners attached through DeleteListenable are told when it is destroyed,
+// after its emitter and mesh are gone.
+class Component : public RenderableComponent, public DeleteListenable<Component> {
 public:
     // Takes ownership of the emitter; the mesh is a new dynamic triangle list
     // drawn with the material instance.

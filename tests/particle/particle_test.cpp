@@ -7,6 +7,10 @@
 
 #include "engine/material.h"
 #include "engine/scene.h"
+#include "engine/scene_camera.h"
+#include "engine/view.h"
+#include "particle/particle_mesh_modifiers.h"
+#include "particle/particle_parameter_typed.h"
 #include "particle/particle_emitter.h"
 #include "particle/particle_function.h"
 #include "particle/particle_generator.h"
@@ -320,6 +324,256 @@ TEST_F(ParticleComponentTest, SetGeneratorsEnabledWalksTheSubtree)
     EXPECT_TRUE(outside->isEnabled());
     ParticleMesh::setGeneratorsEnabled(node_, true);
     EXPECT_EQ(c->changes, (std::vector<bool>{false, true}));
+}
+
+struct TestCamera : SceneCamera {
+    TestCamera(Scene* scene) : SceneCamera(scene, Name<SceneNode>("camera"), 1.0f, 1000.0f, false) {}
+    void updateProjection(float) override {}
+    void render(float) override {}
+};
+
+struct TestView : View {
+    using View::View;
+    void render() override {}
+    View* clone(SceneCamera*) const override { return nullptr; }
+};
+
+template <class T>
+ParticleParameterTypedSimple<T>* channel(ParticleEmitter& emitter, const T& value)
+{
+    auto* parameter =
+        new ParticleParameterTypedSimple<T>(IntrusivePtr<Distribution<T>>(new DistributionFixed<T>(value)), false);
+    emitter.addParameter(parameter);
+    return parameter;
+}
+
+// An effect drawn by the five mesh modifiers in the exporter's order, its
+// channels given fixed values at birth.
+struct DrawnEffect {
+    ParticleMesh::Component* component = nullptr;
+    ParticleParameterTypedSimple<Vector3>* position = nullptr;
+    ParticleParameterTypedSimple<Quaternion>* rotation = nullptr;
+    ParticleParameterTypedSimple<ParticleMesh::IndexRange>* range = nullptr;
+    ParticleParameterTypedSimple<float>* angle = nullptr;
+
+    const MeshVertexData& vertices() const { return component->getMeshInst()->getMesh()->getVertexData(); }
+    const MeshIndexData& indices() const { return component->getMeshInst()->getMesh()->getIndexData(); }
+};
+
+class ParticleMeshTest : public ParticleComponentTest {
+protected:
+    void SetUp() override
+    {
+        ParticleComponentTest::SetUp();
+        camera_ = new TestCamera(scene_);
+        scene_->getRoot()->attachChild(camera_);
+        view_ = std::make_unique<TestView>(camera_);
+    }
+
+    DrawnEffect addDrawn(SceneNode* node, float size, const Vector3& color, float alpha,
+                         ParticleMesh::TextureLayoutPos slice = {}, bool worldEmitting = true)
+    {
+        auto* emitter = new ParticleEmitter(8);
+        emitter->setWorldEmitting(worldEmitting);
+        DrawnEffect effect;
+        effect.position = channel(*emitter, Vector3(0));
+        effect.rotation = channel(*emitter, quaternionIdentity());
+        effect.range = channel(*emitter, ParticleMesh::IndexRange());
+        effect.angle = channel(*emitter, 0.0f);
+        auto* sizes = channel(*emitter, size);
+        auto* slices = channel(*emitter, slice);
+        auto* colors = channel(*emitter, color);
+        auto* alphas = channel(*emitter, alpha);
+        IntrusivePtr<MaterialInst> inst(material_->createInst());
+        effect.component = new ParticleMesh::Component(emitter, inst.get());
+        effect.component->addModifier(new ParticleMesh::ModifierComputeBillboardRotation(effect.position, effect.rotation));
+        effect.component->addModifier(
+            new ParticleMesh::ModifierQuadBuilder(effect.position, effect.rotation, sizes, effect.range));
+        effect.component->addModifier(new ParticleMesh::ModifierTexChannelQuadMapper(0, 4, 4, effect.range, slices));
+        effect.component->addModifier(new ParticleMesh::ModifierColorApplier(effect.range, colors, alphas));
+        effect.component->addModifier(
+            new ParticleMesh::ModifierRotateAboutLocalZ(effect.range, effect.position, effect.rotation, effect.angle));
+        node->attachComponent(effect.component);
+        return effect;
+    }
+
+    void lookAlongZ(bool orthographic)
+    {
+        scene_->update(0.0);
+        if (orthographic)
+            view_->setupOrtho(100.0f, 100.0f, 1.0f, 1000.0f, camera_->getWorldMatrix(), false);
+        else
+            view_->setupPerspective(60.0f, 1.0f, 1.0f, 1000.0f, camera_->getWorldMatrix(), false);
+    }
+
+    TestCamera* camera_ = nullptr;
+    std::unique_ptr<TestView> view_;
+};
+
+void expectNear(const Vector3& a, const Vector3& b, const char* what)
+{
+    EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
+}
+
+TEST_F(ParticleMeshTest, OrthographicQuadsFaceTheCameraUprightWithTheirSliceAndColour)
+{
+    DrawnEffect effect = addDrawn(node_, 2.0f, Vector3(2.0f, 0.5f, -1.0f), 0.5f, ParticleMesh::TextureLayoutPos{1, 2});
+    ParticleEmitter& emitter = *effect.component->getEmitter();
+    emitter.burstParticles(2);
+    ParticleIterator second(emitter);
+    ++second;
+    effect.position->setValue(second, Vector3(10, 20, 30));
+    lookAlongZ(true);
+    effect.component->viewSpecificUpdate(view_.get());
+
+    for (ParticleIterator it(emitter); it; ++it) {
+        const Quaternion q = effect.rotation->getValue(it);
+        EXPECT_NEAR(std::fabs(q.w), 1.0f, 1e-5f) << "identity rotation";
+    }
+    // Particle k = 1 at P = (10, 20, 30), size 2: R = (1, 0, 0), U = (0, 1, 0).
+    const Vector3* v = effect.vertices().getPositions();
+    ASSERT_EQ(effect.vertices().getNumVertices(), 8u);
+    expectNear(v[4], Vector3(9, 19, 30), "P - R - U");
+    expectNear(v[5], Vector3(9, 21, 30), "P - R + U");
+    expectNear(v[6], Vector3(11, 21, 30), "P + R + U");
+    expectNear(v[7], Vector3(11, 19, 30), "P + R - U");
+    const uint32_t* i = effect.indices().getIndices();
+    ASSERT_EQ(effect.indices().getNumIndices(), 12u);
+    EXPECT_EQ(std::vector<uint32_t>(i + 6, i + 12), (std::vector<uint32_t>{4, 5, 6, 4, 6, 7}));
+    EXPECT_EQ(effect.range->getValue(second), (ParticleMesh::IndexRange{6, 6, 4, 4}));
+
+    // Slices 4 x 4, column 1, row 2: bottom-left, top-left, top-right, bottom-right.
+    const float* uv = effect.vertices().getTexChannelCoords(0);
+    ASSERT_NE(uv, nullptr);
+    const float expected[8] = {0.25f, 0.75f, 0.25f, 0.5f, 0.5f, 0.5f, 0.5f, 0.75f};
+    for (int c = 0; c < 8; ++c)
+        EXPECT_FLOAT_EQ(uv[8 + c], expected[c]);
+
+    const uint32_t* colors = effect.vertices().getColors();
+    ASSERT_NE(colors, nullptr);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(colors[k], 0x7FFF7F00u);
+
+    // The component's own alpha scales the particles'.
+    effect.component->setAlphaBase(0.5f);
+    effect.component->viewSpecificUpdate(view_.get());
+    EXPECT_EQ(effect.vertices().getColors()[0] >> 24, 0x3Fu);
+}
+
+TEST_F(ParticleMeshTest, PerspectiveQuadsTurnTowardsTheCameraAndSpinAboutTheirAxis)
+{
+    DrawnEffect effect = addDrawn(node_, 2.0f, Vector3(1), 1.0f);
+    ParticleEmitter& emitter = *effect.component->getEmitter();
+    emitter.burstParticles(3);
+    const Vector3 places[3] = {Vector3(30, 0, 100), Vector3(-20, 15, 50), Vector3(0, 50, 0)};
+    int n = 0;
+    for (ParticleIterator it(emitter); it; ++it)
+        effect.position->setValue(it, places[n++]);
+    lookAlongZ(false);
+    LogCapture capture;
+    effect.component->viewSpecificUpdate(view_.get());
+    n = 0;
+    for (ParticleIterator it(emitter); it; ++it, ++n) {
+        const Quaternion q = effect.rotation->getValue(it);
+        if (n < 2) {
+            expectNear(ParticleMesh::quaternionAxisZ(q), glm::normalize(places[n]), "facing axis");
+            EXPECT_NEAR(ParticleMesh::quaternionAxisX(q).y, 0.0f, 1e-5f) << "upright";
+        } else {
+            // Straight above the camera: the orthographic basis.
+            EXPECT_NEAR(std::fabs(q.w), 1.0f, 1e-5f);
+        }
+    }
+    for (uint32_t k = 0; k < effect.vertices().getNumVertices(); ++k)
+        ASSERT_TRUE(std::isfinite(effect.vertices().getPositions()[k].x));
+
+    // A quarter turn about the facing axis.
+    lookAlongZ(true);
+    for (ParticleIterator it(emitter); it; ++it)
+        effect.angle->setValue(it, 90.0f);
+    effect.component->viewSpecificUpdate(view_.get());
+    const Vector3* v = effect.vertices().getPositions();
+    expectNear(v[0], places[0] + Vector3(1, -1, 0), "P - R - U turned");
+    expectNear(v[2], places[0] + Vector3(-1, 1, 0), "P + R + U turned");
+}
+
+TEST_F(ParticleMeshTest, EmptyEffectDrawsNothing)
+{
+    DrawnEffect effect = addDrawn(node_, 1.0f, Vector3(1), 1.0f);
+    lookAlongZ(true);
+    effect.component->viewSpecificUpdate(view_.get());
+    EXPECT_EQ(effect.vertices().getNumVertices(), 0u);
+    EXPECT_EQ(effect.indices().getNumIndices(), 0u);
+    scene_->update(0.1);
+    EXPECT_FALSE(effect.component->getWorldAabb().isValid());
+}
+
+TEST_F(ParticleMeshTest, WorldParticlesLeaveATrailNodeParticlesFollowTheNode)
+{
+    for (bool worldEmitting : {true, false}) {
+        SceneNode* node = SceneNode::create(scene_, Name<SceneNode>("mover"));
+        scene_->getRoot()->attachChild(node);
+        auto* emitter = new ParticleEmitter(8);
+        emitter->setWorldEmitting(worldEmitting);
+        auto* spawn = new ParticleParameterSpawnGlobalPosition(*emitter);
+        emitter->addParameter(spawn);
+        auto* rotation = channel(*emitter, quaternionIdentity());
+        auto* range = channel(*emitter, ParticleMesh::IndexRange());
+        auto* size = channel(*emitter, 0.0f);
+        IntrusivePtr<MaterialInst> inst(material_->createInst());
+        auto* component = new ParticleMesh::Component(emitter, inst.get());
+        // Node-space effects place particles at the node's origin.
+        const ParticleFunctionOutput<Vector3>* position = spawn;
+        auto* origin = channel(*emitter, Vector3(0));
+        if (!worldEmitting)
+            position = origin;
+        component->addModifier(new ParticleMesh::ModifierQuadBuilder(position, rotation, size, range));
+        node->attachComponent(component);
+        node->setPosition(0, 0, 0);
+        scene_->update(0.0);
+        emitter->burstParticles(1);
+        node->setPosition(5, 0, 0);
+        scene_->update(0.0);
+        emitter->burstParticles(1);
+        node->setPosition(10, 0, 0);
+        scene_->update(0.0);
+        component->viewSpecificUpdate(view_.get());
+        scene_->update(0.0);
+        const Aabb box = component->getWorldAabb();
+        ASSERT_TRUE(box.isValid());
+        if (worldEmitting) {
+            EXPECT_FLOAT_EQ(box.min.x, 0.0f) << "the trail starts where the node was";
+            EXPECT_FLOAT_EQ(box.max.x, 5.0f);
+        } else {
+            EXPECT_FLOAT_EQ(box.min.x, 10.0f) << "all particles at the node";
+            EXPECT_FLOAT_EQ(box.max.x, 10.0f);
+        }
+    }
+}
+
+struct DeleteCounter : DeleteListenableCallback<ParticleMesh::Component> {
+    void onDelete(ParticleMesh::Component* object) override
+    {
+        ++calls;
+        last = object;
+    }
+    int calls = 0;
+    ParticleMesh::Component* last = nullptr;
+};
+
+TEST_F(ParticleMeshTest, DeletingTheComponentTellsEachListenerOnce)
+{
+    DrawnEffect effect = addDrawn(node_, 1.0f, Vector3(1), 1.0f);
+    DeleteCounter first, second;
+    effect.component->attachDeleteListener(&first);
+    effect.component->attachDeleteListener(&second);
+    ParticleMesh::Component* address = effect.component;
+    delete scene_;
+    scene_ = nullptr;
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_EQ(first.last, address);
 }
 
 }  // namespace

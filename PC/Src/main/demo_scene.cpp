@@ -18,7 +18,10 @@
 #include "interp/interp_track_xml.h"
 #include "particle/particle_function_arithmetic.h"
 #include "particle/particle_function_distribution_typed.h"
+#include "particle/distribution_random_tex_layout_pos.h"
+#include "particle/particle_function_interp_track.h"
 #include "particle/particle_generator_simple.h"
+#include "particle/particle_mesh_modifiers.h"
 #include "particle/particle_modifiers.h"
 #include "particle/particle_parameter_spawn_global_position.h"
 #include "particle/particle_parameter_typed.h"
@@ -90,58 +93,70 @@ const Vector3 kCandleFlame(636.0f, 566.0f, 7.0f);
 
 }  // namespace
 
+namespace {
+
+template <class T>
+ParticleParameterTypedSimple<T>* addChannel(ParticleEmitter& emitter, Distribution<T>* distribution)
+{
+    auto* channel = new ParticleParameterTypedSimple<T>(IntrusivePtr<Distribution<T>>(distribution), false);
+    emitter.addParameter(channel);
+    return channel;
+}
+
+}  // namespace
+
 void DemoSceneStage::addEmbers()
 {
-    embers_.reset(new ParticleEmitter(100));
-    ParticleEmitter& emitter = *embers_;
-    auto* spawn = new ParticleParameterSpawnGlobalPosition(emitter);
-    auto* offset = new ParticleParameterTypedSimple<Vector3>(
-        IntrusivePtr<Distribution<Vector3>>(new DistributionFixed<Vector3>(Vector3(0.0f))), false);
-    auto* velocity = new ParticleParameterTypedSimple<Vector3>(
-        IntrusivePtr<Distribution<Vector3>>(
-            new DistributionBox(Vector3(-45.0f, -230.0f, 0.0f), Vector3(45.0f, -150.0f, 0.0f))),
-        false);
-    auto* age = new ParticleParameterTypedSimple<float>(
-        IntrusivePtr<Distribution<float>>(new DistributionFixed<float>(0.0f)), false);
-    emitter.addParameter(spawn);
-    emitter.addParameter(offset);
-    emitter.addParameter(velocity);
-    emitter.addParameter(age);
+    auto* emitter = new ParticleEmitter(100);
+    auto* spawn = new ParticleParameterSpawnGlobalPosition(*emitter);
+    emitter->addParameter(spawn);
+    auto* offset = addChannel<Vector3>(*emitter, new DistributionFixed<Vector3>(Vector3(0.0f)));
+    auto* velocity = addChannel<Vector3>(
+        *emitter, new DistributionBox(Vector3(-45.0f, -230.0f, 0.0f), Vector3(45.0f, -150.0f, 0.0f)));
+    auto* age = addChannel<float>(*emitter, new DistributionFixed<float>(0.0f));
+    auto* size = addChannel<float>(*emitter, new DistributionRandomRange<float>(14.0f, 24.0f));
+    auto* angle = addChannel<float>(*emitter, new DistributionRandomRange<float>(0.0f, 90.0f));
+    auto* rotation = addChannel<Quaternion>(*emitter, new DistributionFixed<Quaternion>());
+    auto* range = addChannel<ParticleMesh::IndexRange>(*emitter, new DistributionFixed<ParticleMesh::IndexRange>());
+    auto* slice = addChannel<ParticleMesh::TextureLayoutPos>(*emitter, new ParticleMesh::DistributionRandomTexLayoutPos(1, 1));
     auto* position = new ParticleFunctionAdd<Vector3>(spawn, offset);
     auto* life = new ParticleFunctionDistributionTyped<float>(
         IntrusivePtr<Distribution<float>>(new DistributionFixed<float>(kEmberLife)));
-    emitter.addFunction(position);
-    emitter.addFunction(life);
-    emitter.setGenerator(new ParticleGeneratorSimple(
+    auto* colour = new ParticleFunctionDistributionTyped<Vector3>(
+        IntrusivePtr<Distribution<Vector3>>(new DistributionFixed<Vector3>(Vector3(1.0f, 0.3f, 0.1f))));
+    // Bright at birth, gone by the end of its life.
+    Interp::Track fade;
+    fade.addKey(Interp::Key(Interp::KT_Linear, 0.0f, 1.0f));
+    fade.addKey(Interp::Key(Interp::KT_Linear, kEmberLife, 0.0f));
+    auto* alpha = new ParticleFunctionInterpTrack(age, fade);
+    emitter->addFunction(position);
+    emitter->addFunction(life);
+    emitter->addFunction(colour);
+    emitter->addFunction(alpha);
+    emitter->setGenerator(new ParticleGeneratorSimple(
         IntrusivePtr<Distribution<float>>(new DistributionFixed<float>(1.0f)),
         IntrusivePtr<Distribution<double>>(new DistributionRandomRange<double>(0.03, 0.09)),
         IntrusivePtr<Distribution<unsigned int>>(new DistributionRandomRange<unsigned int>(1u, 3u))));
-    emitter.addModifier(new ParticleModifierGravity(velocity, velocity, Vector3(0.0f, 260.0f, 0.0f)));
-    emitter.addModifier(new ParticleModifierVelocityMove(offset, velocity, offset));
-    emitter.addModifier(new ParticleModifierLinearAddition(age, age, 1.0f));
-    emitter.setTerminator(new ParticleTerminatorLess(life, age));
-    emitter.setWorldPosition(kCandleFlame);
-    emberPosition_ = position;
-    for (int i = 0; i < 96; ++i) {
-        const std::string name = "ember" + std::to_string(i);
-        SceneObject2d* sprite = addSprite(name.c_str(), "demo/ember.png", 0.0f, 0.0f, kCandleFlame.z);
-        sprite->setHitTestEnabled(false);
-        sprite->setVisible(false);
-        emberSprites_.push_back(sprite);
-    }
-}
+    emitter->addModifier(new ParticleModifierGravity(velocity, velocity, Vector3(0.0f, 260.0f, 0.0f)));
+    emitter->addModifier(new ParticleModifierVelocityMove(offset, velocity, offset));
+    emitter->addModifier(new ParticleModifierLinearAddition(age, age, 1.0f));
+    emitter->setTerminator(new ParticleTerminatorLess(life, age));
 
-void DemoSceneStage::updateEmbers(double dt)
-{
-    embers_->update(dt);
-    size_t shown = 0;
-    for (ParticleIterator it(*embers_); it.isValid() && shown < emberSprites_.size(); ++it, ++shown) {
-        const Vector3 at = emberPosition_->getValue(it);
-        emberSprites_[shown]->setPosition(at.x - 4.0f, at.y - 4.0f, kCandleFlame.z);
-        emberSprites_[shown]->setVisible(true);
+    IntrusivePtr<MaterialInst> material(MaterialMan::instance()->loadResource("materials/particle_add")->createInst());
+    if (Texture* spark = TextureMan::instance()->loadResource("particles/spark.png")) {
+        IntrusivePtr<TextureInst> inst(spark->createInst());
+        material->setTexture(crc32OfString("textureDiffuse"), inst.get());
     }
-    for (size_t i = shown; i < emberSprites_.size(); ++i)
-        emberSprites_[i]->setVisible(false);
+    auto* embers = new ParticleMesh::Component(emitter, material.get());
+    embers->addModifier(new ParticleMesh::ModifierComputeBillboardRotation(position, rotation));
+    embers->addModifier(new ParticleMesh::ModifierQuadBuilder(position, rotation, size, range));
+    embers->addModifier(new ParticleMesh::ModifierTexChannelQuadMapper(0, 1, 1, range, slice));
+    embers->addModifier(new ParticleMesh::ModifierColorApplier(range, colour, alpha));
+    embers->addModifier(new ParticleMesh::ModifierRotateAboutLocalZ(range, position, rotation, angle));
+    SceneNode* node = SceneNode::create(scene_.get(), Name<SceneNode>("embers"));
+    node->setPosition(kCandleFlame.x, kCandleFlame.y, kCandleFlame.z);
+    node->attachComponent(embers);
+    scene_->getRoot()->attachChild(node);
 }
 
 namespace {
@@ -272,7 +287,6 @@ void DemoSceneStage::render()
     time_ += dt;
     updateAnimations(dt);
     updateStars();
-    updateEmbers(dt);
     scene_->update(dt);
     updateTexts(dt);
     RenderSystem::instance()->clear(kClearTarget | kClearDepth, 0xFF000000u, 1.0f);

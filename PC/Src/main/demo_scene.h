@@ -17,9 +17,6 @@
 namespace Interp {
 class Track;
 }
-class ParticleEmitter;
-template <class T>
-class ParticleFunctionOutput;
 class RenderWnd;
 class Scene2d;
 class SceneObject2d;
@@ -43,10 +40,9 @@ private:
     // Sixteen stars scattered over the sky, each twinkling at its own phase.
     void addStars();
     void updateStars();
-    // Embers rising from the candle's flame and falling back, each live
-    // particle shown by a sprite of a fixed pool.
+    // Glowing embers rising from the candle's flame and falling back, drawn
+    // by a particle-mesh component on a node at the flame.
     void addEmbers();
-    void updateEmbers(double dt);
     // Looped instances of the sample animation files, and their values
     // written into the sprites each frame.
     void addAnimations();
@@ -78,8 +74,4 @@ private:
     };
     std::unique_ptr<Interp::Track> twinkle_;
     std::vector<Star> stars_;
-
-    std::unique_ptr<ParticleEmitter> embers_;
-    const ParticleFunctionOutput<Vector3>* emberPosition_ = nullptr;
-    std::vector<SceneObject2d*> emberSprites_;
 };
