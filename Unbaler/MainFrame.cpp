@@ -51,9 +51,14 @@ bool MainFrame::StartWorker()
 
 wxThread::ExitCode MainFrame::Entry()
 {
-    const wxString source = unbaler::DefaultPackPath();
-    const wxString destination = unbaler::DefaultArchivePath();
-    if (unbaler::Unpack(source, destination, *this))
+    bool succeeded = false;
+    try {
+        succeeded = unbaler::Unpack(unbaler::DefaultPackPath(), unbaler::DefaultArchivePath(), *this);
+    } catch (...) {
+        // Unpack reports its own failures; only a failure to report one lands here. The
+        // run has failed either way, and the window must still learn that it is over.
+    }
+    if (succeeded)
         m_app->SetSucceeded();
     PostFrameEvent(EVT_UNPACK_FINISHED);
     return 0;

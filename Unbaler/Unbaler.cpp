@@ -7,7 +7,22 @@
 #include <wx/msgdlg.h>
 #include <wx/translation.h>
 
-wxIMPLEMENT_APP(Unbaler);
+#include <cstdio>
+
+wxIMPLEMENT_APP_NO_MAIN(Unbaler);
+
+int main(int argc, char** argv)
+{
+    wxDISABLE_DEBUG_SUPPORT();
+    // OnRun gives 0 or 3. Anything else means the toolkit could not start (no display):
+    // OnRun never ran, so its clean-up and exit code are given here.
+    const int code = wxEntry(argc, argv);
+    if (code == 0 || code == 3)
+        return code;
+    std::fputs("Unbaler: cannot open its window (is a display available?); nothing was unpacked\n",
+        stderr);
+    return unbaler::FinishRun(false, unbaler::DefaultArchivePath());
+}
 
 Unbaler::Unbaler() = default;
 

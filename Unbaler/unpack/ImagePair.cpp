@@ -2,6 +2,8 @@
 
 #include <IL/il.h>
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace unbaler {
@@ -27,14 +29,84 @@ private:
     ILuint name_ = 0;
 };
 
+// Width and height from the first frame header of a JPEG, read before any decoder sees
+// the data; false when the data holds no frame header before its first scan.
+bool JpegSize(const Bytes& data, unsigned& width, unsigned& height)
+{
+    if (data.size() < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return false;
+    std::size_t at = 2;
+    while (at + 2 <= data.size()) {
+        if (data[at] != 0xFF)
+            return false;
+        const unsigned char marker = data[at + 1];
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        at += 2;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+            continue; // markers without a segment
+        if (marker == 0xD9 || marker == 0xDA || at + 2 > data.size())
+            return false;
+        const std::size_t length = static_cast<std::size_t>(data[at] << 8 | data[at + 1]);
+        if (length < 2 || length > data.size() - at)
+            return false;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8
+            && marker != 0xCC;
+        if (frame) {
+            if (length < 7)
+                return false;
+            height = static_cast<unsigned>(data[at + 3] << 8 | data[at + 4]);
+            width = static_cast<unsigned>(data[at + 5] << 8 | data[at + 6]);
+            return true;
+        }
+        at += length;
+    }
+    return false;
+}
+
+// Decodes `data` as JPEG into the bound image, refusing a size beyond the caps before
+// the decoder allocates anything for it.
 bool DecodeJpeg(const Bytes& data)
 {
-    if (data.empty() || data.size() > std::numeric_limits<ILuint>::max())
+    unsigned width = 0;
+    unsigned height = 0;
+    if (!JpegSize(data, width, height) || !FitsImageCaps(width, height)
+        || data.size() > std::numeric_limits<ILuint>::max())
         return false;
     return ilLoadL(IL_JPG, data.data(), static_cast<ILuint>(data.size())) == IL_TRUE;
 }
 
+// A 32-bit uncompressed TGA: the 18-byte header (8 alpha bits, rows from the bottom up)
+// and the BGRA rows. `pixels` holds `height` rows of `width` BGRA pixels, the top row
+// first when `topRowFirst`.
+Bytes EncodeTga(unsigned width, unsigned height, const unsigned char* pixels, bool topRowFirst)
+{
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    Bytes tga(18 + rowBytes * height, 0);
+    tga[2] = 2; // uncompressed true colour
+    tga[12] = static_cast<unsigned char>(width);
+    tga[13] = static_cast<unsigned char>(width >> 8);
+    tga[14] = static_cast<unsigned char>(height);
+    tga[15] = static_cast<unsigned char>(height >> 8);
+    tga[16] = 32;
+    tga[17] = 8;
+    unsigned char* out = tga.data() + 18;
+    for (unsigned row = 0; row < height; ++row) {
+        const unsigned source = topRowFirst ? height - 1 - row : row;
+        std::memcpy(out + rowBytes * row, pixels + rowBytes * source, rowBytes);
+    }
+    return tga;
+}
+
 } // namespace
+
+bool FitsImageCaps(unsigned width, unsigned height)
+{
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide
+        && static_cast<std::uint64_t>(width) * height * 4 <= kMaxImageBytes;
+}
 
 Bytes JoinColourAndMask(const Bytes& colourJpeg, const Bytes& maskJpeg)
 {
@@ -48,7 +120,8 @@ Bytes JoinColourAndMask(const Bytes& colourJpeg, const Bytes& maskJpeg)
     }
     const ILint width = ilGetInteger(IL_IMAGE_WIDTH);
     const ILint height = ilGetInteger(IL_IMAGE_HEIGHT);
-    if (width <= 0 || height <= 0 || ilConvertImage(IL_BGRA, IL_UNSIGNED_BYTE) != IL_TRUE
+    if (!FitsImageCaps(static_cast<unsigned>(width), static_cast<unsigned>(height))
+        || ilConvertImage(IL_BGRA, IL_UNSIGNED_BYTE) != IL_TRUE
         || ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL) != 4) {
         DrainErrors();
         throw ConversionError(Source::Colour, "colour image cannot be converted");
@@ -78,17 +151,8 @@ Bytes JoinColourAndMask(const Bytes& colourJpeg, const Bytes& maskJpeg)
         pixels[i * 4 + 3] = luminance[i];
 
     colour.Bind();
-    // Asking with no buffer gives the size of the encoding; it also has to run once
-    // before DevIL encodes a TGA into memory at all.
-    const ILuint size = ilSaveL(IL_TGA, nullptr, 0);
-    Bytes tga;
-    if (size > 0) {
-        tga.resize(size);
-        ilSaveL(IL_TGA, tga.data(), size);
-        // ilSaveL's own result is unreliable; the lump position is the written length.
-        const ILuint written = ilGetLumpPos();
-        tga.resize(written <= size ? written : 0);
-    }
+    const bool topRowFirst = ilGetInteger(IL_IMAGE_ORIGIN) != IL_ORIGIN_LOWER_LEFT;
+    Bytes tga = EncodeTga(static_cast<unsigned>(width), static_cast<unsigned>(height), pixels, topRowFirst);
     DrainErrors();
     return tga;
 }

@@ -1,6 +1,7 @@
 #include "unpack/Unpacker.h"
 
 #include "unpack/ImagePair.h"
+#include "unpack/PackReader.h"
 
 #include <wx/datetime.h>
 #include <wx/filefn.h>
@@ -12,11 +13,16 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
-#include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
+#include <string>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,33 +81,93 @@ void CreateFolders(const wxString& path)
     }
 }
 
-// Hands the open entry of `zip` to `sink` in chunks until its end. Throws when the
-// pack's data is damaged (a CRC mismatch, a truncated entry); `sink` returns false to
-// stop early.
-template <typename Sink>
-bool PumpEntry(wxZipInputStream& zip, const wxString& sourcePath, Sink&& sink)
+// The archive is written under a temporary name beside it, "<archive>.XXXXXX", and renamed
+// over the archive only once it is complete.
+constexpr const char* kPartSuffix = ".XXXXXX";
+
+// Removes what runs that were killed before their rename left behind.
+void RemoveStaleParts(const wxString& destination)
 {
-    unsigned char chunk[64 * 1024];
-    for (;;) {
-        zip.Read(chunk, sizeof chunk);
-        const std::size_t got = zip.LastRead();
-        if (got > 0 && !sink(chunk, got))
-            return false;
-        const wxStreamError state = zip.GetLastError();
-        if (state == wxSTREAM_EOF)
-            return true;
-        if (state != wxSTREAM_NO_ERROR || got == 0)
-            throw Exception(Message("File '%s' format error", sourcePath));
+    const std::string path = destination.utf8_string();
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".";
+    const std::size_t length = prefix.size() + std::strlen(kPartSuffix) - 1;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir)
+        return;
+    while (const dirent* item = ::readdir(dir.get())) {
+        const std::string name = item->d_name;
+        if (name.size() == length && name.compare(0, prefix.size(), prefix) == 0)
+            ::unlink((folder + "/" + name).c_str());
     }
 }
 
-// Reads the open entry of `zip` wholly, up to `limit` bytes; false when it is larger.
+// A new file beside the archive, deleted on every way out unless it was renamed over it.
+class PartFile {
+public:
+    explicit PartFile(const wxString& destination)
+        : path_(destination.utf8_string() + kPartSuffix)
+    {
+        const int fd = ::mkstemp(path_.data());
+        if (fd < 0) {
+            path_.clear();
+            return;
+        }
+        ::fchmod(fd, 0644);
+        file_ = ::fdopen(fd, "wb");
+        if (!file_)
+            ::close(fd);
+    }
+    ~PartFile()
+    {
+        if (!path_.empty())
+            ::unlink(path_.c_str());
+    }
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+
+    // The open file; its stream takes it over.
+    std::FILE* File() const { return file_; }
+    bool IsOk() const { return file_ != nullptr; }
+    // Makes the closed part the archive.
+    bool RenameTo(const wxString& destination)
+    {
+        if (::rename(path_.c_str(), destination.fn_str()) != 0)
+            return false;
+        path_.clear();
+        return true;
+    }
+
+private:
+    std::string path_;
+    std::FILE* file_ = nullptr;
+};
+
+// True for a name that would reach outside the folder it is unpacked into: an absolute
+// path (also in the pack's native form, with a drive) or a ".." segment.
+bool EscapesItsFolder(const wxString& name)
+{
+    if (name.StartsWith("/") || name.StartsWith("\\") || (name.length() >= 2 && name[1] == ':'))
+        return true;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= name.length(); ++i) {
+        if (i < name.length() && name[i] != '/' && name[i] != '\\')
+            continue;
+        if (name.compare(start, i - start, "..") == 0 && i - start == 2)
+            return true;
+        start = i + 1;
+    }
+    return false;
+}
+
+// Hands every chunk to `data` up to `limit` bytes; false when the entry is larger.
 // Memory grows with the data actually read, never with the size the pack claims.
-bool ReadWholeEntry(wxZipInputStream& zip, std::size_t limit, Bytes& data,
-    const wxString& sourcePath)
+bool ReadWholeEntry(PackReader& reader, const PackReader::Entry& entry, std::size_t limit,
+    Bytes& data)
 {
     data.clear();
-    return PumpEntry(zip, sourcePath, [&](const unsigned char* bytes, std::size_t count) {
+    return reader.Read(entry, [&](const unsigned char* bytes, std::size_t count) {
         if (data.size() + count > limit)
             return false;
         data.insert(data.end(), bytes, bytes + count);
@@ -111,25 +177,43 @@ bool ReadWholeEntry(wxZipInputStream& zip, std::size_t limit, Bytes& data,
 
 class Run {
 public:
-    Run(const wxString& source, const wxString& destination, UnpackObserver& observer)
-        : source_(source), destination_(destination), observer_(observer) {}
+    Run(const wxString& source, const wxString& destination, UnpackObserver& observer,
+        const UnpackLimits& limits)
+        : source_(source), destination_(destination), observer_(observer), limits_(limits) {}
 
     void Execute();
 
 private:
-    using EntryMap = std::map<wxString, std::unique_ptr<wxZipEntry>>;
+    struct Item {
+        const PackReader::Entry* entry = nullptr;
+        bool isDir = false;
+    };
+    // Ordered by the names written to the archive.
+    using EntryMap = std::map<wxString, Item>;
 
-    void CopyEntry(wxZipEntry& entry);
-    void ConvertPair(wxZipEntry& colour, wxZipEntry& mask);
-    void OpenEntry(wxZipEntry& entry);
+    EntryMap ListEntries() const;
+    void Walk(const EntryMap& entries);
+    void CopyEntry(const wxString& name, const PackReader::Entry& entry);
+    void ConvertPair(const wxString& colourName, const PackReader::Entry& colour,
+        const wxString& maskName, const PackReader::Entry& mask);
+    void Write(const void* data, std::size_t size);
     void CheckWritten();
+    [[noreturn]] void FormatError() const;
 
     wxString source_;
     wxString destination_;
     UnpackObserver& observer_;
-    std::unique_ptr<wxZipInputStream> in_;
+    UnpackLimits limits_;
+    std::unique_ptr<PackReader> in_;
     std::unique_ptr<wxZipOutputStream> out_;
+    std::uint64_t written_ = 0;
+    std::uint64_t writeLimit_ = 0;
 };
+
+void Run::FormatError() const
+{
+    throw Exception(Message("File '%s' format error", source_));
+}
 
 void Run::Execute()
 {
@@ -140,65 +224,98 @@ void Run::Execute()
     }
     if (NameExists(destination_) && ::unlink(destination_.fn_str()) != 0)
         throw Exception(Message("Can't delete resource file '%s'", destination_));
+    RemoveStaleParts(destination_);
 
     wxLogNull quiet; // failures are reported by this run's own messages
-    wxFFileInputStream sourceFile(source_);
-    if (!sourceFile.IsOk())
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> sourceFile(
+        std::fopen(source_.fn_str(), "rb"), std::fclose);
+    if (!sourceFile)
         throw Exception(Message("Can't open file '%s'", source_));
-    wxFFileOutputStream destinationFile(destination_);
-    if (!destinationFile.IsOk())
+    PartFile part(destination_);
+    if (!part.IsOk())
         throw Exception(Message("Can't create file '%s'", destination_));
+    wxFFileOutputStream destinationFile(part.File());
 
-    in_ = std::make_unique<wxZipInputStream>(sourceFile, wxConvUTF8);
+    try {
+        in_ = std::make_unique<PackReader>(sourceFile.get());
+    } catch (const PackReader::FormatError&) {
+        FormatError();
+    }
     out_ = std::make_unique<wxZipOutputStream>(destinationFile, 0, wxConvUTF8);
     struct Closer {
         Run& run;
         ~Closer() { run.out_.reset(); run.in_.reset(); }
     } closer{*this};
-    if (!in_->IsOk())
-        throw Exception(Message("File '%s' format error", source_));
     if (!out_->IsOk())
         throw Exception(Message("Error while open file '%s'", destination_));
 
-    EntryMap entries;
-    while (wxZipEntry* entry = in_->GetNextEntry())
-        entries[entry->GetName(wxPATH_UNIX)] = std::unique_ptr<wxZipEntry>(entry);
-    // The listing must end at the end of the directory, not at damaged data.
-    if (in_->GetLastError() != wxSTREAM_EOF)
-        throw Exception(Message("File '%s' format error", source_));
+    // A pack expands at most this much: more is a deflate bomb.
+    const std::uint64_t packSize = in_->FileSize();
+    const std::uint64_t perByte = limits_.bytesPerPackByte;
+    const std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t scaled = perByte != 0 && packSize > max / perByte ? max : packSize * perByte;
+    writeLimit_ = scaled > max - limits_.extraBytes ? max : scaled + limits_.extraBytes;
 
+    try {
+        Walk(ListEntries());
+    } catch (const PackReader::FormatError&) {
+        FormatError();
+    }
+
+    // The archive counts only once its directory is written and on the disk.
+    if (!out_->Close())
+        throw Exception(Message("Error while writing file '%s'", destination_));
+    out_.reset();
+    if (std::fflush(part.File()) != 0 || ::fsync(::fileno(part.File())) != 0 || !destinationFile.Close()
+        || !part.RenameTo(destination_))
+        throw Exception(Message("Error while writing file '%s'", destination_));
+}
+
+Run::EntryMap Run::ListEntries() const
+{
+    // Every name must stay a name inside the archive and stand for one entry: a name
+    // that is empty, leaves its folder or repeats another once written is damage, never
+    // a silent merge.
+    EntryMap entries;
+    for (const PackReader::Entry& entry : in_->Entries()) {
+        if (entry.name.empty() || EscapesItsFolder(entry.name))
+            FormatError();
+        Item item{&entry, false};
+        const wxString name = wxZipEntry::GetInternalName(entry.name, wxPATH_UNIX, &item.isDir);
+        if (name.empty() || !entries.emplace(name, item).second)
+            FormatError();
+    }
+    return entries;
+}
+
+void Run::Walk(const EntryMap& entries)
+{
     const std::size_t total = entries.size();
     std::size_t i = 0;
-    for (auto& [name, entry] : entries) {
+    for (const auto& [name, item] : entries) {
         if (observer_.IsCancelled())
             throw Exception();
         if (i % 100 == 0)
             observer_.ReportProgress(static_cast<int>(i * 100 / total));
         ++i;
 
+        if (item.isDir) {
+            out_->PutNextDirEntry(name, wxDateTime::Now());
+            CheckWritten();
+            continue;
+        }
         if (EndsWith(name, ".a"))
             continue; // masks reach the output only inside their colour image
         if (EndsWith(name, ".jpg")) {
-            const auto mask = entries.find(ReplaceAll(name, ".jpg", ".a"));
-            if (mask != entries.end()) {
-                ConvertPair(*entry, *mask->second);
+            const wxString maskName = ReplaceAll(name, ".jpg", ".a");
+            const auto mask = entries.find(maskName);
+            if (mask != entries.end() && !mask->second.isDir) {
+                ConvertPair(name, *item.entry, maskName, *mask->second.entry);
                 continue;
             }
         }
-        CopyEntry(*entry);
+        CopyEntry(name, *item.entry);
     }
-
-    if (!out_->Close())
-        throw Exception(Message("Error while writing file '%s'", destination_));
-    out_.reset();
-    if (!destinationFile.Close())
-        throw Exception(Message("Error while writing file '%s'", destination_));
-}
-
-void Run::OpenEntry(wxZipEntry& entry)
-{
-    if (!in_->OpenEntry(entry))
-        throw Exception(Message("File '%s' format error", source_));
 }
 
 void Run::CheckWritten()
@@ -207,40 +324,38 @@ void Run::CheckWritten()
         throw Exception(Message("Error while writing file '%s'", destination_));
 }
 
-void Run::CopyEntry(wxZipEntry& entry)
+void Run::Write(const void* data, std::size_t size)
 {
-    const wxString name = entry.GetName(wxPATH_UNIX);
-    if (entry.IsDir()) {
-        out_->PutNextDirEntry(name, wxDateTime::Now());
-        CheckWritten();
-        return;
-    }
-    OpenEntry(entry);
+    if (size > writeLimit_ - written_)
+        FormatError();
+    written_ += size;
+    out_->Write(data, size);
+    CheckWritten();
+}
+
+void Run::CopyEntry(const wxString& name, const PackReader::Entry& entry)
+{
     out_->PutNextEntry(name, wxDateTime::Now());
     CheckWritten();
-    PumpEntry(*in_, source_, [&](const unsigned char* bytes, std::size_t count) {
-        out_->Write(bytes, count);
-        CheckWritten();
+    in_->Read(entry, [&](const unsigned char* bytes, std::size_t count) {
+        Write(bytes, count);
         return true;
     });
     out_->CloseEntry();
     CheckWritten();
 }
 
-void Run::ConvertPair(wxZipEntry& colour, wxZipEntry& mask)
+void Run::ConvertPair(const wxString& colourName, const PackReader::Entry& colour,
+    const wxString& maskName, const PackReader::Entry& mask)
 {
-    const wxString colourName = colour.GetName(wxPATH_UNIX);
-    const wxString maskName = mask.GetName(wxPATH_UNIX);
     Bytes tga;
     {
         Bytes colourData;
         Bytes maskData;
         try {
-            OpenEntry(colour);
-            if (!ReadWholeEntry(*in_, kMaxImageEntryBytes, colourData, source_))
+            if (!ReadWholeEntry(*in_, colour, kMaxImageEntryBytes, colourData))
                 throw ConversionError(ConversionError::Source::Colour, "colour image too large");
-            OpenEntry(mask);
-            if (!ReadWholeEntry(*in_, kMaxImageEntryBytes, maskData, source_))
+            if (!ReadWholeEntry(*in_, mask, kMaxImageEntryBytes, maskData))
                 throw ConversionError(ConversionError::Source::Mask, "mask too large");
             tga = JoinColourAndMask(colourData, maskData);
         } catch (const ConversionError& error) {
@@ -255,7 +370,7 @@ void Run::ConvertPair(wxZipEntry& colour, wxZipEntry& mask)
         return;
     out_->PutNextEntry(ReplaceAll(colourName, ".jpg", ".tga"), wxDateTime::Now());
     CheckWritten();
-    out_->Write(tga.data(), tga.size());
+    Write(tga.data(), tga.size());
     out_->CloseEntry();
     CheckWritten();
 }
@@ -288,16 +403,23 @@ wxString DefaultArchivePath()
     return GetSharedDataPath() + kArchiveFileName;
 }
 
-bool Unpack(const wxString& source, const wxString& destination, UnpackObserver& observer)
+bool Unpack(const wxString& source, const wxString& destination, UnpackObserver& observer,
+    const UnpackLimits& limits)
 {
+    wxString message;
     try {
-        Run(source, destination, observer).Execute();
+        Run(source, destination, observer, limits).Execute();
         return true;
     } catch (const Exception& failure) {
-        if (!failure.GetMessage().empty())
-            observer.ShowMessage(failure.GetMessage(), wxGetTranslation("Error while unpacking"));
-        return false;
+        message = failure.GetMessage();
+    } catch (...) {
+        // Anything else (no memory for an entry, a failure inside a library) ends the run
+        // the same way: the caller must always learn that it is over.
+        message = Message("Unexpected error while unpacking file '%s'", source);
     }
+    if (!message.empty())
+        observer.ShowMessage(message, wxGetTranslation("Error while unpacking"));
+    return false;
 }
 
 int FinishRun(bool succeeded, const wxString& destination)

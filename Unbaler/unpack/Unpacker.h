@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace unbaler {
 
@@ -42,12 +43,25 @@ wxString GetSharedDataPath();
 wxString DefaultPackPath();
 wxString DefaultArchivePath();
 
+// How far an archive may grow beyond its pack: `bytesPerPackByte` times the pack's size
+// plus `extraBytes`. Packed content is far below it; a deflate bomb passes it.
+struct UnpackLimits {
+    std::uint64_t bytesPerPackByte = 64;
+    std::uint64_t extraBytes = std::uint64_t{1} << 30;
+};
+
 // Turns the ZIP pack `source` into the ZIP archive `destination`: entries in ascending
 // name order, all stored, dated now; "x.jpg" with a mask "x.a" becomes the 32-bit TGA
 // "x.tga", masks are dropped, everything else is copied. A missing pack with an
-// existing archive is a success that touches nothing. Failures show their message
-// (when there is one) through the observer and return false. DevIL must be initialised.
-bool Unpack(const wxString& source, const wxString& destination, UnpackObserver& observer);
+// existing archive is a success that touches nothing. The archive is written beside
+// `destination` under a temporary name and takes its name only when complete, so a run
+// that fails or is killed never leaves a partial archive. A pack whose entries overlap,
+// whose names are empty, repeat one another or leave their folder ("..", absolute
+// paths), or that would grow past `limits`, is a format error. Failures of every kind
+// show their message (when there is one) through the observer and return false; nothing
+// is thrown. DevIL must be initialised.
+bool Unpack(const wxString& source, const wxString& destination, UnpackObserver& observer,
+    const UnpackLimits& limits = UnpackLimits());
 
 // The process exit code of a run: 0 on success; else the archive is deleted and 3.
 int FinishRun(bool succeeded, const wxString& destination);
