@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -36,11 +37,12 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new fixture
 unsigned Colour(int x, int y, int, int) { return (x * 4) << 16 | (y * 4) << 8 | 0x40; }
 unsigned Mask(int x, int, int w, int) { return x < w / 2 ? 0xFF : 0x00; }
 
-// Runs `argv` with `folder` as its current folder; returns the exit code, or -1 when
-// the program did not end within `timeout` (it is then killed).
+// Runs `argv` with `folder` as its current folder (and its standard error into
+// `errors` when given); returns the exit code, or -1 when the program did not end within
+// `timeout` (it is then killed).
 class Child {
 public:
-    Child(const std::vector<std::string>& argv, const fs::path& folder)
+    Child(const std::vector<std::string>& argv, const fs::path& folder, const fs::path& errors = {})
     {
         std::vector<char*> args;
         for (const std::string& arg : argv)
@@ -50,6 +52,11 @@ public:
         if (pid_ == 0) {
             if (::chdir(folder.c_str()) != 0)
                 ::_exit(127);
+            if (!errors.empty()) {
+                const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (fd < 0 || ::dup2(fd, 2) < 0)
+                    ::_exit(127);
+            }
             ::execve(args[0], args.data(), environ);
             ::_exit(127);
         }
@@ -314,6 +321,21 @@ TEST_F(UnbalerProgramTest, ExitCodesWithoutAPack)
         EXPECT_EQ(child.Wait(std::chrono::seconds(60)), 0);
         EXPECT_EQ(fixture::ReadFile(archive_.string()), fixture::Text("earlier"));
     }
+}
+
+TEST_F(UnbalerProgramTest, WithoutADisplayEndsWithThreeAndSaysWhy)
+{
+    fixture::WritePack(PackPath(), {{"a.txt", fixture::Text("a")}});
+    fixture::WriteFile(archive_.string(), fixture::Text("earlier"));
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    const fs::path errors = root_ / "errors.txt";
+    Child child({program_}, root_ / "game", errors);
+    EXPECT_EQ(child.Wait(std::chrono::seconds(60)), 3);
+    const Bytes text = fixture::ReadFile(errors.string());
+    EXPECT_NE(std::string(text.begin(), text.end()).find("Unbaler: cannot open its window"), std::string::npos);
+    // Exit code 3 removes the archive, as after any failed run.
+    EXPECT_FALSE(fs::exists(archive_));
 }
 
 TEST_F(UnbalerProgramTest, CancelOrCloseEndsWithThreeAndNoArchive)
