@@ -13,6 +13,7 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -88,7 +89,7 @@ constexpr const char* kPartSuffix = ".XXXXXX";
 // Removes what runs that were killed before their rename left behind.
 void RemoveStaleParts(const wxString& destination)
 {
-    const std::string path = destination.utf8_string();
+    const std::string path(destination.fn_str());
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
     const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".";
@@ -107,7 +108,7 @@ void RemoveStaleParts(const wxString& destination)
 class PartFile {
 public:
     explicit PartFile(const wxString& destination)
-        : path_(destination.utf8_string() + kPartSuffix)
+        : path_(std::string(destination.fn_str()) + kPartSuffix)
     {
         const int fd = ::mkstemp(path_.data());
         if (fd < 0) {
@@ -148,7 +149,9 @@ private:
 // path (also in the pack's native form, with a drive) or a ".." segment.
 bool EscapesItsFolder(const wxString& name)
 {
-    if (name.StartsWith("/") || name.StartsWith("\\") || (name.length() >= 2 && name[1] == ':'))
+    const bool drive = name.length() >= 2 && name[1] == ':' && name[0] < 0x80
+        && std::isalpha(static_cast<int>(name[0].GetValue()));
+    if (name.StartsWith("/") || name.StartsWith("\\") || drive)
         return true;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= name.length(); ++i) {
@@ -278,7 +281,9 @@ Run::EntryMap Run::ListEntries() const
     // a silent merge.
     EntryMap entries;
     for (const PackReader::Entry& entry : in_->Entries()) {
-        if (entry.name.empty() || EscapesItsFolder(entry.name))
+        // A NUL would cut the name short once written.
+        if (entry.name.empty() || entry.name.find(wxUniChar(0)) != wxString::npos
+            || EscapesItsFolder(entry.name))
             FormatError();
         Item item{&entry, false};
         const wxString name = wxZipEntry::GetInternalName(entry.name, wxPATH_UNIX, &item.isDir);

@@ -590,6 +590,8 @@ TEST_F(UnpackTest, NamesThatAreEmptyRepeatedOrEscapingAreFormatErrors)
         {"drive", {"C:/b.txt"}, nullptr},
         {"absolute", {"Xabs.txt"}, [](Bytes& pack) { RenameRaw(pack, "Xabs.txt", "/abs.txt"); }},
         {"nothing left once written", {"Y"}, [](Bytes& pack) { RenameRaw(pack, "Y", "."); }},
+        {"cut short once written", {"aQb.txt", "a"},
+            [](Bytes& pack) { RenameRaw(pack, "aQb.txt", std::string("a\0b.txt", 7)); }},
         {"empty", {"Z"},
             [](Bytes& pack) {
                 // The name's byte becomes an extra field: a name of length 0.
