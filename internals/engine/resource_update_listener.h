@@ -44,6 +44,8 @@ public:
     // Stops and joins the watcher, then destroys the listener.
     static void shutdown();
     static ResourceUpdateListener* instance();
+    // The listener, or null when none runs (no debug check).
+    static ResourceUpdateListener* existing() { return self_; }
 
     ~ResourceUpdateListener() override;
 

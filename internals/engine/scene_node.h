@@ -85,6 +85,7 @@ public:
     SceneNode* getParent() const { return parent_; }
     Scene* getScene() const { return scene_; }
     const Name<SceneNode>& getName() const { return name_; }
+    void setName(const Name<SceneNode>& name) { name_ = name; }
     ChildList& getChildren() { return children_; }
     const ChildList& getChildren() const { return children_; }
     bool isDescendantOf(const SceneNode* node, bool includeSelf) const;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "demo_gui_stage.h"
 #include "demo_scene.h"
 #include "engine/animation_man.h"
 #include "engine/core.h"
@@ -62,6 +63,7 @@ int main(int, char** argv)
         textures->attachILLoadCallback(TextureMaskMan::instance(), false);
     RenderWnd* window = RenderSystem::instance()->getWindow(0);
     window->addRenderStage(new DemoSceneStage(*window));
+    window->addRenderStage(new DemoGuiStage(*window));
 
     for (;;) {
         const double dt = std::min(Timer::instance()->update(), 0.5);
