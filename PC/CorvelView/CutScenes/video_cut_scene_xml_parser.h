@@ -1,0 +1,13 @@
+#pragma once
+// The cut-scene lists.
+//
+// Main thread only.
+
+#include <cstdint>
+
+namespace TVideoCutSceneXmlParser {
+
+// Reads the cut-scene lists.
+void Initialize();
+
+}  // namespace TVideoCutSceneXmlParser

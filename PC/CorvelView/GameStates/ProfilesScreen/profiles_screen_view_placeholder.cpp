@@ -1,0 +1,128 @@
+// Stands in for this module until it is built: each operation logs its first
+// call and does the least the game flow needs.
+
+#include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
+
+#include "CorvelModel/placeholder_log.h"
+
+namespace TProfilesScreenView {
+
+void Initialize()
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::Initialize");
+}
+
+void Shutdown()
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::Shutdown");
+}
+
+void Update(double seconds)
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::Update");
+}
+
+int32_t IsShown()
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::IsShown");
+    return 0;
+}
+
+int32_t IsCreateDialogShown()
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::IsCreateDialogShown");
+    return 0;
+}
+
+void SetInput(int32_t kind, int32_t x, int32_t y)
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::SetInput");
+}
+
+void SetCharInput(int32_t kind, uint32_t code)
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::SetCharInput");
+}
+
+int32_t HasEnteredName()
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::HasEnteredName");
+    return 0;
+}
+
+int32_t IsNameTaken()
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::IsNameTaken");
+    return 0;
+}
+
+void EnableCreateButton(bool enabled)
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::EnableCreateButton");
+}
+
+void OnEnterName()
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::OnEnterName");
+}
+
+void CreateProfileFolders()
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::CreateProfileFolders");
+}
+
+const char* GetProfileName()
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::GetProfileName");
+    return "";
+}
+
+const wchar_t* GetProfilePath()
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::GetProfilePath");
+    return L"";
+}
+
+const wchar_t* GetSharedSavePath()
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::GetSharedSavePath");
+    return L"";
+}
+
+const wchar_t* GetOptionsPath()
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::GetOptionsPath");
+    return nullptr;
+}
+
+void SetEpisode1Done()
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::SetEpisode1Done");
+}
+
+void SetEpisode2Done()
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::SetEpisode2Done");
+}
+
+void SetEpisode3Done()
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::SetEpisode3Done");
+}
+
+void SetEpisode4Done()
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::SetEpisode4Done");
+}
+
+void SetLastEpisode(int32_t episode)
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::SetLastEpisode");
+}
+
+void SaveProfilesList()
+{
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::SaveProfilesList");
+}
+
+}  // namespace TProfilesScreenView

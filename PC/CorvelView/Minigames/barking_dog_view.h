@@ -1,0 +1,15 @@
+#pragma once
+// The barking-dog puzzle's view and its saved state.
+//
+// Main thread only.
+
+#include <cstdint>
+
+namespace TBarkingDogView {
+
+// Hands the puzzle's state to the "barking_dog" section.
+void SaveState();
+// Restores the skip step.
+void SetSkipStep(int32_t value);
+
+}  // namespace TBarkingDogView

@@ -1,0 +1,33 @@
+#pragma once
+// The secret-message puzzle's view and its saved state.
+//
+// Main thread only.
+
+#include <cstdint>
+
+namespace TSecretMessageView {
+
+// Reads the puzzle's description and builds its scene.
+void Load();
+// Puts a dragged letter back before saving.
+void DropDraggedLetter();
+// Hands the puzzle's state to the "secret_message" section.
+void SaveState();
+// Restores a start slot.
+void LoadStartSlot(int32_t index, int32_t used);
+// Restores a finish slot.
+void LoadFinishSlot(int32_t index, int32_t used, int32_t locked);
+// Restores a letter's lock.
+void SetLetterLocked(int32_t index, int32_t locked);
+// Restores a letter's start position.
+void SetLetterStartPos(int32_t index, float x, float y, float z);
+// Restores a letter's start rotation.
+void SetLetterStartRot(int32_t index, float x, float y, float z);
+// Restores a letter's position.
+void SetLetterCurrentPos(int32_t index, float x, float y, float z);
+// Restores a letter's rotation.
+void SetLetterCurrentRot(int32_t index, float x, float y, float z);
+// Restores the skip step.
+void SetSkipStep(int32_t value);
+
+}  // namespace TSecretMessageView

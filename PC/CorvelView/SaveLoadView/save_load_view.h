@@ -1,0 +1,103 @@
+#pragma once
+// The profile's save files: the modules hand their state to it during a save
+// sequence (sections and blobs) and `Save` writes everything at once;
+// loading reads the files and the section loaders hand each module its part.
+//
+// Main thread only.
+
+#include <cstdint>
+
+namespace TSaveLoadView {
+
+// Adds a blob: an element named `key` holding the bytes as upper-case hexadecimal text.
+void SaveBlob(const char* key, const void* bytes, uint32_t length);
+// Adds a game parameter to "flag_system".
+void SaveParameter(const char* name, const char* value);
+// Adds a "journal" record.
+void SaveJournalRecord(const char* name);
+// Adds a "journal" tutorial record.
+void SaveTutorialRecord(const char* name);
+// Adds an opened "map" region.
+void SaveRegion(const char* name);
+// Adds an opened "map" location.
+void SaveLocation(const char* name);
+// Sets the "map" current region.
+void SaveCurrentRegion(const char* name);
+// A "secret_message" start slot.
+void SaveSecretMessageStartSlot(int32_t index, int32_t used);
+// A "secret_message" final slot.
+void SaveSecretMessageFinalSlot(int32_t index, int32_t used, int32_t locked);
+// A "secret_message" letter.
+void SaveSecretMessageLetter(int32_t index, int32_t locked, float startX, float startY, float startZ, float startRotX, float startRotY, float startRotZ, float x, float y, float z, float rotX, float rotY, float rotZ);
+// The "secret_message" skip step.
+void SaveSecretMessageSkipStep(int32_t value);
+// A "skeleton_hieroglyph" start slot.
+void SaveSkeletonHieroglyphStartSlot(int32_t index, int32_t used);
+// A "skeleton_hieroglyph" final slot.
+void SaveSkeletonHieroglyphFinalSlot(int32_t index, int32_t used, int32_t locked);
+// A "skeleton_hieroglyph" piece.
+void SaveSkeleton(int32_t index, int32_t locked, float startX, float startY, float startZ, float x, float y, float z, int32_t rotX, int32_t rotY, int32_t rotZ, int32_t width, int32_t height);
+// The "skeleton_hieroglyph" skip step.
+void SaveSkeletonHieroglyphSkipStep(int32_t value);
+// A "five_dollar" piece.
+void SaveFiveDollarPiece(int32_t index, int32_t placedRight, float rotation, float x, float y, float destRotation, float destX, float destY, float startX, float startY);
+// The "five_dollar" skip step.
+void SaveFiveDollarSkipStep(int32_t value);
+// The "barking_dog" skip step.
+void SaveBarkingDogSkipStep(int32_t value);
+// A shared "trophies" entry.
+void SaveTrophy(const char* id);
+// A shared "social_cards" entry.
+void SaveCard(const char* id);
+// A shared "cut_scenes" entry.
+void SaveCutScene(const char* id);
+// A shared "tutorials" entry.
+void SaveTutorial(const char* id);
+// An option of the options file.
+void SaveOption(const char* name, float value);
+// Writes "save.xml" and "shared_save.xml" and empties the sections.
+void Save();
+// Writes "options.xml" and empties the options.
+void SaveOptionsFile();
+// Reads the save file; true on success.
+bool Load();
+// Reads the options file; true on success.
+bool LoadOptionsFile();
+// Reads the shared file; true on success.
+bool LoadSharedFile();
+// Whether the last read of the save file succeeded.
+bool IsSaveFileLoaded();
+// The same for the options file.
+bool IsOptionsFileLoaded();
+// The same for the shared file.
+bool IsSharedFileLoaded();
+// Decodes the blob `key` into the destination; nothing when absent.
+void LoadBlob(const char* key, void* destination);
+// The loaded option of that name.
+float GetOption(const char* name);
+// Hands the loaded options to the options panel.
+void ApplyLoadedOptions();
+// Hands the game parameters of the loaded files to their module.
+void LoadFlagSystem();
+// Hands the journal of the loaded files to their module.
+void LoadJournal();
+// Hands the map of the loaded files to their module.
+void LoadMap();
+// Hands the secret-message puzzle of the loaded files to their module.
+void LoadSecretMessage();
+// Hands the skeleton puzzle of the loaded files to their module.
+void LoadSkeletonHieroglyph();
+// Hands the five-dollar-bill puzzle of the loaded files to their module.
+void LoadFiveDollar();
+// Hands the barking-dog puzzle of the loaded files to their module.
+void LoadBarkingDog();
+// Hands the trophies of the loaded files to their module.
+void LoadTrophies();
+// Hands the social cards of the loaded files to their module.
+void LoadSocialCards();
+// Hands the unlocked cut scenes of the loaded files to their module.
+void LoadCutScenes();
+// Hands the shown tutorials of the loaded files to their module.
+void LoadTutorials();
+
+}  // namespace TSaveLoadView

@@ -1,0 +1,199 @@
+#include "CorvelView/SystemSettings/system_settings.h"
+
+#include <tinyxml.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <typeinfo>
+
+#include "engine/resource_man.h"
+#include "logger/logger.h"
+#include "platform/win32/win32.h"
+#include "tinyxml_ext/tinyxml_ext.h"
+
+namespace {
+
+constexpr size_t kWorkingDirectoryCapacity = 2048;
+constexpr size_t kSurveyUrlCapacity = 2048;
+constexpr size_t kFolderNameCapacity = 20;
+// The name written in the log lines, as the file is found in the working directory.
+constexpr const char* kSettingsFileName = "/general_settings.xml";
+
+wchar_t workingDirectory[kWorkingDirectoryCapacity];
+char* settingsText = nullptr;
+int32_t usePellucor = 0;
+int32_t startInFullscreen = 0;
+int32_t useLogger = 0;
+int32_t currentEpisode = 0;
+int32_t useCheats = 0;
+int32_t useVoice = 0;
+int32_t useSave = 0;
+int32_t useEpisodesButton = 0;
+char surveyUrl[kSurveyUrlCapacity];
+char folderName[kFolderNameCapacity];
+wchar_t folderNameW[kFolderNameCapacity];
+
+// One integer setting: its element, where it goes and its default.
+struct IntSetting {
+    const char* element;
+    int32_t* value;
+    int32_t defaultValue;
+};
+
+// The file's settings in the order they are read; "survey_url" comes second.
+const IntSetting kBeforeSurvey[] = {{"use_pellucor", &usePellucor, 0}};
+const IntSetting kAfterSurvey[] = {
+    {"start_in_fullscreen", &startInFullscreen, 1},
+    {"use_logger", &useLogger, 0},
+    {"current_episode", &currentEpisode, 1},
+    {"use_cheats", &useCheats, 0},
+    {"use_voice", &useVoice, 1},
+    {"use_save", &useSave, 1},
+    {"use_episodes_button", &useEpisodesButton, 0},
+};
+
+void freeText()
+{
+    delete[] settingsText;
+    settingsText = nullptr;
+}
+
+void readIntSetting(const TiXmlElement* root, const IntSetting& setting)
+{
+    const TiXmlElement* element = root->FirstChildElement(setting.element);
+    *setting.value =
+        element ? TiXmlExt::readAttrChecked<int32_t>(element, "value") : setting.defaultValue;
+}
+
+// The first attribute's value, whatever its name; bounded by the buffer.
+void readSurveyUrl(const TiXmlElement* root)
+{
+    surveyUrl[0] = 0;
+    const TiXmlElement* element = root->FirstChildElement("survey_url");
+    if (!element || !element->FirstAttribute())
+        return;
+    const char* value = element->FirstAttribute()->Value();
+    const size_t length = std::strlen(value);
+    if (length >= kSurveyUrlCapacity)
+        LOG_MESSAGE(3, "TSystemSettings: survey_url of %zu characters cut to %zu", length,
+                    kSurveyUrlCapacity - 1);
+    std::snprintf(surveyUrl, kSurveyUrlCapacity, "%s", value);
+}
+
+void setDefaults()
+{
+    for (const IntSetting& setting : kBeforeSurvey)
+        *setting.value = setting.defaultValue;
+    surveyUrl[0] = 0;
+    for (const IntSetting& setting : kAfterSurvey)
+        *setting.value = setting.defaultValue;
+}
+
+}  // namespace
+
+namespace TSystemSettings {
+
+void Initialize()
+{
+    char directory[kWorkingDirectoryCapacity];
+    const std::wstring wide = getcwd(directory, sizeof directory)
+                                  ? platformFromUtf8(directory)
+                                  : std::wstring();
+    std::swprintf(workingDirectory, kWorkingDirectoryCapacity, L"%ls", wide.c_str());
+    ReadSettingsFile();
+    ParseXmlSettings();
+}
+
+void ReadSettingsFile()
+{
+    freeText();
+    const std::string path = platformToUtf8(workingDirectory) + kSettingsFileName;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        LOG_MESSAGE(3, "TSystemSettings: could not open file \"%s\"", path.c_str());
+        return;
+    }
+    long length = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+        length = std::ftell(file);
+    if (length >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+        settingsText = new char[static_cast<size_t>(length) + 1];
+        if (std::fread(settingsText, 1, static_cast<size_t>(length), file) ==
+            static_cast<size_t>(length)) {
+            settingsText[length] = 0;
+        } else {
+            freeText();
+        }
+    }
+    if (!settingsText)
+        LOG_MESSAGE(3, "TSystemSettings: could not read file \"%s\"", path.c_str());
+    std::fclose(file);
+}
+
+void ParseXmlSettings()
+{
+    if (!settingsText) {
+        LOG_MESSAGE(3, "TSystemSettings: no settings read from \"%s\", using the defaults",
+                    kSettingsFileName);
+        setDefaults();
+        return;
+    }
+    TiXmlDocument document;
+    document.Parse(settingsText);
+    if (document.Error()) {
+        LOG_MESSAGE(3, "TSystemSettings: could not parse file \"%s\": %s", kSettingsFileName,
+                    document.ErrorDesc());
+        return;
+    }
+    try {
+        const TiXmlElement* root = TiXmlExt::getFirstChildChecked(&document, "game_settings");
+        for (const IntSetting& setting : kBeforeSurvey)
+            readIntSetting(root, setting);
+        readSurveyUrl(root);
+        for (const IntSetting& setting : kAfterSurvey)
+            readIntSetting(root, setting);
+    } catch (const TiXmlExt::Exception& e) {
+        LOG_MESSAGE(3, "TSystemSettings: could not parse file \"%s\": %s caught", kSettingsFileName,
+                    resource_man_detail::typeName(typeid(e)).c_str());
+    }
+}
+
+void Clear()
+{
+    freeText();
+    workingDirectory[0] = 0;
+    for (const IntSetting& setting : kBeforeSurvey)
+        *setting.value = 0;
+    for (const IntSetting& setting : kAfterSurvey)
+        *setting.value = 0;
+    surveyUrl[0] = 0;
+}
+
+int32_t GetUseLogger() { return useLogger; }
+int32_t GetUseCheats() { return useCheats; }
+int32_t GetUseVoice() { return useVoice; }
+int32_t GetUseSave() { return useSave; }
+int32_t GetUseEpisodesButton() { return useEpisodesButton; }
+int32_t GetStartInFullscreen() { return startInFullscreen; }
+int32_t GetUsePellucor() { return usePellucor; }
+const char* GetSurveyUrl() { return surveyUrl; }
+const wchar_t* GetWorkingDirectory() { return workingDirectory; }
+int32_t GetCurrentEpisode() { return currentEpisode; }
+void SetCurrentEpisode(int32_t episode) { currentEpisode = episode; }
+
+const char* GetEpisodeFolderName()
+{
+    std::snprintf(folderName, kFolderNameCapacity, "Episode0%d", currentEpisode);
+    return folderName;
+}
+
+const wchar_t* GetEpisodeFolderNameW()
+{
+    std::swprintf(folderNameW, kFolderNameCapacity, L"Episode0%d", currentEpisode);
+    return folderNameW;
+}
+
+}  // namespace TSystemSettings
