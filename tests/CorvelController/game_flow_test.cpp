@@ -1,0 +1,239 @@
+// The game's own handler tables driving the placeholder modules: the flow
+// from the splash screens to a level, the order of the view systems' start-up
+// and shut-down, the save state, and the controller chains.  The placeholders
+// log their first call, which gives the order of the steps.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelController/GameStates/game_state_controller_handlers.h"
+#include "CorvelController/InputListener/input_listener.h"
+#include "CorvelModel/game_state_model_handlers.h"
+#include "CorvelModel/placeholder_log.h"
+#include "CorvelView/GameStates/game_state_view_handlers.h"
+#include "CorvelView/LevelsXmlParser/levels_manager.h"
+#include "CorvelView/SystemSettings/system_settings.h"
+#include "CorvelView/game_globals.h"
+#include "engine/render_wnd.h"
+#include "test_support/log_capture.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class StageCountingWnd : public RenderWnd {
+public:
+    bool isMinimized() override { return false; }
+    bool beforeRenderStages() override { return false; }
+    void afterRenderStages() override {}
+    void setWindowRenderTarget() override {}
+    void setCursorPosition(int32_t, int32_t) override {}
+    void showCursor(bool) override {}
+    void setClientSize(int32_t, int32_t) override {}
+};
+
+class GameFlowTest : public ::testing::Test {
+protected:
+    GameFlowTest()
+    {
+        TCorvelGame::Instance() =
+            TCorvelGame(kGameModelHandlers, kGameViewHandlers, kGameControllerHandlers);
+        ResetPlaceholderLog();
+        TSystemSettings::Clear();
+        TInputListener::ResetFrameInput();
+        gRenderWnd = window_.get();
+    }
+    ~GameFlowTest() override
+    {
+        gRenderWnd = nullptr;
+        TSystemSettings::Clear();
+    }
+
+    void frame() { game_.Update(0.1); }
+    int32_t state() { return game_.GetModel().GetCurrentState(); }
+
+    // The operations the placeholders logged since the capture began, in order.
+    Names placeholderCalls() const
+    {
+        Names names;
+        for (const LoggedLine& line : log_.lines())
+            if (line.level == 4 && line.text.rfind("placeholder: ", 0) == 0)
+                names.push_back(line.text.substr(13));
+        return names;
+    }
+    // Whether `expected` appears in the placeholder calls in this order.
+    ::testing::AssertionResult calledInOrder(const Names& expected) const
+    {
+        const Names calls = placeholderCalls();
+        size_t at = 0;
+        for (const std::string& name : expected) {
+            while (at < calls.size() && calls[at] != name)
+                ++at;
+            if (at == calls.size())
+                return ::testing::AssertionFailure() << name << " missing or out of order";
+            ++at;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    bool called(const std::string& name) const
+    {
+        for (const std::string& call : placeholderCalls())
+            if (call == name)
+                return true;
+        return false;
+    }
+
+    // Settings read from a file in a temporary working folder.
+    void useSettings(const std::string& xml)
+    {
+        char folder[] = "/tmp/gameflow_XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        std::ofstream(std::string(folder) + "/general_settings.xml") << xml;
+        char previous[4096];
+        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+        ASSERT_EQ(chdir(folder), 0);
+        TSystemSettings::Initialize();
+        ASSERT_EQ(chdir(previous), 0);
+        std::remove((std::string(folder) + "/general_settings.xml").c_str());
+        rmdir(folder);
+    }
+
+    IntrusivePtr<StageCountingWnd> window_{new StageCountingWnd()};
+    TCorvelGame& game_ = TCorvelGame::Instance();
+    LogCapture log_;
+};
+
+TEST_F(GameFlowTest, ThePlaceholdersLeadFromTheSplashScreensToLevelZeroInFiveFrames)
+{
+    const int32_t expected[] = {GameState::SplashScreens, GameState::Startup, GameState::MainMenu,
+                                GameState::LoadingScreen, GameState::Level};
+    for (int32_t next : expected) {
+        frame();
+        EXPECT_EQ(state(), next);
+        // Every screen owns the window through its stage; the start-up state has none.
+        EXPECT_EQ(window_->getNumRenderStages(), next == GameState::Startup ? 0u : 1u);
+    }
+    EXPECT_EQ(TLevelsManager::GetCurrentLevel(), 0);
+    EXPECT_EQ(TLevelsManager::ShouldChangeLevel(), 1);
+    frame();
+    EXPECT_EQ(state(), GameState::Level);
+    EXPECT_TRUE(calledInOrder({"TGameStartScreenView::Update", "TSplashScreensXmlParser::Shutdown",
+                               "TMainMenuView::OnMainMenuPlayClick", "TLuaTimers::Initialize",
+                               "TLevelsManager::RequestLevel", "TLevelsManager::ApplyRequestedLevel",
+                               "TLevelView::Initialize"}));
+}
+
+TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
+{
+    frame();
+    frame();
+    ASSERT_EQ(state(), GameState::Startup);
+    EXPECT_TRUE(calledInOrder({
+        "TInventoryModel::Initialize",  // the model enter comes first
+        "TSplashScreensXmlParser::Shutdown", "TLevelsXmlParser::Initialize",
+        "TLevelsManager::Initialize", "TJournalView::InitializeSystem", "TJournalView::Initialize",
+        "TSoundPlayerXmlParser::ParsePlaylistList", "TLevelsManager::GetLevelsQuantity",
+        "TInteractiveObjectsModel::Allocate", "TGroupsXmlParser::ClearGroups",
+        "TGroupsXmlParser::Initialize", "TGroupsXmlParser::InitializeGroupsFromXml",
+        "TLoadingXmlParser::Initialize", "TFonts::Initialize", "TCursorView::InitializeSystem",
+        "TMessageBoxView::InitializeSystem", "THiddenObjectsXmlParser::Initialize",
+        "THiddenObjectsManager::Initialize", "TGameParameters::Clear",
+        "TLevelsXmlParser::InitializeLevelModels", "TGroupsXmlParser::HideFlaggedObjects",
+        "TMiniGamesManager::Initialize", "TVideoCutSceneXmlParser::Initialize",
+        "TOptionsView::Initialize", "TMapView::Initialize", "TRatView::Initialize",
+        "TSecretMessageView::Load", "TSkeletonHieroglyphView::Load", "TFiveDollarBillView::Load"}));
+}
+
+TEST_F(GameFlowTest, TheShutdownStateShutsEveryViewSystemDownInOrderAndItsLeaveFreesTheModels)
+{
+    frame();
+    game_.RequestShutdown();
+    frame();
+    ASSERT_EQ(state(), GameState::Shutdown);
+    EXPECT_TRUE(calledInOrder(
+        {"TLevelsManager::Shutdown", "TJournalView::Shutdown", "TJournalView::ShutdownSystem",
+         "TGroupsXmlParser::Shutdown", "TLevelsXmlParser::FreeLocationsXmlFileTexts",
+         "TLoadingXmlParser::Shutdown", "THiddenObjectsManager::Shutdown",
+         "THiddenObjectsScene::Shutdown", "TMiniGamesManager::Shutdown", "TFonts::Shutdown",
+         "TMessageBoxView::ShutdownSystem", "TCursorView::ShutdownSystem", "TGameParameters::Free",
+         "TOptionsView::Shutdown", "TMapView::Shutdown"}));
+    EXPECT_FALSE(called("TInventoryModel::Shutdown"));
+    game_.GetModel().RequestState(GameState::MainMenu, 0);
+    frame();
+    EXPECT_TRUE(calledInOrder({"TInventoryModel::Shutdown", "TInteractiveObjectsModel::Free",
+                               "TProfilesScreenView::Initialize"}));
+}
+
+TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu)
+{
+    useSettings("<game_settings><use_save value=\"1\"/></game_settings>");
+    ASSERT_EQ(TSystemSettings::GetUseSave(), 1);
+    game_.GetModel().RequestState(GameState::MessageBoxSave, 0);
+    frame();
+    EXPECT_TRUE(log_.contains("Save time is: 0 seconds", 3));
+    EXPECT_TRUE(calledInOrder(
+        {"TMainMenuLoadingStubView::Initialize", "TMainMenuLoadingStubView::Update",
+         "TSoundPlayer::StopAllAmbients", "TSoundPlayer::StopAllMusic", "TSoundPlayer::StopVoice",
+         "TInventoryModel::Save", "THiddenObjectsManager::SaveFinished",
+         "THiddenObjectsManager::SaveRounds", "TGameParameters::Save", "TJournalView::Save",
+         "TInteractiveObjectsView::RestoreDraggedObjects", "TInteractiveObjectsModel::Save",
+         "TLevelsManager::Save", "TLuaTimers::SaveLuaTimers", "TTrophyRoomView::Save",
+         "TTutorialView::Save", "TTrophyCutScenesViewerView::Save", "TSocialCardsView::Save",
+         "TMapView::Save", "TSecretMessageView::DropDraggedLetter", "TSecretMessageView::SaveState",
+         "TSkeletonHieroglyphView::DropDraggedSkeleton", "TSkeletonHieroglyphView::SaveState",
+         "TFiveDollarBillView::SaveState", "TBarkingDogView::SaveState", "TSaveLoadView::Save",
+         "TOptionsView::SaveOptions", "TSaveLoadView::SaveOptionsFile"}));
+    EXPECT_EQ(game_.GetModel().GetRequestedState(), GameState::MainMenu);
+    frame();
+    EXPECT_EQ(state(), GameState::MainMenu);
+    EXPECT_TRUE(called("TMainMenuLoadingStubView::Shutdown"));
+}
+
+TEST_F(GameFlowTest, WithoutSavingTheSaveStateOnlyLogsItsTimeAndReturnsToTheMenu)
+{
+    game_.GetModel().RequestState(GameState::MessageBoxSave, 0);
+    frame();
+    EXPECT_TRUE(log_.contains("Save time is: 0 seconds", 3));
+    EXPECT_FALSE(called("TSoundPlayer::StopVoice"));
+    EXPECT_FALSE(called("TSaveLoadView::Save"));
+    EXPECT_EQ(game_.GetModel().GetRequestedState(), GameState::MainMenu);
+}
+
+TEST_F(GameFlowTest, TheLevelOffersTheFrameToItsOverlaysInOrderAndThenClearsIt)
+{
+    game_.GetModel().RequestState(GameState::Level, 0);
+    frame();
+    log_.clear();
+    ResetPlaceholderLog();
+    TInputListener::Instance().onLeftButtonDown(*window_, 5, 6);
+    frame();
+    EXPECT_TRUE(calledInOrder(
+        {"TOptionsController::Update", "TMessageBoxController::Update",
+         "TReactiveTextController::Update", "TTutorialController::Update", "TMapController::Update",
+         "TRatController::Update", "TJournalController::Update", "THudController::Update",
+         "TCutScenesController::Update", "TLevelController::Update", "TInventoryModel::Update",
+         "TInteractiveObjectsModel::Update", "TOptionsView::Update", "TMapView::Update",
+         "TRatView::Update", "TLevelView::Update"}));
+    EXPECT_EQ(TInputListener::WasLeftButtonPressed(), 0);
+    EXPECT_EQ(TInputListener::IsLeftButtonDown(), 1);
+}
+
+TEST_F(GameFlowTest, AnEscapeReleaseOrALeftPressSkipsTheSplashAndTheFrameInputIsCleared)
+{
+    frame();
+    EXPECT_FALSE(called("TGameStartScreenView::RequestSkip"));
+    TInputListener::Instance().onKeyUp(*window_, 27);
+    game_.GetModel().RequestState(GameState::SplashScreens, 0);
+    frame();
+    EXPECT_TRUE(called("TGameStartScreenView::RequestSkip"));
+    EXPECT_EQ(TInputListener::WasEscapeReleased(), 0);
+}
+
+}  // namespace
