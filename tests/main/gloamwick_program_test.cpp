@@ -11,11 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -218,6 +221,53 @@ int countChanged(const Picture& a, const Picture& b, int x0, int y0, int width, 
             changed += a.at(x, y) != b.at(x, y);
     return changed;
 }
+// A folder of the test's own: the program's current folder with its
+// "general_settings.xml", and its XDG data, cache and runtime folders, so that
+// program tests running side by side share no files.
+class ProgramFolder {
+public:
+    explicit ProgramFolder(const std::string& settings)
+    {
+        char pattern[] = "/tmp/gloamwick_program_XXXXXX";
+        if (mkdtemp(pattern))
+            path_ = pattern;
+        for (const char* sub : {"/data", "/cache", "/run"})
+            mkdir((path_ + sub).c_str(), 0700);
+        std::ofstream(path_ + "/general_settings.xml") << settings;
+    }
+    ~ProgramFolder()
+    {
+        const std::string command = "rm -rf '" + path_ + "'";
+        if (!path_.empty() && std::system(command.c_str()) != 0)
+            ADD_FAILURE() << "could not remove " << path_;
+    }
+
+    const std::string& path() const { return path_; }
+
+    // This process's environment with the folder's XDG folders in place of its own.
+    std::vector<std::string> environment() const
+    {
+        std::vector<std::string> entries;
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string text = *entry;
+            if (text.rfind("XDG_DATA_HOME=", 0) != 0 && text.rfind("XDG_CACHE_HOME=", 0) != 0 &&
+                text.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+                entries.push_back(text);
+        }
+        entries.push_back("XDG_DATA_HOME=" + path_ + "/data");
+        entries.push_back("XDG_CACHE_HOME=" + path_ + "/cache");
+        entries.push_back("XDG_RUNTIME_DIR=" + path_ + "/run");
+        return entries;
+    }
+
+private:
+    std::string path_;
+};
+
+// Settings of a program test run: as scripts/run gives them.
+constexpr const char* kRunSettings =
+    "<game_settings><use_logger value=\"1\"/><use_cheats value=\"1\"/>"
+    "<use_save value=\"1\"/><current_episode value=\"1\"/></game_settings>";
 
 class ProgramRun {
 public:
@@ -229,10 +279,22 @@ public:
         }
     }
 
-    bool start(const std::string& path)
+    // Starts the program in the folder, with the folder's environment.
+    bool start(const std::string& path, const ProgramFolder& folder)
     {
         char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-        return posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ) == 0;
+        const std::vector<std::string> entries = folder.environment();
+        std::vector<char*> env;
+        for (const std::string& entry : entries)
+            env.push_back(const_cast<char*>(entry.c_str()));
+        env.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, folder.path().c_str());
+        const bool started =
+            posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, env.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        return started;
     }
 
     // The exit status, or -1 when the program is still running at the deadline.
@@ -270,8 +332,9 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
 
+    ProgramFolder folder(kRunSettings);
     ProgramRun run;
-    ASSERT_TRUE(run.start(std::string(binaryDir) + "/bin/Gloamwick"));
+    ASSERT_TRUE(run.start(std::string(binaryDir) + "/bin/Gloamwick", folder));
 
     Window window = 0;
     const auto deadline = Clock::now() + std::chrono::seconds(60);

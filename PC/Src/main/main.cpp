@@ -1,12 +1,16 @@
 // The game program's entry.  It grows into the full start-up sequence as the
-// game flow lands; for now it mounts the resources folder beside the program,
-// opens the render window and runs the frame loop until the window is closed.
+// game flow lands; for now it reads the general settings, mounts the resources
+// folder beside the program, opens the render window, attaches the game's
+// input listener and runs the frame loop until the window is closed.
 #include <physfs.h>
 
 #include <algorithm>
 #include <exception>
 #include <string>
 
+#include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelView/SystemSettings/system_settings.h"
+#include "CorvelView/game_globals.h"
 #include "demo_gui_stage.h"
 #include "demo_scene.h"
 #include "engine/animation_man.h"
@@ -38,6 +42,8 @@ public:
 int main(int, char** argv)
 {
     Logger::instance().addClient(new LoggerClientCout(false), 4);
+    // "general_settings.xml" in the current folder, before anything is mounted.
+    TSystemSettings::Initialize();
     if (!PHYSFS_init(argv[0])) {
         LOG_MESSAGE(3, "Gloamwick: can't start the virtual file system");
         return 1;
@@ -62,13 +68,18 @@ int main(int, char** argv)
     if (TextureMan* textures = TextureMan::existing())
         textures->attachILLoadCallback(TextureMaskMan::instance(), false);
     RenderWnd* window = RenderSystem::instance()->getWindow(0);
+    gRenderWnd = window;
+    TCorvelGame::Instance().Initialize();
     window->addRenderStage(new DemoSceneStage(*window));
     window->addRenderStage(new DemoGuiStage(*window));
 
     for (;;) {
         const double dt = std::min(Timer::instance()->update(), 0.5);
-        if (!Core::instance().update(dt))
+        if (!Core::instance().update(dt)) {
+            gIsEngineRunning = false;
             break;
+        }
+        gIsEngineRunning = true;
         if (VideoMan* videos = VideoMan::existing())
             videos->update(dt);
         RenderSystem::instance()->update(dt);
@@ -78,8 +89,10 @@ int main(int, char** argv)
         RenderSystem::instance()->getWindow(0)->clearRenderStages();
     AnimationMan::shutdown();
     FontMan::shutdown();
+    gRenderWnd = nullptr;
     RenderSystemDX::shutdown();
     ResourceUpdateListener::shutdown();
     PHYSFS_deinit();
+    TCorvelGame::Instance().Shutdown();
     return 0;
 }
