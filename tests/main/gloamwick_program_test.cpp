@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -221,6 +222,30 @@ int countChanged(const Picture& a, const Picture& b, int x0, int y0, int width, 
             changed += a.at(x, y) != b.at(x, y);
     return changed;
 }
+
+// The status line's magenta text along the top: it starts at the left edge
+// and, for the settings of a run, ends past the middle of the window.
+void expectStatusLine(const Picture& picture)
+{
+    int inked = 0, left = picture.width, right = -1;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned long rgb = picture.at(x, y);
+            const unsigned long r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+            if (r >= 170 && b >= 170 && g + 60 <= r && g + 60 <= b) {
+                ++inked;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    EXPECT_GT(inked, 300) << "no status line";
+    EXPECT_GE(left, 8);
+    EXPECT_LE(left, 20);
+    // "logger 1  cheats 1  voice 1  save 1  episodes button 0  Episode01  keys: none"
+    EXPECT_GE(right, 560);
+    EXPECT_LE(right, 700);
+}
+
 // A folder of the test's own: the program's current folder with its
 // "general_settings.xml", and its XDG data, cache and runtime folders, so that
 // program tests running side by side share no files.
@@ -376,6 +401,7 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     const Picture first = readWindow(display, window);
     ASSERT_EQ(first.width, 1024);
     expectUprightTitle(first);
+    expectStatusLine(first);
 
     // The feather sways by its animation file: half a second later the
     // pixels around it differ.

@@ -13,6 +13,7 @@
 #include "CorvelView/game_globals.h"
 #include "demo_gui_stage.h"
 #include "demo_scene.h"
+#include "status_line_stage.h"
 #include "engine/animation_man.h"
 #include "engine/core.h"
 #include "engine/font_man.h"
@@ -72,6 +73,7 @@ int main(int, char** argv)
     TCorvelGame::Instance().Initialize();
     window->addRenderStage(new DemoSceneStage(*window));
     window->addRenderStage(new DemoGuiStage(*window));
+    window->addRenderStage(new StatusLineStage(*window));
 
     for (;;) {
         const double dt = std::min(Timer::instance()->update(), 0.5);
