@@ -21,23 +21,12 @@
 #include "CorvelView/LevelsXmlParser/levels_manager.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/game_globals.h"
-#include "engine/render_wnd.h"
 #include "test_support/log_capture.h"
+#include "test_support/quiet_render_wnd.h"
 
 namespace {
 
 using Names = std::vector<std::string>;
-
-class StageCountingWnd : public RenderWnd {
-public:
-    bool isMinimized() override { return false; }
-    bool beforeRenderStages() override { return false; }
-    void afterRenderStages() override {}
-    void setWindowRenderTarget() override {}
-    void setCursorPosition(int32_t, int32_t) override {}
-    void showCursor(bool) override {}
-    void setClientSize(int32_t, int32_t) override {}
-};
 
 class GameFlowTest : public ::testing::Test {
 protected:
@@ -105,7 +94,7 @@ protected:
         rmdir(folder);
     }
 
-    IntrusivePtr<StageCountingWnd> window_{new StageCountingWnd()};
+    IntrusivePtr<QuietRenderWnd> window_{new QuietRenderWnd()};
     TCorvelGame& game_ = TCorvelGame::Instance();
     LogCapture log_;
 };

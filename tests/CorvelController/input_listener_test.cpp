@@ -5,24 +5,13 @@
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelView/game_globals.h"
-#include "engine/render_wnd.h"
+#include "test_support/quiet_render_wnd.h"
 
 namespace {
 
 constexpr int32_t kAlt = 18;
 constexpr int32_t kEscape = 27;
 constexpr int32_t kF4 = 115;
-
-class QuietWnd : public RenderWnd {
-public:
-    bool isMinimized() override { return false; }
-    bool beforeRenderStages() override { return false; }
-    void afterRenderStages() override {}
-    void setWindowRenderTarget() override {}
-    void setCursorPosition(int32_t, int32_t) override {}
-    void showCursor(bool) override {}
-    void setClientSize(int32_t, int32_t) override {}
-};
 
 class InputListenerTest : public ::testing::Test {
 protected:
@@ -36,7 +25,7 @@ protected:
         TInputListener::ResetFrameInput();
     }
 
-    IntrusivePtr<QuietWnd> wnd_{new QuietWnd()};
+    IntrusivePtr<QuietRenderWnd> wnd_{new QuietRenderWnd()};
     TInputListener& listener_ = TInputListener::Instance();
 };
 

@@ -54,8 +54,8 @@ public:
     // 1 while the virtual key is held, else 0; with `consume` a held key is
     // taken out of the set, so it reports 0 until it goes down again.
     static int32_t IsKeyDown(uint32_t virtualKey, bool consume);
-    // Whether any key is held, and the held keys in ascending order, for
-    // showing them (at most `capacity` written; the count held is returned).
+    // The held keys in ascending order, for showing them: at most `capacity`
+    // are written; the number held is returned.
     static uint32_t GetHeldKeys(uint32_t* keys, uint32_t capacity);
 
     // Attaches the listener to the game's render window, not owned by it.
