@@ -63,9 +63,8 @@ public:
         while (glGetError() != GL_NO_ERROR) {
         }
         device_->gl().GenBuffers(1, &id_);
-        device_->gl().BindBuffer(target_, id_);
+        device_->glState().bindBuffer(target_, id_);
         device_->gl().BufferData(target_, GLsizeiptr(bytes_.size()), bytes_.data(), glUsage());
-        device_->gl().BindBuffer(target_, 0);
         return id_ != 0 && glGetError() == GL_NO_ERROR;
     }
 
@@ -100,7 +99,7 @@ public:
             return D3D_OK;
         device_->makeCurrent();
         const GlFunctions& gl = device_->gl();
-        gl.BindBuffer(target_, id_);
+        device_->glState().bindBuffer(target_, id_);
         if (discarded_) {
             // A fresh store, so the GPU need not finish with the old one.
             gl.BufferData(target_, GLsizeiptr(bytes_.size()), bytes_.data(), glUsage());
@@ -109,7 +108,6 @@ public:
             gl.BufferSubData(target_, GLintptr(lockOffset_), GLsizeiptr(lockSize_),
                              bytes_.data() + lockOffset_);
         }
-        gl.BindBuffer(target_, 0);
         return D3D_OK;
     }
 
@@ -153,6 +151,7 @@ protected:
         if (id_) {
             device_->makeCurrent();
             device_->gl().DeleteBuffers(1, &id_);
+            device_->glState().forgetBuffer(id_);
         }
         if (countsAsDefaultPool_)
             device_->removeDefaultPoolObject();
@@ -344,11 +343,9 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
     if (isLost() || !renderTarget_)
         return D3D_OK;
     prepareDraw();
-    gl_.BindBuffer(GL_ARRAY_BUFFER, streamSource_->glName());
+    cache_.bindBuffer(GL_ARRAY_BUFFER, streamSource_->glName());
     enableVertexArrays(reinterpret_cast<const uint8_t*>(uintptr_t(streamOffset_)), streamStride_);
     glDrawArrays(glPrimitiveOf(type), GLint(startVertex), GLsizei(n));
-    disableVertexArrays();
-    gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
     return D3D_OK;
 }
 
@@ -372,14 +369,11 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
     if (isLost() || !renderTarget_)
         return D3D_OK;
     prepareDraw();
-    gl_.BindBuffer(GL_ARRAY_BUFFER, streamSource_->glName());
-    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_->glName());
+    cache_.bindBuffer(GL_ARRAY_BUFFER, streamSource_->glName());
+    cache_.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_->glName());
     enableVertexArrays(reinterpret_cast<const uint8_t*>(uintptr_t(base)), streamStride_);
     glDrawElements(glPrimitiveOf(type), GLsizei(n), indices_->glType(),
                    reinterpret_cast<const void*>(uintptr_t(startIndex) * indexSize));
-    disableVertexArrays();
-    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
     return D3D_OK;
 }
 

@@ -1,8 +1,14 @@
-// The device: an OpenGL context on the SDL window, drawing into a back
-// buffer of framebuffer objects that Present stretches onto the window.
+// The device: an OpenGL context on the SDL window.  The back buffer is the
+// window's own when the window fits it (its size and formats), so Present
+// only swaps; otherwise it is a renderbuffer that Present stretches onto the
+// window.  The window's rows run bottom up and the renderbuffer's top down:
+// the viewport, the scissor and the projection's fix-up flip for the window.
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/d3d9/d3d9_impl.h"
 
@@ -61,6 +67,25 @@ GLenum glBlendOp(DWORD op)
     case D3DBLENDOP_MAX: return GL_MAX;
     default: return GL_FUNC_ADD;
     }
+}
+
+// Longest sleep of one flushing GetData on a query that is not done yet.
+constexpr GLuint64 kFenceWaitNanoseconds = 4'000'000;
+
+// The software rasteriser takes several megabytes of command memory from the
+// heap every frame and frees them when the frame is drawn.  With the C
+// library's default thresholds the freed top of the heap goes back to the
+// system and the next frame faults every page in again, which can cost more
+// than the drawing; a generous trim threshold and top pad keep it.
+void keepFrameMemory()
+{
+    static const bool done = [] {
+        mallopt(M_MMAP_THRESHOLD, 16 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        mallopt(M_TOP_PAD, 16 << 20);
+        return true;
+    }();
+    (void)done;
 }
 
 void colourOf(D3DCOLOR c, float out[4])
@@ -167,6 +192,8 @@ Query::~Query()
 {
     device_->makeCurrent();
     endIfActive();
+    dropFence();
+    dropSegments();
     device_->gl().DeleteQueries(1, &id_);
     device_->removeQuery();
 }
@@ -174,11 +201,68 @@ Query::~Query()
 void Query::endIfActive()
 {
     if (active_) {
-        device_->gl().EndQuery(GL_SAMPLES_PASSED);
+        if (glRunning_)
+            device_->gl().EndQuery(GL_SAMPLES_PASSED);
+        glRunning_ = false;
         active_ = false;
         if (device_->activeOcclusionQuery() == this)
             device_->activeOcclusionQuery() = nullptr;
     }
+}
+
+void Query::suspend()
+{
+    if (glRunning_) {
+        device_->gl().EndQuery(GL_SAMPLES_PASSED);
+        glRunning_ = false;
+    }
+}
+
+void Query::resume()
+{
+    if (active_ && !glRunning_) {
+        GLuint more = 0;
+        device_->gl().GenQueries(1, &more);
+        segments_.push_back(more);
+        device_->gl().BeginQuery(GL_SAMPLES_PASSED, more);
+        glRunning_ = true;
+    }
+}
+
+void Query::beginMeasuring()
+{
+    dropSegments();
+    device_->gl().BeginQuery(GL_SAMPLES_PASSED, id_);
+    glRunning_ = true;
+    active_ = true;
+}
+
+void Query::dropSegments()
+{
+    if (!segments_.empty()) {
+        device_->gl().DeleteQueries(GLsizei(segments_.size()), segments_.data());
+        segments_.clear();
+    }
+}
+
+void Query::dropFence()
+{
+    if (fence_) {
+        device_->gl().DeleteSync(fence_);
+        fence_ = nullptr;
+    }
+}
+
+bool Query::resultsAvailable() const
+{
+    GLuint available = 0;
+    device_->gl().GetQueryObjectuiv(id_, GL_QUERY_RESULT_AVAILABLE, &available);
+    for (GLuint segment : segments_) {
+        if (!available)
+            break;
+        device_->gl().GetQueryObjectuiv(segment, GL_QUERY_RESULT_AVAILABLE, &available);
+    }
+    return available != 0;
 }
 
 ULONG Query::AddRef() { return ++refs_; }
@@ -213,19 +297,23 @@ HRESULT Query::Issue(DWORD flags)
         Query*& current = device_->activeOcclusionQuery();
         if (current)
             current->endIfActive();
-        device_->gl().BeginQuery(GL_SAMPLES_PASSED, id_);
-        active_ = true;
+        beginMeasuring();
         issued_ = false;
+        dropFence();
         current = this;
     }
     if (flags & D3DISSUE_END) {
-        if (!active_) {
-            // An end without a begin measures an empty interval.
-            device_->gl().BeginQuery(GL_SAMPLES_PASSED, id_);
-            active_ = true;
-        }
+        // An end without a begin measures an empty interval.
+        if (!active_)
+            beginMeasuring();
+        // Ended by a Present with nothing drawn since, everything measured
+        // is finished once the swap is: no fence, nothing more to wait for.
+        const bool endsNow = glRunning_;
         endIfActive();
         issued_ = true;
+        dropFence();
+        if (endsNow)
+            fence_ = device_->gl().FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     }
     return D3D_OK;
 }
@@ -246,15 +334,25 @@ HRESULT Query::GetData(void* data, DWORD size, DWORD flags)
     if (testSettings().queriesNeverReady)
         return S_FALSE;
     device_->makeCurrent();
-    GLuint available = 0;
-    device_->gl().GetQueryObjectuiv(id_, GL_QUERY_RESULT_AVAILABLE, &available);
-    if (!available) {
-        if (flags & D3DGETDATA_FLUSH)
+    bool available = resultsAvailable();
+    if (!available && (flags & D3DGETDATA_FLUSH)) {
+        // Flushing and sleeping on the fence behind the query, a few
+        // milliseconds at most, instead of letting the caller spin.
+        if (fence_)
+            device_->gl().ClientWaitSync(fence_, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNanoseconds);
+        else
             glFlush();
-        return S_FALSE;
+        available = resultsAvailable();
     }
+    if (!available)
+        return S_FALSE;
     GLuint samples = 0;
     device_->gl().GetQueryObjectuiv(id_, GL_QUERY_RESULT, &samples);
+    for (GLuint segment : segments_) {
+        GLuint more = 0;
+        device_->gl().GetQueryObjectuiv(segment, GL_QUERY_RESULT, &more);
+        samples += more;
+    }
     if (data && size)
         *static_cast<DWORD*>(data) = samples;
     return S_OK;
@@ -272,6 +370,7 @@ HRESULT Device::create(HWND window, const Adapter& adapter, DWORD, D3DPRESENT_PA
                        Device** result)
 {
     *result = nullptr;
+    keepFrameMemory();
     SDL_Window* sdl = platformSdlWindow(window);
     if (!sdl || !(SDL_GetWindowFlags(sdl) & SDL_WINDOW_OPENGL))
         return D3DERR_INVALIDCALL;
@@ -292,8 +391,15 @@ HRESULT Device::create(HWND window, const Adapter& adapter, DWORD, D3DPRESENT_PA
         delete device;
         return D3DERR_NOTAVAILABLE;
     }
+    device->cache_.reset(&device->gl_);
     device->gl_.GenFramebuffers(1, &device->drawFbo_);
     device->gl_.GenFramebuffers(1, &device->readFbo_);
+    // Fixed for the context's life: no fog, no dithering.
+    glDisable(GL_FOG);
+    glDisable(GL_DITHER);
+    GLboolean doubleBuffered = GL_TRUE;
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    device->windowBuffer_ = doubleBuffered ? GL_BACK : GL_FRONT;
     device->params_ = *params;
     if (!device->applyWindowMode(device->params_) || !device->createSwapChain()) {
         delete device;
@@ -455,8 +561,25 @@ bool Device::createSwapChain()
         gl_.CheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 
+    // The window holds the back buffer only with the same colour, depth and
+    // stencil: the unused byte of X8R8G8B8 must read as opaque, and depth
+    // tests must compare at the automatic surface's precision.
+    cache_.bindDrawFramebuffer(0);
+    GLint alphaBits = 0, depthBits = 0, stencilBits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    const bool alphaFits = params_.BackBufferFormat == D3DFMT_A8R8G8B8 ? alphaBits == 8 : alphaBits == 0;
+    bool depthFits = true;
+    if (params_.EnableAutoDepthStencil)
+        depthFits = params_.AutoDepthStencilFormat == D3DFMT_D16 ? depthBits == 16
+                                                                  : depthBits == 24 && stencilBits == 8;
+    windowFormatFits_ = alphaFits && depthFits;
+    backBufferInWindow_ = false;
+    frameStarted_ = false;
+
     setTargets(backBuffer_, autoDepth_);
-    bindTargets();
+    attachTargets();
     const bool drawComplete =
         gl_.CheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     return complete && drawComplete && glGetError() == GL_NO_ERROR;
@@ -570,30 +693,67 @@ void Device::setTargets(Surface* colour, Surface* depth)
     }
 }
 
+bool Device::windowCanHoldBackBuffer() const
+{
+    if (!windowFormatFits_)
+        return false;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(sdlWindow_, &w, &h);
+    return UINT(w) == params_.BackBufferWidth && UINT(h) == params_.BackBufferHeight;
+}
+
+void Device::moveBackBufferToFbo()
+{
+    const GLint w = static_cast<GLint>(params_.BackBufferWidth);
+    const GLint h = static_cast<GLint>(params_.BackBufferHeight);
+    cache_.enable(GlStateCache::ScissorTest, false);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(windowBuffer_);
+    cache_.bindDrawFramebuffer(readFbo_);  // its one attachment: the back buffer
+    gl_.BlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    backBufferInWindow_ = false;
+}
+
 void Device::bindTargets()
 {
-    if (!targetsDirty_) {
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    if (renderTarget_ && renderTarget_ == backBuffer_) {
+        if (!frameStarted_) {
+            backBufferInWindow_ = windowCanHoldBackBuffer();
+            frameStarted_ = true;
+        }
+        // The window has no place for another depth surface.
+        if (backBufferInWindow_ && depthStencil_ && depthStencil_ != autoDepth_)
+            moveBackBufferToFbo();
+    }
+    if (drawsToWindow()) {
+        cache_.bindDrawFramebuffer(0);
         return;
     }
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    attachTargets();
+}
+
+void Device::attachTargets()
+{
+    cache_.bindDrawFramebuffer(drawFbo_);
+    if (!targetsDirty_)
+        return;
     if (renderTarget_ && renderTarget_->storage().renderbuffer) {
-        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+        gl_.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                     renderTarget_->storage().renderbuffer);
     } else if (renderTarget_) {
         const SurfaceStorage& s = renderTarget_->storage();
-        gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, s.textureTarget, s.texture,
+        gl_.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, s.textureTarget, s.texture,
                                  s.level);
     } else {
-        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+        gl_.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
     }
-    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    gl_.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    gl_.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
     if (depthStencil_) {
         const GLenum attachment = depthStencil_->desc().Format == D3DFMT_D16
                                       ? GL_DEPTH_ATTACHMENT
                                       : GL_DEPTH_STENCIL_ATTACHMENT;
-        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER,
+        gl_.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, attachment, GL_RENDERBUFFER,
                                     depthStencil_->storage().renderbuffer);
     }
     glDrawBuffer(renderTarget_ ? GL_COLOR_ATTACHMENT0 : GL_NONE);
@@ -786,21 +946,27 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*)
     if (isLost())
         return D3DERR_DEVICELOST;
     makeCurrent();
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(sdlWindow_, &dw, &dh);
-    const GLint bw = static_cast<GLint>(params_.BackBufferWidth);
-    const GLint bh = static_cast<GLint>(params_.BackBufferHeight);
-    glDisable(GL_SCISSOR_TEST);
-    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
-    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDrawBuffer(GL_BACK);
-    // Row 0 of the back buffer is the top of the picture: flip onto the window.
-    gl_.BlitFramebuffer(0, 0, bw, bh, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
-                        (bw == dw && bh == dh) ? GL_NEAREST : GL_LINEAR);
-    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // An occlusion query open across the swap stops counting here, so its
+    // result is ready when the swap is; a later draw opens a further part.
+    if (activeOcclusionQuery_)
+        activeOcclusionQuery_->suspend();
+    if (!backBufferInWindow_) {
+        int dw = 0, dh = 0;
+        SDL_GL_GetDrawableSize(sdlWindow_, &dw, &dh);
+        const GLint bw = static_cast<GLint>(params_.BackBufferWidth);
+        const GLint bh = static_cast<GLint>(params_.BackBufferHeight);
+        cache_.enable(GlStateCache::ScissorTest, false);
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+        cache_.bindDrawFramebuffer(0);
+        glDrawBuffer(windowBuffer_);
+        // Row 0 of the back buffer is the top of the picture: flip onto the window.
+        gl_.BlitFramebuffer(0, 0, bw, bh, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
+                            (bw == dw && bh == dh) ? GL_NEAREST : GL_LINEAR);
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    }
     SDL_GL_SwapWindow(sdlWindow_);
-    targetsDirty_ = true;
-    bindTargets();
+    // The next frame decides again where the back buffer lives.
+    frameStarted_ = false;
     ++counters_.presents;
     return D3D_OK;
 }
@@ -825,12 +991,12 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         float c[4];
         colourOf(color, c);
         glClearColor(c[0], c[1], c[2], c[3]);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        cache_.colorMask(true, true, true, true);
         bits |= GL_COLOR_BUFFER_BIT;
     }
     if (flags & D3DCLEAR_ZBUFFER) {
         glClearDepth(std::clamp(z, 0.0f, 1.0f));
-        glDepthMask(GL_TRUE);
+        cache_.depthMask(true);
         bits |= GL_DEPTH_BUFFER_BIT;
     }
     if (flags & D3DCLEAR_STENCIL) {
@@ -838,11 +1004,14 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         glStencilMask(0xFFFFFFFFu);
         bits |= GL_STENCIL_BUFFER_BIT;
     }
-    // Every rectangle is clipped to the viewport.
+    // Every rectangle is clipped to the viewport; one that covers the whole
+    // target clears without a scissor, the fast way.
     const LONG vx1 = static_cast<LONG>(viewport_.X), vy1 = static_cast<LONG>(viewport_.Y);
     const LONG vx2 = vx1 + static_cast<LONG>(viewport_.Width);
     const LONG vy2 = vy1 + static_cast<LONG>(viewport_.Height);
-    glEnable(GL_SCISSOR_TEST);
+    const LONG tw = static_cast<LONG>(renderTarget_->desc().Width);
+    const LONG th = static_cast<LONG>(renderTarget_->desc().Height);
+    const bool flip = drawsToWindow();
     auto clearRect = [&](LONG x1, LONG y1, LONG x2, LONG y2) {
         x1 = std::max(x1, vx1);
         y1 = std::max(y1, vy1);
@@ -850,14 +1019,16 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         y2 = std::min(y2, vy2);
         if (x2 <= x1 || y2 <= y1)
             return;
-        glScissor(x1, y1, x2 - x1, y2 - y1);
+        const bool whole = x1 == 0 && y1 == 0 && x2 == tw && y2 == th;
+        cache_.enable(GlStateCache::ScissorTest, !whole);
+        if (!whole)
+            glScissor(x1, flip ? th - y2 : y1, x2 - x1, y2 - y1);
         glClear(bits);
     };
     if (count == 0)
         clearRect(vx1, vy1, vx2, vy2);
     for (DWORD i = 0; i < count; ++i)
         clearRect(rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
-    glDisable(GL_SCISSOR_TEST);
     ++counters_.clears;
     return D3D_OK;
 }
@@ -869,10 +1040,18 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matri
 {
     if (!matrix)
         return D3DERR_INVALIDCALL;
+    // GL reloads only the matrix that changed: a new projection costs as
+    // much as a new world.
+    const auto store = [matrix](D3DMATRIX& slot, bool& dirty) {
+        if (std::memcmp(&slot, matrix, sizeof(D3DMATRIX)) != 0) {
+            slot = *matrix;
+            dirty = true;
+        }
+    };
     switch (state) {
-    case D3DTS_WORLD: world_ = *matrix; break;
-    case D3DTS_VIEW: view_ = *matrix; break;
-    case D3DTS_PROJECTION: projection_ = *matrix; break;
+    case D3DTS_WORLD: store(world_, modelviewDirty_); break;
+    case D3DTS_VIEW: store(view_, modelviewDirty_); break;
+    case D3DTS_PROJECTION: store(projection_, transformsDirty_); break;
     default:
         if (state >= D3DTS_TEXTURE0 && state < D3DTS_TEXTURE0 + 8) {
             textureTransforms_[state - D3DTS_TEXTURE0] = *matrix;
@@ -880,7 +1059,6 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matri
         }
         return D3DERR_INVALIDCALL;
     }
-    transformsDirty_ = true;
     return D3D_OK;
 }
 
@@ -926,47 +1104,67 @@ HRESULT Device::GetViewport(D3DVIEWPORT9* viewport)
 
 void Device::applyViewport()
 {
-    // Target rows are stored top first, so window y equals screen y.
-    glViewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
-               static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
-    glDepthRange(viewport_.MinZ, viewport_.MaxZ);
+    // Renderbuffer and texture rows are stored top first, so there GL's y
+    // equals the screen's; the window's rows run bottom up.
+    GLint y = static_cast<GLint>(viewport_.Y);
+    if (drawsToWindow())
+        y = static_cast<GLint>(renderTarget_->desc().Height) - y - static_cast<GLint>(viewport_.Height);
+    cache_.viewport(static_cast<GLint>(viewport_.X), y, static_cast<GLsizei>(viewport_.Width),
+                    static_cast<GLsizei>(viewport_.Height));
+    cache_.depthRange(viewport_.MinZ, viewport_.MaxZ);
 }
 
 void Device::applyTransforms()
 {
+    const bool rhw = (fvf_ & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
+    const bool flip = drawsToWindow();
+    if (transformsDirty_ || rhw != transformsRhw_ || flip != transformsFlipped_) {
+        transformsDirty_ = false;
+        modelviewDirty_ = true;
+        transformsRhw_ = rhw;
+        transformsFlipped_ = flip;
+        loadProjection();
+    }
+    if (modelviewDirty_) {
+        modelviewDirty_ = false;
+        if (rhw) {
+            glLoadIdentity();
+        } else {
+            glLoadMatrixf(&view_.m[0][0]);
+            glMultMatrixf(&world_.m[0][0]);
+        }
+    }
+}
+
+void Device::loadProjection()
+{
+    const bool rhw = transformsRhw_;
+    const bool flip = transformsFlipped_;
+    // Screen y grows downwards; in GL's window coordinates of a top-first
+    // target it grows upwards too (sign +1), of the window downwards (-1).
+    const float sy = flip ? -1.0f : 1.0f;
     const float w = static_cast<float>(viewport_.Width);
     const float h = static_cast<float>(viewport_.Height);
     glMatrixMode(GL_PROJECTION);
-    if ((fvf_ & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW) {
+    if (rhw) {
         // Screen positions: pixel x covers [x - 0.5, x + 0.5) as in Direct3D.
         const float vx = static_cast<float>(viewport_.X);
         const float vy = static_cast<float>(viewport_.Y);
         const GLfloat m[16] = {2.0f / w, 0, 0, 0,
-                               0, 2.0f / h, 0, 0,
+                               0, sy * 2.0f / h, 0, 0,
                                0, 0, 2.0f, 0,
-                               2.0f * (0.5f - vx) / w - 1.0f, 2.0f * (0.5f - vy) / h - 1.0f, -1.0f, 1.0f};
+                               2.0f * (0.5f - vx) / w - 1.0f, sy * (2.0f * (0.5f - vy) / h - 1.0f), -1.0f, 1.0f};
         glLoadMatrixf(m);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
     } else {
-        // Direct3D clip space to OpenGL's: y flipped (rows stored top first),
+        // Direct3D clip space to OpenGL's: y flipped for a top-first target,
         // pixel centres moved by half a pixel, depth 0..1 to -1..1.
         const GLfloat fix[16] = {1, 0, 0, 0,
-                                 0, -1, 0, 0,
+                                 0, -sy, 0, 0,
                                  0, 0, 2, 0,
-                                 1.0f / w, 1.0f / h, -1, 1};
+                                 1.0f / w, sy * 1.0f / h, -1, 1};
         glLoadMatrixf(fix);
         glMultMatrixf(&projection_.m[0][0]);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadMatrixf(&view_.m[0][0]);
-        glMultMatrixf(&world_.m[0][0]);
     }
-    for (DWORD s = 0; s < D3D9_MAX_TEXTURE_STAGES; ++s) {
-        gl_.ActiveTexture(GL_TEXTURE0 + s);
-        glMatrixMode(GL_TEXTURE);
-        glLoadIdentity();
-    }
-    gl_.ActiveTexture(GL_TEXTURE0);
     glMatrixMode(GL_MODELVIEW);
 }
 
@@ -1038,94 +1236,70 @@ HRESULT Device::GetFVF(DWORD* fvf)
 void Device::applyRenderStates()
 {
     const auto& rs = renderStates_;
-    if (rs[D3DRS_ZENABLE] != D3DZB_FALSE && depthStencil_)
-        glEnable(GL_DEPTH_TEST);
-    else
-        glDisable(GL_DEPTH_TEST);
-    glDepthFunc(glCompare(rs[D3DRS_ZFUNC]));
-    glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    cache_.enable(GlStateCache::DepthTest, rs[D3DRS_ZENABLE] != D3DZB_FALSE && depthStencil_);
+    cache_.depthFunc(glCompare(rs[D3DRS_ZFUNC]));
+    cache_.depthMask(rs[D3DRS_ZWRITEENABLE] != 0);
 
+    cache_.enable(GlStateCache::Blend, rs[D3DRS_ALPHABLENDENABLE] != 0);
     if (rs[D3DRS_ALPHABLENDENABLE]) {
-        glEnable(GL_BLEND);
         if (rs[D3DRS_SEPARATEALPHABLENDENABLE]) {
-            gl_.BlendFuncSeparate(glBlendFactor(rs[D3DRS_SRCBLEND]), glBlendFactor(rs[D3DRS_DESTBLEND]),
-                                  glBlendFactor(rs[D3DRS_SRCBLENDALPHA]),
-                                  glBlendFactor(rs[D3DRS_DESTBLENDALPHA]));
-            gl_.BlendEquationSeparate(glBlendOp(rs[D3DRS_BLENDOP]), glBlendOp(rs[D3DRS_BLENDOPALPHA]));
+            cache_.blendFunc(glBlendFactor(rs[D3DRS_SRCBLEND]), glBlendFactor(rs[D3DRS_DESTBLEND]),
+                             glBlendFactor(rs[D3DRS_SRCBLENDALPHA]),
+                             glBlendFactor(rs[D3DRS_DESTBLENDALPHA]));
+            cache_.blendEquation(glBlendOp(rs[D3DRS_BLENDOP]), glBlendOp(rs[D3DRS_BLENDOPALPHA]));
         } else {
             const GLenum src = glBlendFactor(rs[D3DRS_SRCBLEND]);
             const GLenum dst = glBlendFactor(rs[D3DRS_DESTBLEND]);
-            gl_.BlendFuncSeparate(src, dst, src, dst);
+            cache_.blendFunc(src, dst, src, dst);
             const GLenum op = glBlendOp(rs[D3DRS_BLENDOP]);
-            gl_.BlendEquationSeparate(op, op);
+            cache_.blendEquation(op, op);
         }
-    } else {
-        glDisable(GL_BLEND);
     }
 
-    if (rs[D3DRS_ALPHATESTENABLE]) {
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(glCompare(rs[D3DRS_ALPHAFUNC]), (rs[D3DRS_ALPHAREF] & 0xff) / 255.0f);
-    } else {
-        glDisable(GL_ALPHA_TEST);
-    }
+    cache_.enable(GlStateCache::AlphaTest, rs[D3DRS_ALPHATESTENABLE] != 0);
+    if (rs[D3DRS_ALPHATESTENABLE])
+        cache_.alphaFunc(glCompare(rs[D3DRS_ALPHAFUNC]), (rs[D3DRS_ALPHAREF] & 0xff) / 255.0f);
 
-    // Rows are stored top first, so what the screen shows clockwise is
-    // counter-clockwise to OpenGL.
-    glFrontFace(GL_CCW);
+    // In a top-first target what the screen shows clockwise is
+    // counter-clockwise to OpenGL; in the window it is clockwise.
+    cache_.frontFace(drawsToWindow() ? GL_CW : GL_CCW);
     switch (rs[D3DRS_CULLMODE]) {
-    case D3DCULL_CCW: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
-    case D3DCULL_CW: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
-    default: glDisable(GL_CULL_FACE); break;
+    case D3DCULL_CCW: cache_.enable(GlStateCache::CullFace, true); cache_.cullFace(GL_BACK); break;
+    case D3DCULL_CW: cache_.enable(GlStateCache::CullFace, true); cache_.cullFace(GL_FRONT); break;
+    default: cache_.enable(GlStateCache::CullFace, false); break;
     }
 
     switch (rs[D3DRS_FILLMODE]) {
-    case D3DFILL_POINT: glPolygonMode(GL_FRONT_AND_BACK, GL_POINT); break;
-    case D3DFILL_WIREFRAME: glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); break;
-    default: glPolygonMode(GL_FRONT_AND_BACK, GL_FILL); break;
+    case D3DFILL_POINT: cache_.polygonMode(GL_POINT); break;
+    case D3DFILL_WIREFRAME: cache_.polygonMode(GL_LINE); break;
+    default: cache_.polygonMode(GL_FILL); break;
     }
-    glShadeModel(rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
+    cache_.shadeModel(rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
     const DWORD mask = rs[D3DRS_COLORWRITEENABLE];
-    glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
-    glDisable(GL_FOG);
-    glDisable(GL_DITHER);
+    cache_.colorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
 
     // Fixed-function lighting without lights: the ambient term alone.
     const bool lit = rs[D3DRS_LIGHTING] && (fvf_ & D3DFVF_POSITION_MASK) != D3DFVF_XYZRHW;
+    cache_.enable(GlStateCache::Lighting, lit);
     if (lit) {
         float ambient[4];
         colourOf(rs[D3DRS_AMBIENT], ambient);
         ambient[3] = 1.0f;
-        glEnable(GL_LIGHTING);
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
         const float zero[4] = {0, 0, 0, 1};
         glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, zero);
         glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, zero);
         glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, zero);
-        if ((fvf_ & D3DFVF_DIFFUSE) && rs[D3DRS_COLORVERTEX]) {
+        const bool colourMaterial = (fvf_ & D3DFVF_DIFFUSE) && rs[D3DRS_COLORVERTEX];
+        if (colourMaterial)
             glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
-            glEnable(GL_COLOR_MATERIAL);
-        } else {
-            glDisable(GL_COLOR_MATERIAL);
-        }
+        cache_.enable(GlStateCache::ColorMaterial, colourMaterial);
     } else {
-        glDisable(GL_LIGHTING);
-        glDisable(GL_COLOR_MATERIAL);
+        cache_.enable(GlStateCache::ColorMaterial, false);
     }
 }
 
-void Device::applyTextureStages()
-{
-    // Without textures every stage passes the diffuse colour through.
-    for (DWORD s = 0; s < D3D9_MAX_TEXTURE_STAGES; ++s) {
-        gl_.ActiveTexture(GL_TEXTURE0 + s);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_TEXTURE_CUBE_MAP);
-    }
-    gl_.ActiveTexture(GL_TEXTURE0);
-    applyStageTextures();
-    applyStageCombiners();
-}
+void Device::applyTextureStages() { applyStageCombiners(); }
 
 // ---------------------------------------------------------------------------
 // Drawing
@@ -1133,6 +1307,8 @@ void Device::applyTextureStages()
 void Device::prepareDraw()
 {
     makeCurrent();
+    if (activeOcclusionQuery_)
+        activeOcclusionQuery_->resume();
     bindTargets();
     applyViewport();
     applyTransforms();
@@ -1153,9 +1329,9 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount,
     prepareDraw();
 
     // The arrays of the FVF, each stage reading its D3DTSS_TEXCOORDINDEX set.
+    cache_.bindBuffer(GL_ARRAY_BUFFER, 0);
     enableVertexArrays(static_cast<const uint8_t*>(vertexData), stride);
     glDrawArrays(glPrimitiveOf(type), 0, static_cast<GLsizei>(n));
-    disableVertexArrays();
     return D3D_OK;
 }
 
@@ -1182,9 +1358,25 @@ bool Device::readBackBuffer(d3d9test::Image& image)
     image.width = w;
     image.height = h;
     image.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
-    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    if (backBufferInWindow_) {
+        // The window's rows run bottom up.
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(windowBuffer_);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+        const size_t stride = static_cast<size_t>(w) * 4;
+        std::vector<uint8_t> row(stride);
+        for (GLsizei y = 0; y < h / 2; ++y) {
+            uint8_t* top = &image.rgba[static_cast<size_t>(y) * stride];
+            uint8_t* bottom = &image.rgba[static_cast<size_t>(h - 1 - y) * stride];
+            std::memcpy(row.data(), top, stride);
+            std::memcpy(top, bottom, stride);
+            std::memcpy(bottom, row.data(), stride);
+        }
+    } else {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    }
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     return glGetError() == GL_NO_ERROR;
 }

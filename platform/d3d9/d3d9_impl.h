@@ -11,6 +11,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3d9_test.h"
 #include "platform/d3d9/gl_functions.h"
+#include "platform/d3d9/gl_state_cache.h"
 
 namespace d3d9impl {
 
@@ -114,13 +115,24 @@ public:
 
     // The device ends an open query before it deletes its context objects.
     void endIfActive();
+    // An open query stops counting in GL at a Present and counts on in a
+    // further GL query from the next draw; its result is the sum.
+    void suspend();
+    void resume();
 
 private:
     ~Query() override;
+    void beginMeasuring();
+    void dropFence();
+    void dropSegments();
+    bool resultsAvailable() const;
 
     Device* device_;
     D3DQUERYTYPE type_;
     GLuint id_ = 0;
+    std::vector<GLuint> segments_;  // the further GL queries after id_
+    bool glRunning_ = false;        // one of them (or id_) is begun in GL
+    GLsync fence_ = nullptr;  // set when the query ends: waiting on it blocks
     bool active_ = false;
     bool issued_ = false;
     ULONG refs_ = 1;
@@ -175,6 +187,11 @@ public:
                               D3DPOOL pool, IDirect3DCubeTexture9** texture,
                               void* sharedHandle) override;
     HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override;
+    // A managed A8R8G8B8 texture of one level made and filled in one upload
+    // from tightly packed 8-bit rows, top first, of a GL pixel format
+    // (GL_RGBA, GL_BGRA, GL_RGB, GL_BGR, GL_LUMINANCE, GL_LUMINANCE_ALPHA).
+    HRESULT CreateFilledTexture(UINT width, UINT height, GLenum pixelFormat, const void* pixels,
+                                IDirect3DTexture9** texture);
     HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) override;
     // Buffers and drawing from them (d3d9_buffers.cpp).
     HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
@@ -194,6 +211,7 @@ public:
     // --- used by the device's objects ---------------------------------------
     void makeCurrent();
     const GlFunctions& gl() const { return gl_; }
+    GlStateCache& glState() { return cache_; }
     bool isLost() const { return lost_ != LostState::None; }
     void addDefaultPoolObject() { ++defaultPoolObjects_; }
     void removeDefaultPoolObject() { --defaultPoolObjects_; }
@@ -221,24 +239,37 @@ private:
     void destroySwapChain();
     void installDefaultStates();
     void setTargets(Surface* colour, Surface* depth);
+    // Binds the framebuffer of the targets: the window's own back buffer when
+    // the back buffer lives there this frame, else the device's framebuffer
+    // object.
     void bindTargets();
+    // Whether drawing goes to the window, whose rows run bottom up.
+    bool drawsToWindow() const { return renderTarget_ && renderTarget_ == backBuffer_ && backBufferInWindow_; }
+    // Whether this frame's back buffer can be the window's: a window of the
+    // back buffer's size with matching colour, depth and stencil.
+    bool windowCanHoldBackBuffer() const;
+    // Copies the window's picture into the back buffer's renderbuffer, where
+    // the rest of the frame is drawn.
+    void moveBackBufferToFbo();
+    // Binds the device's framebuffer object with the targets attached.
+    void attachTargets();
     void applyViewport();
     void applyTransforms();
+    void loadProjection();
     void applyRenderStates();
     void applyTextureStages();
     // Everything a draw call sets up before it hands GL its vertices: the
     // context, the targets, the viewport, the transforms and the states.
     void prepareDraw();
-    // Binds the stage textures (d3d9_texture.cpp); the second drops them all.
-    void applyStageTextures();
+    // Drops every stage's texture (d3d9_texture.cpp).
     void releaseStageTextures();
-    // Stage colour and alpha operations as texture combiners, and the sampler
-    // states of the stage textures (d3d9_states.cpp).
+    // The running stages: textures bound and enabled, their sampler states,
+    // colour and alpha operations as texture combiners; later units off
+    // (d3d9_states.cpp).
     void applyStageCombiners();
     // Vertex arrays of the current FVF from base (client memory or a bound
     // buffer's offset); the second turns them off again (d3d9_states.cpp).
     void enableVertexArrays(const uint8_t* base, UINT stride);
-    void disableVertexArrays();
     D3DCOLOR textureFactor() const { return renderStates_[D3DRS_TEXTUREFACTOR]; }
 
     ULONG refs_ = 1;
@@ -246,6 +277,7 @@ private:
     SDL_Window* sdlWindow_;
     SDL_GLContext context_ = nullptr;
     GlFunctions gl_;
+    GlStateCache cache_;
     Adapter adapter_;
     D3DPRESENT_PARAMETERS params_{};
 
@@ -256,13 +288,26 @@ private:
     Surface* renderTarget_ = nullptr;  // a reference is held when not device-owned
     Surface* depthStencil_ = nullptr;
     bool targetsDirty_ = true;
+    // The window's default framebuffer: the buffer drawn to, and whether its
+    // colour, depth and stencil match the swap chain's formats.
+    GLenum windowBuffer_ = GL_BACK;
+    bool windowFormatFits_ = false;
+    // Where the back buffer's picture is: the window's back buffer or the
+    // renderbuffer; decided when a frame first draws to it.
+    bool backBufferInWindow_ = false;
+    bool frameStarted_ = false;
+    // The transforms as last loaded: for screen positions or not, flipped.
+    bool transformsRhw_ = false;
+    bool transformsFlipped_ = false;
+    int runningStages_ = 0;
 
     D3DVIEWPORT9 viewport_{};
     D3DMATRIX world_{};
     D3DMATRIX view_{};
     D3DMATRIX projection_{};
     std::array<D3DMATRIX, 8> textureTransforms_{};
-    bool transformsDirty_ = true;
+    bool transformsDirty_ = true;  // the projection, the viewport or the target
+    bool modelviewDirty_ = true;   // the world or the view
     std::array<DWORD, D3D9_RENDER_STATE_COUNT> renderStates_{};
     std::array<std::array<DWORD, D3D9_TEXTURE_STAGE_STATE_COUNT>, D3D9_MAX_TEXTURE_STAGES>
         stageStates_{};
@@ -288,6 +333,24 @@ private:
     HRESULT failResetResult_ = D3DERR_DEVICELOST;
     d3d9test::DeviceCounters counters_;
 };
+
+// The sampler parameters last set on a texture object (texture parameters
+// belong to the object, not to the stage).
+struct SamplerParams {
+    GLint wrap[3] = {GL_REPEAT, GL_REPEAT, GL_REPEAT};
+    GLint mag = GL_NEAREST;
+    GLint min = GL_NEAREST;
+    GLfloat border[4] = {0, 0, 0, 0};
+};
+
+// What a stage needs of a device texture (d3d9_texture.cpp).
+struct TextureBinding {
+    GLuint name = 0;
+    GLenum target = 0;
+    DWORD levels = 0;
+    SamplerParams* applied = nullptr;
+};
+TextureBinding textureBindingOf(IDirect3DBaseTexture9* texture);
 
 // How many vertices a count of primitives of a type takes (0 for an
 // unknown type), and the GL primitive that draws them.

@@ -19,6 +19,7 @@
 // stage settings).
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/d3d9/d3d9_impl.h"
 
@@ -51,25 +52,11 @@ GLint glAlphaOperand(DWORD arg)
     return (arg & D3DTA_COMPLEMENT) ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;
 }
 
-// One half (colour or alpha) of a stage.
-struct CombinerNames {
-    GLenum combine, scale;
-    GLenum source[3];
-    GLenum operand[3];
-};
-constexpr CombinerNames kColourNames = {GL_COMBINE_RGB,
-                                        GL_RGB_SCALE,
-                                        {GL_SOURCE0_RGB, GL_SOURCE1_RGB, GL_SOURCE2_RGB},
-                                        {GL_OPERAND0_RGB, GL_OPERAND1_RGB, GL_OPERAND2_RGB}};
-constexpr CombinerNames kAlphaNames = {GL_COMBINE_ALPHA,
-                                       GL_ALPHA_SCALE,
-                                       {GL_SOURCE0_ALPHA, GL_SOURCE1_ALPHA, GL_SOURCE2_ALPHA},
-                                       {GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA, GL_OPERAND2_ALPHA}};
-
-// Sets one half of the current unit's combiner from a stage operation and its
-// three arguments (arg0, arg1, arg2).
-void setCombiner(const CombinerNames& names, DWORD op, const DWORD args[3], bool alpha)
+// Fills one half (0 colour, 1 alpha) of a unit's combiner from a stage
+// operation and its three arguments (arg0, arg1, arg2).
+void fillCombiner(CombinerState& state, int half, DWORD op, const DWORD args[3])
 {
+    const bool alpha = half == 1;
     GLint mode = GL_REPLACE;
     GLfloat scale = 1.0f;
     // Direct3D argument feeding GL sources 0, 1, 2 (-1: unused).
@@ -87,20 +74,20 @@ void setCombiner(const CombinerNames& names, DWORD op, const DWORD args[3], bool
     default:
         // Disabled alpha (or an operation this layer lacks): pass the
         // previous result on.
-        glTexEnvi(GL_TEXTURE_ENV, names.combine, GL_REPLACE);
-        glTexEnvf(GL_TEXTURE_ENV, names.scale, 1.0f);
-        glTexEnvi(GL_TEXTURE_ENV, names.source[0], GL_PREVIOUS);
-        glTexEnvi(GL_TEXTURE_ENV, names.operand[0], alpha ? GL_SRC_ALPHA : GL_SRC_COLOR);
+        state.combine[half] = GL_REPLACE;
+        state.scale[half] = 1.0f;
+        state.source[half][0] = GL_PREVIOUS;
+        state.operand[half][0] = alpha ? GL_SRC_ALPHA : GL_SRC_COLOR;
         return;
     }
-    glTexEnvi(GL_TEXTURE_ENV, names.combine, mode);
-    glTexEnvf(GL_TEXTURE_ENV, names.scale, scale);
+    state.combine[half] = mode;
+    state.scale[half] = scale;
     for (int i = 0; i < 3; ++i) {
         if (feed[i] < 0)
             continue;
         const DWORD arg = args[feed[i]];
-        glTexEnvi(GL_TEXTURE_ENV, names.source[i], glSource(arg));
-        glTexEnvi(GL_TEXTURE_ENV, names.operand[i], alpha ? glAlphaOperand(arg) : glColourOperand(arg));
+        state.source[half][i] = glSource(arg);
+        state.operand[half][i] = alpha ? glAlphaOperand(arg) : glColourOperand(arg);
     }
 }
 
@@ -138,69 +125,88 @@ void Device::applyStageCombiners()
     factor[2] = (tf & 0xff) / 255.0f;
     factor[3] = ((tf >> 24) & 0xff) / 255.0f;
 
+    int running = 0;
     for (DWORD s = 0; s < D3D9_MAX_TEXTURE_STAGES; ++s) {
         const auto& ts = stageStates_[s];
         if (ts[D3DTSS_COLOROP] == D3DTOP_DISABLE)
             break;
-        gl_.ActiveTexture(GL_TEXTURE0 + s);
+        const int unit = int(s);
         IDirect3DBaseTexture9* texture = textures_[s];
-        if (!texture && (ts[D3DTSS_COLORARG1] & D3DTA_SELECTMASK) == D3DTA_TEXTURE) {
-            // A stage whose first colour argument is a texture that is not
-            // there ends the cascade, as Direct3D's reference device does:
-            // what the stages before it made is drawn.
-            for (DWORD rest = s; rest < D3D9_MAX_TEXTURE_STAGES; ++rest) {
-                gl_.ActiveTexture(GL_TEXTURE0 + rest);
-                glDisable(GL_TEXTURE_2D);
-                glDisable(GL_TEXTURE_CUBE_MAP);
-            }
+        // A stage whose first colour argument is a texture that is not there
+        // ends the cascade, as Direct3D's reference device does: what the
+        // stages before it made is drawn.
+        if (!texture && (ts[D3DTSS_COLORARG1] & D3DTA_SELECTMASK) == D3DTA_TEXTURE)
             break;
-        }
         if (texture) {
+            const TextureBinding t = textureBindingOf(texture);
+            cache_.bindTexture(unit, t.target, t.name);
+            cache_.unitTarget(unit, t.target);
             const auto& ss = samplerStates_[s];
-            const GLenum target =
-                texture->GetType() == D3DRTYPE_CUBETEXTURE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-            glTexParameteri(target, GL_TEXTURE_WRAP_S, glAddress(ss[D3DSAMP_ADDRESSU]));
-            glTexParameteri(target, GL_TEXTURE_WRAP_T, glAddress(ss[D3DSAMP_ADDRESSV]));
-            if (target == GL_TEXTURE_CUBE_MAP)
-                glTexParameteri(target, GL_TEXTURE_WRAP_R, glAddress(ss[D3DSAMP_ADDRESSW]));
+            SamplerParams want = *t.applied;
+            want.wrap[0] = glAddress(ss[D3DSAMP_ADDRESSU]);
+            want.wrap[1] = glAddress(ss[D3DSAMP_ADDRESSV]);
+            if (t.target == GL_TEXTURE_CUBE_MAP)
+                want.wrap[2] = glAddress(ss[D3DSAMP_ADDRESSW]);
             if (ss[D3DSAMP_ADDRESSU] == D3DTADDRESS_BORDER || ss[D3DSAMP_ADDRESSV] == D3DTADDRESS_BORDER) {
-                float border[4];
                 const D3DCOLOR b = ss[D3DSAMP_BORDERCOLOR];
-                border[0] = ((b >> 16) & 0xff) / 255.0f;
-                border[1] = ((b >> 8) & 0xff) / 255.0f;
-                border[2] = (b & 0xff) / 255.0f;
-                border[3] = ((b >> 24) & 0xff) / 255.0f;
-                glTexParameterfv(target, GL_TEXTURE_BORDER_COLOR, border);
+                want.border[0] = ((b >> 16) & 0xff) / 255.0f;
+                want.border[1] = ((b >> 8) & 0xff) / 255.0f;
+                want.border[2] = (b & 0xff) / 255.0f;
+                want.border[3] = ((b >> 24) & 0xff) / 255.0f;
             }
             const bool magLinear = ss[D3DSAMP_MAGFILTER] == D3DTEXF_LINEAR ||
                                    ss[D3DSAMP_MAGFILTER] == D3DTEXF_ANISOTROPIC;
-            glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
-            glTexParameteri(target, GL_TEXTURE_MIN_FILTER,
-                            glMinFilter(ss[D3DSAMP_MINFILTER], ss[D3DSAMP_MIPFILTER],
-                                        texture->GetLevelCount()));
+            want.mag = magLinear ? GL_LINEAR : GL_NEAREST;
+            want.min = glMinFilter(ss[D3DSAMP_MINFILTER], ss[D3DSAMP_MIPFILTER], t.levels);
+            // Texture parameters belong to the texture: set what differs.
+            SamplerParams& held = *t.applied;
+            static const GLenum kWrap[3] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R};
+            for (int i = 0; i < 3; ++i)
+                if (held.wrap[i] != want.wrap[i]) {
+                    cache_.activeTexture(unit);
+                    glTexParameteri(t.target, kWrap[i], want.wrap[i]);
+                }
+            if (std::memcmp(held.border, want.border, sizeof(want.border)) != 0) {
+                cache_.activeTexture(unit);
+                glTexParameterfv(t.target, GL_TEXTURE_BORDER_COLOR, want.border);
+            }
+            if (held.mag != want.mag) {
+                cache_.activeTexture(unit);
+                glTexParameteri(t.target, GL_TEXTURE_MAG_FILTER, want.mag);
+            }
+            if (held.min != want.min) {
+                cache_.activeTexture(unit);
+                glTexParameteri(t.target, GL_TEXTURE_MIN_FILTER, want.min);
+            }
+            held = want;
         } else {
             // Combining needs an enabled unit; a missing texture reads as
             // opaque black.
             if (!standInTexture_) {
                 const uint32_t opaqueBlack = 0xFF000000u;  // bytes R, G, B, A = 0, 0, 0, 255
                 glGenTextures(1, &standInTexture_);
-                glBindTexture(GL_TEXTURE_2D, standInTexture_);
+                cache_.bindTexture(unit, GL_TEXTURE_2D, standInTexture_);
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &opaqueBlack);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             }
-            glBindTexture(GL_TEXTURE_2D, standInTexture_);
-            glEnable(GL_TEXTURE_2D);
+            cache_.bindTexture(unit, GL_TEXTURE_2D, standInTexture_);
+            cache_.unitTarget(unit, GL_TEXTURE_2D);
         }
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-        glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
+        CombinerState combiner;
+        std::memcpy(combiner.colour, factor, sizeof(factor));
         const DWORD colourArgs[3] = {ts[D3DTSS_COLORARG0], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2]};
         const DWORD alphaArgs[3] = {ts[D3DTSS_ALPHAARG0], ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2]};
-        setCombiner(kColourNames, ts[D3DTSS_COLOROP], colourArgs, false);
-        setCombiner(kAlphaNames, ts[D3DTSS_ALPHAOP], alphaArgs, true);
+        fillCombiner(combiner, 0, ts[D3DTSS_COLOROP], colourArgs);
+        fillCombiner(combiner, 1, ts[D3DTSS_ALPHAOP], alphaArgs);
+        cache_.combiner(unit, combiner);
+        running = unit + 1;
     }
-    gl_.ActiveTexture(GL_TEXTURE0);
+    // Units past the running stages draw nothing.
+    for (int unit = running; unit < GlStateCache::kUnits; ++unit)
+        cache_.unitTarget(unit, 0);
+    runningStages_ = running;
 }
 
 void Device::enableVertexArrays(const uint8_t* base, UINT stride)
@@ -215,22 +221,25 @@ void Device::enableVertexArrays(const uint8_t* base, UINT stride)
     case D3DFVF_XYZB4: offset = 28; break;
     default: offset = 12; break;
     }
-    glEnableClientState(GL_VERTEX_ARRAY);
+    cache_.clientArray(GlStateCache::VertexArray, true);
     glVertexPointer(3, GL_FLOAT, glStride, base);
-    if (fvf_ & D3DFVF_NORMAL) {
-        glEnableClientState(GL_NORMAL_ARRAY);
+    const bool normals = (fvf_ & D3DFVF_NORMAL) != 0;
+    cache_.clientArray(GlStateCache::NormalArray, normals);
+    if (normals) {
         glNormalPointer(GL_FLOAT, glStride, base + offset);
         offset += 12;
     }
     if (fvf_ & D3DFVF_PSIZE)
         offset += 4;
     if (fvf_ & D3DFVF_DIFFUSE) {
-        glEnableClientState(GL_COLOR_ARRAY);
+        cache_.clientArray(GlStateCache::ColorArray, true);
         // A D3DCOLOR lies in memory as blue, green, red, alpha.
         glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, glStride, base + offset);
+        cache_.currentColourUnknown();
         offset += 4;
     } else {
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);  // Direct3D's diffuse default: opaque white
+        cache_.clientArray(GlStateCache::ColorArray, false);
+        cache_.currentColourWhite();  // Direct3D's diffuse default: opaque white
     }
     if (fvf_ & D3DFVF_SPECULAR)
         offset += 4;
@@ -245,33 +254,16 @@ void Device::enableVertexArrays(const uint8_t* base, UINT stride)
         setSize[i] = kSizes[(fvf_ >> (16 + 2 * i)) & 3];
         offset += 4 * size_t(setSize[i]);
     }
-    // Each running stage reads the set its D3DTSS_TEXCOORDINDEX names.
-    for (DWORD s = 0; s < D3D9_MAX_TEXTURE_STAGES; ++s) {
-        if (stageStates_[s][D3DTSS_COLOROP] == D3DTOP_DISABLE)
-            break;
-        const DWORD set = stageStates_[s][D3DTSS_TEXCOORDINDEX] & 0xFFFF;
-        gl_.ClientActiveTexture(GL_TEXTURE0 + s);
+    // Each running stage reads the set its D3DTSS_TEXCOORDINDEX names; a unit
+    // without a set reads its current coordinate.
+    for (int unit = 0; unit < GlStateCache::kUnits; ++unit) {
+        const DWORD set = unit < runningStages_ ? stageStates_[size_t(unit)][D3DTSS_TEXCOORDINDEX] & 0xFFFF : sets;
+        cache_.texCoordArray(unit, set < sets);
         if (set < sets) {
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            cache_.clientActiveTexture(unit);
             glTexCoordPointer(setSize[set], GL_FLOAT, glStride, base + setOffset[set]);
-        } else {
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);  // the unit's current coordinate
         }
     }
-    gl_.ClientActiveTexture(GL_TEXTURE0);
-}
-
-void Device::disableVertexArrays()
-{
-    for (DWORD s = 0; s < D3D9_MAX_TEXTURE_STAGES; ++s) {
-        gl_.ClientActiveTexture(GL_TEXTURE0 + s);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
-    gl_.ClientActiveTexture(GL_TEXTURE0);
-    gl_.ActiveTexture(GL_TEXTURE0);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
 }
 
 }  // namespace d3d9impl

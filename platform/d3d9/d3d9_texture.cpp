@@ -111,35 +111,50 @@ protected:
         for (Surface* surface : surfaces_)
             if (surface)
                 surface->Release();
-        if (id_)
+        if (id_) {
             glDeleteTextures(1, &id_);
+            device_->glState().forgetTexture(id_);
+        }
         if (countsAsDefaultPool_)
             device_->removeDefaultPoolObject();
     }
 
-    // Allocates every level of every face; false when GL refused.
-    bool allocate()
+    // Allocates every level of every face, level 0 of a 2D texture filled
+    // from `pixels` (tightly packed rows, top first, of `pixelFormat` bytes)
+    // when given; false when GL refused.
+    bool allocate(const void* pixels = nullptr, GLenum pixelFormat = 0)
     {
         device_->makeCurrent();
         drainGlErrors();
         glGenTextures(1, &id_);
-        glBindTexture(target_, id_);
+        device_->glState().bindTexture(0, target_, id_);
+        if (pixels)
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         for (UINT face = 0; face < faces_; ++face) {
             const GLenum faceTarget =
                 target_ == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : target_;
-            for (UINT level = 0; level < levels_; ++level)
+            for (UINT level = 0; level < levels_; ++level) {
+                const bool fill = pixels && level == 0 && target_ == GL_TEXTURE_2D;
                 glTexImage2D(faceTarget, GLint(level), gl_.internalFormat,
                              GLsizei(levelSize(width_, level)), GLsizei(levelSize(height_, level)),
-                             0, gl_.format, gl_.type, nullptr);
+                             0, fill ? pixelFormat : gl_.format, fill ? GL_UNSIGNED_BYTE : gl_.type,
+                             fill ? pixels : nullptr);
+            }
         }
+        if (pixels)
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexParameteri(target_, GL_TEXTURE_BASE_LEVEL, 0);
         glTexParameteri(target_, GL_TEXTURE_MAX_LEVEL, GLint(levels_ - 1));
         glTexParameteri(target_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(target_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteriv(target_, GL_TEXTURE_SWIZZLE_RGBA, gl_.swizzle);
-        glBindTexture(target_, 0);
         return glGetError() == GL_NO_ERROR;
     }
+
+public:
+    TextureBinding binding() { return {id_, target_, levels_, &applied_}; }
+
+protected:
 
     ULONG addRef()
     {
@@ -225,6 +240,7 @@ protected:
     D3DPOOL pool_;
     GlFormat gl_;
     std::vector<Surface*> surfaces_;
+    SamplerParams applied_;
     ULONG refs_ = 0;
     int bindings_ = 0;
     bool countsAsDefaultPool_ = false;
@@ -271,16 +287,19 @@ public:
         Lock& lock = locks_[level];
         lock.pitch = (w * gl_.bytesPerPixel + kPitchAlignment - 1) / kPitchAlignment *
                      kPitchAlignment;
-        lock.bytes.assign(size_t(lock.pitch) * h, 0);
+        // A dynamic texture keeps its buffer between locks: a discarding lock
+        // then costs nothing (its bytes are the last ones written).
+        const size_t bytes = size_t(lock.pitch) * h;
+        if (lock.bytes.size() != bytes)
+            lock.bytes.assign(bytes, 0);
         if (!(flags & D3DLOCK_DISCARD)) {
             device_->makeCurrent();
-            glBindTexture(GL_TEXTURE_2D, id_);
+            device_->glState().bindTexture(0, GL_TEXTURE_2D, id_);
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
             glPixelStorei(GL_PACK_ROW_LENGTH, GLint(lock.pitch / gl_.bytesPerPixel));
             glGetTexImage(GL_TEXTURE_2D, GLint(level), gl_.format, gl_.type, lock.bytes.data());
             glPixelStorei(GL_PACK_ROW_LENGTH, 0);
             glPixelStorei(GL_PACK_ALIGNMENT, 4);
-            glBindTexture(GL_TEXTURE_2D, 0);
         }
         lock.locked = true;
         lock.readOnly = (flags & D3DLOCK_READONLY) != 0;
@@ -299,7 +318,7 @@ public:
         Lock& lock = locks_[level];
         if (!lock.readOnly) {
             device_->makeCurrent();
-            glBindTexture(GL_TEXTURE_2D, id_);
+            device_->glState().bindTexture(0, GL_TEXTURE_2D, id_);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(lock.pitch / gl_.bytesPerPixel));
             glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, GLsizei(levelSize(width_, level)),
@@ -307,11 +326,12 @@ public:
                             lock.bytes.data());
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            glBindTexture(GL_TEXTURE_2D, 0);
         }
         lock.locked = false;
-        lock.bytes.clear();
-        lock.bytes.shrink_to_fit();
+        if (!(usage_ & D3DUSAGE_DYNAMIC)) {
+            lock.bytes.clear();
+            lock.bytes.shrink_to_fit();
+        }
         return D3D_OK;
     }
 
@@ -364,6 +384,16 @@ TextureObject* objectOf(IDirect3DBaseTexture9* texture)
     return texture ? dynamic_cast<TextureObject*>(texture) : nullptr;
 }
 
+}  // namespace
+
+TextureBinding textureBindingOf(IDirect3DBaseTexture9* texture)
+{
+    TextureObject* object = objectOf(texture);
+    return object ? object->binding() : TextureBinding{};
+}
+
+namespace {
+
 HRESULT checkCreation(UINT width, UINT height, UINT& levels, DWORD usage, D3DFORMAT format,
                       D3DPOOL pool, GlFormat& gl)
 {
@@ -407,6 +437,27 @@ HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
     auto* result = new Texture2D(this, width, height, levels, usage, format, pool, gl);
     result->AddRef();
     if (!result->allocate()) {
+        result->Release();
+        return D3DERR_OUTOFVIDEOMEMORY;
+    }
+    *texture = result;
+    return D3D_OK;
+}
+
+HRESULT Device::CreateFilledTexture(UINT width, UINT height, GLenum pixelFormat,
+                                    const void* pixels, IDirect3DTexture9** texture)
+{
+    if (!texture || !pixels)
+        return D3DERR_INVALIDCALL;
+    *texture = nullptr;
+    GlFormat gl{};
+    UINT levels = 1;
+    HRESULT hr = checkCreation(width, height, levels, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, gl);
+    if (FAILED(hr))
+        return hr;
+    auto* result = new Texture2D(this, width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, gl);
+    result->AddRef();
+    if (!result->allocate(pixels, pixelFormat)) {
         result->Release();
         return D3DERR_OUTOFVIDEOMEMORY;
     }
@@ -462,22 +513,6 @@ HRESULT Device::GetTexture(DWORD stage, IDirect3DBaseTexture9** texture)
     if (*texture)
         (*texture)->AddRef();
     return D3D_OK;
-}
-
-void Device::applyStageTextures()
-{
-    // Stages run in order up to the first disabled one, as in Direct3D.
-    for (DWORD s = 0; s < D3D9_MAX_TEXTURE_STAGES; ++s) {
-        if (stageStates_[s][D3DTSS_COLOROP] == D3DTOP_DISABLE)
-            break;
-        TextureObject* object = objectOf(textures_[s]);
-        if (!object)
-            continue;
-        gl_.ActiveTexture(GL_TEXTURE0 + s);
-        glBindTexture(object->glTarget(), object->glName());
-        glEnable(object->glTarget());
-    }
-    gl_.ActiveTexture(GL_TEXTURE0);
 }
 
 void Device::releaseStageTextures()

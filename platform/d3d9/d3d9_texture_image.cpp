@@ -4,7 +4,9 @@
 #include <IL/il.h>
 
 #include <cstring>
+#include <vector>
 
+#include "platform/d3d9/d3d9_impl.h"
 #include "platform/d3d9/d3d9_texture.h"
 
 namespace {
@@ -31,6 +33,21 @@ private:
     ILuint previous_;
 };
 
+// The GL pixel format that uploads an 8-bit image of the DevIL format as
+// is, or 0 when DevIL has to convert it first.
+GLenum uploadFormatOf(ILint format)
+{
+    switch (format) {
+    case IL_RGBA: return GL_RGBA;
+    case IL_BGRA: return GL_BGRA;
+    case IL_RGB: return GL_RGB;
+    case IL_BGR: return GL_BGR;
+    case IL_LUMINANCE: return GL_LUMINANCE;
+    case IL_LUMINANCE_ALPHA: return GL_LUMINANCE_ALPHA;
+    default: return 0;
+    }
+}
+
 }  // namespace
 
 HRESULT D3D9CreateTextureFromImage(IDirect3DDevice9* device, uint32_t image,
@@ -44,46 +61,44 @@ HRESULT D3D9CreateTextureFromImage(IDirect3DDevice9* device, uint32_t image,
 
     BoundImageKeeper keeper;
     drainIlErrors();
+    auto* impl = static_cast<d3d9impl::Device*>(device);
 
-    // Convert a copy, so the caller's image keeps its format.
+    // An 8-bit picture stored top row first goes to GL as it is: one upload,
+    // no copy.
+    ilBindImage(image);
+    const ILint width = ilGetInteger(IL_IMAGE_WIDTH);
+    const ILint height = ilGetInteger(IL_IMAGE_HEIGHT);
+    if (width <= 0 || height <= 0)
+        return D3DERR_INVALIDCALL;
+    const GLenum direct = ilGetInteger(IL_IMAGE_TYPE) == IL_UNSIGNED_BYTE
+                              ? uploadFormatOf(ilGetInteger(IL_IMAGE_FORMAT))
+                              : 0;
+    if (direct && ilGetInteger(IL_IMAGE_ORIGIN) != IL_ORIGIN_LOWER_LEFT && ilGetData())
+        return impl->CreateFilledTexture(UINT(width), UINT(height), direct, ilGetData(), texture);
+
+    // Anything else: DevIL converts a copy, so the caller's image keeps its
+    // format, and a bottom-up picture is turned over on the way.
     ILuint copy = ilGenImage();
     ilBindImage(copy);
     if (!ilCopyImage(image) || !ilConvertImage(IL_BGRA, IL_UNSIGNED_BYTE)) {
         ilDeleteImage(copy);
         return D3DERR_INVALIDCALL;
     }
-    const ILint width = ilGetInteger(IL_IMAGE_WIDTH);
-    const ILint height = ilGetInteger(IL_IMAGE_HEIGHT);
     const bool bottomUp = ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT;
     const ILubyte* pixels = ilGetData();
-    if (width <= 0 || height <= 0 || !pixels) {
+    if (!pixels) {
         ilDeleteImage(copy);
         return D3DERR_INVALIDCALL;
     }
-
-    IDirect3DTexture9* result = nullptr;
-    HRESULT hr = device->CreateTexture(UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8,
-                                       D3DPOOL_MANAGED, &result, nullptr);
-    if (SUCCEEDED(hr)) {
-        D3DLOCKED_RECT locked;
-        hr = result->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD);
-        if (SUCCEEDED(hr)) {
-            const size_t rowBytes = size_t(width) * 4;
-            auto* out = static_cast<uint8_t*>(locked.pBits);
-            for (ILint y = 0; y < height; ++y) {
-                // Row 0 of the texture is the image's top row.
-                const ILint source = bottomUp ? height - 1 - y : y;
-                std::memcpy(out + size_t(y) * size_t(locked.Pitch),
-                            pixels + size_t(source) * rowBytes, rowBytes);
-            }
-            hr = result->UnlockRect(0);
-        }
-        if (FAILED(hr)) {
-            result->Release();
-            result = nullptr;
-        }
+    std::vector<uint8_t> turned;
+    if (bottomUp) {
+        const size_t rowBytes = size_t(width) * 4;
+        turned.resize(rowBytes * size_t(height));
+        for (ILint y = 0; y < height; ++y)
+            std::memcpy(&turned[size_t(y) * rowBytes], pixels + size_t(height - 1 - y) * rowBytes, rowBytes);
+        pixels = turned.data();
     }
+    const HRESULT hr = impl->CreateFilledTexture(UINT(width), UINT(height), GL_BGRA, pixels, texture);
     ilDeleteImage(copy);
-    *texture = result;
     return hr;
 }

@@ -48,6 +48,9 @@ bool GlFunctions::load(const char** missing)
     ok &= fetch(BufferData, "glBufferData", missing);
     ok &= fetch(BufferSubData, "glBufferSubData", missing);
     ok &= fetch(GenerateMipmap, "glGenerateMipmap", missing);
+    ok &= fetch(FenceSync, "glFenceSync", missing);
+    ok &= fetch(ClientWaitSync, "glClientWaitSync", missing);
+    ok &= fetch(DeleteSync, "glDeleteSync", missing);
     return ok;
 }
 

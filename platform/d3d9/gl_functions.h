@@ -34,6 +34,9 @@ struct GlFunctions {
     PFNGLBUFFERDATAPROC BufferData = nullptr;
     PFNGLBUFFERSUBDATAPROC BufferSubData = nullptr;
     PFNGLGENERATEMIPMAPPROC GenerateMipmap = nullptr;
+    PFNGLFENCESYNCPROC FenceSync = nullptr;
+    PFNGLCLIENTWAITSYNCPROC ClientWaitSync = nullptr;
+    PFNGLDELETESYNCPROC DeleteSync = nullptr;
 
     // Fetches every entry point from the current context; false (with the
     // missing name) when one is absent.

@@ -564,6 +564,10 @@ HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* win
         flags |= SDL_WINDOW_BORDERLESS;
     const int w = std::max(width, 1);
     const int h = std::max(height, 1);
+    // A depth and stencil of the device's usual depth surface, so the device
+    // can draw into the window's own buffers.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_Window* sdl = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
     if (!sdl) {
         // A video driver without OpenGL still gives a window for everything
