@@ -4,8 +4,11 @@
 // render queue, materials, Present and the wait for the GPU); "RawGL" draws
 // the same quads in their own window with plain OpenGL, as few draw calls as
 // the order allows (opaque quads grouped by picture, translucent ones back
-// to front), then swaps and waits with glFinish.  Run under xvfb-run; the
-// ratio of the two frame times is the engine's overhead.
+// to front), then swaps and waits with glFinish.  Both draw straight into
+// their window's back buffer (the device does when the window fits its back
+// buffer) and present by swapping, so the ratio of the two frame times is the
+// engine's overhead.  Run under xvfb-run.  The level scene with the SDL
+// reference and a pixel comparison is bench/level.
 
 #include <GL/gl.h>
 #include <IL/il.h>

@@ -576,6 +576,7 @@ bool Device::createSwapChain()
                                                                   : depthBits == 24 && stencilBits == 8;
     windowFormatFits_ = alphaFits && depthFits;
     backBufferInWindow_ = false;
+    autoDepthInWindow_ = false;
     frameStarted_ = false;
 
     setTargets(backBuffer_, autoDepth_);
@@ -702,28 +703,72 @@ bool Device::windowCanHoldBackBuffer() const
     return UINT(w) == params_.BackBufferWidth && UINT(h) == params_.BackBufferHeight;
 }
 
-void Device::moveBackBufferToFbo()
+void Device::copyWindow(bool toWindow, bool colour, bool depth)
 {
+    if (!colour && !depth)
+        return;
     const GLint w = static_cast<GLint>(params_.BackBufferWidth);
     const GLint h = static_cast<GLint>(params_.BackBufferHeight);
     cache_.enable(GlStateCache::ScissorTest, false);
+    // The device's framebuffer holds the back buffer and the automatic depth
+    // surface for the copy; the targets are attached again afterwards.
+    cache_.bindDrawFramebuffer(drawFbo_);
+    gl_.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                backBuffer_->storage().renderbuffer);
+    gl_.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    gl_.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                autoDepth_ ? autoDepth_->storage().renderbuffer : 0);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    targetsDirty_ = true;
+    if (toWindow) {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        cache_.bindDrawFramebuffer(0);
+    } else {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(windowBuffer_);
+    }
+    const GLbitfield bits = (colour ? GL_COLOR_BUFFER_BIT : 0) |
+                            (depth && autoDepth_ ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0);
+    if (bits)
+        gl_.BlitFramebuffer(0, 0, w, h, 0, h, w, 0, bits, GL_NEAREST);
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(windowBuffer_);
-    cache_.bindDrawFramebuffer(readFbo_);  // its one attachment: the back buffer
-    gl_.BlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void Device::moveBackBufferToFbo()
+{
+    copyWindow(false, true, autoDepthInWindow_);
     backBufferInWindow_ = false;
+    autoDepthInWindow_ = false;
 }
 
 void Device::bindTargets()
 {
-    if (renderTarget_ && renderTarget_ == backBuffer_) {
-        if (!frameStarted_) {
-            backBufferInWindow_ = windowCanHoldBackBuffer();
-            frameStarted_ = true;
+    if (renderTarget_ && renderTarget_ == backBuffer_ && !frameStarted_) {
+        backBufferInWindow_ = windowCanHoldBackBuffer();
+        frameStarted_ = true;
+        // The automatic depth surface follows the back buffer.
+        if (backBufferInWindow_ && !autoDepthInWindow_ && autoDepth_) {
+            copyWindow(true, false, true);
+            autoDepthInWindow_ = true;
         }
-        // The window has no place for another depth surface.
-        if (backBufferInWindow_ && depthStencil_ && depthStencil_ != autoDepth_)
+    }
+    // The window has no place for another depth surface, and the automatic
+    // one cannot serve two framebuffers at once: then the rest of the frame
+    // goes to the renderbuffers.
+    if (backBufferInWindow_ && frameStarted_) {
+        const bool otherDepth =
+            renderTarget_ == backBuffer_ && depthStencil_ && depthStencil_ != autoDepth_;
+        const bool depthElsewhere =
+            renderTarget_ != backBuffer_ && depthStencil_ && depthStencil_ == autoDepth_;
+        if (otherDepth || depthElsewhere)
             moveBackBufferToFbo();
+    }
+    // Outside a window frame the automatic depth surface's content comes
+    // back from the window before another target uses it.
+    if (autoDepthInWindow_ && !drawsToWindow() && depthStencil_ && depthStencil_ == autoDepth_) {
+        copyWindow(false, false, true);
+        autoDepthInWindow_ = false;
     }
     if (drawsToWindow()) {
         cache_.bindDrawFramebuffer(0);
@@ -936,6 +981,10 @@ HRESULT Device::EndScene()
     inScene_ = false;
     if (!isLost()) {
         makeCurrent();
+        // Nothing draws until the next scene: an open occlusion query stops
+        // counting in GL now, so its end rides with the frame's drawing.
+        if (activeOcclusionQuery_)
+            activeOcclusionQuery_->suspend();
         glFlush();
     }
     return D3D_OK;

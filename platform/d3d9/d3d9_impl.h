@@ -251,6 +251,9 @@ private:
     // Copies the window's picture into the back buffer's renderbuffer, where
     // the rest of the frame is drawn.
     void moveBackBufferToFbo();
+    // Copies the back buffer's colour and the automatic depth surface's
+    // depth and stencil between the window and their renderbuffers.
+    void copyWindow(bool toWindow, bool colour, bool depth);
     // Binds the device's framebuffer object with the targets attached.
     void attachTargets();
     void applyViewport();
@@ -295,6 +298,7 @@ private:
     // Where the back buffer's picture is: the window's back buffer or the
     // renderbuffer; decided when a frame first draws to it.
     bool backBufferInWindow_ = false;
+    bool autoDepthInWindow_ = false;  // where the automatic depth surface's content is
     bool frameStarted_ = false;
     // The transforms as last loaded: for screen positions or not, flipped.
     bool transformsRhw_ = false;

@@ -330,6 +330,84 @@ TEST_F(DeviceTest, OcclusionQueryCountsSamplesOfTheFrame)
     EXPECT_EQ(device_->CreateQuery(D3DQUERYTYPE_OCCLUSION, nullptr), D3DERR_NOTAVAILABLE);
 }
 
+// A query open across a Present counts the draws of both frames, and its
+// result comes without waiting longer than the frames take.
+TEST_F(DeviceTest, OcclusionQueryOpenAcrossPresentsCountsEveryDraw)
+{
+    IDirect3DQuery9* query = nullptr;
+    ASSERT_EQ(device_->CreateQuery(D3DQUERYTYPE_OCCLUSION, &query), D3D_OK);
+    drawUnlit();
+    D3DMATRIX proj = pixelProjection(kWidth, kHeight);
+    device_->SetTransform(D3DTS_PROJECTION, &proj);
+    query->Issue(D3DISSUE_BEGIN);
+    for (int frame = 0; frame < 2; ++frame) {
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+        device_->BeginScene();
+        if (frame == 0)
+            quad(-0.5f, -0.5f, 10 - 0.5f, 10 - 0.5f, 0.5f, kRed);  // 100 pixels
+        else
+            quad(-0.5f, -0.5f, 5 - 0.5f, 4 - 0.5f, 0.5f, kRed);  // 20 pixels
+        device_->EndScene();
+        device_->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+    query->Issue(D3DISSUE_END);
+    DWORD samples = 0;
+    HRESULT hr = S_FALSE;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (hr == S_FALSE && std::chrono::steady_clock::now() < deadline)
+        hr = query->GetData(&samples, sizeof(samples), D3DGETDATA_FLUSH);
+    EXPECT_EQ(hr, S_OK);
+    EXPECT_EQ(samples, 120u);
+
+    // Begun again, it forgets the earlier parts.
+    query->Issue(D3DISSUE_BEGIN);
+    device_->BeginScene();
+    quad(-0.5f, -0.5f, 2 - 0.5f, 3 - 0.5f, 0.5f, kRed);
+    device_->EndScene();
+    query->Issue(D3DISSUE_END);
+    hr = S_FALSE;
+    while (hr == S_FALSE && std::chrono::steady_clock::now() < deadline)
+        hr = query->GetData(&samples, sizeof(samples), D3DGETDATA_FLUSH);
+    EXPECT_EQ(hr, S_OK);
+    EXPECT_EQ(samples, 6u);
+    query->Release();
+}
+
+// The back buffer keeps what was drawn when a frame switches to a depth
+// surface of its own and back, before and after the Present.
+TEST_F(DeviceTest, BackBufferKeepsItsPictureAcrossDepthSurfaceSwitches)
+{
+    IDirect3DSurface9* autoDepth = nullptr;
+    IDirect3DSurface9* ownDepth = nullptr;
+    ASSERT_EQ(device_->GetDepthStencilSurface(&autoDepth), D3D_OK);
+    ASSERT_EQ(device_->CreateDepthStencilSurface(kWidth, kHeight, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0,
+                                                 FALSE, &ownDepth, nullptr),
+              D3D_OK);
+    drawUnlit();
+    D3DMATRIX proj = pixelProjection(kWidth, kHeight);
+    device_->SetTransform(D3DTS_PROJECTION, &proj);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    device_->BeginScene();
+    quad(-0.5f, -0.5f, 10 - 0.5f, 10 - 0.5f, 0.5f, kRed);
+    device_->SetDepthStencilSurface(ownDepth);
+    device_->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    quad(20 - 0.5f, 0 - 0.5f, 30 - 0.5f, 10 - 0.5f, 0.5f, kGreen);
+    device_->SetDepthStencilSurface(autoDepth);
+    quad(40 - 0.5f, 0 - 0.5f, 50 - 0.5f, 10 - 0.5f, 0.5f, kBlue);
+    device_->EndScene();
+    for (int pass = 0; pass < 2; ++pass) {
+        const d3d9test::Image image = backBuffer();
+        EXPECT_EQ(image.pixel(5, 5), kRed) << pass;
+        EXPECT_EQ(image.pixel(25, 5), kGreen) << pass;
+        EXPECT_EQ(image.pixel(45, 5), kBlue) << pass;
+        EXPECT_EQ(image.pixel(5, 20), kBlack) << pass;
+        EXPECT_EQ(image.pixel(45, 47), kBlack) << pass;
+        device_->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+    autoDepth->Release();
+    ownDepth->Release();
+}
+
 TEST_F(DeviceTest, SceneBracketsAreChecked)
 {
     const ColourVertex v[3] = {};
