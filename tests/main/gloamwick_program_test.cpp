@@ -15,10 +15,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -276,9 +278,13 @@ public:
         for (char** entry = environ; *entry; ++entry) {
             const std::string text = *entry;
             if (text.rfind("XDG_DATA_HOME=", 0) != 0 && text.rfind("XDG_CACHE_HOME=", 0) != 0 &&
-                text.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+                text.rfind("XDG_RUNTIME_DIR=", 0) != 0 && text.rfind("ALSOFT_DRIVERS=", 0) != 0 &&
+                text.rfind("ALSOFT_CONF=", 0) != 0)
                 entries.push_back(text);
         }
+        // Sound goes to OpenAL Soft's wave-file output in the folder.
+        entries.push_back("ALSOFT_DRIVERS=wave");
+        entries.push_back("ALSOFT_CONF=" + path_ + "/alsoft.conf");
         entries.push_back("XDG_DATA_HOME=" + path_ + "/data");
         entries.push_back("XDG_CACHE_HOME=" + path_ + "/cache");
         entries.push_back("XDG_RUNTIME_DIR=" + path_ + "/run");
@@ -293,6 +299,35 @@ private:
 constexpr const char* kRunSettings =
     "<game_settings><use_logger value=\"1\"/><use_cheats value=\"1\"/>"
     "<use_save value=\"1\"/><current_episode value=\"1\"/></game_settings>";
+
+// The loudest 16-bit sample of a WAV file, or -1 when it is no such file.
+int wavPeak(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u16 = [&](size_t at) { return uint32_t(uint8_t(data[at])) | uint32_t(uint8_t(data[at + 1])) << 8; };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    if (data.size() < 12 || data.compare(0, 4, "RIFF") != 0 || data.compare(8, 4, "WAVE") != 0)
+        return -1;
+    uint32_t bits = 0;
+    for (size_t at = 12; at + 8 <= data.size();) {
+        const std::string id = data.substr(at, 4);
+        const size_t size = u32(at + 4);
+        const size_t body = at + 8;
+        if (id == "fmt " && body + 16 <= data.size())
+            bits = u16(body + 14);
+        if (id == "data") {
+            if (bits != 16)
+                return -1;
+            int peak = 0;
+            for (size_t i = body; i + 1 < data.size() && i + 1 < body + size; i += 2)
+                peak = std::max(peak, std::abs(int(int16_t(u16(i)))));
+            return peak;
+        }
+        at = body + size + (size & 1);
+    }
+    return -1;
+}
 
 class ProgramRun {
 public:
@@ -358,6 +393,9 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     ASSERT_NE(display, nullptr);
 
     ProgramFolder folder(kRunSettings);
+    const std::string wav = folder.path() + "/sound.wav";
+    std::ofstream(folder.path() + "/alsoft.conf")
+        << "[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = " << wav << "\n";
     ProgramRun run;
     ASSERT_TRUE(run.start(std::string(binaryDir) + "/bin/Gloamwick", folder));
 
@@ -430,6 +468,9 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     }
     EXPECT_EQ(status, 0);
     XCloseDisplay(display);
+
+    // The menu music was heard.
+    EXPECT_GT(wavPeak(wav), 1000) << wav;
 }
 
 }  // namespace

@@ -150,6 +150,22 @@ public:
         return changed_.wait_for(lock, std::chrono::seconds(20),
                                  [&] { return sleeps_.size() >= count; });
     }
+    // Runs an action that wakes the worker; true once the pass it caused has
+    // ended in the next sleep.
+    template <class Action>
+    bool afterWake(Action action)
+    {
+        const size_t before = sleepCount();
+        action();
+        return waitSleeps(before + 1);
+    }
+    // Lets the worker make one more pass ms later; true once it has.
+    bool pass(int64_t ms)
+    {
+        const size_t before = sleepCount();
+        step(ms);
+        return waitSleeps(before + 1);
+    }
     size_t sleepCount()
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -27,17 +27,13 @@ protected:
     template <typename Action>
     void wake(Action action)
     {
-        const size_t before = timing_->sleepCount();
-        action();
-        ASSERT_TRUE(timing_->waitSleeps(before + 1));
+        ASSERT_TRUE(timing_->afterWake(action));
     }
 
     // Lets the worker make one pass ms later; returns the sleep it chose.
     int64_t pass(int64_t ms)
     {
-        const size_t before = timing_->sleepCount();
-        timing_->step(ms);
-        EXPECT_TRUE(timing_->waitSleeps(before + 1));
+        EXPECT_TRUE(timing_->pass(ms));
         return timing_->lastSleep();
     }
 

@@ -1,5 +1,7 @@
 #include "demo_scene.h"
 
+#include "demo_sound.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -42,6 +44,7 @@ DemoSceneStage::DemoSceneStage(RenderWnd& window)
     addTexts();
     addAnimations();
     window.attachInputHandler(this, false);
+    sound_ = std::make_unique<DemoSound>();
 }
 
 DemoSceneStage::~DemoSceneStage() = default;
@@ -271,6 +274,8 @@ void DemoSceneStage::updateTexts(double dt)
 void DemoSceneStage::onLeftButtonDown(RenderWnd&, uint32_t x, uint32_t y)
 {
     SceneObject2d* picked = scene_->pick(x, y);
+    if (picked)
+        sound_->click();
     if (!picked || picked == lantern_)
         return;
     // The background stays as it is; the others toggle between dim and full.
@@ -289,6 +294,7 @@ void DemoSceneStage::render()
     updateStars();
     scene_->update(dt);
     updateTexts(dt);
+    sound_->update();
     RenderSystem::instance()->clear(kClearTarget | kClearDepth, 0xFF000000u, 1.0f);
     scene_->render();
 }

@@ -2,7 +2,7 @@
 // The sample location shown until the game's own states draw: a 2D scene of
 // the window's size with a background and a few sprites from the resources,
 // drawn by a render stage that also steps the scene.  Clicking a sprite dims
-// it or brings it back.
+// it or brings it back, with a click sound over the menu music.
 
 #include <chrono>
 #include <memory>
@@ -13,6 +13,8 @@
 #include "engine/scene_object2d_interpolators.h"
 #include "engine/render_stage.h"
 #include "math/math_types.h"
+
+class DemoSound;
 
 namespace Interp {
 class Track;
@@ -65,6 +67,7 @@ private:
     // Characters of the reveal line shown so far; -1 until its first layout.
     int revealed_ = -1;
     double revealTime_ = 0.0;
+    std::unique_ptr<DemoSound> sound_;
     std::chrono::steady_clock::time_point last_;
     double time_ = 0.0;
 

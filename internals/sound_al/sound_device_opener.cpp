@@ -1,0 +1,6 @@
+#include "sound_al/sound_device_opener.h"
+
+ALCdevice* SystemSoundDeviceOpener::openDevice(const char* name)
+{
+    return alcOpenDevice(name);
+}

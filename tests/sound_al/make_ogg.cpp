@@ -1,0 +1,174 @@
+// make_ogg OUT.ogg KIND: writes one of the sample sounds, synthesised here.
+// Kinds: click, menu_click, idle_click, main_menu, location_01, wind, default.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "sound_al/ogg_writer.h"
+
+namespace {
+
+const double kPi = std::acos(-1.0);
+
+// Repeatable noise, -1..1.
+class Noise {
+public:
+    float next()
+    {
+        state_ = state_ * 1664525u + 1013904223u;
+        return float(int32_t(state_)) / 2147483648.0f;
+    }
+
+private:
+    uint32_t state_ = 12345u;
+};
+
+struct Mono {
+    long rate;
+    std::vector<float> samples;
+};
+
+double noteHertz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+// A click: a burst of noise and a ping, both dying away fast.
+Mono click(double ping, double seconds, float noiseLevel)
+{
+    Mono out{44100, std::vector<float>(size_t(seconds * 44100))};
+    Noise noise;
+    for (size_t i = 0; i < out.samples.size(); ++i) {
+        const double t = double(i) / out.rate;
+        const double body = std::sin(2 * kPi * ping * t) * std::exp(-t * 60.0);
+        const double burst = noise.next() * std::exp(-t * 400.0) * noiseLevel;
+        out.samples[i] = float(0.6 * body + burst);
+    }
+    return out;
+}
+
+// A plucked note added into a stereo buffer at `start` seconds.
+void pluck(std::vector<float>& stereo, long rate, double start, double length, int midi, float level,
+           float pan)
+{
+    const double hz = noteHertz(midi);
+    const long first = long(start * rate);
+    const long count = long(length * rate);
+    for (long i = 0; i < count && size_t(2 * (first + i) + 1) < stereo.size(); ++i) {
+        const double t = double(i) / rate;
+        const double attack = std::min(1.0, t / 0.01);
+        const double decay = std::exp(-t * 2.5) * (1.0 - double(i) / count);
+        const double wave = std::sin(2 * kPi * hz * t) + 0.3 * std::sin(4 * kPi * hz * t) +
+                            0.1 * std::sin(6 * kPi * hz * t);
+        const float v = float(wave * attack * decay) * level;
+        stereo[size_t(2 * (first + i))] += v * (1.0f - pan);
+        stereo[size_t(2 * (first + i) + 1)] += v * (1.0f + pan);
+    }
+}
+
+// A looping piece of arpeggiated chords: every note ends before the loop
+// point, so the end joins the start without a click.
+std::vector<float> arpeggios(long rate, const std::vector<std::vector<int>>& chords, double beat,
+                             float level)
+{
+    const double bar = beat * 8;
+    std::vector<float> stereo(size_t(2 * rate * bar * double(chords.size())), 0.0f);
+    for (size_t c = 0; c < chords.size(); ++c) {
+        const double start = bar * double(c);
+        pluck(stereo, rate, start, bar * 0.95, chords[c][0] - 12, level * 0.8f, 0.0f);
+        for (int step = 0; step < 8; ++step) {
+            const int note = chords[c][size_t(step % 4 < 3 ? step % 4 : 1)] + (step >= 4 ? 12 : 0);
+            const double length = std::min(beat * 3, bar - step * beat) * 0.95;
+            pluck(stereo, rate, start + step * beat, length, note, level * 0.5f,
+                  step % 2 ? 0.4f : -0.4f);
+        }
+    }
+    return stereo;
+}
+
+// Wind: low-passed noise swelling and easing, its last second blended into
+// its first so that it loops without a seam.
+std::vector<float> wind(long rate, double seconds)
+{
+    const long frames = long(seconds * rate);
+    const long blend = rate;
+    std::vector<float> raw(size_t(2 * (frames + blend)));
+    Noise noise;
+    double left = 0, right = 0;
+    for (long i = 0; i < frames + blend; ++i) {
+        const double t = double(i) / rate;
+        const double swell = 0.55 + 0.45 * std::sin(2 * kPi * t / seconds);
+        const double cut = 0.02 + 0.03 * swell;
+        left += cut * (noise.next() - left);
+        right += cut * (noise.next() - right);
+        raw[size_t(2 * i)] = float(left * swell * 2.2);
+        raw[size_t(2 * i + 1)] = float(right * swell * 2.2);
+    }
+    std::vector<float> out(raw.begin(), raw.begin() + 2 * frames);
+    for (long i = 0; i < blend; ++i) {
+        const double a = std::sin(0.5 * kPi * double(i) / blend);
+        const double b = std::cos(0.5 * kPi * double(i) / blend);
+        for (int c = 0; c < 2; ++c)
+            out[size_t(2 * i + c)] =
+                float(a * raw[size_t(2 * i + c)] + b * raw[size_t(2 * (frames + i) + c)]);
+    }
+    return out;
+}
+
+// Two soft chime notes, 20,096 frames of stereo at 22,050 Hz.
+std::vector<float> chime()
+{
+    const long rate = 22050;
+    std::vector<float> stereo(2 * 20096, 0.0f);
+    pluck(stereo, rate, 0.0, 0.85, 76, 0.35f, -0.2f);
+    pluck(stereo, rate, 0.12, 0.78, 83, 0.3f, 0.2f);
+    return stereo;
+}
+
+bool write(const char* path, const std::string& data)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(data.data(), std::streamsize(data.size()));
+    return bool(out) && !data.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_ogg OUT.ogg KIND\n");
+        return 2;
+    }
+    const std::string kind = argv[2];
+    std::string data;
+    if (kind == "click" || kind == "menu_click" || kind == "idle_click") {
+        const Mono m = kind == "click"        ? click(2100.0, 0.09, 0.5f)
+                       : kind == "menu_click" ? click(1500.0, 0.11, 0.4f)
+                                              : click(320.0, 0.14, 0.15f);
+        data = OggWriter::encode(m.samples, 1, m.rate, 0.4f);
+    } else if (kind == "main_menu") {
+        // A minor, F, C, E: a calm menu theme.
+        data = OggWriter::encode(arpeggios(22050, {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {52, 56, 59}}, 0.25, 0.3f),
+                                 2, 22050, 0.1f);
+    } else if (kind == "location_01") {
+        // D minor to G: a slower walk.
+        data = OggWriter::encode(arpeggios(22050, {{50, 53, 57}, {55, 59, 62}, {50, 53, 57}, {48, 52, 55}}, 0.35, 0.28f),
+                                 2, 22050, 0.1f);
+    } else if (kind == "wind") {
+        data = OggWriter::encode(wind(22050, 8.0), 2, 22050, 0.1f);
+    } else if (kind == "default") {
+        data = OggWriter::encode(chime(), 2, 22050, 0.1f);
+    } else {
+        std::fprintf(stderr, "make_ogg: unknown kind \"%s\"\n", kind.c_str());
+        return 2;
+    }
+    if (!write(argv[1], data)) {
+        std::fprintf(stderr, "make_ogg: can't write \"%s\"\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
