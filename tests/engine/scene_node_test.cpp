@@ -6,7 +6,9 @@
 #include <functional>
 #include <list>
 
+#include "animation/animation_keys.h"
 #include "engine/scene.h"
+#include "engine/scene_object2d_appliers.h"
 #include "engine/scene_node_component.h"
 #include "math/math.h"
 #include "scene_test_fixture.h"
@@ -393,11 +395,34 @@ TEST_F(SceneNodeTest, AnimationSetOperationsOverTheSubtree)
     RecordingNode* b = add("anim b", a);
     // No sets attached: nothing is found anywhere.
     EXPECT_EQ(a->playAnimationSetRecursive("walk", std::nullopt, true), 0);
-    EXPECT_EQ(a->stopAnimationSetRecursive("walk"), 0);
-    EXPECT_EQ(a->setAnimationSetTimeRecursive("walk", 1.0), 0);
-    EXPECT_FALSE(a->isAnimationSetPlayingRecursive("walk"));
-    EXPECT_DOUBLE_EQ(a->getAnimationSetLengthRecursive("walk"), 0.0);
     EXPECT_EQ(a->getAnimationController().getInstance(Name<AnimationSetTag>("walk")), nullptr);
+
+    // A set of length 2 on both nodes.
+    IntrusivePtr<AnimationKeys<float>> ramp(new AnimationKeys<float>());
+    ramp->appendKey(1.0f, 0.0);
+    ramp->appendKey(2.0f, 2.0);
+    IntrusivePtr<AnimationSet<SceneNode>> walk(new AnimationSet<SceneNode>(Name<AnimationSetTag>("walk")));
+    walk->addAnimation(0.0, 0, 1.0f, &SceneObject2dScaleApplier::instance(), ramp.get(), false);
+    for (SceneNode* node : {static_cast<SceneNode*>(a), static_cast<SceneNode*>(b)})
+        node->getAnimationController().addAnimationSet(walk->createInst(nullptr, false), 1.0f);
+    EXPECT_EQ(a->playAnimationSetRecursive("walk", std::nullopt, true), 2);
+    EXPECT_TRUE(a->isAnimationSetPlayingRecursive("walk"));
+    EXPECT_DOUBLE_EQ(a->getAnimationSetLengthRecursive("walk"), 2.0);
+    EXPECT_EQ(a->stopAnimationSetRecursive("walk"), 2);
+    EXPECT_FALSE(a->isAnimationSetPlayingRecursive("walk"));
+    EXPECT_EQ(a->setAnimationSetTimeRecursive("walk", 1.5), 2);
+    EXPECT_DOUBLE_EQ(b->getAnimationController().getInstance(Name<AnimationSetTag>("walk"))->getTime(), 1.5);
+    a->setAnimationSetAliasRecursive("walk", "stroll");
+    EXPECT_EQ(a->playAnimationSetRecursive("stroll", false, true), 2);
+    EXPECT_EQ(a->playAnimationSetRecursive("walk", false, true), 0);
+
+    // A clone gets fresh, stopped instances answering to the old name.
+    SceneNode* playing = b->clone(scene_);
+    auto* fresh = playing->getAnimationController().getInstance(Name<AnimationSetTag>("stroll"));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->isPlaying());
+    EXPECT_EQ(fresh->getTime(), 0.0);
+    delete playing;
 
     a->setAnimationsEnabledRecursive(false);
     EXPECT_FALSE(a->getAnimationController().isEnabled());

@@ -441,12 +441,13 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     expectUprightTitle(first);
     expectStatusLine(first);
 
-    // The feather sways by its animation file: half a second later the
-    // pixels around it differ.
+    // The feather sways and the lantern's glow breathes by their animation
+    // sets: half a second later the pixels around them differ.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const Picture second = readWindow(display, window);
     ASSERT_EQ(second.width, 1024);
     EXPECT_GT(countChanged(first, second, 740, 440, 160, 160), 50) << "the feather does not move";
+    EXPECT_GT(countChanged(first, second, 150, 420, 120, 130), 50) << "the lantern's glow does not change";
 
     // A repeated request may reach a window that is already gone: ignore the
     // X error rather than let Xlib end the test.

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/animation_man.h"
+#include "engine/animation_set_man.h"
 #include "engine/font_man.h"
 #include "engine/material.h"
 #include "engine/render_system.h"
@@ -164,60 +164,26 @@ void DemoSceneStage::addEmbers()
 
 namespace {
 
-// A looped instance of the animation file, or null when it does not load
-// as an animation of that value type.
-template <class T>
-IntrusivePtr<AnimationTypedInst<T>> playLooped(const char* file)
+// Adds an instance of the set file to the node and plays it as the set says.
+void playSet(SceneNode* node, const char* file)
 {
-    AnimationMan* animations = AnimationMan::existing();
-    auto* animation = dynamic_cast<AnimationTyped<T>*>(animations ? animations->findOrLoadResource(file) : nullptr);
-    if (!animation)
-        return nullptr;
-    IntrusivePtr<AnimationTypedInst<T>> inst(static_cast<AnimationTypedInst<T>*>(animation->createInst()));
-    inst->play(true, true);
-    return inst;
+    AnimationSetMan* sets = AnimationSetMan::existing();
+    SceneNodeAnimationSet* set = sets ? sets->loadResource(file) : nullptr;
+    if (!set)
+        return;
+    node->getAnimationController().addAnimationSet(set->createInst(nullptr, false), 1.0f);
+    node->getAnimationController().playAnimationSet(set, std::nullopt, true);
 }
 
 }  // namespace
 
 void DemoSceneStage::addAnimations()
 {
-    lanternBreathe_ = playLooped<float>("anims/lantern_breathe");
-    featherSway_ = playLooped<float>("anims/feather_sway");
-    keyBob_ = playLooped<Vector3>("anims/key_bob");
-    keyZoom_ = playLooped<ZoomValue>("anims/key_zoom");
-    candleFlicker_ = playLooped<AnimationPicture>("anims/candle_flicker");
-}
-
-void DemoSceneStage::updateAnimations(double dt)
-{
-    if (lanternBreathe_) {
-        lanternBreathe_->update(dt);
-        lantern_->setAlphaBase(lanternBreathe_->getCurrentValue());
-    }
-    if (featherSway_) {
-        featherSway_->update(dt);
-        const float degrees = featherSway_->getCurrentValue();
-        feather_->setRotation(glm::angleAxis(glm::radians(degrees), Vector3(0, 0, 1)));
-    }
-    Vector3 place = key_->getPosition();
-    if (keyZoom_) {
-        keyZoom_->update(dt);
-        const ZoomValue& zoom = keyZoom_->getCurrentValue();
-        key_->setScale(zoom.scale);
-        place = zoom.calcObjectLocalPosition();
-    }
-    if (keyBob_) {
-        keyBob_->update(dt);
-        place += keyBob_->getCurrentValue();
-    }
-    key_->setPosition(place.x, place.y, 5.0f);
-    if (candleFlicker_) {
-        candleFlicker_->update(dt);
-        const AnimationPicture& picture = candleFlicker_->getCurrentValue();
-        if (picture && (!candle_->hasTexture() || candle_->getTexture() != picture.get()))
-            candle_->setTexture(picture.get());
-    }
+    playSet(lantern_, "anims/lantern");
+    playSet(feather_, "anims/feather");
+    playSet(key_, "anims/key");
+    playSet(key_, "anims/glint");
+    playSet(candle_, "anims/candle");
 }
 
 void DemoSceneStage::addTexts()
@@ -290,7 +256,6 @@ void DemoSceneStage::render()
     const double dt = std::min(std::chrono::duration<double>(now - last_).count(), 0.5);
     last_ = now;
     time_ += dt;
-    updateAnimations(dt);
     updateStars();
     scene_->update(dt);
     updateTexts(dt);

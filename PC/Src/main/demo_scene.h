@@ -8,9 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "animation/animation.h"
 #include "engine/input_handler.h"
-#include "engine/scene_object2d_interpolators.h"
 #include "engine/render_stage.h"
 #include "math/math_types.h"
 
@@ -45,10 +43,10 @@ private:
     // Glowing embers rising from the candle's flame and falling back, drawn
     // by a particle-mesh component on a node at the flame.
     void addEmbers();
-    // Looped instances of the sample animation files, and their values
-    // written into the sprites each frame.
+    // Plays the sample animation sets on the sprites (the lantern's glow,
+    // the feather's sway, the key's swell, bob and glint, the candle's
+    // flicker).
     void addAnimations();
-    void updateAnimations(double dt);
     // The title, the caption and the line revealed character by character.
     void addTexts();
     void updateTexts(double dt);
@@ -58,11 +56,6 @@ private:
     SceneObject2d* lantern_ = nullptr;
     SceneObject2d* key_ = nullptr;
     SceneObject2d* candle_ = nullptr;
-    IntrusivePtr<AnimationTypedInst<float>> lanternBreathe_;
-    IntrusivePtr<AnimationTypedInst<float>> featherSway_;
-    IntrusivePtr<AnimationTypedInst<Vector3>> keyBob_;
-    IntrusivePtr<AnimationTypedInst<ZoomValue>> keyZoom_;
-    IntrusivePtr<AnimationTypedInst<AnimationPicture>> candleFlicker_;
     SceneTextEx* reveal_ = nullptr;
     // Characters of the reveal line shown so far; -1 until its first layout.
     int revealed_ = -1;

@@ -15,6 +15,7 @@
 #include "demo_scene.h"
 #include "status_line_stage.h"
 #include "engine/animation_man.h"
+#include "engine/animation_set_man.h"
 #include "engine/core.h"
 #include "engine/font_man.h"
 #include "engine/render_stage.h"
@@ -64,6 +65,7 @@ int main(int, char** argv)
     }
     FontMan::initialize();
     AnimationMan::initialize();
+    AnimationSetMan::initialize();
     // Every image decoded from here on gets a hit mask, so clicks follow the
     // shape of a picture rather than its rectangle.
     if (TextureMan* textures = TextureMan::existing())
@@ -89,6 +91,9 @@ int main(int, char** argv)
     // The stages hold scenes with device resources: they go before the device.
     if (RenderSystem::instance()->getNumWindows() > 0)
         RenderSystem::instance()->getWindow(0)->clearRenderStages();
+    // The mixers hold the last pictures mixed.
+    SceneNode::Controller::destroyMixMap();
+    AnimationSetMan::shutdown();
     AnimationMan::shutdown();
     FontMan::shutdown();
     gRenderWnd = nullptr;
