@@ -22,6 +22,30 @@ float segmentFactor(const AnimationKeysCursor& cursor, const Key& next)
     return static_cast<float>(cursor.keyTime / next.relativeTime);
 }
 
+// The two ends of the cursor's segment.  When only one exists its value is
+// the answer (`only`); otherwise both are set and the factor is checked.
+template <class T>
+bool segmentEnds(const AnimationKeys<T>& animation, const AnimationKeysCursor& cursor,
+                 const typename AnimationKeys<T>::Key*& prev, const typename AnimationKeys<T>::Key*& next,
+                 float& factor, T& only)
+{
+    const uint32_t k = cursor.keyIndex;
+    prev = animation.getPrevKey(k);
+    next = k < animation.getNumKeys() ? &animation.getKey(k) : nullptr;
+    if (!prev) {
+        DEBUG_CHECK(next);
+        only = next ? next->value : animation.getKey(0).value;
+        return false;
+    }
+    if (!next) {
+        only = prev->value;
+        return false;
+    }
+    factor = segmentFactor<T>(cursor, *next);
+    DEBUG_CHECK(factor >= 0.f && factor <= 1.f);
+    return true;
+}
+
 }  // namespace animation_detail
 
 template <class T>
@@ -56,17 +80,12 @@ public:
 
     T computeValue(const AnimationKeys<T>& animation, const AnimationKeysCursor& cursor) const override
     {
-        const uint32_t k = cursor.keyIndex;
-        const auto* prev = animation.getPrevKey(k);
-        const auto* next = k < animation.getNumKeys() ? &animation.getKey(k) : nullptr;
-        if (!prev) {
-            DEBUG_CHECK(next);
-            return next ? next->value : animation.getKey(0).value;
-        }
-        if (!next)
-            return prev->value;
-        const float f = animation_detail::segmentFactor<T>(cursor, *next);
-        DEBUG_CHECK(f >= 0.f && f <= 1.f);
+        const typename AnimationKeys<T>::Key* prev = nullptr;
+        const typename AnimationKeys<T>::Key* next = nullptr;
+        float f = 0.0f;
+        T only{};
+        if (!animation_detail::segmentEnds(animation, cursor, prev, next, f, only))
+            return only;
         return prev->value * (1.0f - f) + next->value * f;
     }
 };
@@ -117,17 +136,12 @@ public:
     ZoomValue computeValue(const AnimationKeys<ZoomValue>& animation,
                            const AnimationKeysCursor& cursor) const override
     {
-        const uint32_t k = cursor.keyIndex;
-        const auto* prev = animation.getPrevKey(k);
-        const auto* next = k < animation.getNumKeys() ? &animation.getKey(k) : nullptr;
-        if (!prev) {
-            DEBUG_CHECK(next);
-            return next ? next->value : animation.getKey(0).value;
-        }
-        if (!next)
-            return prev->value;
-        const float f = animation_detail::segmentFactor<ZoomValue>(cursor, *next);
-        DEBUG_CHECK(f >= 0.f && f <= 1.f);
+        const AnimationKeys<ZoomValue>::Key* prev = nullptr;
+        const AnimationKeys<ZoomValue>::Key* next = nullptr;
+        float f = 0.0f;
+        ZoomValue only;
+        if (!animation_detail::segmentEnds(animation, cursor, prev, next, f, only))
+            return only;
         const ZoomValue& a = prev->value;
         const ZoomValue& b = next->value;
         ZoomValue value;

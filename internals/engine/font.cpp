@@ -347,6 +347,22 @@ void Font::trimLine(const std::wstring& text, LineInfo& line)
     }
 }
 
+void Font::fitLines(const std::wstring& text, bool trim, std::optional<float> maxWidth)
+{
+    lines_.clear();
+    size_t start = 0;
+    bool remains = true;
+    while (remains) {
+        LineInfo line;
+        size_t next = 0;
+        remains = fitLine(text, start, maxWidth, line, next);
+        start = next;
+        if (trim)
+            trimLine(text, line);
+        lines_.push_back(line);
+    }
+}
+
 Vector2 Font::measureText(const std::wstring& text, bool trim, std::vector<LineInfo>* lines,
                           std::optional<float> maxWidth, std::optional<float> lineHeight)
 {
@@ -354,16 +370,8 @@ Vector2 Font::measureText(const std::wstring& text, bool trim, std::vector<LineI
     lines_.clear();
     if (!text.empty()) {
         const float step = std::floor(lineHeight.value_or(getLineHeight()) + 0.5f);
-        size_t start = 0;
-        bool remains = true;
-        while (remains) {
-            LineInfo line;
-            size_t next = 0;
-            remains = fitLine(text, start, maxWidth, line, next);
-            start = next;
-            if (trim)
-                trimLine(text, line);
-            lines_.push_back(line);
+        fitLines(text, trim, maxWidth);
+        for (const LineInfo& line : lines_) {
             result.y += step;
             if (line.width > result.x)
                 result.x = std::floor(line.width + 0.5f);
@@ -443,19 +451,7 @@ void Font::fillMeshImpl(Aabb& bounds, const std::wstring& text, std::optional<fl
     if (text.empty()) {
         bounds.extend(Vector3(0.0f, 0.0f, 0.0f));
     } else {
-        lines_.clear();
-        const bool trim = horAlign && *horAlign == TAH_Center;
-        size_t start = 0;
-        bool remains = true;
-        while (remains) {
-            LineInfo line;
-            size_t next = 0;
-            remains = fitLine(text, start, maxWidth, line, next);
-            start = next;
-            if (trim)
-                trimLine(text, line);
-            lines_.push_back(line);
-        }
+        fitLines(text, horAlign && *horAlign == TAH_Center, maxWidth);
         const float blockHeight = height * static_cast<float>(lines_.size());
 
         float y0 = 0.0f;

@@ -129,6 +129,8 @@ private:
     bool fitLine(const std::wstring& text, size_t start, std::optional<float> maxWidth, LineInfo& line,
                  size_t& next);
     void trimLine(const std::wstring& text, LineInfo& line);
+    // Fills lines_ with the lines of a non-empty text.
+    void fitLines(const std::wstring& text, bool trim, std::optional<float> maxWidth);
 
     std::shared_ptr<font_detail::FaceHolder> face_;
     float size_ = 0.0f;

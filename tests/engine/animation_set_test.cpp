@@ -13,6 +13,7 @@
 #include "engine/scene_object2d_appliers.h"
 #include "engine/scene_ortho.h"
 #include "engine/scene_text.h"
+#include "engine/scene_test_fixture.h"
 #include "test_support/fake_texture_frames.h"
 #include "test_support/log_capture.h"
 #include "test_support/physfs_sandbox.h"
@@ -21,17 +22,6 @@ namespace {
 
 using Set = AnimationSet<SceneNode>;
 using SetInst = AnimationSetInst<SceneNode>;
-
-class SetRenderSystem : public FrameRenderSystem {
-public:
-    DynamicMesh* createDynamicMesh(MeshPrimitiveType type) override { return new DynamicMesh(type); }
-};
-
-struct PlainMaterial : Material {
-    explicit PlainMaterial(const char* name) : Material(Name<Material>(name)) {}
-    uint32_t getRenderGroup() const override { return 2; }
-    uint32_t getNumPasses() const override { return 1; }
-};
 
 // Records the notices of one instance.
 struct Recorder : AnimationSetCallback<SceneNode> {
@@ -67,7 +57,7 @@ protected:
     {
         ASSERT_TRUE(fs_.ok());
         RenderSystem::setInstance(&system_);
-        MaterialMan::instance()->setDefaultResource(new PlainMaterial("engine/materials/default"));
+        MaterialMan::instance()->setDefaultResource(new SceneTestMaterial("engine/materials/default"));
         AnimationMan::initialize();
         AnimationSetMan::initialize();
         scene_ = new Scene2d(1024, 768, "sets", true);
@@ -101,7 +91,7 @@ protected:
     }
 
     PhysFsSandbox fs_;
-    SetRenderSystem system_;
+    MeshFrameRenderSystem system_;
     Scene2d* scene_ = nullptr;
 };
 

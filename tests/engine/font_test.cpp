@@ -16,22 +16,12 @@
 #include "engine/scene_ortho.h"
 #include "engine/scene_text.h"
 #include "engine/scene_text_ex.h"
+#include "engine/scene_test_fixture.h"
 #include "test_support/fake_texture_frames.h"
 #include "test_support/log_capture.h"
 #include "test_support/physfs_sandbox.h"
 
 namespace {
-
-class FontRenderSystem : public FrameRenderSystem {
-public:
-    DynamicMesh* createDynamicMesh(MeshPrimitiveType type) override { return new DynamicMesh(type); }
-};
-
-struct PlainMaterial : Material {
-    explicit PlainMaterial(const char* name) : Material(Name<Material>(name)) {}
-    uint32_t getRenderGroup() const override { return 2; }
-    uint32_t getNumPasses() const override { return 1; }
-};
 
 std::string sampleFace()
 {
@@ -53,7 +43,7 @@ protected:
     {
         ASSERT_TRUE(fs_.ok());
         RenderSystem::setInstance(&system_);
-        MaterialMan::instance()->setDefaultResource(new PlainMaterial("engine/materials/default"));
+        MaterialMan::instance()->setDefaultResource(new SceneTestMaterial("engine/materials/default"));
         FontMan::initialize();
         static const std::string face = sampleFace();
         ASSERT_GT(face.size(), 1000u);
@@ -77,7 +67,7 @@ protected:
     static float step(Font* f) { return std::floor(f->getLineHeight() + 0.5f); }
 
     PhysFsSandbox fs_;
-    FontRenderSystem system_;
+    MeshFrameRenderSystem system_;
 };
 
 TEST_F(FontTest, MeasuresLinesWrapsLongWordsAndPlacesTheCaret)
@@ -288,7 +278,7 @@ TEST_F(FontTest, AFontHeldPastTheManagersAndTheDeviceFreesSafely)
     FontMan::shutdown();
     EXPECT_NE(held->getGlyphDesc(L'r'), nullptr);
     {
-        FontRenderSystem another;
+        MeshFrameRenderSystem another;
         RenderSystem::setInstance(&another);
     }
     held.reset();

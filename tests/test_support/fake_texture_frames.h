@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/mesh.h"
 #include "engine/texture.h"
 #include "engine/texture_man.h"
 #include "test_support/test_render_system.h"
@@ -79,6 +80,12 @@ public:
     {
         return new FakeFramePlain(groupName);
     }
+};
+
+// Also dynamic meshes without a device, for sprites and texts.
+class MeshFrameRenderSystem : public FrameRenderSystem {
+public:
+    DynamicMesh* createDynamicMesh(MeshPrimitiveType type) override { return new DynamicMesh(type); }
 };
 
 // Whether two 0xAARRGGBB colours differ by at most `tolerance` per channel.
