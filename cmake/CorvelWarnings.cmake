@@ -1,6 +1,6 @@
 # Warnings for the project's own targets: call corvel_warnings(target).
 function(corvel_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
     -Wno-unused-parameter)
 endfunction()
 

@@ -56,9 +56,9 @@ Font::Font(const char* name, const uint8_t* data, uint32_t size)
     lines_.reserve(100);
     const std::string resourceName = name ? name : "";
 
-    const std::string text(reinterpret_cast<const char*>(data), data ? size : 0);
+    // A text nested too deeply is not parsed: the document stays empty.
     TiXmlDocument document;
-    document.Parse(text.c_str());
+    TiXmlExt::parseText(document, reinterpret_cast<const char*>(data), data ? size : 0, resourceName.c_str());
     const TiXmlElement* root = TiXmlExt::getFirstChildChecked(&document, "font");
     const TiXmlElement* ttf = TiXmlExt::getFirstChildChecked(root, "ttf");
     size_ = TiXmlExt::readAttrChecked<float>(ttf, "size");

@@ -126,10 +126,10 @@ Material* MaterialXml::create(const char* resourceName, const uint8_t* data, uin
 
 void MaterialXml::parse(const void* data, uint32_t size)
 {
-    // The bytes need not end with a zero.
-    const std::string text(static_cast<const char*>(data), data ? size : 0);
+    // The bytes need not end with a zero.  A text nested too deeply is not
+    // parsed and leaves the document empty.
     TiXmlDocument document;
-    document.Parse(text.c_str());
+    TiXmlExt::parseText(document, static_cast<const char*>(data), data ? size : 0, getName().getFullName().c_str());
     const TiXmlElement* root = document.FirstChildElement("material");
     if (!root) {
         LOG_MESSAGE(3, "MaterialXml: no element \"material\"%s%s",

@@ -145,17 +145,17 @@ public:
     T* loadResource(const char* filename)
     {
         DEBUG_CHECK(filename);
-        if (T* resource = findOrLoadResource(filename ? filename : ""))
-            return resource;
-        LOG_MESSAGE(2, "%s: resource \"%s\" load failed. Replacing with default", className().c_str(),
-                    filename ? filename : "");
-        DEBUG_CHECK(defaultResource_);
-        return defaultResource_.get();
+        return orDefault(findOrLoadResource(filename ? filename : ""), filename ? filename : "");
     }
 
-    T* findOrLoadResource(const char* filename)
+    // loadResource() for a name that is normalised already: it is used as it
+    // is, so a dot in its last element is not taken for an extension again.
+    T* loadNormalizedResource(const std::string& name) { return orDefault(findOrLoadNormalized(name), name.c_str()); }
+
+    T* findOrLoadResource(const char* filename) { return findOrLoadNormalized(normalizeResourceName(filename)); }
+
+    T* findOrLoadNormalized(const std::string& name)
     {
-        const std::string name = normalizeResourceName(filename);
         auto it = resources_.find(name);
         if (it != resources_.end())
             return it->second.get();
@@ -335,6 +335,15 @@ protected:
     IntrusivePtr<T> defaultResource_;
 
 private:
+    T* orDefault(T* resource, const char* filename)
+    {
+        if (resource)
+            return resource;
+        LOG_MESSAGE(2, "%s: resource \"%s\" load failed. Replacing with default", className().c_str(), filename);
+        DEBUG_CHECK(defaultResource_);
+        return defaultResource_.get();
+    }
+
     // Loading never throws: whatever a loader throws ends the load of that
     // file as a failure, reported with the caught type, not the program.
     template <class Function>

@@ -14,79 +14,41 @@
 #include "boost_ext/boost_ext.h"
 #include "engine/render_system.h"
 #include "engine/texture_generator.h"
+#include "image_header/image_header.h"
 #include "logger/logger.h"
+#include "physfs_ext/physfs_ext.h"
 #include "video/video_man.h"
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// DevIL's file reads over PhysicsFS.  The handle is the PhysicsFS file.
-
-ILHANDLE ILAPIENTRY ilOpenRead(ILconst_string fileName)
+// DevIL's decoder for a checked format.
+ILenum ilTypeOf(ImageHeader::Format format)
 {
-    if (!fileName)
-        return nullptr;
-    return PHYSFS_openRead(fileName);
-}
-
-void ILAPIENTRY ilCloseRead(ILHANDLE handle)
-{
-    if (handle)
-        PHYSFS_close(static_cast<PHYSFS_File*>(handle));
-}
-
-ILboolean ILAPIENTRY ilEof(ILHANDLE handle)
-{
-    return PHYSFS_eof(static_cast<PHYSFS_File*>(handle)) ? IL_TRUE : IL_FALSE;
-}
-
-ILint ILAPIENTRY ilGetc(ILHANDLE handle)
-{
-    unsigned char byte = 0;
-    if (PHYSFS_readBytes(static_cast<PHYSFS_File*>(handle), &byte, 1) != 1)
-        return -1;
-    return byte;
-}
-
-ILint ILAPIENTRY ilRead(void* buffer, ILuint size, ILuint count, ILHANDLE handle)
-{
-    if (size == 0 || count == 0)
-        return 0;
-    const PHYSFS_sint64 bytes = PHYSFS_readBytes(static_cast<PHYSFS_File*>(handle), buffer,
-                                                 PHYSFS_uint64(size) * PHYSFS_uint64(count));
-    if (bytes <= 0)
-        return 0;
-    return ILint(PHYSFS_uint64(bytes) / size);
-}
-
-ILint ILAPIENTRY ilSeek(ILHANDLE handle, ILint offset, ILint origin)
-{
-    PHYSFS_File* file = static_cast<PHYSFS_File*>(handle);
-    PHYSFS_sint64 base = 0;
-    switch (origin) {
-    case IL_SEEK_SET:
-        base = 0;
+    switch (format) {
+    case ImageHeader::Format::Png:
+        return IL_PNG;
+    case ImageHeader::Format::Jpeg:
+        return IL_JPG;
+    case ImageHeader::Format::Dds:
+        return IL_DDS;
+    case ImageHeader::Format::Tga:
+        return IL_TGA;
+    case ImageHeader::Format::Bmp:
+        return IL_BMP;
+    case ImageHeader::Format::Unknown:
         break;
-    case IL_SEEK_CUR:
-        base = PHYSFS_tell(file);
-        break;
-    case IL_SEEK_END:
-        base = PHYSFS_fileLength(file);
-        break;
-    default:
-        return 1;
     }
-    if (base < 0)
-        return 1;
-    const PHYSFS_sint64 target = base + offset;
-    if (target < 0)
-        return 1;
-    return PHYSFS_seek(file, PHYSFS_uint64(target)) ? 0 : 1;
+    return IL_TYPE_UNKNOWN;
 }
 
-ILint ILAPIENTRY ilTell(ILHANDLE handle)
+// The extension of a path's last element, without the dot.
+std::string extensionOf(const std::string& path)
 {
-    return ILint(PHYSFS_tell(static_cast<PHYSFS_File*>(handle)));
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::string();
+    return path.substr(dot + 1);
 }
 
 // DevIL's first pending error; the queue is emptied.
@@ -204,6 +166,13 @@ TextureFramePlain* TextureMan::createTextureFrameFromImage(const char* name, uin
         return nullptr;
     }
     frame->update(image);
+    // A picture the device did not take is no picture: no frame, no mask.
+    if (frame->getWidth() <= 0 || frame->getHeight() <= 0) {
+        LOG_MESSAGE(2, "Error while loading texture \"%s\": \"%s\"", name, "the picture did not upload");
+        IntrusivePtr<TextureFramePlain> discarded(frame);
+        ilBindImage(image);
+        return nullptr;
+    }
     ilLoadCallbacks_.forEach([&](TextureManILLoadCallback& callback) {
         ilBindImage(image);
         callback.onImageLoaded(name, image);
@@ -255,19 +224,32 @@ Texture* TextureMan::finishImageLoad(const char* name, uint32_t image, bool load
     return result;
 }
 
+Texture* TextureMan::decodeImage(const char* name, const uint8_t* data, uint32_t size, int format)
+{
+    // Decoders trust the sizes a file declares: only checked bytes reach them.
+    const ImageHeader::Format checked = ImageHeader::Format(format);
+    const std::string problem = ImageHeader::check(checked, data, size);
+    if (!problem.empty()) {
+        LOG_MESSAGE(2, "Error while loading texture \"%s\": \"%s\"", name, problem.c_str());
+        return nullptr;
+    }
+    takeIlError();
+    const ILuint image = ilGenImage();
+    ilBindImage(image);
+    const bool loaded = ilLoadL(ilTypeOf(checked), data, size) == IL_TRUE;
+    return finishImageLoad(name, image, loaded);
+}
+
 Texture* TextureMan::loadTextureIL(const char* name, const char* path)
 {
     if (!PHYSFS_exists(path))
         return nullptr;
-    takeIlError();
-    ilSetRead(&ilOpenRead, &ilCloseRead, &ilEof, &ilGetc, &ilRead, &ilSeek, &ilTell);
-    const ILuint image = ilGenImage();
-    ilBindImage(image);
-    // Type 0: DevIL picks the decoder from the extension and reads the file
-    // through the callbacks above.
-    const bool loaded = ilLoad(IL_TYPE_UNKNOWN, path) == IL_TRUE;
-    ilResetRead();
-    return finishImageLoad(name, image, loaded);
+    uint32_t size = 0;
+    std::unique_ptr<uint8_t[]> data(PhysFsExt::bufferFromFile(path, size));
+    if (!data)
+        return nullptr;
+    // The decoder of the file's extension, as for a file read in place.
+    return decodeImage(name, data.get(), size, int(ImageHeader::fromExtension(extensionOf(path))));
 }
 
 Texture* TextureMan::loadMemTextureIL(const char* name, const uint8_t* data, uint32_t size)
@@ -276,11 +258,14 @@ Texture* TextureMan::loadMemTextureIL(const char* name, const uint8_t* data, uin
     DEBUG_CHECK(data);
     if (!name || !data)
         return nullptr;
-    takeIlError();
-    const ILuint image = ilGenImage();
-    ilBindImage(image);
-    const bool loaded = ilLoadL(IL_TYPE_UNKNOWN, data, size) == IL_TRUE;
-    return finishImageLoad(name, image, loaded);
+    // Only the formats this manager serves, recognised by their own bytes;
+    // other decoders never see a texture file.
+    const ImageHeader::Format format = ImageHeader::sniff(data, size);
+    if (format == ImageHeader::Format::Unknown) {
+        LOG_MESSAGE(2, "Error while loading texture \"%s\": \"%s\"", name, "not a PNG, JPEG, DDS, TGA or BMP picture");
+        return nullptr;
+    }
+    return decodeImage(name, data, size, int(format));
 }
 
 // ---------------------------------------------------------------------------
@@ -291,7 +276,8 @@ Texture* TextureMan::loadTextureIFL(const char* name, const uint8_t* data, uint3
     TextureMan* man = instance();
     if (!man || !name)
         return nullptr;
-    const std::string listName = normalizeResourceName(name);
+    // The manager hands over the normalised name: the list is known by it.
+    const std::string listName = name;
     // Not referenced until the manager takes it; deleted here on failure.
     std::unique_ptr<Texture> texture(new Texture(name));
 
@@ -327,6 +313,8 @@ Texture* TextureMan::loadTextureIFL(const char* name, const uint8_t* data, uint3
             duration = double(units * 0.04f);
         }
 
+        // One normalisation drops the extension; the name is then loaded as
+        // it is, so the cycle check sees the name that actually loads.
         const std::string framePath = BoostExt::resolvePath(name, fields[0].c_str());
         const std::string frameName = normalizeResourceName(framePath.c_str());
         Texture* frameTex = nullptr;
@@ -335,7 +323,7 @@ Texture* TextureMan::loadTextureIFL(const char* name, const uint8_t* data, uint3
                         name, frameName.c_str());
             frameTex = man->getDefaultResource();
         } else {
-            frameTex = man->loadResource(frameName.c_str());
+            frameTex = man->loadNormalizedResource(frameName);
         }
         DEBUG_CHECK(frameTex && frameTex->getNumFrames());
         if (!frameTex || !frameTex->getNumFrames())

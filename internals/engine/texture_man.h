@@ -3,8 +3,10 @@
 // by DevIL ("png", "jpg", "dds", "tga", "bmp") and IFL frame lists ("ifl"),
 // tried in that order; a 128 x 128 checker texture when nothing loads.
 //
-// Images are read through PhysicsFS only: DevIL's file reads go through read
-// callbacks over PhysicsFS, the whole-file memory path is the fallback.
+// Images are read whole through PhysicsFS and checked (format, size caps,
+// structure against the file) before DevIL decodes them: the file loader
+// decodes by the file's extension, the memory fallback by the file's magic
+// bytes, and only PNG, JPEG, DDS, TGA and BMP reach a decoder.
 // Every image that becomes a texture frame is shown to the image-load
 // callbacks while it is still alive (the hit masks are built that way).
 //
@@ -42,7 +44,8 @@ public:
 
     // A new plain frame named `name` holding the image's pixels; the image
     // callbacks are told.  The caller keeps and deletes the image.  Null when
-    // the render system makes no frames.
+    // the render system makes no frames or the upload gave no picture (then
+    // no callback is told).
     TextureFramePlain* createTextureFrameFromImage(const char* name, uint32_t image);
     // An empty texture stored under the normalised name, never reloaded
     // (font atlases).
@@ -67,6 +70,10 @@ protected:
     void onResourceRemoved(const std::string& name) override;
 
 private:
+    // The bytes checked as a picture of that format (an ImageHeader::Format)
+    // and decoded by DevIL into a one-frame texture; null, logged, when the
+    // check or the decoder refuses them.
+    static Texture* decodeImage(const char* name, const uint8_t* data, uint32_t size, int format);
     // The decoded, bound image as a one-frame texture, or the logged failure.
     static Texture* finishImageLoad(const char* name, uint32_t image, bool loaded);
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "image_header/image_header.h"
 #include "logger/logger.h"
 
 bool TextureMask::flipImage = true;
@@ -24,6 +25,11 @@ TextureMask::TextureMask(uint32_t image) : alpha_(1, 1)
     if (bytesPerPixel != 4 || type != IL_UNSIGNED_BYTE || (format != IL_RGBA && format != IL_BGRA) ||
         width <= 0 || height <= 0 || !data)
         return;
+    // A mask never costs more than the largest picture the loaders accept.
+    if (!ImageHeader::withinLimits(uint64_t(width), uint64_t(height))) {
+        LOG_MESSAGE(2, "TextureMask: picture of %d x %d too large for a hit mask", int(width), int(height));
+        return;
+    }
 
     width_ = uint32_t(width);
     height_ = uint32_t(height);

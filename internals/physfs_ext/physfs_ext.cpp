@@ -2,6 +2,7 @@
 
 #include <physfs.h>
 
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -11,9 +12,13 @@ namespace PhysFsExt {
 
 namespace {
 
-// Opens the lower-cased path and reads it whole into a new array with `extra`
-// spare bytes at its end.  Logs under `who` on failure and returns null.
-uint8_t* readWhole(const char* who, const char* filePath, size_t extra, uint32_t& length)
+// Zero bytes after the content of every whole-file read: text parsers that
+// step over a multi-byte character (up to 4 bytes) still stop at a zero.
+constexpr size_t kZeroPadding = 4;
+
+// Opens the lower-cased path and reads it whole into a new array followed by
+// kZeroPadding zero bytes.  Logs under `who` on failure and returns null.
+uint8_t* readWhole(const char* who, const char* filePath, uint32_t& length)
 {
     DEBUG_CHECK(filePath);
     if (!filePath)
@@ -36,7 +41,8 @@ uint8_t* readWhole(const char* who, const char* filePath, size_t extra, uint32_t
     }
 
     const uint32_t size = static_cast<uint32_t>(fileLength);
-    uint8_t* data = new uint8_t[static_cast<size_t>(size) + extra];
+    uint8_t* data = new uint8_t[static_cast<size_t>(size) + kZeroPadding];
+    std::memset(data + size, 0, kZeroPadding);
     const PHYSFS_sint64 read = size ? PHYSFS_readBytes(file, data, size) : 0;
     PHYSFS_close(file);
 
@@ -62,16 +68,15 @@ std::string lowerCasePath(const char* filePath)
 
 uint8_t* bufferFromFile(const char* filePath, uint32_t& length)
 {
-    return readWhole("PhysFsExt::bufferFromFile", filePath, 0, length);
+    return readWhole("PhysFsExt::bufferFromFile", filePath, length);
 }
 
 char* stringFromFile(const char* filePath, uint32_t* length)
 {
     uint32_t size = 0;
-    uint8_t* data = readWhole("PhysFsExt::stringFromFile", filePath, 1, size);
+    uint8_t* data = readWhole("PhysFsExt::stringFromFile", filePath, size);
     if (!data)
         return nullptr;
-    data[size] = 0;
     if (length)
         *length = size;
     return reinterpret_cast<char*>(data);

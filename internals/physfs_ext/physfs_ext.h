@@ -11,12 +11,14 @@
 
 namespace PhysFsExt {
 
-// The whole file; its size goes to `length`.  The caller frees the array with
-// delete[].
+// The whole file; its size goes to `length`.  Four zero bytes follow the
+// content (not counted).  The caller frees the array with delete[].
 uint8_t* bufferFromFile(const char* filePath, uint32_t& length);
 
-// The whole file followed by a zero byte; `length` (when given) receives the
-// size without the zero.  The caller frees the array with delete[].
+// The whole file followed by four zero bytes, so that a text parser stepping
+// over a multi-byte character at the end still meets a zero; `length` (when
+// given) receives the size without them.  The caller frees the array with
+// delete[].
 char* stringFromFile(const char* filePath, uint32_t* length = nullptr);
 
 // UTF-8 text to 16-bit characters (one wchar_t per UCS-2 unit).

@@ -1,6 +1,8 @@
 #include "tinyxml_ext/tinyxml_ext.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "physfs_ext/physfs_ext.h"
 
@@ -170,16 +172,93 @@ TiXmlElement* addVec4Element(TiXmlNode* node, const char* name, const Vector4& v
     return element;
 }
 
+int nestingDepth(const char* text, size_t length, int limit)
+{
+    // Every "<" that may open an element counts, closing tags and "/>" count
+    // back; comments, CDATA sections, declarations and quoted attribute
+    // values are skipped as TinyXML skips them.
+    int depth = 0;
+    int deepest = 0;
+    size_t i = 0;
+    auto skipTo = [&](const char* end) {
+        const size_t endLength = std::strlen(end);
+        while (i < length && text[i] && std::strncmp(text + i, end, std::min(endLength, length - i)) != 0)
+            ++i;
+        i = std::min(length, i + endLength);
+    };
+    while (i < length && text[i]) {
+        if (text[i] != '<') {
+            ++i;
+            continue;
+        }
+        const char* p = text + i;
+        const size_t left = length - i;
+        if (left >= 4 && std::strncmp(p, "<!--", 4) == 0) {
+            i += 4;
+            skipTo("-->");
+        } else if (left >= 9 && std::strncmp(p, "<![CDATA[", 9) == 0) {
+            i += 9;
+            skipTo("]]>");
+        } else if (left >= 2 && (p[1] == '!' || p[1] == '?')) {
+            i += 2;
+            skipTo(">");
+        } else if (left >= 2 && p[1] == '/') {
+            --depth;
+            i += 2;
+            skipTo(">");
+        } else {
+            if (++depth > deepest)
+                deepest = depth;
+            if (deepest > limit)
+                return deepest;
+            // The tag up to its ">", quoted values whole; "/>" closes it.
+            ++i;
+            char last = 0;
+            while (i < length && text[i] && text[i] != '>') {
+                if (text[i] == '"' || text[i] == '\'') {
+                    const char quote = text[i++];
+                    while (i < length && text[i] && text[i] != quote)
+                        ++i;
+                    if (i >= length || !text[i])
+                        break;
+                }
+                last = text[i++];
+            }
+            if (last == '/')
+                --depth;
+            if (i < length && text[i])
+                ++i;
+        }
+    }
+    return deepest;
+}
+
+bool parseText(TiXmlDocument& document, const char* text, size_t length, const char* what)
+{
+    if (!text)
+        length = 0;
+    if (nestingDepth(text, length) > kMaxNesting) {
+        LOG_MESSAGE(3, "%s: elements nested deeper than %d", what ? what : "", kMaxNesting);
+        return false;
+    }
+    // TinyXML steps over a multi-byte character whole, up to 4 bytes: four
+    // zeros after the text keep it inside.
+    std::string copy(text ? text : "", length);
+    copy.append(4, '\0');
+    document.Parse(copy.c_str());
+    return !document.Error();
+}
+
 std::unique_ptr<TiXmlDocument> loadDocumentFromFile(const char* path)
 {
-    std::unique_ptr<char[]> text(PhysFsExt::stringFromFile(path));
+    uint32_t length = 0;
+    std::unique_ptr<char[]> text(PhysFsExt::stringFromFile(path, &length));
     if (!text) {
         LOG_MESSAGE(3, "TiXmlExt::loadDocumentFromFile(): Could not open file \"%s\"!", path ? path : "");
         return nullptr;
     }
     auto document = std::make_unique<TiXmlDocument>();
-    document->Parse(text.get());
-    if (document->Error()) {
+    if (!parseText(*document, text.get(), length, path) || document->Error()) {
         LOG_MESSAGE(3, "TiXmlExt::loadDocumentFromFile(): could not parse file \"%s\": %s", path,
                     document->ErrorDesc());
         return nullptr;

@@ -185,6 +185,21 @@ TiXmlElement* addVec3Element(TiXmlNode* node, const char* name, const Vector3& v
 void writeVec4(TiXmlElement* element, const Vector4& v);
 TiXmlElement* addVec4Element(TiXmlNode* node, const char* name, const Vector4& v);
 
+// TinyXML parses nested elements by recursion: texts nested deeper than this
+// are refused before they reach it.
+constexpr int kMaxNesting = 256;
+
+// How deep elements nest in the text (up to its first zero or `length`
+// bytes), counted at least as deep as TinyXML would recurse; counting stops
+// once it passes `limit`.
+int nestingDepth(const char* text, size_t length, int limit = kMaxNesting);
+
+// Parses the text (`length` bytes, a terminating zero not needed) into the
+// document.  A text nested deeper than kMaxNesting is not parsed: logged at
+// level 3 under `what` (the file's name), false.  Otherwise TinyXML parses a
+// copy followed by four zero bytes; true when it reports no error.
+bool parseText(TiXmlDocument& document, const char* text, size_t length, const char* what);
+
 // Reads the file whole through the resources and parses it; null (logged) when
 // it cannot be read or parsed.
 std::unique_ptr<TiXmlDocument> loadDocumentFromFile(const char* path);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "image_header/image_header.h"
+
 namespace {
 
 // Decoded pictures a little late by rounding still count as due.
@@ -112,6 +114,10 @@ void VideoPlayer::open(const char* path)
             if (info_.frame_width == 0 || info_.frame_height == 0 || info_.fps_numerator == 0 ||
                 info_.fps_denominator == 0 || info_.offset_x + info_.frame_width > info_.width ||
                 info_.offset_y + info_.frame_height > info_.height)
+                throw std::runtime_error("Unable to init theora for decoding. terminate...");
+            // The decoder allocates for the coded frame it is told about; a
+            // header may claim any size.
+            if (!ImageHeader::withinLimits(info_.width, info_.height))
                 throw std::runtime_error("Unable to init theora for decoding. terminate...");
             if (theora_decode_init(&decoder_, &info_) != 0)
                 throw std::runtime_error("Unable to init theora for decoding. terminate...");

@@ -226,6 +226,16 @@ TEST(MaterialXml, SoftFailuresGiveNoMaterial)
         EXPECT_EQ(create(text), nullptr) << text;
         EXPECT_THROW(parse(text), int) << text;
     }
+    // Nesting deep enough to exhaust the stack inside TinyXML is refused
+    // before parsing.
+    std::string nested = "<material>";
+    for (int i = 0; i < 100000; ++i)
+        nested += "<a>";
+    LogCapture log;
+    EXPECT_EQ(create(nested.c_str()), nullptr);
+    EXPECT_TRUE(log.contains("elements nested deeper than 256", 3));
+    // A text ending in a lone lead byte stays within its bytes.
+    EXPECT_EQ(create("\xEF\xBB\xBF<m>\xF0"), nullptr);
 }
 
 TEST(MaterialXml, HardFailuresThrowWithTheirMessages)

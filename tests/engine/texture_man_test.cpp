@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -156,6 +157,101 @@ TEST_F(TextureManTest, DamagedImageIsReportedPerAttemptAndReplaced)
     EXPECT_TRUE(log.contains("TextureMan: loadMemFunc_ failed!", 2));
 }
 
+class RecordingCallback : public TextureManILLoadCallback {
+public:
+    void onImageLoaded(const char* name, uint32_t image) override
+    {
+        EXPECT_EQ(uint32_t(ilGetInteger(IL_CUR_IMAGE)), image);
+        seen.push_back(std::string(name) + " " + std::to_string(ilGetInteger(IL_IMAGE_WIDTH)) + "x" +
+                       std::to_string(ilGetInteger(IL_IMAGE_HEIGHT)));
+    }
+    std::vector<std::string> seen;
+};
+
+// The damaged files kept with the fuzz targets: each once crashed, hung or
+// exhausted the decoder; now each is refused before decoding.
+TEST_F(TextureManTest, DamagedPicturesAreRefusedBeforeTheDecoderSeesThem)
+{
+    const char* source = std::getenv("CORVEL_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    struct Case {
+        const char* file;
+        const char* storedAs;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"png_32768x32768.png", "bad/a.png", "picture too large (32768 x 32768)"},
+        {"jpeg_41887x34179.jpg", "bad/b.jpg", "picture too large (41887 x 34179)"},
+        {"png_chunk_beyond_file.png", "bad/c.png", "PNG chunk longer than the file"},
+        {"hdr_as_png.png", "bad/d.png", "not a PNG, JPEG, DDS, TGA or BMP picture"},
+        {"dds_short_linear_size.dds", "bad/e.dds", "DDS linear size does not match the picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ifstream in(std::string(source) + "/tests/fuzz/regressions/image/" + c.file, std::ios::binary);
+        ASSERT_TRUE(in) << c.file;
+        fs_.write(c.storedAs, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+        std::string name = c.storedAs;
+        name = "/" + name.substr(0, name.rfind('.'));
+        LogCapture log;
+        EXPECT_EQ(man_->loadResource(name.c_str()), man_->getDefaultResource());
+        EXPECT_TRUE(log.contains("Error while loading texture \"" + name + "\": \"" + c.reason + "\"", 2));
+        EXPECT_TRUE(log.contains("load failed. Replacing with default", 2));
+    }
+}
+
+TEST_F(TextureManTest, PicturesUnderAnotherExtensionDecodeByTheirOwnBytes)
+{
+    const ILenum types[] = {IL_JPG, IL_TGA, IL_BMP, IL_DDS};
+    const char* extensions[] = {"jpg", "tga", "bmp", "dds"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(extensions[i]);
+        const std::string real = std::string("tmp/pic.") + extensions[i];
+        writeImage(real, types[i], kRed, kBlue);
+        std::ifstream in(fs_.real(real), std::ios::binary);
+        const std::string name = std::string("renamed/") + extensions[i];
+        fs_.write(name + ".png", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+        LogCapture log;
+        Texture* texture = man_->loadResource(name.c_str());
+        ASSERT_NE(texture, man_->getDefaultResource());
+        EXPECT_TRUE(nearColour(frameOf(texture).pixel(0, 0), kRed, 40));
+        EXPECT_TRUE(log.contains("Error while loading texture \"/" + name + "\": \"not a PNG file\"", 2));
+    }
+}
+
+// Frames whose upload never gives a picture.
+class RefusingFrame : public FakeFramePlain {
+public:
+    using FakeFramePlain::FakeFramePlain;
+    void update(uint32_t) override { ++uploads; }
+};
+
+class RefusingRenderSystem : public FrameRenderSystem {
+public:
+    TextureFramePlain* createTextureFramePlain(const std::string& groupName) override
+    {
+        return new RefusingFrame(groupName);
+    }
+};
+
+TEST(TextureManUpload, APictureThatDoesNotUploadIsTheDefaultWithoutMask)
+{
+    PhysFsSandbox fs;
+    ASSERT_TRUE(fs.ok());
+    RefusingRenderSystem system;
+    RenderSystem::setInstance(&system);
+    TextureMan* man = TextureMan::instance();
+    RecordingCallback masks;
+    man->attachILLoadCallback(&masks, false);
+    fs.write("pic.png", "");
+    ASSERT_TRUE(writeImageFile(fs.real("pic.png"), IL_PNG, 4, 4, [](uint32_t, uint32_t) { return kRed; }));
+    LogCapture log;
+    EXPECT_EQ(man->loadResource("pic"), man->getDefaultResource());
+    EXPECT_TRUE(log.contains("Error while loading texture \"/pic\": \"the picture did not upload\"", 2));
+    EXPECT_TRUE(masks.seen.empty());
+    man->detachILLoadCallback(&masks);
+}
+
 TEST_F(TextureManTest, FrameListDurationsCommentsAndBlankLines)
 {
     writeImage("anim/frame1.png", IL_PNG, kRed, kRed);
@@ -191,6 +287,9 @@ TEST_F(TextureManTest, FrameListFailures)
         // Lists that reach themselves again are cut there.
         {"self", "self\nok.png", 2, "ifl texture \"/anim/self\" lists \"/anim/self\", which is being loaded"},
         {"loop_a", "loop_b.ifl", 1, "lists \"/anim/loop_a\", which is being loaded"},
+        // A frame name with a dot in its stem loses only its extension: the
+        // list does not reach itself through walk.0 -> walk.
+        {"walk", "walk.0.png\nwalk.ifl", 2, "lists \"/anim/walk\", which is being loaded"},
     };
     fs_.write("anim/loop_b.ifl", "loop_a\n");
     for (const Case& c : cases) {
@@ -211,6 +310,13 @@ TEST_F(TextureManTest, FrameListFailures)
     EXPECT_NEAR(missing->getFrameTime(0), 0.08, 1e-6);
     Texture* badtime = man_->loadResource("anim/badtime");
     EXPECT_NEAR(badtime->getFrameTime(0), 0.08, 1e-6);
+    writeImage("anim/frame.png", IL_PNG, kRed, kRed);
+    writeImage("anim/frame.0.png", IL_PNG, kBlue, kBlue);
+    fs_.write("anim/dotted.ifl", "frame.0.png\n");
+    Texture* dotted = man_->loadResource("anim/dotted");
+    ASSERT_EQ(dotted->getNumFrames(), 1u);
+    EXPECT_EQ(static_cast<FakeFramePlain&>(dotted->getFrame(0)).pixel(0, 0), kBlue);
+    EXPECT_NE(man_->findResource("/anim/frame.0"), nullptr);
     Texture* self = man_->loadResource("anim/self");
     EXPECT_EQ(&self->getFrame(0), &man_->getDefaultResource()->getFrame(0));
     EXPECT_EQ(&self->getFrame(1), &man_->loadResource("anim/ok")->getFrame(0));
@@ -231,17 +337,6 @@ TEST_F(TextureManTest, CreatedTexturesAreFoundWithoutFiles)
     EXPECT_EQ(man_->createTextureFromImage("MADE\\board", image), made);
     ilDeleteImage(image);
 }
-
-class RecordingCallback : public TextureManILLoadCallback {
-public:
-    void onImageLoaded(const char* name, uint32_t image) override
-    {
-        EXPECT_EQ(uint32_t(ilGetInteger(IL_CUR_IMAGE)), image);
-        seen.push_back(std::string(name) + " " + std::to_string(ilGetInteger(IL_IMAGE_WIDTH)) + "x" +
-                       std::to_string(ilGetInteger(IL_IMAGE_HEIGHT)));
-    }
-    std::vector<std::string> seen;
-};
 
 TEST_F(TextureManTest, ImageCallbacksHearOfEveryDecodedImage)
 {

@@ -97,6 +97,19 @@ TEST_F(TextureMaskTest, PicturesWithoutAlphaHitEverywhere)
     EXPECT_NE(mask, TextureMaskMan::fullMask());
 }
 
+TEST_F(TextureMaskTest, PicturesBeyondTheSizeCapsHitEverywhere)
+{
+    // Wider than any picture the loaders accept: no mask is built for it.
+    const ILuint image = ilGenImage();
+    ilBindImage(image);
+    ASSERT_TRUE(ilTexImage(16385, 1, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, nullptr));
+    const TextureMask mask(image);
+    ilDeleteImage(image);
+    EXPECT_EQ(mask.getWidth(), 1u);
+    EXPECT_EQ(mask.getHeight(), 1u);
+    EXPECT_TRUE(mask.hitTest(0.5f, 0.5f));
+}
+
 TEST_F(TextureMaskTest, UnknownNamesShareTheFullMask)
 {
     TextureMask* a = TextureMaskMan::instance()->getMask("/never/loaded");

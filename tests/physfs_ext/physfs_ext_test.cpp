@@ -80,6 +80,15 @@ TEST(PhysFsExt, EmptyFileAndBinaryContent)
     std::unique_ptr<uint8_t[]> bytes(PhysFsExt::bufferFromFile("bin.dat", size));
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes.get()), size), std::string("a\0b\0c", 5));
+
+    // Four zero bytes follow every whole-file read: a text parser stepping
+    // over a multi-byte character at the end stays inside the array.
+    std::unique_ptr<char[]> binText(PhysFsExt::stringFromFile("bin.dat", &length));
+    ASSERT_TRUE(binText);
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(binText[5 + i], '\0') << i;
+        EXPECT_EQ(bytes[5 + i], 0) << i;
+    }
 }
 
 TEST(PhysFsExt, SymbolicLinkOutOfTheMountedFolderIsNotFollowed)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <string>
 
 #include "test_support/log_capture.h"
 #include "test_support/physfs_sandbox.h"
@@ -161,6 +163,51 @@ TEST(TiXmlExtLoad, LoadDocumentFromFile)
     EXPECT_TRUE(log.contains("TiXmlExt::loadDocumentFromFile(): Could not open file \"data/missing.xml\"!", 3));
     EXPECT_FALSE(TiXmlExt::loadDocumentFromFile("data/broken.xml"));
     EXPECT_TRUE(log.contains("TiXmlExt::loadDocumentFromFile(): could not parse file \"data/broken.xml\": ", 3));
+}
+
+TEST(TiXmlExtParse, NestingIsCountedAsDeepAsTinyXmlRecurses)
+{
+    struct Case {
+        const char* text;
+        int depth;
+    };
+    const Case cases[] = {
+        {"<a><b/><c>x</c></a>", 2},
+        {"<a x='>' y=\"/>\"><b><c/></b></a>", 3},
+        {"<!-- <a><a><a> --><a/>", 1},
+        {"<a><![CDATA[<b><b>]]></a>", 1},
+        {"<?xml version='1.0'?><!DOCTYPE a><a></a><b><c/></b>", 2},
+        {"<a><b><c>", 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TiXmlExt::nestingDepth(c.text, std::strlen(c.text)), c.depth) << c.text;
+}
+
+TEST(TiXmlExtParse, DeepNestingIsRefusedBeforeParsing)
+{
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<a>";
+        for (int i = 0; i < depth; ++i)
+            text += "</a>";
+        return text;
+    };
+    PhysFsSandbox fs;
+    ASSERT_TRUE(fs.ok());
+    fs.write("deep.xml", nested(100000));
+    fs.write("limit.xml", nested(TiXmlExt::kMaxNesting));
+    LogCapture log;
+    // 100,000 levels exhaust the stack inside TinyXML's recursive parser.
+    EXPECT_FALSE(TiXmlExt::loadDocumentFromFile("deep.xml"));
+    EXPECT_TRUE(log.contains("deep.xml: elements nested deeper than 256", 3));
+    EXPECT_TRUE(TiXmlExt::loadDocumentFromFile("limit.xml"));
+
+    // A text that ends inside a multi-byte character parses within its bytes.
+    const char lead[] = "\xEF\xBB\xBF<m>\xF0";
+    TiXmlDocument document;
+    TiXmlExt::parseText(document, lead, sizeof(lead) - 1, "lead");
+    EXPECT_TRUE(document.FirstChildElement("m") || document.Error());
 }
 
 }  // namespace

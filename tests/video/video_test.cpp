@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,15 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 uint32_t argb(OgvWriter::Rgb c)
 {
     return 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+}
+
+// A damaged file kept with the video fuzz target.
+std::string regressionFile(const char* name)
+{
+    const char* source = std::getenv("CORVEL_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/tests/fuzz/regressions/video/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 class VideoTest : public ::testing::Test {
@@ -199,6 +210,9 @@ TEST_F(VideoTest, BrokenFilesAreLoggedAndSkipped)
         {"garbage", std::string(20000, 'x'), "eof searched, terminate..."},
         {"cut", good.substr(0, 120), "cannot be played"},
         {"empty", std::string(), nullptr},
+        // A header claiming 16384 x 16384 would have the decoder allocate
+        // gigabytes for a 4 KB file.
+        {"huge", regressionFile("theora_16384x16384.ogv"), "Unable to init theora for decoding"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,57 @@
+// Pictures through the texture manager and the hit-mask manager: the input
+// is loaded as a ".png" (so anything that is no PNG goes on to the memory
+// fallback's sniffing) and, when its bytes announce another format, once
+// more under that format's extension.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/texture_mask.h"
+#include "fuzz_support.h"
+#include "image_header/image_header.h"
+
+namespace {
+
+const char* extensionOf(ImageHeader::Format format)
+{
+    switch (format) {
+    case ImageHeader::Format::Jpeg:
+        return "jpg";
+    case ImageHeader::Format::Dds:
+        return "dds";
+    case ImageHeader::Format::Tga:
+        return "tga";
+    case ImageHeader::Format::Bmp:
+        return "bmp";
+    default:
+        return nullptr;
+    }
+}
+
+void load(const char* name)
+{
+    TextureMan* man = TextureMan::instance();
+    IntrusivePtr<Texture> texture(man->loadResourceUncoditional(name, false));
+    if (texture && texture->getNumFrames())
+        TextureMaskMan::instance()->getMask(name)->hitTest(0.5f, 0.5f);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSupport& support = FuzzSupport::instance(true);
+    static bool attached = false;
+    if (!attached) {
+        TextureMan::instance()->attachILLoadCallback(TextureMaskMan::instance(), false);
+        attached = true;
+    }
+    support.write("fuzz/p.png", data, size);
+    load("/fuzz/p");
+    if (const char* extension = extensionOf(ImageHeader::sniff(data, size))) {
+        const std::string path = std::string("fuzz/q.") + extension;
+        support.write(path, data, size);
+        load("/fuzz/q");
+        support.remove(path);
+    }
+    return 0;
+}

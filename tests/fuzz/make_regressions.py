@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Writes the damaged files that once crashed, hung or exhausted the loaders.
+
+Each file is the smallest form of one fault; the fuzz targets replay them and
+the unit tests load them.  Run from anywhere: files go to regressions/ beside
+this script, built from the seeds in corpus/ and from content/.
+"""
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+OUT = os.path.join(HERE, "regressions")
+
+
+def write(target, name, data):
+    folder = os.path.join(OUT, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def png_chunk(kind, payload):
+    return struct.pack(">I", len(payload)) + kind + payload + struct.pack(">I", zlib.crc32(kind + payload))
+
+
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
+def png_huge():
+    # 32768 x 32768 RGBA: width x height x 4 is 2^32, which wraps to 0 in a
+    # 32-bit size.  Two rows of pixel data follow.
+    ihdr = struct.pack(">IIBBBBB", 32768, 32768, 8, 6, 0, 0, 0)
+    rows = zlib.compress(b"\x00" + b"\x7f" * (32768 * 4), 9)
+    return PNG_SIGNATURE + png_chunk(b"IHDR", ihdr) + png_chunk(b"IDAT", rows) + png_chunk(b"IEND", b"")
+
+
+def png_long_chunk():
+    # A 1 x 1 picture whose text chunk claims nearly 2 GiB: the reader goes on
+    # collecting text past the end of the file.
+    ihdr = struct.pack(">IIBBBBB", 1, 1, 8, 6, 0, 0, 0)
+    return PNG_SIGNATURE + png_chunk(b"IHDR", ihdr) + struct.pack(">I", 0x7FFFFFF0) + b"tEXtabc"
+
+
+def jpeg_huge():
+    # The seed JPEG with its frame header claiming 41887 x 34179: x 3 bytes
+    # wraps just past 2^32.
+    with open(os.path.join(HERE, "corpus", "image", "seed.jpg"), "rb") as f:
+        data = bytearray(f.read())
+    pos = 2
+    while pos < len(data):
+        marker = data[pos + 1]
+        length = struct.unpack(">H", data[pos + 2:pos + 4])[0]
+        if marker == 0xC0:
+            data[pos + 5:pos + 9] = struct.pack(">HH", 34179, 41887)
+            return bytes(data)
+        pos += 2 + length
+    raise SystemExit("seed.jpg has no baseline frame header")
+
+
+def dds_header(width, height, flags, linear, four_cc=b"DXT1", mips=0, caps2=0):
+    pixel_format = struct.pack("<II4sIIIII", 32, 0x4, four_cc, 0, 0, 0, 0, 0)
+    head = struct.pack("<IIIIIII", 124, flags, height, width, linear, 0, mips) + b"\0" * 44
+    head += pixel_format + struct.pack("<IIII", 0x1000, caps2, 0, 0) + b"\0" * 4
+    return b"DDS " + head
+
+
+def dds_short_linear_size():
+    # DXT1 8192 x 4096 whose linear size claims one block: the decoder reads
+    # 16 MiB of blocks from an 8-byte buffer.
+    return dds_header(8192, 4096, 0x1 | 0x2 | 0x4 | 0x1000 | 0x80000, 8) + b"\x55" * 8
+
+
+def hdr_as_png():
+    # A radiance picture with a size that wraps in 32 bits.
+    return b"#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 46341 +X 46341\n" + b"\x02\x02\x00\x10" * 24
+
+
+def ogg_crc(data):
+    crc = 0
+    for byte in data:
+        crc ^= byte << 24
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x04C11DB7) if crc & 0x80000000 else (crc << 1)
+            crc &= 0xFFFFFFFF
+    return crc
+
+
+def ogv_huge():
+    # The sample video with its identification header claiming a coded frame
+    # and picture of 16384 x 16384.
+    with open(os.path.join(ROOT, "content", "samples", "test_pattern.ogv"), "rb") as f:
+        data = bytearray(f.read())
+    assert data[:4] == b"OggS"
+    segments = data[26]
+    body = 27 + segments
+    packet = body
+    assert data[packet:packet + 7] == b"\x80theora"
+    data[packet + 10:packet + 14] = struct.pack(">HH", 16384 // 16, 16384 // 16)
+    data[packet + 14:packet + 20] = (16384).to_bytes(3, "big") * 2
+    data[packet + 20:packet + 22] = b"\0\0"
+    page_end = body + sum(data[27:27 + segments])
+    data[22:26] = b"\0\0\0\0"
+    data[22:26] = struct.pack("<I", ogg_crc(bytes(data[:page_end])))
+    return bytes(data)
+
+
+def main():
+    write("image", "png_32768x32768.png", png_huge())
+    write("image", "png_chunk_beyond_file.png", png_long_chunk())
+    write("image", "jpeg_41887x34179.jpg", jpeg_huge())
+    write("image", "dds_short_linear_size.dds", dds_short_linear_size())
+    write("image", "hdr_as_png.png", hdr_as_png())
+    write("video", "theora_16384x16384.ogv", ogv_huge())
+    # Frame lists: the list is loaded as /fuzz/walk by the fuzz target.
+    write("ifl", "walk_lists_walk_0.ifl", b"walk.0.png\n")
+    write("ifl", "walk_lists_itself.ifl", b"walk.ifl 2\n./WALK\n")
+    # Materials: a lone UTF-8 lead byte at the end, a required attribute
+    # missing, and nesting deep enough to exhaust a stack.
+    write("material", "lead_byte_at_end.mat", b"\xef\xbb\xbf<m>\xf0")
+    write("material", "missing_required_attribute.mat", b'<material><alphablend srcfactor="one"/></material>')
+    write("material", "nested_300.mat", b"<material>" + b"<a>" * 300 + b"</a>" * 300 + b"</material>")
+
+
+if __name__ == "__main__":
+    main()

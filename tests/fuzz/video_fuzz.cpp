@@ -1,0 +1,26 @@
+// Videos through the player: the input is the file /fuzz/v.ogv, opened and
+// stepped frame by frame until it ends (at most 64 frames).
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+
+#include "fuzz_support.h"
+#include "video/video_player.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSupport& support = FuzzSupport::instance(false);
+    support.write("fuzz/v.ogv", data, size);
+    VideoPlayer player;
+    try {
+        player.open("fuzz/v.ogv");
+        player.getSize();
+        for (int i = 0; i < 64 && player.isPlaying(); ++i) {
+            int32_t bytes = 0;
+            player.nextFrame(bytes, 1.0);
+        }
+    } catch (const std::runtime_error&) {
+        // Refused files end here, as they end in the video manager's loader.
+    }
+    return 0;
+}
