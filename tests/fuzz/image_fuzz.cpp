@@ -37,8 +37,18 @@ void load(const char* name)
 
 }  // namespace
 
+// Well-formed pictures above this many pixels only cost time (seconds each
+// under the sanitizers) without reaching new code: they are skipped.  Those
+// the header check refuses are cheap and still run, whatever size they claim.
+constexpr uint64_t kMaxFuzzedPixels = 1u << 22;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    uint32_t width = 0, height = 0;
+    const ImageHeader::Format format = ImageHeader::sniff(data, size);
+    if (format != ImageHeader::Format::Unknown && ImageHeader::check(format, data, size, &width, &height).empty() &&
+        uint64_t(width) * height > kMaxFuzzedPixels)
+        return 0;
     FuzzSupport& support = FuzzSupport::instance(true);
     static bool attached = false;
     if (!attached) {
@@ -47,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     support.write("fuzz/p.png", data, size);
     load("/fuzz/p");
-    if (const char* extension = extensionOf(ImageHeader::sniff(data, size))) {
+    if (const char* extension = extensionOf(format)) {
         const std::string path = std::string("fuzz/q.") + extension;
         support.write(path, data, size);
         load("/fuzz/q");

@@ -5,8 +5,10 @@ Each file is the smallest form of one fault; the fuzz targets replay them and
 the unit tests load them.  Run from anywhere: files go to regressions/ beside
 this script, built from the seeds in corpus/ and from content/.
 """
+import io
 import os
 import struct
+import zipfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -106,6 +108,32 @@ def ogv_huge():
     return bytes(data)
 
 
+def zip_pack(entries):
+    """A ZIP pack of (name, data) entries, deflated."""
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as pack:
+        for name, data in entries:
+            pack.writestr(zipfile.ZipInfo(name, (2020, 1, 1, 0, 0, 0)), data, zipfile.ZIP_DEFLATED)
+    return buffer.getvalue()
+
+
+def shared_entry_pack(count, size):
+    """One deflated entry of `size` zero bytes that `count` directory entries
+    all point at: a small pack that unpacks to count x size bytes."""
+    data = zlib.compressobj(9, zlib.DEFLATED, -15)
+    packed = data.compress(b"\0" * size) + data.flush()
+    crc = zlib.crc32(b"\0" * size)
+    local = struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, 8, 0, 0x5021, crc, len(packed), size, 5, 0)
+    body = local + b"e.bin" + packed
+    directory = b""
+    for i in range(count):
+        name = b"e%02d.bin" % i
+        directory += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, 8, 0, 0x5021, crc, len(packed),
+                                 size, len(name), 0, 0, 0, 0, 0, 0) + name
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, count, count, len(directory), len(body), 0)
+    return body + directory + end
+
+
 def main():
     write("image", "png_32768x32768.png", png_huge())
     write("image", "png_chunk_beyond_file.png", png_long_chunk())
@@ -121,6 +149,15 @@ def main():
     write("material", "lead_byte_at_end.mat", b"\xef\xbb\xbf<m>\xf0")
     write("material", "missing_required_attribute.mat", b'<material><alphablend srcfactor="one"/></material>')
     write("material", "nested_300.mat", b"<material>" + b"<a>" * 300 + b"</a>" * 300 + b"</material>")
+    # Packs for the unpacker: 64 entries sharing one 64 MiB entry (4 GiB
+    # unpacked), names leaving their folder, and a picture with its mask
+    # (the TGA writer).
+    with open(os.path.join(HERE, "corpus", "image", "seed.jpg"), "rb") as f:
+        jpeg = f.read()
+    write("unpack", "shared_entry_data.pak", shared_entry_pack(64, 64 << 20))
+    write("unpack", "names_leaving_folder.pak", zip_pack([("../up.txt", b"x"), ("/abs.txt", b"y"),
+                                                          ("a/../../b.txt", b"z")]))
+    write("unpack", "picture_with_mask.pak", zip_pack([("pics/a.jpg", jpeg), ("pics/a.a", jpeg)]))
 
 
 if __name__ == "__main__":

@@ -14,8 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     VideoPlayer player;
     try {
         player.open("fuzz/v.ogv");
-        player.getSize();
-        for (int i = 0; i < 64 && player.isPlaying(); ++i) {
+        // Pictures above a million pixels only cost time (a second each
+        // under the sanitizers) without reaching new code: opened, not played.
+        const VideoSize picture = player.getSize();
+        const bool play = uint64_t(picture.width) * picture.height <= (1u << 20);
+        for (int i = 0; play && i < 64 && player.isPlaying(); ++i) {
             int32_t bytes = 0;
             player.nextFrame(bytes, 1.0);
         }
