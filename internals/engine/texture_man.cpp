@@ -65,6 +65,59 @@ ILenum takeIlError()
     return first;
 }
 
+// Whether the bound image is what DevIL says it is: its data as long as its
+// size, channels and type make it, within the size caps, and every palette
+// index within the palette.  Some decoders report success on damaged files
+// and leave an image whose description does not match its data; the upload
+// and the hit mask read the data by that description.
+bool decodedImageConsistent()
+{
+    const ILint width = ilGetInteger(IL_IMAGE_WIDTH);
+    const ILint height = ilGetInteger(IL_IMAGE_HEIGHT);
+    const ILint depth = ilGetInteger(IL_IMAGE_DEPTH);
+    const ILint bytesPerPixel = ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL);
+    const ILint bytesPerChannel = ilGetInteger(IL_IMAGE_BPC);
+    const ILint format = ilGetInteger(IL_IMAGE_FORMAT);
+    const ILubyte* data = ilGetData();
+    if (!data || width <= 0 || height <= 0 || depth <= 0 || bytesPerChannel <= 0 ||
+        !ImageHeader::withinLimits(uint64_t(width), uint64_t(height), uint64_t(depth)))
+        return false;
+    ILint channels = 0;
+    switch (format) {
+    case IL_RGB:
+    case IL_BGR:
+        channels = 3;
+        break;
+    case IL_RGBA:
+    case IL_BGRA:
+        channels = 4;
+        break;
+    case IL_LUMINANCE_ALPHA:
+        channels = 2;
+        break;
+    case IL_LUMINANCE:
+    case IL_ALPHA:
+    case IL_COLOUR_INDEX:
+        channels = 1;
+        break;
+    default:
+        return false;
+    }
+    const uint64_t pixels = uint64_t(width) * uint64_t(height) * uint64_t(depth);
+    if (bytesPerPixel != channels * bytesPerChannel ||
+        uint64_t(ilGetInteger(IL_IMAGE_SIZE_OF_DATA)) != pixels * uint64_t(bytesPerPixel))
+        return false;
+    if (format == IL_COLOUR_INDEX) {
+        const ILint colours = ilGetInteger(IL_PALETTE_NUM_COLS);
+        if (bytesPerChannel != 1 || colours <= 0 || !ilGetPalette())
+            return false;
+        for (uint64_t i = 0; i < pixels; ++i)
+            if (data[i] >= colours)
+                return false;
+    }
+    return true;
+}
+
 // Splits the text into lines at any mix of CR and LF, dropping empty ones.
 std::vector<std::string> splitLines(const char* text, uint32_t size)
 {
@@ -212,7 +265,9 @@ void TextureMan::onResourceRemoved(const std::string& name)
 Texture* TextureMan::finishImageLoad(const char* name, uint32_t image, bool loaded)
 {
     Texture* result = nullptr;
-    if (loaded) {
+    if (loaded && !decodedImageConsistent()) {
+        LOG_MESSAGE(2, "Error while loading texture \"%s\": \"%s\"", name, "the decoder gave an inconsistent picture");
+    } else if (loaded) {
         if (TextureFramePlain* frame = instance()->createTextureFrameFromImage(name, image))
             result = new Texture(name, frame, 0.0);
     } else {

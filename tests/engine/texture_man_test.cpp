@@ -185,6 +185,7 @@ TEST_F(TextureManTest, DamagedPicturesAreRefusedBeforeTheDecoderSeesThem)
         {"png_chunk_beyond_file.png", "bad/c.png", "PNG chunk longer than the file"},
         {"hdr_as_png.png", "bad/d.png", "not a PNG, JPEG, DDS, TGA or BMP picture"},
         {"dds_short_linear_size.dds", "bad/e.dds", "DDS linear size does not match the picture"},
+        {"tga_rle_16bit_cut_short.tga", "bad/f.tga", "the decoder gave an inconsistent picture"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -140,6 +140,9 @@ def main():
     write("image", "jpeg_41887x34179.jpg", jpeg_huge())
     write("image", "dds_short_linear_size.dds", dds_short_linear_size())
     write("image", "hdr_as_png.png", hdr_as_png())
+    # Found by the image target: a 6912 x 2 run-length TGA of 16-bit pixels
+    # cut short; the decoder reports success with 2-byte pixels labelled BGR.
+    write("image", "tga_rle_16bit_cut_short.tga", bytes.fromhex("00000a000202000000000000001b02001000101b30452e"))
     write("video", "theora_16384x16384.ogv", ogv_huge())
     # Frame lists: the list is loaded as /fuzz/walk by the fuzz target.
     write("ifl", "walk_lists_walk_0.ifl", b"walk.0.png\n")
