@@ -18,10 +18,9 @@ AnimationMan::AnimationMan()
 
 Animation* AnimationMan::loadMemAnimation(const char* name, const uint8_t* data, uint32_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), data ? size : 0);
+    // A text nested too deeply is refused before parsing, like a parse error.
     TiXmlDocument document;
-    document.Parse(text.c_str());
-    if (document.Error())
+    if (!TiXmlExt::parseText(document, reinterpret_cast<const char*>(data), data ? size : 0, name ? name : ""))
         return nullptr;
     const TiXmlElement* root = document.FirstChildElement("animation");
     if (!root)
