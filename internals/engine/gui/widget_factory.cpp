@@ -55,14 +55,15 @@ const TiXmlElement* findTemplate(const TiXmlElement* element, const std::string&
 
 std::unique_ptr<TiXmlDocument> readGuiDocument(const std::string& filePath, GuiManager* dependant)
 {
-    std::unique_ptr<char[]> text(PhysFsExt::stringFromFile(filePath.c_str()));
+    uint32_t length = 0;
+    std::unique_ptr<char[]> text(PhysFsExt::stringFromFile(filePath.c_str(), &length));
     if (!text)
         throw ExceptionFileReadError(filePath);
     if (dependant)
         dependant->addDependency(filePath);
+    // A layout nested too deeply is refused before parsing, like invalid XML.
     auto document = std::make_unique<TiXmlDocument>();
-    document->Parse(text.get());
-    if (document->Error())
+    if (!TiXmlExt::parseText(*document, text.get(), length, filePath.c_str()))
         throw ExceptionXml_InvalidXml(filePath);
     return document;
 }
