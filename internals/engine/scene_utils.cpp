@@ -1,7 +1,17 @@
 #include "engine/scene_utils.h"
 
+#include <tinyxml.h>
+
+#include <memory>
+
 #include "engine/renderable_component.h"
 #include "engine/scene_node.h"
+#include "logger/logger.h"
+#include "particle/particle_generator.h"
+#include "particle/particle_system_component.h"
+#include "particles_layout/particles_layout.h"
+#include "particles_layout/particles_layout_exporter_render.h"
+#include "physfs_ext/physfs_ext.h"
 
 Aabb SceneUtils::getSubtreeWorldAabb(const SceneNode* node)
 {
@@ -16,3 +26,49 @@ Aabb SceneUtils::getSubtreeWorldAabb(const SceneNode* node)
         box.merge(getSubtreeWorldAabb(&child));
     return box;
 }
+
+namespace SceneUtils {
+
+ParticleMesh::Component* loadParticlesComponent(const std::string& path, double presimulation)
+{
+    ParticlesLayout layout;
+    std::unique_ptr<char[]> text(PhysFsExt::stringFromFile(path.c_str()));
+    if (!text) {
+        LOG_MESSAGE(3, "loadParticlesComponent(): could not open file \"%s\"", path.c_str());
+        return nullptr;
+    }
+    TiXmlDocument document;
+    document.Parse(text.get());
+    if (document.Error()) {
+        LOG_MESSAGE(3, "loadParticlesComponent(): could not parse file \"%s\": %s", path.c_str(),
+                    document.ErrorDesc());
+        return nullptr;
+    }
+    layout.load(&document);
+    if (!layout.isValid()) {
+        LOG_MESSAGE(3, "loadParticlesComponent(): \"%s\" is not a valid layout", path.c_str());
+        return nullptr;
+    }
+    ParticlesLayoutExporterRender exporter(layout);
+    std::unique_ptr<ParticleMesh::Component> component = exporter.retrieveComponent();
+    if (component)
+        component->presimulate(presimulation);
+    return component.release();
+}
+
+void setParticlesEnabled(SceneNode* node, bool enabled, float presimulation)
+{
+    if (!node)
+        return;
+    for (size_t i = 0; i < node->getNumComponents(); ++i) {
+        RenderableComponent* renderable = node->getComponent(i)->getRenderable();
+        auto* particles = dynamic_cast<ParticleMesh::Component*>(renderable);
+        if (!particles || !particles->getEmitter())
+            continue;
+        if (ParticleGenerator* generator = particles->getEmitter()->getGenerator())
+            generator->setEnabled(enabled);
+        particles->presimulate(presimulation);
+    }
+}
+
+}  // namespace SceneUtils

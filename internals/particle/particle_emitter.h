@@ -88,6 +88,7 @@ public:
     size_t getNumFunctions() const { return functions_.size(); }
     size_t getNumModifiers() const { return modifiers_.size(); }
     size_t getNumParameters() const { return parameters_.size(); }
+    ParticleParameter* getParameter(size_t index) const { return parameters_[index].get(); }
     uint32_t getNumParticles() const { return numParticles_; }
     uint32_t getCapacity() const { return static_cast<uint32_t>(nextIndices_.size()); }
     uint32_t getFirstParticle() const { return firstParticle_; }

@@ -75,6 +75,7 @@ public:
     void presimulate(double seconds);
     ParticleEmitter* getEmitter() const { return emitter_; }
     MeshInst* getMeshInst() const { return meshInst_.get(); }
+    const std::vector<IntrusivePtr<Modifier>>& getMeshModifiers() const { return meshModifiers_; }
     const std::optional<double>& getPendingPresimulation() const { return presimulationTime_; }
 
 private:

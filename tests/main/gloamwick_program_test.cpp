@@ -423,6 +423,12 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(run.wait(std::chrono::seconds(0)), -1);
 
+    // Dust drifts over the picture from the first frames: a green no part of
+    // the picture has.
+    EXPECT_GT(waitForPixels(display, window, 0, 540, 1024, 228,
+                            [](const Rgb& c) { return c.g >= 150 && c.g >= c.r + 100 && c.g >= c.b + 30; }),
+              0)
+        << "no dust over the hills";
     // Stars twinkle in the sky: mint green, a colour the dusk sky lacks.
     EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360,
                             [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }),

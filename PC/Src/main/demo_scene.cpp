@@ -16,17 +16,11 @@
 #include "engine/scene_text_ex.h"
 #include "engine/texture.h"
 #include "engine/texture_man.h"
+#include "engine/scene_utils.h"
+#include "logger/logger.h"
+#include "particle/particle_system_component.h"
 #include "distribution/distribution_box.h"
 #include "interp/interp_track_xml.h"
-#include "particle/particle_function_arithmetic.h"
-#include "particle/particle_function_distribution_typed.h"
-#include "particle/distribution_random_tex_layout_pos.h"
-#include "particle/particle_function_interp_track.h"
-#include "particle/particle_generator_simple.h"
-#include "particle/particle_mesh_modifiers.h"
-#include "particle/particle_modifiers.h"
-#include "particle/particle_parameter_spawn_global_position.h"
-#include "particle/particle_parameter_typed.h"
 #include "tinyxml_ext/tinyxml_ext.h"
 
 DemoSceneStage::DemoSceneStage(RenderWnd& window)
@@ -40,7 +34,7 @@ DemoSceneStage::DemoSceneStage(RenderWnd& window)
     feather_ = addSprite("feather", "demo/feather.png", 820, 520, 0);
     feather_->setPivot(Vector2(30.0f, 60.0f));
     addStars();
-    addEmbers();
+    addEffects();
     addTexts();
     addAnimations();
     window.attachInputHandler(this, false);
@@ -88,78 +82,39 @@ void DemoSceneStage::updateStars()
         star.sprite->setAlphaBase(twinkle_ ? twinkle_->evaluate(float(time_) + star.phase, true) : 1.0f);
 }
 
-namespace {
-
-// The scene is y-down in pixels: embers start upwards and gravity pulls down.
-constexpr float kEmberLife = 1.5f;
-const Vector3 kCandleFlame(636.0f, 566.0f, 7.0f);
-
-}  // namespace
-
-namespace {
-
-template <class T>
-ParticleParameterTypedSimple<T>* addChannel(ParticleEmitter& emitter, Distribution<T>* distribution)
+void DemoSceneStage::addEffect(const char* name, const char* layout, const Vector3& at, double presimulation)
 {
-    auto* channel = new ParticleParameterTypedSimple<T>(IntrusivePtr<Distribution<T>>(distribution), false);
-    emitter.addParameter(channel);
-    return channel;
+    ParticleMesh::Component* effect = nullptr;
+    try {
+        effect = SceneUtils::loadParticlesComponent(layout, presimulation);
+    } catch (const TiXmlExt::Exception&) {
+        // The reader logged what is wrong with the file.
+    } catch (const std::exception& e) {
+        LOG_MESSAGE(3, "DemoSceneStage: \"%s\": %s", layout, e.what());
+    }
+    SceneNode* node = SceneNode::create(scene_.get(), Name<SceneNode>(name));
+    node->setPosition(at.x, at.y, at.z);
+    if (effect)
+        node->attachComponent(effect);
+    scene_->getRoot()->attachChild(node);
+    if (std::string(name) == "trail")
+        trail_ = node;
 }
 
-}  // namespace
-
-void DemoSceneStage::addEmbers()
+void DemoSceneStage::addEffects()
 {
-    auto* emitter = new ParticleEmitter(100);
-    auto* spawn = new ParticleParameterSpawnGlobalPosition(*emitter);
-    emitter->addParameter(spawn);
-    auto* offset = addChannel<Vector3>(*emitter, new DistributionFixed<Vector3>(Vector3(0.0f)));
-    auto* velocity = addChannel<Vector3>(
-        *emitter, new DistributionBox(Vector3(-45.0f, -230.0f, 0.0f), Vector3(45.0f, -150.0f, 0.0f)));
-    auto* age = addChannel<float>(*emitter, new DistributionFixed<float>(0.0f));
-    auto* size = addChannel<float>(*emitter, new DistributionRandomRange<float>(14.0f, 24.0f));
-    auto* angle = addChannel<float>(*emitter, new DistributionRandomRange<float>(0.0f, 90.0f));
-    auto* rotation = addChannel<Quaternion>(*emitter, new DistributionFixed<Quaternion>());
-    auto* range = addChannel<ParticleMesh::IndexRange>(*emitter, new DistributionFixed<ParticleMesh::IndexRange>());
-    auto* slice = addChannel<ParticleMesh::TextureLayoutPos>(*emitter, new ParticleMesh::DistributionRandomTexLayoutPos(1, 1));
-    auto* position = new ParticleFunctionAdd<Vector3>(spawn, offset);
-    auto* life = new ParticleFunctionDistributionTyped<float>(
-        IntrusivePtr<Distribution<float>>(new DistributionFixed<float>(kEmberLife)));
-    auto* colour = new ParticleFunctionDistributionTyped<Vector3>(
-        IntrusivePtr<Distribution<Vector3>>(new DistributionFixed<Vector3>(Vector3(1.0f, 0.3f, 0.1f))));
-    // Bright at birth, gone by the end of its life.
-    Interp::Track fade;
-    fade.addKey(Interp::Key(Interp::KT_Linear, 0.0f, 1.0f));
-    fade.addKey(Interp::Key(Interp::KT_Linear, kEmberLife, 0.0f));
-    auto* alpha = new ParticleFunctionInterpTrack(age, fade);
-    emitter->addFunction(position);
-    emitter->addFunction(life);
-    emitter->addFunction(colour);
-    emitter->addFunction(alpha);
-    emitter->setGenerator(new ParticleGeneratorSimple(
-        IntrusivePtr<Distribution<float>>(new DistributionFixed<float>(1.0f)),
-        IntrusivePtr<Distribution<double>>(new DistributionRandomRange<double>(0.03, 0.09)),
-        IntrusivePtr<Distribution<unsigned int>>(new DistributionRandomRange<unsigned int>(1u, 3u))));
-    emitter->addModifier(new ParticleModifierGravity(velocity, velocity, Vector3(0.0f, 260.0f, 0.0f)));
-    emitter->addModifier(new ParticleModifierVelocityMove(offset, velocity, offset));
-    emitter->addModifier(new ParticleModifierLinearAddition(age, age, 1.0f));
-    emitter->setTerminator(new ParticleTerminatorLess(life, age));
+    // Dust drifts over the whole picture from the first frame on; sparks fly
+    // from the candle's flame; the lantern glows; a trail follows the pointer.
+    addEffect("dust", "particles/dust.psysl", Vector3(512.0f, 384.0f, 60.0f), 2.0);
+    addEffect("sparks", "particles/sparks.psysl", Vector3(636.0f, 566.0f, 7.0f), 0.0);
+    addEffect("glow", "particles/glow.psysl", Vector3(208.0f, 502.0f, 9.0f), 0.0);
+    addEffect("trail", "particles/trail.psysl", Vector3(512.0f, 384.0f, 1.0f), 0.0);
+}
 
-    IntrusivePtr<MaterialInst> material(MaterialMan::instance()->loadResource("materials/particle_add")->createInst());
-    if (Texture* spark = TextureMan::instance()->loadResource("particles/spark.png")) {
-        IntrusivePtr<TextureInst> inst(spark->createInst());
-        material->setTexture(crc32OfString("textureDiffuse"), inst.get());
-    }
-    auto* embers = new ParticleMesh::Component(emitter, material.get());
-    embers->addModifier(new ParticleMesh::ModifierComputeBillboardRotation(position, rotation));
-    embers->addModifier(new ParticleMesh::ModifierQuadBuilder(position, rotation, size, range));
-    embers->addModifier(new ParticleMesh::ModifierTexChannelQuadMapper(0, 1, 1, range, slice));
-    embers->addModifier(new ParticleMesh::ModifierColorApplier(range, colour, alpha));
-    embers->addModifier(new ParticleMesh::ModifierRotateAboutLocalZ(range, position, rotation, angle));
-    SceneNode* node = SceneNode::create(scene_.get(), Name<SceneNode>("embers"));
-    node->setPosition(kCandleFlame.x, kCandleFlame.y, kCandleFlame.z);
-    node->attachComponent(embers);
-    scene_->getRoot()->attachChild(node);
+void DemoSceneStage::onMouseMove(RenderWnd&, uint32_t x, uint32_t y)
+{
+    if (trail_)
+        trail_->setPosition(float(x), float(y), trail_->getPosition().z);
 }
 
 namespace {

@@ -19,6 +19,7 @@ class Track;
 }
 class RenderWnd;
 class Scene2d;
+class SceneNode;
 class SceneObject2d;
 class SceneText;
 class SceneTextEx;
@@ -32,6 +33,8 @@ public:
     void render() override;
     // Picks the sprite under the pointer and dims or restores it.
     void onLeftButtonDown(RenderWnd& wnd, uint32_t x, uint32_t y) override;
+    // The trail effect follows the pointer.
+    void onMouseMove(RenderWnd& wnd, uint32_t x, uint32_t y) override;
 
     Scene2d* getScene() const { return scene_.get(); }
 
@@ -40,9 +43,10 @@ private:
     // Sixteen stars scattered over the sky, each twinkling at its own phase.
     void addStars();
     void updateStars();
-    // Glowing embers rising from the candle's flame and falling back, drawn
-    // by a particle-mesh component on a node at the flame.
-    void addEmbers();
+    // The particle effects of the sample location, each loaded from its
+    // layout file onto a node of its own.
+    void addEffects();
+    void addEffect(const char* name, const char* layout, const Vector3& at, double presimulation);
     // Plays the sample animation sets on the sprites (the lantern's glow,
     // the feather's sway, the key's swell, bob and glint, the candle's
     // flicker).
@@ -54,6 +58,7 @@ private:
     std::unique_ptr<Scene2d> scene_;
     SceneObject2d* feather_ = nullptr;
     SceneObject2d* lantern_ = nullptr;
+    SceneNode* trail_ = nullptr;
     SceneObject2d* key_ = nullptr;
     SceneObject2d* candle_ = nullptr;
     SceneTextEx* reveal_ = nullptr;

@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""Writes the sample particle layouts under content/particles/ (run from
+anywhere; rewrites them).  Each effect is a block graph: parameter, modifier
+and function blocks, the generator, terminator and constructor, and the
+connections between them by block and connector index."""
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "particles")
+
+
+def fixed(value):
+    return '<{0} type="fixed"><fixed value="%s" /></{0}>' % value
+
+
+def rand(lo, hi):
+    return ('<{0} type="linear_random"><linear_random><from value="%s" /><to value="%s" />'
+            '</linear_random></{0}>' % (lo, hi))
+
+
+def fixed3(x, y, z):
+    return '<{0} type="fixed_vector"><fixed_vector x="%s" y="%s" z="%s" /></{0}>' % (x, y, z)
+
+
+def box(lo, hi):
+    return ('<{0} type="box_random"><box_random><from x="%s" y="%s" z="%s" /><to x="%s" y="%s" z="%s" />'
+            '</box_random></{0}>' % (tuple(lo) + tuple(hi)))
+
+
+def track(name, keys, right=0):
+    """keys: (time, value) pairs joined linearly."""
+    text = '<%s><looped left="0" right="%d" />' % (name, right)
+    for t, v in keys:
+        text += ('<key type="1" corner="0" broken="0" time="%s" in="%s" out="%s" intanx="0" intany="0" '
+                 'outtanx="0" outtany="0" />' % (t, v, v))
+    return text + '</%s>' % name
+
+
+class Layout:
+    def __init__(self, world):
+        self.world = world
+        self.blocks = {"p": [], "m": [], "f": []}
+        self.links = []
+        self.generator = self.terminator = self.constructor = None
+
+    def _add(self, kind, type_, body):
+        self.blocks[kind].append((type_, body))
+        return (kind, len(self.blocks[kind]) - 1)
+
+    def param(self, type_, name, distribution=None, collective=0):
+        body = '<name value="%s" />' % name
+        if distribution:
+            body += '<burstCollective value="%d" />%s' % (collective, distribution.format("distribution"))
+        return self._add("p", type_, body)
+
+    def modifier(self, type_, body=""):
+        return self._add("m", type_, body)
+
+    def function(self, type_, body="", attrs=""):
+        return self._add("f", type_ + '"' + attrs if attrs else type_, body)
+
+    def connect(self, to, to_index, frm, frm_index=0):
+        self.links.append((to, to_index, frm, frm_index))
+
+    def index(self, ref):
+        p, m, f = (len(self.blocks[k]) for k in "pmf")
+        if ref == "g":
+            return p + m + f
+        if ref == "t":
+            return p + m + f + 1
+        if ref == "c":
+            return p + m + f + 2
+        kind, i = ref
+        return {"p": 0, "m": p, "f": p + m}[kind] + i
+
+    def write(self, name):
+        out = ['<?xml version="1.0" ?>', "<particles_layout>",
+               '    <world_emitting value="%d" />' % self.world]
+        for kind, list_name, element in (("p", "parameters", "parameter"), ("m", "modifiers", "modifier"),
+                                         ("f", "functions", "function")):
+            out.append("    <%s>" % list_name)
+            for i, (type_, body) in enumerate(self.blocks[kind]):
+                out.append('        <%s type="%s"><position x="%d" y="%d" />%s</%s>'
+                           % (element, type_, 20 + 150 * i, 40 + 100 * "pmf".index(kind), body, element))
+            out.append("    </%s>" % list_name)
+        out.append('    <generator type="Generator"><position x="500" y="10" />%s</generator>' % self.generator)
+        out.append('    <terminator type="Terminator: v1 &lt; v2"><position x="500" y="80" /></terminator>')
+        out.append('    <constructor type="Constructor"><position x="500" y="150" />%s</constructor>'
+                   % self.constructor)
+        out.append("    <connections>")
+        for to, ti, frm, fi in self.links:
+            out.append('        <connection input_block="%d" input_index="%d" output_block="%d" output_index="%d" />'
+                       % (self.index(to), ti, self.index(frm), fi))
+        out.append("    </connections>")
+        out.append("</particles_layout>")
+        os.makedirs(ROOT, exist_ok=True)
+        with open(os.path.join(ROOT, name), "w") as f:
+            f.write("\n".join(out) + "\n")
+
+
+def generator(phase, time, burst):
+    return phase.format("phase_distribution") + time.format("time_distribution") + burst.format("burst_distribution")
+
+
+def constructor(texture, slices=(1, 1)):
+    return ('<slice_tex x="%d" y="%d" /><texture src="%s" /><material src="materials/particle_add.mat" />'
+            % (slices[0], slices[1], texture))
+
+
+def sparks():
+    """Embers thrown up from the candle's flame, falling back and fading;
+    world-emitting, so they stay where they were thrown."""
+    l = Layout(1)
+    spawn = l.param("Spawn Global Position", "spawn")
+    offset = l.param("Vector3", "offset", fixed3(0, 0, 0))
+    velocity = l.param("Vector3", "velocity", box((-45, -230, 0), (45, -150, 0)))
+    age = l.param("Float", "age", fixed(0))
+    size = l.param("Float", "size", rand(14, 24))
+    angle = l.param("Float", "angle", rand(0, 90))
+    gravity = l.modifier("Gravity", '<gravity x="0" y="260" z="0" />')
+    move = l.modifier("Move")
+    ageing = l.modifier("Linear addition", '<speed value="1" />')
+    position = l.function("Add (vector)")
+    life = l.function("Distribution", fixed(1.5).format("distribution"))
+    colour = l.function("Distribution3", fixed3(1, 0.3, 0.1).format("distribution"))
+    alpha = l.function("InterpTrack", track("track", [(0, 1), (1.5, 0)]))
+    l.connect(gravity, 0, velocity)
+    l.connect(velocity, 0, gravity)
+    l.connect(move, 0, offset)
+    l.connect(move, 1, velocity)
+    l.connect(offset, 0, move)
+    l.connect(ageing, 0, age)
+    l.connect(age, 0, ageing)
+    l.connect(position, 0, spawn)
+    l.connect(position, 1, offset)
+    l.connect(alpha, 0, age)
+    l.connect("t", 0, life)
+    l.connect("t", 1, age)
+    for i, source in enumerate((position, size, colour, alpha, angle)):
+        l.connect("c", i, source)
+    l.generator = generator(fixed(1), rand(0.03, 0.09), rand(1, 3))
+    l.constructor = constructor("particles/spark.png")
+    l.write("sparks.psysl")
+
+
+def dust():
+    """Motes drifting slowly up over the whole picture, in the space of the
+    node at the picture's centre."""
+    l = Layout(0)
+    start = l.param("Vector3", "position", box((-512, -384, 0), (512, 384, 0)))
+    velocity = l.param("Vector3", "velocity", box((-12, -22, 0), (12, -6, 0)))
+    age = l.param("Float", "age", fixed(0))
+    size = l.param("Float", "size", rand(5, 10))
+    move = l.modifier("Move")
+    ageing = l.modifier("Linear addition", '<speed value="1" />')
+    life = l.function("Distribution", fixed(4).format("distribution"))
+    colour = l.function("Distribution3", fixed3(0.1, 1, 0.6).format("distribution"))
+    alpha = l.function("InterpTrack", track("track", [(0, 0), (0.8, 0.9), (3, 0.9), (4, 0)]))
+    spin = l.function("Distribution", fixed(0).format("distribution"))
+    l.connect(move, 0, start)
+    l.connect(move, 1, velocity)
+    l.connect(start, 0, move)
+    l.connect(ageing, 0, age)
+    l.connect(age, 0, ageing)
+    l.connect(alpha, 0, age)
+    l.connect("t", 0, life)
+    l.connect("t", 1, age)
+    for i, source in enumerate((start, size, colour, alpha, spin)):
+        l.connect("c", i, source)
+    l.generator = generator(fixed(0), fixed(0.025), rand(1, 3))
+    l.constructor = constructor("particles/glow.png")
+    l.write("dust.psysl")
+
+
+def glow():
+    """A warm, breathing halo around the lantern's pane."""
+    l = Layout(0)
+    place = l.param("Vector3", "place", box((-4, -4, 0), (4, 4, 0)))
+    age = l.param("Float", "age", fixed(0))
+    size = l.param("Float", "size", rand(80, 110))
+    ageing = l.modifier("Linear addition", '<speed value="1" />')
+    life = l.function("Distribution", fixed(1.6).format("distribution"))
+    colour = l.function("Distribution3", fixed3(1, 0.75, 0.35).format("distribution"))
+    alpha = l.function("InterpTrack", track("track", [(0, 0), (0.6, 0.3), (1.6, 0)]))
+    # The alpha, limited to at most 0.25 so the halo never hides the pane.
+    limit = l.function("Clamp", attrs=' min="0" max="0.25')
+    spin = l.function("Distribution", fixed(0).format("distribution"))
+    l.connect(ageing, 0, age)
+    l.connect(age, 0, ageing)
+    l.connect(alpha, 0, age)
+    l.connect(limit, 0, alpha)
+    l.connect("t", 0, life)
+    l.connect("t", 1, age)
+    for i, source in enumerate((place, size, colour, limit, spin)):
+        l.connect("c", i, source)
+    l.generator = generator(fixed(0), fixed(0.3), fixed(1))
+    l.constructor = constructor("particles/glow.png")
+    l.write("glow.psysl")
+
+
+def trail():
+    """Sparkles left behind where the pointer passes; world-emitting, so
+    they stay where they were born while the node follows the pointer."""
+    l = Layout(1)
+    spawn = l.param("Spawn Global Position", "spawn")
+    age = l.param("Float", "age", fixed(0))
+    angle = l.param("Float", "angle", rand(0, 90))
+    ageing = l.modifier("Linear addition", '<speed value="1" />')
+    life = l.function("Distribution", fixed(0.8).format("distribution"))
+    colour = l.function("Distribution3", fixed3(0.55, 0.7, 1).format("distribution"))
+    alpha = l.function("InterpTrack", track("track", [(0, 0.9), (0.8, 0)]))
+    size = l.function("InterpTrack", track("track", [(0, 16), (0.8, 4)]))
+    l.connect(ageing, 0, age)
+    l.connect(age, 0, ageing)
+    l.connect(alpha, 0, age)
+    l.connect(size, 0, age)
+    l.connect("t", 0, life)
+    l.connect("t", 1, age)
+    for i, source in enumerate((spawn, size, colour, alpha, angle)):
+        l.connect("c", i, source)
+    l.generator = generator(fixed(0), fixed(0.02), fixed(1))
+    l.constructor = constructor("particles/spark.png")
+    l.write("trail.psysl")
+
+
+def main():
+    sparks()
+    dust()
+    glow()
+    trail()
+
+
+if __name__ == "__main__":
+    main()
