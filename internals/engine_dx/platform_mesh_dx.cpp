@@ -255,11 +255,11 @@ void PlatformMeshDX::updateIndexBuffer(Mesh* mesh)
     if (indexBuffer_) {
         D3DINDEXBUFFER_DESC desc{};
         indexBuffer_->GetDesc(&desc);
-        bool keep = dynamicMesh ? desc.Size >= needed : desc.Size == needed;
-        // A 16-bit buffer cannot hold the indices of 65536 or more vertices,
-        // however many bytes it has.
-        if (wide && desc.Format != D3DFMT_INDEX32)
-            keep = false;
+        // The width follows the vertex count both ways: a 16-bit buffer cannot
+        // hold the indices of 65536 or more vertices, and a 32-bit one sized for
+        // 16-bit indices would be filled past its end.
+        const bool sameWidth = (desc.Format == D3DFMT_INDEX32) == wide;
+        const bool keep = sameWidth && (dynamicMesh ? desc.Size >= needed : desc.Size == needed);
         if (!keep)
             releaseObject(indexBuffer_);
     }
@@ -322,7 +322,9 @@ void PlatformMeshDX::render(Mesh* mesh)
     device->SetStreamSource(0, vertexBuffer_, 0, vertexStride_);
     const uint32_t polygons = mesh->getNumPolygons();
     if (polygons > 0) {
-        if (indexBuffer_) {
+        // A dynamic mesh keeps its index buffer when its indices drop to none;
+        // its polygons then come from the vertices alone.
+        if (indexBuffer_ && mesh->hasIndices()) {
             device->SetIndices(indexBuffer_);
             if (numVertices != 0)
                 device->DrawIndexedPrimitive(type, 0, 0, numVertices, 0, polygons);

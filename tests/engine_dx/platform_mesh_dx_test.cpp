@@ -30,6 +30,12 @@ D3DINDEXBUFFER_DESC indexDesc(Mesh* mesh)
 
 std::vector<uint32_t> solid1() { return {0xFFFFFFFFu}; }
 
+// Draws the vertex colours, no depth test, no culling.
+const char* const kColourOnlyMaterial =
+    "<material><samplers><sampler channel=\"0\"><combine color=\"replace\" alpha=\"replace\"/>"
+    "<args><color arg0=\"color\"/><alpha arg0=\"color\"/></args></sampler></samplers>"
+    "<ztest enabled=\"0\"/><culling enabled=\"0\"/></material>";
+
 // Positions only, n vertices.
 void setVertexCount(Mesh* mesh, uint32_t n)
 {
@@ -159,6 +165,81 @@ TEST_F(PlatformMeshDXTest, IndexWidthSwitchesAt65536Vertices)
     EXPECT_EQ(indexDesc(mesh.get()).Size, 12u);
 }
 
+// A buffer kept because its bytes still fit must also have the width the
+// vertex count asks for: a 32-bit buffer holding 16-bit indices would be
+// filled with four bytes per index, past its end.
+TEST_F(PlatformMeshDXTest, IndexWidthFollowsTheVertexCountBothWays)
+{
+    struct Case {
+        bool dynamic;
+        uint32_t wideVertices, wideIndices, narrowVertices, narrowIndices;
+    };
+    const Case cases[] = {
+        {false, 65536, 3, 6, 6},  // the 12 bytes of 3 wide indices equal those of 6 narrow ones
+        {true, 70000, 16, 100, 30},  // 64 bytes are at least the 60 of 30 narrow indices
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dynamic ? "dynamic" : "static");
+        IntrusivePtr<Mesh> mesh(c.dynamic ? static_cast<Mesh*>(system_->createDynamicMesh(MPT_TriangleList))
+                                          : static_cast<Mesh*>(system_->createStaticMesh(MPT_TriangleList)));
+        setVertexCount(mesh.get(), c.wideVertices);
+        std::vector<uint32_t> wide(c.wideIndices);
+        for (uint32_t i = 0; i < c.wideIndices; ++i)
+            wide[i] = c.wideVertices - 1 - i;
+        setIndices(mesh.get(), wide);
+        ASSERT_EQ(indexDesc(mesh.get()).Format, D3DFMT_INDEX32);
+
+        setVertexCount(mesh.get(), c.narrowVertices);
+        std::vector<uint32_t> narrow(c.narrowIndices);
+        for (uint32_t i = 0; i < c.narrowIndices; ++i)
+            narrow[i] = i % c.narrowVertices;
+        setIndices(mesh.get(), narrow);
+        const D3DINDEXBUFFER_DESC desc = indexDesc(mesh.get());
+        EXPECT_EQ(desc.Format, D3DFMT_INDEX16);
+        EXPECT_EQ(desc.Size, c.narrowIndices * 2) << "sized for the narrow indices";
+    }
+}
+
+// A dynamic mesh keeps its index buffer when its indices drop to none; what
+// is drawn then is its vertices alone, not the old indices over them.
+TEST_F(PlatformMeshDXTest, ADynamicMeshWithoutIndicesDrawsItsVerticesAlone)
+{
+    IntrusivePtr<Material> m(material(kColourOnlyMaterial));
+    ASSERT_NE(m, nullptr);
+    auto* mesh = system_->createDynamicMesh(MPT_TriangleList);
+    renderables_.emplace_back(new TestRenderable(mesh, m->createInst()));
+    TestRenderable* r = renderables_.back().get();
+    auto corners = quadCorners(0, 0, 8, 8, 0, 0xFFFF0000u);
+    const auto second = quadCorners(40, 0, 8, 8, 0, 0xFFFF0000u);
+    corners.insert(corners.end(), second.begin(), second.end());
+    fillQuads(mesh, corners);
+    ASSERT_NE(platformOf(mesh)->getIndexBuffer(), nullptr);
+
+    // The quad at (20, 20) as two triangles of their own vertices, no indices.
+    const auto q = quadCorners(20, 20, 8, 8, 0, 0xFF00FF00u);
+    const QuadVertex triangles[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
+    {
+        MeshVertexData* vd = mesh->lockVertices(MLM_Write);
+        vd->setFormat(MVF_Colors, 0);
+        vd->setNumVertices(6);
+        for (uint32_t i = 0; i < 6; ++i) {
+            vd->getPositions()[i] = Vector3(triangles[i].x, triangles[i].y, triangles[i].z);
+            vd->getColors()[i] = triangles[i].colour;
+        }
+        mesh->unlockVertices();
+    }
+    setIndices(mesh, {});
+    EXPECT_EQ(mesh->getNumPolygons(), 2u);
+
+    begin();
+    draw(*r);
+    const auto image = end("platform_mesh_indices_dropped");
+    for (auto [x, y] : {std::pair{20, 20}, {27, 20}, {20, 27}, {27, 27}})
+        EXPECT_EQ(image.pixel(x, y), 0xFF00FF00u) << x << "," << y;
+    EXPECT_EQ(image.pixel(1, 1), kClear);
+    EXPECT_EQ(image.pixel(41, 1), kClear);
+}
+
 // A dynamic mesh whose 16-bit index buffer is big enough in bytes must still
 // move to 32-bit indices once it has 65536 vertices or more.
 TEST_F(PlatformMeshDXTest, GrowingPast65535VerticesGetsWideIndices)
@@ -236,11 +317,7 @@ TEST_F(PlatformMeshDXTest, BuffersComeBackAfterADeviceReset)
 
 TEST_F(PlatformMeshDXTest, PrimitiveTypesAndDrawsWithoutIndices)
 {
-    const std::string colourOnly =
-        "<material><samplers><sampler channel=\"0\"><combine color=\"replace\" alpha=\"replace\"/>"
-        "<args><color arg0=\"color\"/><alpha arg0=\"color\"/></args></sampler></samplers>"
-        "<ztest enabled=\"0\"/><culling enabled=\"0\"/></material>";
-    IntrusivePtr<Material> m(material(colourOnly));
+    IntrusivePtr<Material> m(material(kColourOnlyMaterial));
     ASSERT_NE(m, nullptr);
     // A strip of four vertices, no indices: two triangles.
     auto* strip = system_->createStaticMesh(MPT_TriangleStrip);
