@@ -12,21 +12,45 @@ IDirect3DDevice9* currentDevice()
     return system ? system->getDevice() : nullptr;
 }
 
+template <class T>
+void releaseAndNull(T*& object)
+{
+    if (object) {
+        object->Release();
+        object = nullptr;
+    }
+}
+
 }  // namespace
 
 TextureFrameCubicDX::TextureFrameCubicDX(const std::string& groupName)
     : TextureFrameCubic(groupName)
 {
+    if (RenderSystemDX* system = RenderSystemDX::instance())
+        system->attachCallback(this, false);
 }
 
-TextureFrameCubicDX::~TextureFrameCubicDX()
+TextureFrameCubicDX::~TextureFrameCubicDX() { releaseSurfaces(); }
+
+void TextureFrameCubicDX::releaseSurfaces()
 {
-    if (cubeTexture_)
-        cubeTexture_->Release();
-    cubeTexture_ = nullptr;
-    if (depthStencil_)
-        depthStencil_->Release();
-    depthStencil_ = nullptr;
+    releaseAndNull(cubeTexture_);
+    releaseAndNull(depthStencil_);
+}
+
+void TextureFrameCubicDX::beforeDeviceReset()
+{
+    if (renderTarget_)
+        releaseSurfaces();
+}
+
+void TextureFrameCubicDX::afterDeviceReset()
+{
+    if (!renderTarget_)
+        return;
+    DEBUG_CHECK(format_);
+    if (format_)
+        updateRenderTargetImpl(edge_, *format_);
 }
 
 void TextureFrameCubicDX::bind(uint32_t stage)
@@ -37,11 +61,10 @@ void TextureFrameCubicDX::bind(uint32_t stage)
 
 bool TextureFrameCubicDX::updateRenderTargetImpl(int32_t edge, TextureFormat format)
 {
+    edge_ = edge;
+    format_ = format;
     const D3DFORMAT d3dFormat = TextureFramePlainDX::toD3DFormat(format);
-    if (cubeTexture_) {
-        cubeTexture_->Release();
-        cubeTexture_ = nullptr;
-    }
+    releaseAndNull(cubeTexture_);
     IDirect3DDevice9* device = currentDevice();
     if (!device || edge <= 0 ||
         FAILED(device->CreateCubeTexture(UINT(edge), 1, D3DUSAGE_RENDERTARGET, d3dFormat,
@@ -51,10 +74,7 @@ bool TextureFrameCubicDX::updateRenderTargetImpl(int32_t edge, TextureFormat for
                     name_.getFullName().c_str(), edge);
         return false;
     }
-    if (depthStencil_) {
-        depthStencil_->Release();
-        depthStencil_ = nullptr;
-    }
+    releaseAndNull(depthStencil_);
     if (FAILED(device->CreateDepthStencilSurface(UINT(edge), UINT(edge), D3DFMT_D16,
                                                  D3DMULTISAMPLE_NONE, 0, TRUE, &depthStencil_,
                                                  nullptr))) {
@@ -63,8 +83,7 @@ bool TextureFrameCubicDX::updateRenderTargetImpl(int32_t edge, TextureFormat for
                     "Error while creating depth stencil buffer for cubic render target \"%s\" "
                     "(side %d)",
                     name_.getFullName().c_str(), edge);
-        cubeTexture_->Release();
-        cubeTexture_ = nullptr;
+        releaseAndNull(cubeTexture_);
         return false;
     }
     renderTarget_ = true;

@@ -250,6 +250,12 @@ TEST_F(TextureFrameDXTest, DeviceResetRemakesTargetsAndLeavesImagesAlone)
     target->updateRenderTarget(128, 64, A16B16G16R16F);
     TextureFramePlainDX* video = plain("video/loop.ogv");
     video->createDynamic(16, 8);
+    // A live cube target keeps default-pool objects too: the device refuses to
+    // reset until they are released.
+    IntrusivePtr<TextureFrame> cubeFrame(system_->createTextureFrameCubic("env/cube"));
+    auto* cube = dynamic_cast<TextureFrameCubicDX*>(cubeFrame.get());
+    ASSERT_NE(cube, nullptr);
+    ASSERT_TRUE(cube->updateRenderTargetImpl(32, X8R8G8B8));
     IDirect3DTexture9* imageTexture = image->getTexture();
     ASSERT_NE(imageTexture, nullptr);
 
@@ -274,6 +280,14 @@ TEST_F(TextureFrameDXTest, DeviceResetRemakesTargetsAndLeavesImagesAlone)
         EXPECT_EQ(desc.Format, format);
         EXPECT_EQ(desc.Usage, usage);
     }
+    ASSERT_NE(cube->getTexture(), nullptr);
+    EXPECT_NE(cube->getDepthStencil(), nullptr);
+    EXPECT_TRUE(cube->isRenderTarget());
+    D3DSURFACE_DESC cubeDesc{};
+    cube->getTexture()->GetLevelDesc(0, &cubeDesc);
+    EXPECT_EQ(cubeDesc.Width, 32u);
+    EXPECT_EQ(cubeDesc.Format, D3DFMT_X8R8G8B8);
+    EXPECT_EQ(cubeDesc.Pool, D3DPOOL_DEFAULT);
 }
 
 TEST_F(TextureFrameDXTest, FactoriesNameFramesAndCubicTargetsAreMade)
