@@ -42,15 +42,25 @@ try : RenderWndWin32(title, x, y, width, height) {
             throw DeviceCreationError(hr);
         }
     }
-    acquireWindowSurfaces();
-    // Images become managed textures with no colour key; the layer's image
-    // step has no further options to set.
-    RenderWnd::onSize(size.width, size.height);
-    initQuery();
+    // From here on the window owns the device, and a step that throws must not
+    // leave it behind: no destructor runs for a constructor that throws.
+    try {
+        acquireWindowSurfaces();
+        // Images become managed textures with no colour key; the layer's image
+        // step has no further options to set.
+        RenderWnd::onSize(size.width, size.height);
+        initQuery();
+    } catch (...) {
+        releaseAndNull(query_);
+        releaseWindowSurfaces();
+        releaseAndNull(d3dDevice_);
+        throw;
+    }
 } catch (const DeviceCreationError&) {
     throw;
-} catch (const std::exception& e) {
-    // No window, so no device either.
+} catch (const std::exception&) {
+    // No window, or a step after the device failed (the device is released
+    // above): either way the window has no device.
     LOG_MESSAGE(3, "Can't create device");
     throw DeviceCreationError(D3DERR_INVALIDCALL);
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/d3d9/d3d9_impl.h"
@@ -364,6 +365,7 @@ HRESULT Query::GetData(void* data, DWORD size, DWORD flags)
 Device::Device(HWND window, const Adapter& adapter)
     : window_(window), sdlWindow_(platformSdlWindow(window)), adapter_(adapter)
 {
+    ++testSettings().liveDevices;
 }
 
 HRESULT Device::create(HWND window, const Adapter& adapter, DWORD, D3DPRESENT_PARAMETERS* params,
@@ -412,6 +414,7 @@ HRESULT Device::create(HWND window, const Adapter& adapter, DWORD, D3DPRESENT_PA
 
 Device::~Device()
 {
+    --testSettings().liveDevices;
     if (context_) {
         makeCurrent();
         if (activeOcclusionQuery_)
@@ -1390,6 +1393,10 @@ HRESULT Device::CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** query)
         return D3DERR_NOTAVAILABLE;
     if (!query)
         return D3D_OK;  // only asking whether the type is supported
+    if (testSettings().throwOnQueryCreation) {
+        testSettings().throwOnQueryCreation = false;
+        throw std::bad_alloc();
+    }
     *query = new Query(this, type);
     return D3D_OK;
 }

@@ -26,6 +26,8 @@ struct TestSettings {
     int failCreations = 0;
     bool queriesSupported = true;
     bool queriesNeverReady = false;
+    bool throwOnQueryCreation = false;
+    int liveDevices = 0;
 };
 TestSettings& testSettings();
 

@@ -192,4 +192,8 @@ void setQueriesNeverReady(bool neverReady)
     d3d9impl::testSettings().queriesNeverReady = neverReady;
 }
 
+void throwOnNextQueryCreation() { d3d9impl::testSettings().throwOnQueryCreation = true; }
+
+int liveDevices() { return d3d9impl::testSettings().liveDevices; }
+
 }  // namespace d3d9test

@@ -39,6 +39,11 @@ void failResets(IDirect3DDevice9* device, int count, HRESULT result = D3DERR_DEV
 void setOcclusionQueriesSupported(bool supported);
 // While true, GetData of every occlusion query keeps reporting S_FALSE.
 void setQueriesNeverReady(bool neverReady);
+// The next CreateQuery that makes a query throws std::bad_alloc, as running
+// out of memory there would.
+void throwOnNextQueryCreation();
+// Devices made and not yet destroyed.
+int liveDevices();
 
 // Counters of one device, for checking what the renderer did.
 struct DeviceCounters {

@@ -413,6 +413,23 @@ TEST_F(RenderSystemDXTest, HardwareFailureFallsBackToSoftwareAndTotalFailureIsAn
     EXPECT_TRUE(log_.contains("Can't create device", 3));
 }
 
+// The query is made after the device: when that throws, the window's
+// constructor must not leave the device behind.
+TEST_F(RenderSystemDXTest, AStepThatThrowsAfterTheDeviceIsCreatedLeavesNoDevice)
+{
+    d3d9test::ScriptedAdapter adapter;
+    adapter.description = "Scripted adapter";
+    adapter.modes = {mode(1024, 768, 60)};
+    adapter.desktop = mode(1024, 768, 60);
+    d3d9test::setScriptedAdapters({adapter});
+    const int devices = d3d9test::liveDevices();
+    d3d9test::throwOnNextQueryCreation();
+    EXPECT_THROW(RenderSystemDX::initialize(L"Gloamwick   ", 100, 200, 1024, 768),
+                 DeviceCreationError);
+    EXPECT_EQ(d3d9test::liveDevices(), devices);
+    EXPECT_TRUE(log_.contains("Can't create device", 3));
+}
+
 TEST_F(RenderSystemDXTest, TextureAndCubeTargetsTakeTheDrawingUntilTheWindowTakesItBack)
 {
     start({mode(1024, 768, 60)}, mode(1024, 768, 60));
