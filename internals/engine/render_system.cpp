@@ -59,6 +59,9 @@ RenderSystem::~RenderSystem()
 {
     ilShutDown();
     shutdownResourceManagers();
+    // Callers find no render system rather than one being destroyed.
+    if (renderSystem_ == this)
+        renderSystem_ = nullptr;
 }
 
 RenderWnd* RenderSystem::getWindow(size_t index) const

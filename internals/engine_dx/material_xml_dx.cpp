@@ -113,8 +113,9 @@ Material* MaterialXmlDX::create(const char* resourceName, const uint8_t* data, u
 
 void MaterialXmlDX::beginRender(View* view)
 {
-    if (view)
-        RenderSystem::instance()->setProjectionMatrix(view->getProjectionMatrix());
+    RenderSystem* system = RenderSystem::instance();
+    if (view && system)
+        system->setProjectionMatrix(view->getProjectionMatrix());
 }
 
 uint32_t MaterialXmlDX::biasedFrame(uint32_t current, uint32_t bias, uint32_t n)

@@ -401,6 +401,30 @@ TEST(MaterialXmlDXCreate, SoftFailuresGiveNullAndHardOnesPassThrough)
                  TiXmlExt::AttributeException);
 }
 
+// A material outliving the render system draws nothing and does not reach
+// for the system that is gone.
+TEST_F(MaterialPassTest, RenderStepsDoNothingOnceTheRenderSystemIsGone)
+{
+    IntrusivePtr<Material> m(material(samplerMaterial(kTextureLine)));
+    ASSERT_NE(m, nullptr);
+    IntrusivePtr<MaterialInst> inst(m->createInst());
+    renderables_.clear();
+    RenderSystemDX::shutdown();
+    system_ = nullptr;
+    device_ = nullptr;
+    EXPECT_EQ(RenderSystem::instance(), nullptr);
+
+    const Matrix44 world = matrixIdentity();
+    RenderContext context;
+    context.view = &view_;
+    context.params = inst.get();
+    context.world = &world;
+    m->beginRender(&view_);
+    m->individualProcess(context);
+    m->renderPass(0, context);
+    m->endRender(&view_);  // under the address sanitizer: nothing freed was read
+}
+
 TEST_F(MaterialPassTest, StagesReadTheCoordinateSetTheirIndexNames)
 {
     IntrusivePtr<Material> m(material(
