@@ -8,30 +8,77 @@
 
 namespace {
 
-// Visits the children in list order while the visits may move nodes: after a
-// visit the walk goes on after the visited child when it is still listed
-// here (so a later sibling may be detached or deleted meanwhile), else at the
-// sibling that followed it.
-template <class Visit>
-void forEachChild(SceneNode* node, Visit visit)
+// A walk over one node's children, open while its visits run.
+struct ChildWalk {
+    SceneNode* parent;
+    SceneNode* current;   // the child being visited; null once it left the list
+    SceneNode* departed;  // the visited child after it left, until it is destroyed
+    SceneNode* next;      // the child that followed the visited one, kept listed
+    ChildWalk* outer;
+};
+
+// The open walks, innermost first (main thread only).
+ChildWalk* openWalks = nullptr;
+
+SceneNode* following(SceneNode::ChildList& children, SceneNode* child)
 {
-    SceneNode::ChildList& children = node->getChildren();
-    auto it = children.begin();
-    while (it != children.end()) {
-        SceneNode* child = &*it;
-        auto following = std::next(it);
-        SceneNode* next = following != children.end() ? &*following : nullptr;
-        visit(child);
-        if (child->getParent() == node && child->is_linked())
-            it = std::next(children.iterator_to(*child));
-        else if (next && next->getParent() == node && next->is_linked())
-            it = children.iterator_to(*next);
-        else
-            break;
-    }
+    auto it = std::next(children.iterator_to(*child));
+    return it != children.end() ? &*it : nullptr;
 }
 
 }  // namespace
+
+template <class Visit>
+void Scene::forEachChild(SceneNode* node, Visit visit)
+{
+    SceneNode::ChildList& children = node->children_;
+    if (children.empty())
+        return;
+    ChildWalk walk{node, &children.front(), nullptr, nullptr, openWalks};
+    openWalks = &walk;
+    struct Close {
+        ChildWalk& walk;
+        ~Close() { openWalks = walk.outer; }
+    } close{walk};
+    while (SceneNode* child = walk.current) {
+        walk.next = following(children, child);
+        visit(child);
+        // A current child is still in this node's list, so the node lives;
+        // otherwise only the kept next sibling is read.
+        walk.current = walk.current ? following(children, walk.current) : walk.next;
+        walk.departed = nullptr;
+    }
+}
+
+void Scene::nodeLeavingList(SceneNode* node)
+{
+    for (ChildWalk* walk = openWalks; walk; walk = walk->outer) {
+        if (walk->next == node)
+            walk->next = following(walk->parent->children_, node);
+        if (walk->current == node) {
+            walk->current = nullptr;
+            walk->departed = node;
+        }
+    }
+}
+
+void Scene::nodeJoinedList(SceneNode* node, SceneNode* parent)
+{
+    // The visited child put back into the walked list: the walk goes on after it.
+    for (ChildWalk* walk = openWalks; walk; walk = walk->outer) {
+        if (walk->departed == node && walk->parent == parent) {
+            walk->current = node;
+            walk->departed = nullptr;
+        }
+    }
+}
+
+void Scene::nodeDestroyed(SceneNode* node)
+{
+    for (ChildWalk* walk = openWalks; walk; walk = walk->outer)
+        if (walk->departed == node)
+            walk->departed = nullptr;
+}
 
 Scene::Scene(const std::string& name) : name_(name)
 {

@@ -87,9 +87,22 @@ public:
     ScenePreRenderHook* getPreRenderHook(size_t index) const;
 
 private:
+    friend class SceneNode;
+
     void deletePending(SceneNode* node);
     static void updatePass(SceneNode* node, double dt);
     static void updateDirtySubtree(SceneNode* node);
+    // Visits a node's children in list order while the visits may move,
+    // detach or delete nodes anywhere: the walk never reads a node that left
+    // the list.  It goes on after the visited child while that is listed here,
+    // else at the sibling that followed it.
+    template <class Visit>
+    static void forEachChild(SceneNode* node, Visit visit);
+    // Told by nodes as they leave a child list, join one and are destroyed,
+    // so that the open walks step around them.
+    static void nodeLeavingList(SceneNode* node);
+    static void nodeJoinedList(SceneNode* node, SceneNode* parent);
+    static void nodeDestroyed(SceneNode* node);
 
     std::string name_;
     SceneNode* world_ = nullptr;

@@ -53,6 +53,9 @@ SceneNode::~SceneNode()
     }
     if (parent_)
         detach();
+    else if (is_linked())
+        leaveList();
+    Scene::nodeDestroyed(this);
     while (!components_.empty()) {
         SceneNodeComponent* component = components_.back();
         components_.pop_back();
@@ -100,17 +103,24 @@ SceneNode* SceneNode::attachChild(SceneNode* childNode)
     // A child still listed under another parent leaves that list first: a
     // node is in one list at a time.
     if (child.is_linked())
-        child.SceneNodeListHook::unlink();
+        child.leaveList();
     children_.push_back(child);
+    Scene::nodeJoinedList(&child, this);
     child.onAttached(this);
     return childNode;
+}
+
+void SceneNode::leaveList()
+{
+    Scene::nodeLeavingList(this);
+    SceneNodeListHook::unlink();
 }
 
 SceneNode* SceneNode::detach()
 {
     DEBUG_CHECK(parent_);
     if (is_linked())
-        SceneNodeListHook::unlink();
+        leaveList();
     parent_ = nullptr;
     onDetached();
     return this;

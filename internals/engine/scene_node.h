@@ -166,6 +166,8 @@ private:
     friend class Scene;
 
     void composeWorldTransform();
+    // Unlinks the node from the child list it is in, telling the open update walks.
+    void leaveList();
     SceneNode* cloneRecursive(Scene* scene, SceneNodeCloneTable& table) const;
     int playAnimationSetImpl(const Name<AnimationSetTag>& name, std::optional<bool> looped, bool forward);
     int stopAnimationSetImpl(const Name<AnimationSetTag>& name);

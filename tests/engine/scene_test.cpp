@@ -119,6 +119,42 @@ TEST_F(SceneTest, TheUpdateWalkSurvivesNodesMovedOrDeletedByAnUpdate)
     EXPECT_EQ(after->updates, 1);
 }
 
+// The visited node is no longer in the walked list, so the walk must go on
+// at the sibling that followed it; that sibling is deleted meanwhile (the
+// address sanitizer catches a read of it), so the walk goes on after it.
+TEST_F(SceneTest, TheUpdateWalkSurvivesANodeThatMovesItselfAndDeletesItsNextSibling)
+{
+    RecordingNode* first = add("first");
+    RecordingNode* doomed = add("doomed");
+    add("doomed child", doomed);
+    RecordingNode* last = add("last");
+    RecordingNode* home = RecordingNode::make(scene_, "home");
+    home->setEnabled(false);
+    scene_->getRoot()->attachChild(home);
+    first->onUpdate = [doomed, home](RecordingNode& self) {
+        self.detach();
+        home->attachChild(&self);
+        doomed->detach();
+        doomed->destroy();
+    };
+    // Put back into the walked list, at its end: not visited a second time.
+    RecordingNode* back = add("back", last);
+    add("after back", last);
+    back->onUpdate = [last](RecordingNode& self) {
+        self.detach();
+        last->attachChild(&self);
+    };
+
+    scene_->update(0.0);
+    const auto updates = eventsStartingWith("update");
+    ASSERT_GE(updates.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(updates.begin(), updates.begin() + 3),
+              (std::vector<std::string>{"update first", "update last", "update back"}));
+    EXPECT_EQ(back->updates, 1);
+    EXPECT_EQ(eventsStartingWith("delete"), (std::vector<std::string>{"delete doomed", "delete doomed child"}));
+    EXPECT_EQ(first->getParent(), home);
+}
+
 TEST_F(SceneTest, APendingNodeUnderAPendingAncestorGoesWithIt)
 {
     RecordingNode* top = add("pending top");
