@@ -78,9 +78,8 @@ void SceneObject2d::setTexture(TextureInst* textureInst)
 {
     // A texture without frames is reported and stored all the same.
     if (!(textureInst && textureInst->getTexture() && textureInst->getTexture()->getNumFrames() > 0))
-        LOG_MESSAGE(1, "!!! debug check (%s) failed at %s, line %d (function %s) !!!",
-                    "textureInst.getTexture().getNumFrames() > 0", __FILE__, __LINE__,
-                    __PRETTY_FUNCTION__);
+        reportDebugCheck("textureInst.getTexture().getNumFrames() > 0", __FILE__, __LINE__,
+                         __PRETTY_FUNCTION__);
     textureInst_ = IntrusivePtr<TextureInst>(textureInst);
     DEBUG_CHECK(materialInst_);
     if (materialInst_)

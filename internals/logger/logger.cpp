@@ -65,6 +65,121 @@ void Logger::message(const char* format, ...)
     DEBUG_CHECK(!formatMissing);
 }
 
+namespace {
+
+bool isIdentifierChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Whether the keyword "operator" starts at `at`.
+bool operatorAt(const std::string& text, size_t at)
+{
+    static const size_t length = 8;
+    return text.compare(at, length, "operator") == 0 && (at == 0 || !isIdentifierChar(text[at - 1])) &&
+           (at + length == text.size() || !isIdentifierChar(text[at + length]));
+}
+
+void eraseAll(std::string& text, const std::string& part)
+{
+    for (size_t at; (at = text.find(part)) != std::string::npos;)
+        text.erase(at, part.size());
+}
+
+// The text without its template argument lists.
+std::string withoutTemplateArguments(const std::string& text)
+{
+    std::string out;
+    int depth = 0;
+    for (char c : text) {
+        if (c == '<')
+            ++depth;
+        else if (c == '>')
+            depth = depth > 0 ? depth - 1 : 0;
+        else if (depth == 0)
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string debugFunctionName(const char* signature)
+{
+    if (!signature)
+        return std::string();
+    std::string text(signature);
+    // GCC spells the template arguments out after the signature.
+    const size_t with = text.find(" [with ");
+    if (with != std::string::npos)
+        text.erase(with);
+    eraseAll(text, "{anonymous}::");
+    eraseAll(text, "(anonymous namespace)::");
+
+    // The name ends at the parameter list: the first parenthesis outside
+    // brackets, or the one after an operator's symbol.
+    size_t end = text.size();
+    size_t keyword = std::string::npos;
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (depth == 0 && operatorAt(text, i)) {
+            keyword = i;
+            size_t symbol = i + 8;
+            if (text.compare(symbol, 2, "()") == 0)
+                symbol += 2;
+            end = std::min(text.find('(', symbol), text.size());
+            break;
+        }
+        const char c = text[i];
+        if (c == '(' && depth == 0) {
+            end = i;
+            break;
+        }
+        if (c == '<' || c == '(')
+            ++depth;
+        else if ((c == '>' || c == ')') && depth > 0)
+            --depth;
+    }
+
+    // It starts after the return type: the last space outside brackets.
+    size_t start = keyword != std::string::npos ? keyword : end;
+    depth = 0;
+    while (start > 0) {
+        const char c = text[start - 1];
+        if (c == '>' || c == ')')
+            ++depth;
+        else if ((c == '<' || c == '(') && depth > 0)
+            --depth;
+        else if (depth == 0 && (c == ' ' || c == '*' || c == '&'))
+            break;
+        --start;
+    }
+    const size_t split = keyword != std::string::npos ? keyword : end;
+    std::string name = withoutTemplateArguments(text.substr(start, split - start)) +
+                       text.substr(split, end - split);
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    return name;
+}
+
+void reportDebugCheck(const char* expression, const char* file, int line, const char* signature)
+{
+    const std::string function = debugFunctionName(signature);
+    Logger::instance()
+        .head(1, line, file ? file : "", function.c_str())
+        .message("!!! debug check (%s) failed at %s, line %d (function %s) !!!", expression ? expression : "",
+                 file ? file : "", line, function.c_str());
+}
+
+void reportNoEntry(const char* file, int line, const char* signature)
+{
+    const std::string function = debugFunctionName(signature);
+    Logger::instance()
+        .head(1, line, file ? file : "", function.c_str())
+        .message("!!! debug check (noentry) failed at %s, line %d (function %s) !!!", file ? file : "", line,
+                 function.c_str());
+}
+
 char loggerLevelLetter(int32_t level)
 {
     static const char letters[] = "MACEWNID";

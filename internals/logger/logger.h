@@ -85,16 +85,25 @@ private:
 // logger and its clients.
 void outputDebugMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The function of a debug report as "Class::method", from the compiler's full
+// signature: no return type, parameters or template arguments, so
+// "SceneNode* SceneNode::attachChild(SceneNode*)" gives "SceneNode::attachChild",
+// a member of CallbackSystem<T, Tag> "CallbackSystem::attach" and a free
+// function its plain name.
+std::string debugFunctionName(const char* signature);
+
+// The level-1 reports of DEBUG_CHECK and DEBUG_NOENTRY; `signature` is the
+// compiler's text for the enclosing function.
+void reportDebugCheck(const char* expression, const char* file, int line, const char* signature);
+void reportNoEntry(const char* file, int line, const char* signature);
+
 #define LOG_MESSAGE(level, ...) \
     ::Logger::instance().head((level), __LINE__, __FILE__, __PRETTY_FUNCTION__).message(__VA_ARGS__)
 
-#define DEBUG_CHECK(expression)                                                                 \
-    do {                                                                                        \
-        if (!(expression))                                                                      \
-            LOG_MESSAGE(1, "!!! debug check (%s) failed at %s, line %d (function %s) !!!",      \
-                        #expression, __FILE__, __LINE__, __PRETTY_FUNCTION__);                  \
+#define DEBUG_CHECK(expression)                                                       \
+    do {                                                                              \
+        if (!(expression))                                                            \
+            ::reportDebugCheck(#expression, __FILE__, __LINE__, __PRETTY_FUNCTION__); \
     } while (false)
 
-#define DEBUG_NOENTRY                                                                           \
-    LOG_MESSAGE(1, "!!! debug check (noentry) failed at %s, line %d (function %s) !!!", __FILE__, \
-                __LINE__, __PRETTY_FUNCTION__)
+#define DEBUG_NOENTRY ::reportNoEntry(__FILE__, __LINE__, __PRETTY_FUNCTION__)

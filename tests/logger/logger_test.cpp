@@ -110,6 +110,60 @@ TEST(Logger, DebugChecksReportAndContinue)
     EXPECT_EQ(capture.lines()[1].text.rfind("!!! debug check (noentry) failed at ", 0), 0u);
 }
 
+struct Probe {
+    int check(int value) const { DEBUG_CHECK(value > 0); return __LINE__; }
+};
+
+template <class T, int N>
+struct Holder {
+    int check(const T& value) const { DEBUG_CHECK(value != T()); return __LINE__; }
+};
+
+int freeNoEntry() { DEBUG_NOENTRY; return __LINE__; }
+
+// Reports name the function as "Class::method", whatever the compiler spells.
+TEST(Logger, DebugReportsNameTheFunctionAsClassAndMethod)
+{
+    LogCapture capture;
+    const std::string file = __FILE__;
+    const int method = Probe().check(0);
+    const int templateMethod = Holder<std::string, 3>().check("");
+    const int freeFunction = freeNoEntry();
+    const auto lines = capture.lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text, "!!! debug check (value > 0) failed at " + file + ", line " +
+                                 std::to_string(method) + " (function Probe::check) !!!");
+    EXPECT_EQ(lines[1].text, "!!! debug check (value != T()) failed at " + file + ", line " +
+                                 std::to_string(templateMethod) + " (function Holder::check) !!!");
+    EXPECT_EQ(lines[2].text, "!!! debug check (noentry) failed at " + file + ", line " +
+                                 std::to_string(freeFunction) + " (function freeNoEntry) !!!");
+}
+
+TEST(Logger, DebugFunctionNameFromCompilerSignatures)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"SceneNode* SceneNode::attachChild(SceneNode*)", "SceneNode::attachChild"},
+        {"void CallbackSystem<T, Tag>::attach(T*, bool) [with T = InputHandler; Tag = "
+         "CallbackSystemDefaultTag]",
+         "CallbackSystem::attach"},
+        {"std::vector<int> Outer<T>::Inner::make(const std::map<int, int>&) const [with T = int]",
+         "Outer::Inner::make"},
+        {"static Profiler& Profiler::instance()", "Profiler::instance"},
+        {"Scene::~Scene()", "Scene::~Scene"},
+        {"int main()", "main"},
+        {"void {anonymous}::helper(int)", "helper"},
+        {"Scene::updatePass(SceneNode*, double)::<lambda(SceneNode*)>", "Scene::updatePass"},
+        {"bool Name<T>::operator<(const Name<T>&) const [with T = Profile]", "Name::operator<"},
+        {"bool Less::operator()(int, int) const", "Less::operator()"},
+        {"Wrapper::operator bool() const", "Wrapper::operator bool"},
+        {"std::ostream& operator<<(std::ostream&, const Vector3&)", "operator<<"},
+        {"", ""},
+    };
+    for (const auto& [signature, expected] : cases)
+        EXPECT_EQ(debugFunctionName(signature), expected) << signature;
+    EXPECT_EQ(debugFunctionName(nullptr), "");
+}
+
 TEST(Logger, ReportsFromSeveralThreadsNeverInterleave)
 {
     // A client that writes a report in two halves would expose interleaving.
