@@ -2,12 +2,16 @@
 
 #include <spawn.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "logger/logger.h"
@@ -238,6 +242,17 @@ bool Profiler::openWithDesktop(const std::string& path)
     if (error != 0) {
         LOG_MESSAGE(4, "Profiler::openWithDesktop: can't start xdg-open for %s", path.c_str());
         return false;
+    }
+    // The opener may take its time (some desktops keep it until the viewer
+    // closes): a detached waiter reaps it whenever it ends, so it never stays
+    // behind as a zombie and the caller never waits for it.
+    try {
+        std::thread([pid] {
+            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        LOG_MESSAGE(4, "Profiler::openWithDesktop: can't wait for xdg-open");
     }
     return true;
 }

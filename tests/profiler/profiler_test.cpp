@@ -175,6 +175,28 @@ TEST(ProfilerText, Cp1251AndEscaping)
     EXPECT_EQ(Profiler::escapeHtml("a&<b>\"'"), "a&amp;&lt;b&gt;&quot;&apos;");
 }
 
+// Processes whose parent is this one, zombies included.
+int childProcesses()
+{
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        if (!std::getline(stat, text))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+        const size_t close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(text.substr(close + 1));
+        std::string state;
+        long parent = 0;
+        if (fields >> state >> parent && parent == long(getpid()))
+            ++count;
+    }
+    return count;
+}
+
 // The report path reaches the viewer as one argument, untouched by any shell:
 // a stand-in xdg-open early on PATH records what it was given.
 TEST(ProfilerOpen, PathIsOneArgumentWithoutShell)
@@ -204,6 +226,11 @@ TEST(ProfilerOpen, PathIsOneArgumentWithoutShell)
     EXPECT_EQ(count, "1");
     EXPECT_EQ(argument, tricky);
     EXPECT_FALSE(fs::exists(marker));
+    // The opener has ended: nothing of it stays behind, not even a zombie.
+    int children = -1;
+    for (int i = 0; i < 500 && (children = childProcesses()) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(children, 0);
     fs::remove_all(dir);
 }
 
