@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -37,16 +38,20 @@ bool Exists(const fs::path& path)
     return fs::exists(fs::symlink_status(path));
 }
 
-// Fails the removal of one chosen name, as a read-only or busy file would for a user.
+// Fails the removal of one chosen name, as a read-only or busy file would for a
+// user, and records every name it was asked to remove, in order.
 class FailingOps : public sweepel::FileOps {
 public:
     explicit FailingOps(std::string name) : name_(std::move(name)) {}
     bool Remove(int dirFd, const char* name, bool isFolder) override
     {
+        asked.push_back(name);
         if (name_ == name)
             return false;
         return FileOps::Remove(dirFd, name, isFolder);
     }
+
+    std::vector<std::string> asked;
 
 private:
     std::string name_;
@@ -177,13 +182,28 @@ TEST_F(SweepelTest, FailedDeletionKeepsItsFolderChainAndTheNextFolderIsStillRemo
 TEST_F(SweepelTest, FailureStopsTheWalkOfThatFolder)
 {
     const fs::path folder = root_ / "walk";
-    WriteFile(folder / "locked.xml");
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 21; ++i)
         WriteFile(folder / ("f" + std::to_string(i)));
-    // The listing order is the file system's: whatever came after the failure stays.
-    FailingOps ops("locked.xml");
+    // The walk lists in the file system's order: the failing name is one in the
+    // middle of that order, so that there is something after it to leave alone.
+    std::vector<std::string> listed;
+    for (const auto& entry : fs::directory_iterator(folder))
+        listed.push_back(entry.path().filename().string());
+    ASSERT_EQ(listed.size(), 21u);
+    const std::string locked = listed[10];
+
+    FailingOps ops(locked);
     EXPECT_FALSE(sweepel::DeleteFolderContents(folder.string(), ops));
-    EXPECT_TRUE(Exists(folder / "locked.xml"));
+    ASSERT_FALSE(ops.asked.empty());
+    EXPECT_EQ(ops.asked.back(), locked) << "nothing is removed after the failure";
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder))
+        left.insert(entry.path().filename().string());
+    std::set<std::string> expected(listed.begin(), listed.end());
+    for (size_t i = 0; i + 1 < ops.asked.size(); ++i)
+        expected.erase(ops.asked[i]);
+    EXPECT_EQ(left, expected) << "what was asked before the failure is gone, the rest stays";
+    EXPECT_EQ(left.size(), 11u);
 
     sweepel::FileOps plain;
     EXPECT_TRUE(sweepel::DeleteFolderContents(folder.string(), plain));

@@ -183,7 +183,10 @@ TEST(TextureInstTest, ReloadReplacesFramesForEveryHolder)
     *texture = *one;
     EXPECT_EQ(inst->getCurrentFrameIndex(), 0u);
     EXPECT_EQ(&inst->getCurrentFrame(), &texture->getFrame(0));
-    EXPECT_EQ(inst->getAnimFactor(), inst->getAnimFactor());  // readable, no crash
+    // 0.625 s into the frame shown, which now lasts 1 s (frame 1 of the
+    // previous content lasted 2 s).
+    EXPECT_DOUBLE_EQ(inst->getTime(), 0.625);
+    EXPECT_FLOAT_EQ(inst->getAnimFactor(), 0.625f);
 }
 
 TEST(TextureInstTest, ZeroDurationFramesDoNotHang)
