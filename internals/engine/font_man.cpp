@@ -13,8 +13,7 @@ FontMan::FontMan() : library_(std::make_shared<FreeTypeLibrary>())
     if (FT_Init_FreeType(&library_->library) != 0) {
         library_->library = nullptr;
         LOG_MESSAGE(3, "Error occured while initialization of FreeType library");
-        LOG_MESSAGE(1, "!!! debug check (noentry) failed at %s, line %d (function %s) !!!", __FILE__, __LINE__,
-                    __PRETTY_FUNCTION__);
+        DEBUG_NOENTRY;
     }
     registerLoader("font", &FontMan::loadFontFromMemory, nullptr);
 }
