@@ -439,6 +439,12 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
                             [](const Rgb& c) { return c.r >= 200 && c.g <= 110 && c.b <= 90; }),
               0)
         << "no ember above the candle";
+    // The sample GUI's glow shines where gui/demo.xml puts its group, at
+    // (900, 190) over the dark sky.
+    EXPECT_GT(waitForPixels(display, window, 850, 140, 100, 100,
+                            [](const Rgb& c) { return c.r >= 150 && c.g >= 90 && c.r >= c.b + 60; }),
+              0)
+        << "no GUI glow where the layout puts it";
     saveScreenshot(display, window);
     // What it shows: the title, read back from the screen once frames came.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));

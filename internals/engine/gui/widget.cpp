@@ -9,6 +9,8 @@
 #include "engine/gui/widget_factory.h"
 #include "engine/scene_node.h"
 #include "engine/scene_ortho.h"
+#include "engine/scene_utils.h"
+#include "particle/particle_system_component.h"
 #include "logger/logger.h"
 #include "tinyxml_ext/tinyxml_ext.h"
 
@@ -433,9 +435,20 @@ void Widget::load(const TiXmlElement& element, const std::string& path)
         if (rotation->Attribute("degrees"))
             setRotationZ(TiXmlExt::readAttrChecked<float>(rotation, "degrees") * 0.017453292f);
     }
+    for (const TiXmlElement* particles = element.FirstChildElement("particles"); particles;
+         particles = TiXmlExt::nextSameSibling(particles)) {
+        const std::string src = TiXmlExt::readAttrChecked<std::string>(particles, "src");
+        addParticles(src, TiXmlExt::readAttr<double>(particles, "presim", 0.0));
+    }
     for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
         if (Widget* widget = WidgetFactory::instance().create(manager_, *child, path))
             addChild(widget);
+}
+
+void Widget::addParticles(const std::string& path, double presim)
+{
+    if (ParticleMesh::Component* component = SceneUtils::loadParticlesComponent(path, presim))
+        getSceneNode()->attachComponent(component);
 }
 
 void Widget::include(const std::string& path)

@@ -172,6 +172,10 @@ public:
     void registerShortcut(const ShortcutKey& key, Widget* widget);
     void unregisterShortcut(const ShortcutKey& key, Widget* widget);
 
+    // A particle effect from its layout file (not resolved against
+    // anything) on the widget's node; nothing when it does not load.
+    void addParticles(const std::string& path, double presim);
+
     // Reads the attributes and children every widget element shares.
     // Conversion and missing-attribute errors leave as TiXmlExt and boost
     // exceptions; the widget factory turns them into GUI exceptions.

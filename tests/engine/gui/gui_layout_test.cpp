@@ -52,6 +52,8 @@ TEST_F(GuiLayoutTest, FailuresAreLoggedByClassAndKeepTheManager)
         {"<gui><group visible=\"yes\"/></gui>", "ExceptionXml_BadValueFormat"},
         {"<gui><group><position x=\"1.5\"/></group></gui>", "ExceptionXml_BadValueFormat"},
         {"<gui><include src=\"notgui.xml\"/></gui>", "ExceptionXml_InvalidRootElement"},
+        {"<gui><group><particles presim=\"1\"/></group></gui>", "ExceptionXml_RequiredAttributeMissing"},
+        {"<gui><group><particles src=\"p.psysl\" presim=\"soon\"/></group></gui>", "ExceptionXml_BadValueFormat"},
     };
     fs.write("gui/t.xml", "<root><templates><t/></templates></root>");
     fs.write("gui/notgui.xml", "<layout/>");
@@ -87,6 +89,17 @@ TEST_F(GuiLayoutTest, AFailingWidgetKeepsTheWidgetsBeforeIt)
     EXPECT_NE(find(*gui, "first"), nullptr);
     EXPECT_EQ(find(*gui, "bad"), nullptr);
     EXPECT_EQ(find(*gui, "after"), nullptr);
+}
+
+TEST_F(GuiLayoutTest, AParticleEffectThatDoesNotLoadLeavesThePlainWidget)
+{
+    fs.write("gui/a.xml", "<gui><group id=\"g\"><particles src=\"particles/none.psysl\"/></group>"
+                          "<group id=\"h\"/></gui>");
+    auto gui = load("gui/a.xml");
+    EXPECT_FALSE(capture.contains("load failed"));
+    ASSERT_NE(find(*gui, "g"), nullptr);
+    EXPECT_EQ(find(*gui, "g")->getSceneNode()->getNumComponents(), 0u);
+    EXPECT_NE(find(*gui, "h"), nullptr);
 }
 
 TEST_F(GuiLayoutTest, CommonAttributesAreRead)
