@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -40,7 +41,7 @@ void applyReplacements(const TiXmlElement* replacement, const std::string& path,
     if (!replacements)
         return;
     TiXmlDocument document;
-    document.Parse(replacements.get());
+    TiXmlExt::parseText(document, replacements.get(), std::strlen(replacements.get()), file.c_str());
     const TiXmlElement* root = TiXmlExt::getFirstChildChecked(&document, "replacements");
     for (const TiXmlElement* replace = root->FirstChildElement("replace"); replace;
          replace = replace->NextSiblingElement("replace")) {
@@ -99,14 +100,12 @@ SceneNodeAnimationSet* AnimationSetMan::loadAnimationSetXml(const char* name, co
     std::string text(reinterpret_cast<const char*>(data), data ? size : 0);
     try {
         auto document = std::make_unique<TiXmlDocument>();
-        document->Parse(text.c_str());
-        if (document->Error())
+        if (!TiXmlExt::parseText(*document, text.data(), text.size(), path.c_str()))
             return nullptr;
         if (const TiXmlElement* replacement = document->FirstChildElement("replacement")) {
             applyReplacements(replacement, path, text);
             document = std::make_unique<TiXmlDocument>();
-            document->Parse(text.c_str());
-            if (document->Error())
+            if (!TiXmlExt::parseText(*document, text.data(), text.size(), path.c_str()))
                 return nullptr;
         }
         if (const TiXmlElement* setElement = document->FirstChildElement("animation_set")) {

@@ -142,8 +142,7 @@ void ParseXmlSettings()
         return;
     }
     TiXmlDocument document;
-    document.Parse(settingsText);
-    if (document.Error()) {
+    if (!TiXmlExt::parseText(document, settingsText, std::strlen(settingsText), kSettingsFileName)) {
         LOG_MESSAGE(3, "TSystemSettings: could not parse file \"%s\": %s", kSettingsFileName,
                     document.ErrorDesc());
         return;
