@@ -32,6 +32,7 @@
 
 #include <unistd.h>
 
+#include "bench_support/scene_bench.h"
 #include "engine/color_utils.h"
 #include "engine/material.h"
 #include "engine/scene_object2d.h"
@@ -114,34 +115,6 @@ std::vector<Quad> makeQuads()
                          i < 10 ? 8 : kHeight - 72, 64, 64, 50.0f - float(i), 255});
     return quads;
 }
-
-bool writePng(const std::string& path, const Picture& p)
-{
-    const ILuint image = ilGenImage();
-    ilBindImage(image);
-    ilTexImage(ILuint(p.width), ILuint(p.height), 1, 4, IL_RGBA, IL_UNSIGNED_BYTE,
-               const_cast<uint8_t*>(p.rgba.data()));
-    ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
-    ilEnable(IL_FILE_OVERWRITE);
-    const bool saved = ilSave(IL_PNG, path.c_str()) == IL_TRUE;
-    ilDeleteImage(image);
-    while (ilGetError() != IL_NO_ERROR) {
-    }
-    return saved;
-}
-
-class SceneStage : public RenderStage {
-public:
-    explicit SceneStage(SceneOrtho* scene) : scene_(scene) {}
-    void render() override
-    {
-        RenderSystem::instance()->clear(kClearTarget | kClearDepth, 0xFF000000u, 1.0f);
-        scene_->render();
-    }
-
-private:
-    SceneOrtho* scene_;
-};
 
 using Clock = std::chrono::steady_clock;
 
@@ -340,7 +313,7 @@ int run(int frames)
 
     int status = 0;
     for (const Picture& p : pictures)
-        if (!writePng((folder / (p.name + ".png")).string(), p)) {
+        if (!bench::writePng((folder / (p.name + ".png")).string(), p.width, p.height, p.rgba.data())) {
             std::fprintf(stderr, "level_bench: can't write %s\n", p.name.c_str());
             status = 1;
         }
@@ -359,7 +332,7 @@ int run(int frames)
             sprite->setPosition(float(q.x), float(q.y), q.z);
             scene->getRoot()->attachChild(sprite);
         }
-        window->addRenderStage(new SceneStage(scene));
+        window->addRenderStage(new bench::SceneStage(scene));
         const auto engineFrame = [&] {
             scene->update(1.0 / 60.0);
             system->update(1.0 / 60.0);

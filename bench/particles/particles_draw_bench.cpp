@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support/scene_bench.h"
 #include "distribution/distribution_box.h"
 #include "engine/material.h"
 #include "engine/render_stage.h"
@@ -57,19 +58,6 @@ ParticleParameterTypedSimple<T>* addChannel(ParticleEmitter& emitter, const T& v
     emitter.addParameter(channel);
     return channel;
 }
-
-class SceneStage : public RenderStage {
-public:
-    explicit SceneStage(SceneOrtho* scene) : scene_(scene) {}
-    void render() override
-    {
-        RenderSystem::instance()->clear(kClearTarget | kClearDepth, 0xFF000000u, 1.0f);
-        scene_->render();
-    }
-
-private:
-    SceneOrtho* scene_;
-};
 
 void ComponentDraw(benchmark::State& state)
 {
@@ -118,7 +106,7 @@ void ComponentDraw(benchmark::State& state)
         SceneNode* node = SceneNode::create(scene, Name<SceneNode>("effect"));
         node->attachComponent(component);
         scene->getRoot()->attachChild(node);
-        window->addRenderStage(new SceneStage(scene));
+        window->addRenderStage(new bench::SceneStage(scene));
         for (int i = 0; i < 3; ++i) {
             scene->update(1.0 / 60.0);
             system->update(1.0 / 60.0);

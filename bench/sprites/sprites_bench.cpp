@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench_support/allocation_count.h"
+#include "bench_support/scene_bench.h"
 #include "engine/material.h"
 #include "engine/scene_object2d.h"
 #include "engine/scene_ortho.h"
@@ -100,34 +101,6 @@ const std::vector<SpriteInfo>& layout()
     return all;
 }
 
-bool writePng(const std::string& path, const Picture& p)
-{
-    const ILuint image = ilGenImage();
-    ilBindImage(image);
-    ilTexImage(ILuint(p.width), ILuint(p.height), 1, 4, IL_RGBA, IL_UNSIGNED_BYTE,
-               const_cast<uint8_t*>(p.rgba.data()));
-    ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
-    ilEnable(IL_FILE_OVERWRITE);
-    const bool saved = ilSave(IL_PNG, path.c_str()) == IL_TRUE;
-    ilDeleteImage(image);
-    while (ilGetError() != IL_NO_ERROR) {
-    }
-    return saved;
-}
-
-class SceneStage : public RenderStage {
-public:
-    explicit SceneStage(SceneOrtho* scene) : scene_(scene) {}
-    void render() override
-    {
-        RenderSystem::instance()->clear(kClearTarget | kClearDepth, 0xFF000000u, 1.0f);
-        scene_->render();
-    }
-
-private:
-    SceneOrtho* scene_;
-};
-
 void Engine(benchmark::State& state)
 {
     const char* source = std::getenv("CORVEL_SOURCE_DIR");
@@ -145,7 +118,7 @@ void Engine(benchmark::State& state)
     RenderSystemDX::initialize(L"Sprites through the engine", 0, 0, kWidth, kHeight);
     RenderSystemDX* system = RenderSystemDX::instance();
     for (const Picture& p : pictures())
-        writePng((folder / (p.name + ".png")).string(), p);
+        bench::writePng((folder / (p.name + ".png")).string(), p.width, p.height, p.rgba.data());
 
     {
         RenderWnd* window = system->getWindow(0);
@@ -182,7 +155,7 @@ void Engine(benchmark::State& state)
                 animated[i]->setAlphaBase(0.6f + 0.4f * std::sin(phase));
             }
         };
-        window->addRenderStage(new SceneStage(scene));
+        window->addRenderStage(new bench::SceneStage(scene));
         // The first frames build the quads and the queue's entries.
         for (int i = 0; i < 3; ++i) {
             animate();
