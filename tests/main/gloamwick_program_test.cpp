@@ -175,13 +175,18 @@ bool isInk(unsigned long rgb)
     return r > 190 && g > 170 && b > 120 && r + 10 >= g;
 }
 
+// The band of rows that holds the title and nothing else: the status line
+// above it ends by row 30 (where additive dust over its magenta reads as ink).
+constexpr int kTitleTop = 32;
+constexpr int kTitleBottom = 80;
+
 // The title is centred near the top: its first letter "T" stands upright,
 // its bar (top rows) wider than its stem (bottom rows).
 void expectUprightTitle(const Picture& picture)
 {
     int left = -1;
     for (int x = 0; x < picture.width && left < 0; ++x)
-        for (int y = 20; y < 80; ++y)
+        for (int y = kTitleTop; y < kTitleBottom; ++y)
             if (isInk(picture.at(x, y))) {
                 left = x;
                 break;
@@ -192,13 +197,13 @@ void expectUprightTitle(const Picture& picture)
     int right = left;
     for (;; ++right) {
         bool ink = false;
-        for (int y = 20; y < 80; ++y)
+        for (int y = kTitleTop; y < kTitleBottom; ++y)
             ink = ink || isInk(picture.at(right, y));
         if (!ink)
             break;
     }
     int top = -1, bottom = -1;
-    for (int y = 20; y < 80; ++y)
+    for (int y = kTitleTop; y < kTitleBottom; ++y)
         for (int x = left; x < right; ++x)
             if (isInk(picture.at(x, y))) {
                 if (top < 0)
