@@ -396,6 +396,11 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     }
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
+    // Other tests open and close windows on the same display while this one
+    // walks the window tree, and a repeated close request may reach a window
+    // that is already gone: ignore such X errors rather than let Xlib end the
+    // test (and leave the program running).
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 
     ProgramFolder folder(kRunSettings);
     const std::string wav = folder.path() + "/sound.wav";
@@ -466,9 +471,6 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     EXPECT_GT(countChanged(first, second, 740, 440, 160, 160), 50) << "the feather does not move";
     EXPECT_GT(countChanged(first, second, 150, 420, 120, 130), 50) << "the lantern's glow does not change";
 
-    // A repeated request may reach a window that is already gone: ignore the
-    // X error rather than let Xlib end the test.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     // Ask the window manager's way; a busy machine may drop the first request
     // before the program pumps its queue, so the request is repeated.
     int status = -1;
