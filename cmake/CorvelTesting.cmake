@@ -4,10 +4,12 @@ include(GoogleTest)
 # Tests of threaded code also run under ThreadSanitizer (label "threads").
 add_custom_target(threads_tests)
 
-# corvel_test(name SOURCES... LIBS... [LABELS...] [DISPLAY])
+# corvel_test(name SOURCES... LIBS... [LABELS...] [DISPLAY] [SERIAL])
 # DISPLAY marks tests that need an X display (scripts/test runs ctest under Xvfb).
+# SERIAL runs them with no other test beside them (a screen read-back must not
+# see other tests' windows over its own).
 function(corvel_test name)
-  cmake_parse_arguments(A "DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "DISPLAY;SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
@@ -25,6 +27,9 @@ function(corvel_test name)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
     "/usr/bin/env;CORVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};CORVEL_BINARY_DIR=${CMAKE_BINARY_DIR};ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   set(props TIMEOUT 300)
+  if(A_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
+  endif()
   if(labels)
     list(APPEND props LABELS "${labels}")
   endif()
