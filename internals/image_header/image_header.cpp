@@ -350,6 +350,20 @@ std::string checkBmp(const uint8_t* data, size_t size, uint32_t* width, uint32_t
         return "BMP compression not supported";
     if (dataOffset > size || dataOffset < 14 + infoSize)
         return "BMP pixel data outside the file";
+    // The decoder sizes the palette by the count the header declares, so a
+    // count beyond what the pixel format can index is refused, as is a
+    // palette that does not lie between the headers and the pixels.
+    const uint64_t colours = infoSize >= 40 ? le32(data + 46) : 0;
+    if (bits <= 8) {
+        const uint64_t entries = colours == 0 ? (uint64_t(1) << bits) : colours;
+        const uint64_t entryBytes = infoSize == 12 ? 3 : 4;
+        if (colours > (uint64_t(1) << bits))
+            return "BMP palette larger than its pixel format allows";
+        if (14 + uint64_t(infoSize) + entries * entryBytes > dataOffset)
+            return "BMP palette outside the file";
+    } else if (colours > 256) {
+        return "BMP palette larger than its pixel format allows";
+    }
     if (compression == 0 || compression == 3) {
         const uint64_t rowBytes = (absW * bits + 31) / 32 * 4;
         if (rowBytes * absH > size - dataOffset)

@@ -186,6 +186,7 @@ TEST_F(TextureManTest, DamagedPicturesAreRefusedBeforeTheDecoderSeesThem)
         {"hdr_as_png.png", "bad/d.png", "not a PNG, JPEG, DDS, TGA or BMP picture"},
         {"dds_short_linear_size.dds", "bad/e.dds", "DDS linear size does not match the picture"},
         {"tga_rle_16bit_cut_short.tga", "bad/f.tga", "the decoder gave an inconsistent picture"},
+        {"bmp_palette_1018036224.bmp", "bad/g.bmp", "BMP palette larger than its pixel format allows"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -79,6 +79,14 @@ def hdr_as_png():
     return b"#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 46341 +X 46341\n" + b"\x02\x02\x00\x10" * 24
 
 
+def bmp_huge_palette():
+    info = struct.pack("<IiiHHIIiiII", 40, 2, 2, 1, 8, 0, 8, 0, 0, 0x3CAE0000, 0)
+    pixels = bytes(8)
+    palette = bytes(4 * 256)
+    offset = 14 + len(info) + len(palette)
+    return struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset) + info + palette + pixels
+
+
 def ogg_crc(data):
     crc = 0
     for byte in data:
@@ -143,6 +151,9 @@ def main():
     # Found by the image target: a 6912 x 2 run-length TGA of 16-bit pixels
     # cut short; the decoder reports success with 2-byte pixels labelled BGR.
     write("image", "tga_rle_16bit_cut_short.tga", bytes.fromhex("00000a000202000000000000001b02001000101b30452e"))
+    # Found by the image target: a 2 x 2 8-bit BMP declaring a billion
+    # palette colours, which the decoder allocates before reading.
+    write("image", "bmp_palette_1018036224.bmp", bmp_huge_palette())
     write("video", "theora_16384x16384.ogv", ogv_huge())
     # Frame lists: the list is loaded as /fuzz/walk by the fuzz target.
     write("ifl", "walk_lists_walk_0.ifl", b"walk.0.png\n")

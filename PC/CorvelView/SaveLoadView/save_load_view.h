@@ -71,8 +71,10 @@ bool IsSaveFileLoaded();
 bool IsOptionsFileLoaded();
 // The same for the shared file.
 bool IsSharedFileLoaded();
-// Decodes the blob `key` into the destination; nothing when absent.
-void LoadBlob(const char* key, void* destination);
+// Decodes the blob `key` into the destination of `destinationSize` bytes.
+// False, the destination unchanged, when the blob is absent or decodes to
+// another size (logged).
+bool LoadBlob(const char* key, void* destination, uint32_t destinationSize);
 // The loaded option of that name.
 float GetOption(const char* name);
 // Hands the loaded options to the options panel.

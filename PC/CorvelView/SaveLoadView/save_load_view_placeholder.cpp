@@ -168,9 +168,10 @@ bool IsSharedFileLoaded()
     return false;
 }
 
-void LoadBlob(const char* key, void* destination)
+bool LoadBlob(const char* key, void* destination, uint32_t destinationSize)
 {
     LOG_PLACEHOLDER_CALL("TSaveLoadView::LoadBlob");
+    return false;
 }
 
 float GetOption(const char* name)
