@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/folders/known_folders.h"
+
 namespace sweepel {
 
 bool FileOps::Remove(int dirFd, const char* name, bool isFolder)
@@ -52,17 +54,6 @@ bool DeleteContentsAt(int fd, FileOps& ops)
     }
     ::closedir(dir);
     return ok;
-}
-
-std::string FolderFromEnv(const char* variable, const char* fallbackUnderHome)
-{
-    const char* value = std::getenv(variable);
-    if (value && value[0] == '/')
-        return value;
-    const char* home = std::getenv("HOME");
-    if (!home || !home[0])
-        return std::string();
-    return std::string(home) + "/" + fallbackUnderHome;
 }
 
 } // namespace
@@ -115,12 +106,12 @@ bool RemoveFolderTree(const std::string& folder, FileOps& ops)
 
 std::string CommonDataFolder()
 {
-    return FolderFromEnv("XDG_CACHE_HOME", ".cache");
+    return platformCommonDataFolder();
 }
 
 std::string UserDataFolder()
 {
-    return FolderFromEnv("XDG_DATA_HOME", ".local/share");
+    return platformUserDataFolder();
 }
 
 std::vector<std::string> FoldersToRemove()

@@ -3,6 +3,8 @@
 #include "unpack/ImagePair.h"
 #include "unpack/PackReader.h"
 
+#include "platform/folders/known_folders.h"
+
 #include <wx/datetime.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -71,17 +73,6 @@ bool NameExists(const wxString& path)
 
 // Creates every missing folder of `path`: the cache folder itself may not exist yet on
 // a fresh account. Failures are left to the creation of the archive to report.
-void CreateFolders(const wxString& path)
-{
-    for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
-        const wxString partial = slash == wxString::npos ? path : path.Left(slash);
-        if (!partial.empty())
-            ::mkdir(partial.fn_str(), 0700);
-        if (slash == wxString::npos)
-            break;
-    }
-}
-
 // The archive is written under a temporary name beside it, "<archive>.XXXXXX", and renamed
 // over the archive only once it is complete.
 constexpr const char* kPartSuffix = ".XXXXXX";
@@ -380,21 +371,12 @@ void Run::ConvertPair(const wxString& colourName, const PackReader::Entry& colou
     CheckWritten();
 }
 
-wxString HomeFolder(const char* variable, const char* fallbackUnderHome)
-{
-    const char* value = std::getenv(variable);
-    if (value && value[0] == '/')
-        return wxString::FromUTF8(value);
-    const char* home = std::getenv("HOME");
-    return wxString::FromUTF8(home ? home : "") + "/" + fallbackUnderHome;
-}
-
 } // namespace
 
 wxString GetSharedDataPath()
 {
-    const wxString path = HomeFolder("XDG_CACHE_HOME", ".cache") + "/" + kTitleWord + "/";
-    CreateFolders(path);
+    const wxString path = wxString::FromUTF8(platformCommonDataFolder()) + "/" + kTitleWord + "/";
+    platformCreateFolders(std::string(path.utf8_str()));
     return path;
 }
 

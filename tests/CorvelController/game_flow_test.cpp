@@ -171,14 +171,15 @@ TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu
         {"TMainMenuLoadingStubView::Initialize", "TMainMenuLoadingStubView::Update",
          "TSoundPlayer::StopAllAmbients", "TSoundPlayer::StopAllMusic", "TSoundPlayer::StopVoice",
          "TInventoryModel::Save", "THiddenObjectsManager::SaveFinished",
-         "THiddenObjectsManager::SaveRounds", "TGameParameters::Save", "TJournalView::Save",
+         "THiddenObjectsManager::SaveRounds", "TJournalView::Save",
          "TInteractiveObjectsView::RestoreDraggedObjects", "TInteractiveObjectsModel::Save",
          "TLevelsManager::Save", "TLuaTimers::SaveLuaTimers", "TTrophyRoomView::Save",
          "TTutorialView::Save", "TTrophyCutScenesViewerView::Save", "TSocialCardsView::Save",
          "TMapView::Save", "TSecretMessageView::DropDraggedLetter", "TSecretMessageView::SaveState",
          "TSkeletonHieroglyphView::DropDraggedSkeleton", "TSkeletonHieroglyphView::SaveState",
-         "TFiveDollarBillView::SaveState", "TBarkingDogView::SaveState", "TSaveLoadView::Save",
-         "TOptionsView::SaveOptions", "TSaveLoadView::SaveOptionsFile"}));
+         "TFiveDollarBillView::SaveState", "TBarkingDogView::SaveState", "TOptionsView::SaveOptions"}));
+    // The save files were written last (no profile here: nothing reached a file).
+    EXPECT_TRUE(log_.contains("##### SAVE! #####", 3));
     EXPECT_EQ(game_.GetModel().GetRequestedState(), GameState::MainMenu);
     frame();
     EXPECT_EQ(state(), GameState::MainMenu);
@@ -191,7 +192,7 @@ TEST_F(GameFlowTest, WithoutSavingTheSaveStateOnlyLogsItsTimeAndReturnsToTheMenu
     frame();
     EXPECT_TRUE(log_.contains("Save time is: 0 seconds", 3));
     EXPECT_FALSE(called("TSoundPlayer::StopVoice"));
-    EXPECT_FALSE(called("TSaveLoadView::Save"));
+    EXPECT_FALSE(log_.contains("##### SAVE! #####"));
     EXPECT_EQ(game_.GetModel().GetRequestedState(), GameState::MainMenu);
 }
 

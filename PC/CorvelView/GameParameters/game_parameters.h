@@ -1,5 +1,10 @@
 #pragma once
-// The game's named text values (story flags and progress marks).
+// The game's named text values: the story flags that scripts set and test and
+// the progress marks of the game's modules.  A table of at most 500 pairs,
+// kept in the order their names were first set; each pair holds its own
+// copies of the name and the value.  Names compare exactly (case counts); a
+// name never set reads as "none".  The table is saved with the game as the
+// "flag_system" section.
 //
 // Main thread only.
 
@@ -7,15 +12,18 @@
 
 namespace TGameParameters {
 
-// Sets a value.
+// The most pairs the table holds; setting a further name is refused (logged).
+constexpr int32_t kMaxParameters = 500;
+
+// Replaces the value of an existing name, else appends a new pair.
 void SetParameter(const char* name, const char* value);
-// The value of that name, "none" when never set.
+// The value of that name, "none" when never set; valid until it is set again.
 const char* GetParameter(const char* name);
-// Forgets every value.
+// Forgets every pair without freeing it (the table starts empty at start-up).
 void Clear();
-// Frees every value.
+// Frees every pair and empties the table.
 void Free();
-// Writes every value to the save.
+// Hands every pair, in order, to the save file's "flag_system" section.
 void Save();
 
 }  // namespace TGameParameters

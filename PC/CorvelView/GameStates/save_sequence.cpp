@@ -1,5 +1,7 @@
 #include "CorvelView/GameStates/save_sequence.h"
 
+#include <typeinfo>
+
 #include "CorvelModel/interactive_objects_model.h"
 #include "CorvelModel/inventory_model.h"
 #include "CorvelView/GUI/Map/map_view.h"
@@ -17,7 +19,28 @@
 #include "CorvelView/Minigames/skeleton_hieroglyph_view.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
 #include "CorvelView/SocialCards/social_cards_view.h"
+#include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/Tutorial/tutorial_view.h"
+#include "engine/resource_man.h"
+#include "logger/logger.h"
+#include "tinyxml_ext/tinyxml_ext.h"
+
+namespace {
+
+// One loader of the sequence; a file without the loader's part (or with a
+// broken element in it) ends that loader alone.
+void runLoader(const char* name, void (*loader)())
+{
+    try {
+        loader();
+    } catch (const TiXmlExt::Exception& e) {
+        LOG_MESSAGE(3, "%s: %s caught", name, resource_man_detail::typeName(typeid(e)).c_str());
+    }
+}
+
+#define RUN_LOADER(loader) runLoader(#loader, loader)
+
+}  // namespace
 
 void SaveGameProgress()
 {
@@ -42,4 +65,31 @@ void SaveGameProgress()
     TFiveDollarBillView::SaveState();
     TBarkingDogView::SaveState();
     TSaveLoadView::Save();
+}
+
+void LoadGameProgress()
+{
+    if (TSystemSettings::GetUseSave() != 1)
+        return;
+    if (TSaveLoadView::IsSharedFileLoaded()) {
+        RUN_LOADER(TSaveLoadView::LoadTrophies);
+        RUN_LOADER(TSaveLoadView::LoadSocialCards);
+        RUN_LOADER(TSaveLoadView::LoadCutScenes);
+        RUN_LOADER(TSaveLoadView::LoadTutorials);
+    }
+    if (!TSaveLoadView::IsSaveFileLoaded())
+        return;
+    RUN_LOADER(THiddenObjectsManager::LoadFinished);
+    RUN_LOADER(THiddenObjectsManager::LoadRounds);
+    RUN_LOADER(TSaveLoadView::LoadFlagSystem);
+    RUN_LOADER(TSaveLoadView::LoadJournal);
+    RUN_LOADER(TLuaTimers::LoadLuaTimers);
+    RUN_LOADER(TLevelsManager::Load);
+    RUN_LOADER(TInteractiveObjectsModel::Load);
+    RUN_LOADER(TInventoryModel::Load);
+    RUN_LOADER(TSaveLoadView::LoadMap);
+    RUN_LOADER(TSaveLoadView::LoadSecretMessage);
+    RUN_LOADER(TSaveLoadView::LoadSkeletonHieroglyph);
+    RUN_LOADER(TSaveLoadView::LoadFiveDollar);
+    RUN_LOADER(TSaveLoadView::LoadBarkingDog);
 }

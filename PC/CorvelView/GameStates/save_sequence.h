@@ -1,5 +1,5 @@
 #pragma once
-// The one save sequence of the game: every module hands its progress to the
+// The one save sequence of the game and its reading: every module hands its progress to the
 // save files, then the files are written.  It runs on entering a level (the
 // checkpoint), in `GameState::MessageBoxSave` and at exit from a playing state.
 // The callers check the setting "use_save".
@@ -9,3 +9,9 @@
 // Dragged objects, letters and skeleton pieces go back to where they rest
 // first, so a save never holds something in mid-air.
 void SaveGameProgress();
+
+// Its reverse when play starts, with "use_save" 1: the shared progress when
+// the shared file is loaded, then every module's progress when the save file
+// is loaded.  A loader that meets a file without its part is logged and the
+// next one goes on.
+void LoadGameProgress();

@@ -1,9 +1,23 @@
 #pragma once
-// The profile's save files: the modules hand their state to it during a save
-// sequence (sections and blobs) and `Save` writes everything at once;
-// loading reads the files and the section loaders hand each module its part.
+// The profile's three files: "save.xml" (the current episode's progress),
+// "shared_save.xml" (progress of all episodes) and "options.xml", at the
+// paths the profiles screen gives.  During a save sequence every module
+// hands its state over, as elements of a named section or as a blob of bytes
+// (an element named by its key holding the bytes as upper-case hexadecimal
+// text, high nibble first); `Save` ends the sequence and writes everything at
+// once.  A file is written beside the old one, flushed to the disk and
+// renamed over it, so a failed save keeps the last good file.  Reading
+// parses a whole file into a document that stays until the next read of that
+// file; the section loaders and LoadBlob pull each module's part out of it.
 //
-// Main thread only.
+// "save.xml": "root" holding the blobs in the order they were saved, then
+// the sections "inventory" (empty), "flag_system", "journal", "map",
+// "secret_message", "skeleton_hieroglyph", "five_dollar", "barking_dog".
+// "shared_save.xml": "root" with "trophies", "social_cards", "cut_scenes",
+// "tutorials".  "options.xml": "options" with one element per option whose
+// "value" is written "%f" with a '.' whatever the locale.  No XML declaration.
+//
+// The callers check the setting "use_save".  Main thread only.
 
 #include <cstdint>
 
@@ -55,15 +69,19 @@ void SaveCutScene(const char* id);
 void SaveTutorial(const char* id);
 // An option of the options file.
 void SaveOption(const char* name, float value);
-// Writes "save.xml" and "shared_save.xml" and empties the sections.
-void Save();
-// Writes "options.xml" and empties the options.
-void SaveOptionsFile();
-// Reads the save file; true on success.
+// Writes "save.xml" and "shared_save.xml" and empties the sections and blobs;
+// false (logged) when a file could not be written, which then keeps its old
+// content.
+bool Save();
+// Writes "options.xml" when the profile has an options path and empties the
+// options; false (logged) when nothing was written.
+bool SaveOptionsFile();
+// Reads the save file; true on success.  Failures are logged: a file that
+// cannot be opened, an empty file, a short read, a parse error.
 bool Load();
-// Reads the options file; true on success.
+// Reads the options file; true on success (a missing file is not logged).
 bool LoadOptionsFile();
-// Reads the shared file; true on success.
+// Reads the shared file; true on success (a missing file is not logged).
 bool LoadSharedFile();
 // Whether the last read of the save file succeeded.
 bool IsSaveFileLoaded();
@@ -75,10 +93,16 @@ bool IsSharedFileLoaded();
 // False, the destination unchanged, when the blob is absent or decodes to
 // another size (logged).
 bool LoadBlob(const char* key, void* destination, uint32_t destinationSize);
-// The loaded option of that name.
+// The loaded option of that name; a missing "options" element, option or
+// value throws a TiXmlExt::Exception kind (logged).
 float GetOption(const char* name);
-// Hands the loaded options to the options panel.
+// Hands the loaded options to the options panel; an option it misses is
+// logged and the game goes on.
 void ApplyLoadedOptions();
+// The section loaders below walk their section of the loaded file in document
+// order and skip elements of other names.  A document without "root" or the
+// section, or an element without a required attribute, throws a
+// TiXmlExt::Exception kind (logged); what was handed over before stays.
 // Hands the game parameters of the loaded files to their module.
 void LoadFlagSystem();
 // Hands the journal of the loaded files to their module.

@@ -6,6 +6,7 @@
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelModel/placeholder_log.h"
 #include "CorvelView/GameStates/clearing_render_stage.h"
+#include "CorvelView/GameStates/save_sequence.h"
 #include "CorvelView/GameStates/view_systems.h"
 #include "CorvelView/LevelsXmlParser/levels_manager.h"
 #include "CorvelView/LuaTimers/lua_timers.h"
@@ -41,7 +42,12 @@ void OnMainMenuPlayClick()
 {
     LOG_PLACEHOLDER_CALL("TMainMenuView::OnMainMenuPlayClick");
     TLuaTimers::Initialize();
-    if (!(TSystemSettings::GetUseSave() == 1 && TSaveLoadView::Load()))
+    if (TSystemSettings::GetUseSave() == 1) {
+        TSaveLoadView::Load();
+        TSaveLoadView::LoadSharedFile();
+    }
+    LoadGameProgress();
+    if (!(TSystemSettings::GetUseSave() == 1 && TSaveLoadView::IsSaveFileLoaded()))
         TLevelsManager::RequestLevel(0);
     TCorvelGame::Instance().GetModel().RequestState(GameState::LoadingScreen, 0);
 }

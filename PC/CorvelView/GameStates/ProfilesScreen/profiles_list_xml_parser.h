@@ -7,7 +7,7 @@
 
 namespace TProfilesListXmlParser {
 
-// Whether the profiles list file exists.
+// Whether "A/Gloamwick Shared/profiles_list.xml" can be opened for reading.
 bool ProfilesListExists();
 // Reads it and selects the last used profile.
 void LoadProfilesList();

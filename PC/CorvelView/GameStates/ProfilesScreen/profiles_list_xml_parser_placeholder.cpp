@@ -7,12 +7,6 @@
 
 namespace TProfilesListXmlParser {
 
-bool ProfilesListExists()
-{
-    LOG_PLACEHOLDER_CALL("TProfilesListXmlParser::ProfilesListExists");
-    return false;
-}
-
 void LoadProfilesList()
 {
     LOG_PLACEHOLDER_CALL("TProfilesListXmlParser::LoadProfilesList");

@@ -1,5 +1,14 @@
 #pragma once
-// The profiles screen over the main menu, and the current profile's paths.
+// The profiles screen over the main menu and the profile store: five profile
+// records, each with a name, a slot number (0 to 4, naming its folders), the
+// episode it plays last and the paths of its files.  Every file lies under
+// the user's application-data folder A (platformUserDataFolder):
+//   A/Gloamwick/Episode0<n>/<slot>/save.xml       the progress of episode n
+//   A/Gloamwick Shared/<slot>/options.xml         the profile's options
+//   A/Gloamwick Shared/<slot>/shared_save.xml     progress of all episodes
+// A slot outside 0 to 4 adds no digit and an episode outside 1 to 4 no
+// episode folder; the separators stay.  Paths are wide texts; open them
+// through platformToUtf8.  No profile is current until one is selected.
 //
 // Main thread only.
 
@@ -29,15 +38,25 @@ int32_t IsNameTaken();
 void EnableCreateButton(bool enabled);
 // Creates the profile with the typed name.
 void OnEnterName();
-// Creates the per-user folders of the profiles.
+// Creates, results ignored, the shared folder, the game folder and the
+// folder of the current episode (and A itself when it is missing).
 void CreateProfileFolders();
-// The current profile's name.
+// Stores name, slot and last episode in record `index` (0 to 4), composes its
+// save and options paths and creates its slot folder of that episode.
+void ComposeProfilePaths(int32_t index, const char* name, int32_t slot, int32_t episode);
+// Until the profiles list and screen exist: when no profile is current, record
+// 0 becomes "player" in slot 0 for the current episode, with its folders, and
+// the current one.  Start-up calls it after CreateProfileFolders.
+void SelectInterimProfile();
+// The current profile's name; "" while none is current.
 const char* GetProfileName();
-// The current profile's "save.xml" for the chosen episode.
+// The current profile's "save.xml" for its last episode (logged); "" while
+// none is current.
 const wchar_t* GetProfilePath();
-// The current slot's "shared_save.xml".
+// The current slot's "shared_save.xml", composed anew; "" while none is current.
 const wchar_t* GetSharedSavePath();
-// The current slot's "options.xml", or null without a profile.
+// The current slot's "options.xml", or null when the profile has no options
+// path (also while none is current).
 const wchar_t* GetOptionsPath();
 // Records episode 1 finished in the current profile.
 void SetEpisode1Done();

@@ -66,35 +66,6 @@ void OnEnterName()
     LOG_PLACEHOLDER_CALL("TProfilesScreenView::OnEnterName");
 }
 
-void CreateProfileFolders()
-{
-    LOG_PLACEHOLDER_CALL("TProfilesScreenView::CreateProfileFolders");
-}
-
-const char* GetProfileName()
-{
-    LOG_PLACEHOLDER_CALL("TProfilesScreenView::GetProfileName");
-    return "";
-}
-
-const wchar_t* GetProfilePath()
-{
-    LOG_PLACEHOLDER_CALL("TProfilesScreenView::GetProfilePath");
-    return L"";
-}
-
-const wchar_t* GetSharedSavePath()
-{
-    LOG_PLACEHOLDER_CALL("TProfilesScreenView::GetSharedSavePath");
-    return L"";
-}
-
-const wchar_t* GetOptionsPath()
-{
-    LOG_PLACEHOLDER_CALL("TProfilesScreenView::GetOptionsPath");
-    return nullptr;
-}
-
 void SetEpisode1Done()
 {
     LOG_PLACEHOLDER_CALL("TProfilesScreenView::SetEpisode1Done");

@@ -1,0 +1,65 @@
+#include "platform/folders/known_folders.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+std::string withoutTrailingSlashes(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+// The variable's value when it is an absolute path, else the fallback under
+// $HOME (relative values are ignored, as the base-directory convention asks).
+std::string folderFromEnvironment(const char* variable, const char* fallbackUnderHome)
+{
+    const char* value = std::getenv(variable);
+    if (value && value[0] == '/')
+        return withoutTrailingSlashes(value);
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/')
+        return std::string();
+    return withoutTrailingSlashes(home) + "/" + fallbackUnderHome;
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::string platformUserDataFolder()
+{
+    return folderFromEnvironment("XDG_DATA_HOME", ".local/share");
+}
+
+std::string platformCommonDataFolder()
+{
+    return folderFromEnvironment("XDG_CACHE_HOME", ".cache");
+}
+
+bool platformCreateFolder(const std::string& path)
+{
+    return !path.empty() && ::mkdir(path.c_str(), 0700) == 0;
+}
+
+bool platformCreateFolders(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    for (std::string::size_type slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string partial = slash == std::string::npos ? path : path.substr(0, slash);
+        if (!partial.empty() && ::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+            break;
+        if (slash == std::string::npos)
+            break;
+    }
+    return isFolder(path);
+}

@@ -1,0 +1,77 @@
+// The profile's file paths and folders, and the interim profile.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "CorvelView/GameStates/ProfilesScreen/profiles_list_xml_parser.h"
+#include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
+#include "CorvelView/SaveLoadView/save_load_view.h"
+#include "platform/win32/win32.h"
+#include "save_folder.h"
+#include "test_support/log_capture.h"
+
+namespace {
+
+unsigned folderMode(const std::string& path)
+{
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return 0;
+    return st.st_mode & 07777;
+}
+
+TEST(ProfilePaths, TheInterimProfileOfEpisodeOneLivesInSlotZero)
+{
+    SaveFolder folder;
+    const std::string data = folder.path() + "/data";
+    EXPECT_STREQ(TProfilesScreenView::GetProfileName(), "player");
+    EXPECT_EQ(platformToUtf8(TProfilesScreenView::GetProfilePath()), data + "/Gloamwick/Episode01/0/save.xml");
+    ASSERT_NE(TProfilesScreenView::GetOptionsPath(), nullptr);
+    EXPECT_EQ(platformToUtf8(TProfilesScreenView::GetOptionsPath()), data + "/Gloamwick Shared/0/options.xml");
+    EXPECT_EQ(platformToUtf8(TProfilesScreenView::GetSharedSavePath()),
+              data + "/Gloamwick Shared/0/shared_save.xml");
+    for (const char* sub : {"", "/Gloamwick", "/Gloamwick/Episode01", "/Gloamwick/Episode01/0", "/Gloamwick Shared",
+                            "/Gloamwick Shared/0"})
+        EXPECT_EQ(folderMode(data + sub), 0700u) << sub;
+
+    EXPECT_FALSE(TProfilesListXmlParser::ProfilesListExists());
+    SaveFolder::write(data + "/Gloamwick Shared/profiles_list.xml", "<profiles_list />");
+    EXPECT_TRUE(TProfilesListXmlParser::ProfilesListExists());
+}
+
+TEST(ProfilePaths, ComposingFollowsTheSlotAndEpisodeAndSelectingKeepsTheCurrentProfile)
+{
+    SaveFolder folder;
+    const std::string data = folder.path() + "/data";
+    TProfilesScreenView::ComposeProfilePaths(0, "ann", 3, 1);
+    EXPECT_STREQ(TProfilesScreenView::GetProfileName(), "ann");
+    EXPECT_EQ(platformToUtf8(TProfilesScreenView::GetSharedSavePath()),
+              data + "/Gloamwick Shared/3/shared_save.xml");
+    EXPECT_EQ(folderMode(data + "/Gloamwick/Episode01/3"), 0700u);
+    // The episode's folder is made by whoever switches episodes, not here.
+    TProfilesScreenView::ComposeProfilePaths(0, "ann", 3, 2);
+    EXPECT_EQ(platformToUtf8(TProfilesScreenView::GetProfilePath()), data + "/Gloamwick/Episode02/3/save.xml");
+    EXPECT_EQ(folderMode(data + "/Gloamwick/Episode02"), 0u);
+    // A profile is current: the interim one does not replace it.
+    TProfilesScreenView::SelectInterimProfile();
+    EXPECT_STREQ(TProfilesScreenView::GetProfileName(), "ann");
+    // Out of range: no slot digit, no episode folder name.
+    TProfilesScreenView::ComposeProfilePaths(0, "bob", 7, 9);
+    EXPECT_EQ(platformToUtf8(TProfilesScreenView::GetProfilePath()), data + "/Gloamwick///save.xml");
+}
+
+TEST(ProfilePaths, WithoutAProfileNothingIsWritten)
+{
+    LogCapture log;
+    EXPECT_STREQ(TProfilesScreenView::GetProfileName(), "");
+    EXPECT_EQ(TProfilesScreenView::GetOptionsPath(), nullptr);
+    TSaveLoadView::SaveOption("music_volume", 1.0f);
+    EXPECT_FALSE(TSaveLoadView::SaveOptionsFile());
+    EXPECT_FALSE(TSaveLoadView::Save());
+    EXPECT_TRUE(log.contains("Couldn't create file for write!", 2));
+}
+
+}  // namespace
