@@ -24,6 +24,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -334,6 +335,62 @@ int wavPeak(const std::string& path)
     return -1;
 }
 
+// The brass of the key, which lies on the dark grass around (468, 660): full
+// brass only while the key is not dimmed.
+bool isBrass(unsigned long rgb)
+{
+    const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+    return r >= 170 && g >= 110 && b <= 110 && r >= g + 25 && g >= b + 40;
+}
+
+// Where the key swells and bobs.
+constexpr int kKeyLeft = 390, kKeyTop = 600, kKeyWidth = 160, kKeyHeight = 110;
+
+int brassPixels(const Picture& picture)
+{
+    int count = 0;
+    for (int y = kKeyTop; y < kKeyTop + kKeyHeight; ++y)
+        for (int x = kKeyLeft; x < kKeyLeft + kKeyWidth; ++x)
+            count += isBrass(picture.at(x, y));
+    return count;
+}
+
+// The brass pixel deepest inside the key: the most brass around it.
+std::pair<int, int> keyPoint(const Picture& picture)
+{
+    std::pair<int, int> best{-1, -1};
+    int bestCount = -1;
+    for (int y = kKeyTop + 4; y < kKeyTop + kKeyHeight - 4; ++y)
+        for (int x = kKeyLeft + 4; x < kKeyLeft + kKeyWidth - 4; ++x) {
+            if (!isBrass(picture.at(x, y)))
+                continue;
+            int count = 0;
+            for (int dy = -4; dy <= 4; ++dy)
+                for (int dx = -4; dx <= 4; ++dx)
+                    count += isBrass(picture.at(x + dx, y + dy));
+            if (count > bestCount) {
+                bestCount = count;
+                best = {x, y};
+            }
+        }
+    return best;
+}
+
+// Runs xdotool on the window (no shell) and waits for it; true when it succeeded.
+bool xdotool(Window window, std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), {"xdotool", "mousemove", "--window", std::to_string(window)});
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 class ProgramRun {
 public:
     ~ProgramRun()
@@ -383,6 +440,42 @@ private:
     pid_t pid_ = -1;
 };
 
+// The program's window, once it shows; 0 when none came within a minute.
+Window waitForWindow(Display* display, const ProgramRun& run)
+{
+    Window window = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (!window && Clock::now() < deadline) {
+        window = findWindow(display, DefaultRootWindow(display), "Gloamwick   ", run.pid());
+        if (!window)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return window;
+}
+
+// Asks the window manager's way and returns the exit status (-1: still
+// running); a busy machine may drop the first request before the program
+// pumps its queue, so the request is repeated.
+int closeWindow(Display* display, Window window, ProgramRun& run)
+{
+    int status = -1;
+    for (int attempt = 0; attempt < 30 && status == -1; ++attempt) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XFlush(display);
+        status = run.wait(std::chrono::seconds(3));
+    }
+    return status;
+}
+
+// The program starts twice on one user data folder: what the first run
+// dimmed shows dimmed in the second.
 TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
 {
     const char* binaryDir = std::getenv("CORVEL_BINARY_DIR");
@@ -409,13 +502,7 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     ProgramRun run;
     ASSERT_TRUE(run.start(std::string(binaryDir) + "/bin/Gloamwick", folder));
 
-    Window window = 0;
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
-    while (!window && Clock::now() < deadline) {
-        window = findWindow(display, DefaultRootWindow(display), "Gloamwick   ", run.pid());
-        if (!window)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    Window window = waitForWindow(display, run);
     ASSERT_NE(window, 0u) << "no window titled \"Gloamwick   \"";
 
     // The client area is 1024 x 768 at (100, 200).
@@ -471,26 +558,43 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     EXPECT_GT(countChanged(first, second, 740, 440, 160, 160), 50) << "the feather does not move";
     EXPECT_GT(countChanged(first, second, 150, 420, 120, 130), 50) << "the lantern's glow does not change";
 
-    // Ask the window manager's way; a busy machine may drop the first request
-    // before the program pumps its queue, so the request is repeated.
-    int status = -1;
-    for (int attempt = 0; attempt < 30 && status == -1; ++attempt) {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, window, False, NoEventMask, &event);
-        XFlush(display);
-        status = run.wait(std::chrono::seconds(3));
-    }
-    EXPECT_EQ(status, 0);
-    XCloseDisplay(display);
+    // A click on the key dims it (the pointer then leaves, with its trail).
+    const int brass = brassPixels(second);
+    EXPECT_GT(brass, 300) << "no key on the grass";
+    const std::pair<int, int> key = keyPoint(second);
+    ASSERT_GE(key.first, 0);
+    ASSERT_TRUE(xdotool(window, {std::to_string(key.first), std::to_string(key.second), "click", "1"}));
+    ASSERT_TRUE(xdotool(window, {"980", "60"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const Picture dimmed = readWindow(display, window);
+    ASSERT_EQ(dimmed.width, 1024);
+    EXPECT_LT(brassPixels(dimmed), brass / 4) << "the clicked key is not dimmed";
 
+    EXPECT_EQ(closeWindow(display, window, run), 0);
     // The menu music was heard.
     EXPECT_GT(wavPeak(wav), 1000) << wav;
+    // The dimmed key went into the interim profile's save.
+    const std::string save = folder.path() + "/data/Gloamwick/Episode01/0/save.xml";
+    std::ifstream saved(save);
+    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<parameter name=\"demo_dimmed_key\" value=\"yes\" />"), std::string::npos) << save;
+
+    // The second run on the same folder starts with the key dimmed.
+    ProgramRun again;
+    ASSERT_TRUE(again.start(std::string(binaryDir) + "/bin/Gloamwick", folder));
+    window = waitForWindow(display, again);
+    ASSERT_NE(window, 0u) << "no window in the second run";
+    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360,
+                            [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }),
+              0)
+        << "no frame in the second run";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const Picture restored = readWindow(display, window);
+    ASSERT_EQ(restored.width, 1024);
+    expectUprightTitle(restored);
+    EXPECT_LT(brassPixels(restored), brass / 4) << "the key dimmed in the first run is not dimmed";
+    EXPECT_EQ(closeWindow(display, window, again), 0);
+    XCloseDisplay(display);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
+#include "CorvelView/GameParameters/game_parameters.h"
 #include "engine/animation_set_man.h"
 #include "engine/font_man.h"
 #include "engine/material.h"
@@ -33,6 +35,8 @@ DemoSceneStage::DemoSceneStage(RenderWnd& window)
     key_ = addSprite("key", "demo/key.png", 420, 640, 5);
     feather_ = addSprite("feather", "demo/feather.png", 820, 520, 0);
     feather_->setPivot(Vector2(30.0f, 60.0f));
+    for (SceneObject2d* sprite : {candle_, key_, feather_})
+        restoreDimmed(sprite);
     addStars();
     addEffects();
     addTexts();
@@ -202,7 +206,21 @@ void DemoSceneStage::onLeftButtonDown(RenderWnd&, uint32_t x, uint32_t y)
     // The background stays as it is; the others toggle between dim and full.
     if (picked->getPosition().z >= 100.0f)
         return;
-    picked->setAlphaBase(picked->getAlphaBase() < 1.0f ? 1.0f : 0.35f);
+    const bool dim = picked->getAlphaBase() >= 1.0f;
+    picked->setAlphaBase(dim ? kDimmedAlpha : 1.0f);
+    if (picked == candle_ || picked == key_ || picked == feather_)
+        TGameParameters::SetParameter(dimmedParameter(picked).c_str(), dim ? "yes" : "no");
+}
+
+std::string DemoSceneStage::dimmedParameter(const SceneObject2d* sprite)
+{
+    return "demo_dimmed_" + sprite->getName().getGroupName();
+}
+
+void DemoSceneStage::restoreDimmed(SceneObject2d* sprite)
+{
+    if (std::strcmp(TGameParameters::GetParameter(dimmedParameter(sprite).c_str()), "yes") == 0)
+        sprite->setAlphaBase(kDimmedAlpha);
 }
 
 void DemoSceneStage::render()

@@ -2,10 +2,13 @@
 // The sample location shown until the game's own states draw: a 2D scene of
 // the window's size with a background and a few sprites from the resources,
 // drawn by a render stage that also steps the scene.  Clicking a sprite dims
-// it or brings it back, with a click sound over the menu music.
+// it or brings it back, with a click sound over the menu music; whether the
+// candle, the key and the feather are dimmed is kept in the game parameters
+// "demo_dimmed_<sprite>" ("yes" or "no"), read when the stage is made.
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/input_handler.h"
@@ -39,6 +42,11 @@ public:
     Scene2d* getScene() const { return scene_.get(); }
 
 private:
+    static constexpr float kDimmedAlpha = 0.35f;
+
+    static std::string dimmedParameter(const SceneObject2d* sprite);
+    // Dims the sprite when its parameter says so.
+    static void restoreDimmed(SceneObject2d* sprite);
     SceneObject2d* addSprite(const char* name, const char* texture, float x, float y, float z);
     // Sixteen stars scattered over the sky, each twinkling at its own phase.
     void addStars();

@@ -1,7 +1,9 @@
 // The game program's entry.  It grows into the full start-up sequence as the
-// game flow lands; for now it reads the general settings, mounts the resources
-// folder beside the program, opens the render window, attaches the game's
-// input listener and runs the frame loop until the window is closed.
+// game flow lands; for now it reads the general settings, makes the profile
+// folders and selects the profile, reads the saved game parameters, mounts
+// the resources folder beside the program, opens the render window, attaches
+// the game's input listener and runs the frame loop until the window is
+// closed, then saves the game parameters.
 #include <physfs.h>
 
 #include <algorithm>
@@ -9,6 +11,9 @@
 #include <string>
 
 #include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelView/GameParameters/game_parameters.h"
+#include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
+#include "CorvelView/SaveLoadView/save_load_view.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/game_globals.h"
 #include "demo_gui_stage.h"
@@ -26,6 +31,7 @@
 #include "engine/timer.h"
 #include "engine_dx/render_system_dx.h"
 #include "logger/logger.h"
+#include "tinyxml_ext/tinyxml_ext.h"
 #include "video/video_man.h"
 
 namespace {
@@ -39,6 +45,28 @@ public:
     }
 };
 
+// The saved game parameters, when saving is on and the save file reads.
+void loadGameParameters()
+{
+    TGameParameters::Clear();
+    if (TSystemSettings::GetUseSave() != 1 || !TSaveLoadView::Load())
+        return;
+    try {
+        TSaveLoadView::LoadFlagSystem();
+    } catch (const TiXmlExt::Exception&) {
+        LOG_MESSAGE(3, "Gloamwick: the save file holds no game parameters");
+    }
+}
+
+void saveGameParameters()
+{
+    if (TSystemSettings::GetUseSave() == 1) {
+        TGameParameters::Save();
+        TSaveLoadView::Save();
+    }
+    TGameParameters::Free();
+}
+
 }  // namespace
 
 int main(int, char** argv)
@@ -46,8 +74,12 @@ int main(int, char** argv)
     Logger::instance().addClient(new LoggerClientCout(false), 4);
     // "general_settings.xml" in the current folder, before anything is mounted.
     TSystemSettings::Initialize();
+    TProfilesScreenView::CreateProfileFolders();
+    TProfilesScreenView::SelectInterimProfile();
+    loadGameParameters();
     if (!PHYSFS_init(argv[0])) {
         LOG_MESSAGE(3, "Gloamwick: can't start the virtual file system");
+        TGameParameters::Free();
         return 1;
     }
     const std::string resources = std::string(PHYSFS_getBaseDir()) + "resources";
@@ -59,6 +91,7 @@ int main(int, char** argv)
         RenderSystemDX::initialize(L"Gloamwick   ", 100, 200, 1024, 768);
     } catch (const std::exception& e) {
         LOG_MESSAGE(3, "Gloamwick: %s", e.what());
+        TGameParameters::Free();
         ResourceUpdateListener::shutdown();
         PHYSFS_deinit();
         return 1;
@@ -88,6 +121,7 @@ int main(int, char** argv)
             videos->update(dt);
         RenderSystem::instance()->update(dt);
     }
+    saveGameParameters();
     // The stages hold scenes with device resources: they go before the device.
     if (RenderSystem::instance()->getNumWindows() > 0)
         RenderSystem::instance()->getWindow(0)->clearRenderStages();
