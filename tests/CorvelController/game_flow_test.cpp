@@ -17,6 +17,7 @@
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/game_state_model_handlers.h"
 #include "CorvelModel/placeholder_log.h"
+#include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/GameStates/game_state_view_handlers.h"
 #include "CorvelView/LevelsXmlParser/levels_manager.h"
 #include "CorvelView/SystemSettings/system_settings.h"
@@ -122,8 +123,11 @@ TEST_F(GameFlowTest, ThePlaceholdersLeadFromTheSplashScreensToLevelZeroInFiveFra
 TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
 {
     frame();
+    TGameParameters::SetParameter("door", "open");
     frame();
     ASSERT_EQ(state(), GameState::Startup);
+    EXPECT_STREQ(TGameParameters::GetParameter("door"), "none") << "the game parameters were not cleared";
+    TGameParameters::Free();
     EXPECT_TRUE(calledInOrder({
         "TInventoryModel::Initialize",  // the model enter comes first
         "TSplashScreensXmlParser::Shutdown", "TLevelsXmlParser::Initialize",
@@ -133,8 +137,7 @@ TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
         "TGroupsXmlParser::Initialize", "TGroupsXmlParser::InitializeGroupsFromXml",
         "TLoadingXmlParser::Initialize", "TFonts::Initialize", "TCursorView::InitializeSystem",
         "TMessageBoxView::InitializeSystem", "THiddenObjectsXmlParser::Initialize",
-        "THiddenObjectsManager::Initialize", "TGameParameters::Clear",
-        "TLevelsXmlParser::InitializeLevelModels", "TGroupsXmlParser::HideFlaggedObjects",
+        "THiddenObjectsManager::Initialize", "TLevelsXmlParser::InitializeLevelModels", "TGroupsXmlParser::HideFlaggedObjects",
         "TMiniGamesManager::Initialize", "TVideoCutSceneXmlParser::Initialize",
         "TOptionsView::Initialize", "TMapView::Initialize", "TRatView::Initialize",
         "TSecretMessageView::Load", "TSkeletonHieroglyphView::Load", "TFiveDollarBillView::Load"}));
@@ -143,6 +146,7 @@ TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
 TEST_F(GameFlowTest, TheShutdownStateShutsEveryViewSystemDownInOrderAndItsLeaveFreesTheModels)
 {
     frame();
+    TGameParameters::SetParameter("door", "open");
     game_.RequestShutdown();
     frame();
     ASSERT_EQ(state(), GameState::Shutdown);
@@ -151,8 +155,9 @@ TEST_F(GameFlowTest, TheShutdownStateShutsEveryViewSystemDownInOrderAndItsLeaveF
          "TGroupsXmlParser::Shutdown", "TLevelsXmlParser::FreeLocationsXmlFileTexts",
          "TLoadingXmlParser::Shutdown", "THiddenObjectsManager::Shutdown",
          "THiddenObjectsScene::Shutdown", "TMiniGamesManager::Shutdown", "TFonts::Shutdown",
-         "TMessageBoxView::ShutdownSystem", "TCursorView::ShutdownSystem", "TGameParameters::Free",
-         "TOptionsView::Shutdown", "TMapView::Shutdown"}));
+         "TMessageBoxView::ShutdownSystem", "TCursorView::ShutdownSystem", "TOptionsView::Shutdown",
+         "TMapView::Shutdown"}));
+    EXPECT_STREQ(TGameParameters::GetParameter("door"), "none") << "the game parameters were not freed";
     EXPECT_FALSE(called("TInventoryModel::Shutdown"));
     game_.GetModel().RequestState(GameState::MainMenu, 0);
     frame();
