@@ -10,6 +10,7 @@
 #include "engine/gui/group.h"
 #include "engine/gui/gui_exception.h"
 #include "engine/gui/gui_manager.h"
+#include "engine/gui/label.h"
 #include "engine/gui/widget.h"
 #include "logger/logger.h"
 #include "physfs_ext/physfs_ext.h"
@@ -78,6 +79,7 @@ WidgetFactory::WidgetFactory()
 {
     registerCreator("include", &WidgetFactory::includeFactory);
     registerCreator("group", &createAndLoad<Group>);
+    registerCreator("label", &createAndLoad<Label>);
 }
 
 void WidgetFactory::registerCreator(const std::string& tag, Creator creator)
