@@ -254,6 +254,21 @@ void expectStatusLine(const Picture& picture)
     EXPECT_LE(right, 700);
 }
 
+// The notes panel's title (gui/panel.xml) in its sky blue, which neither the
+// stars (green above blue) nor the dusk sky reach: the title's pixels in the
+// band its first line occupies, right of the middle.
+int countPanelTitleInk(const Picture& picture)
+{
+    int inked = 0;
+    for (int y = 270; y < 310; ++y)
+        for (int x = 590; x < 800; ++x) {
+            const unsigned long rgb = picture.at(x, y);
+            const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+            inked += r <= 140 && g >= 150 && b >= 220 && b >= g + 30;
+        }
+    return inked;
+}
+
 // A folder of the test's own: the program's current folder with its
 // "general_settings.xml", and its XDG data, cache and runtime folders, so that
 // program tests running side by side share no files.
@@ -549,6 +564,7 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     ASSERT_EQ(first.width, 1024);
     expectUprightTitle(first);
     expectStatusLine(first);
+    EXPECT_GT(countPanelTitleInk(first), 150) << "no title on the notes panel";
 
     // The feather sways and the lantern's glow breathes by their animation
     // sets: half a second later the pixels around them differ.
