@@ -26,15 +26,6 @@ SceneText* makeText(GuiManager& manager, const std::optional<WidgetId>& id)
     return SceneText::create(&manager.getScene(), Name<SceneNode>(id ? id->getGroupName() : std::string()));
 }
 
-template <class T>
-void store(T& field, const T& value, bool& changed)
-{
-    if (field != value) {
-        field = value;
-        changed = true;
-    }
-}
-
 }  // namespace
 
 Label::Label(GuiManager& manager, const std::optional<WidgetId>& id) : Label(manager, id, makeText(manager, id)) {}
@@ -63,45 +54,15 @@ void Label::setText(const std::wstring& text)
     markDirty();
 }
 
-void Label::setColor(uint32_t argb)
-{
-    bool changed = false;
-    store(color_, argb, changed);
-    if (changed)
-        markDirty();
-}
+void Label::setColor(uint32_t argb) { change(color_, argb); }
 
-void Label::setFont(Font* font)
-{
-    bool changed = false;
-    store(font_, font, changed);
-    if (changed)
-        markDirty();
-}
+void Label::setFont(Font* font) { change(font_, font); }
 
-void Label::setIntervalMul(float intervalMul)
-{
-    bool changed = false;
-    store(intervalMul_, intervalMul, changed);
-    if (changed)
-        markDirty();
-}
+void Label::setIntervalMul(float intervalMul) { change(intervalMul_, intervalMul); }
 
-void Label::setHorAlign(int align)
-{
-    bool changed = false;
-    store(horAlign_, align, changed);
-    if (changed)
-        markDirty();
-}
+void Label::setHorAlign(int align) { change(horAlign_, align); }
 
-void Label::setVertAlign(int align)
-{
-    bool changed = false;
-    store(vertAlign_, align, changed);
-    if (changed)
-        markDirty();
-}
+void Label::setVertAlign(int align) { change(vertAlign_, align); }
 
 void Label::setAlign(int horAlign, int vertAlign)
 {

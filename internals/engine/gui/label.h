@@ -77,6 +77,16 @@ protected:
     void updateImpl(double dt, bool wasDirty) override;
 
 private:
+    // Stores the value and marks the widget dirty when it differs.
+    template <class T>
+    void change(T& field, const T& value)
+    {
+        if (field != value) {
+            field = value;
+            markDirty();
+        }
+    }
+
     Font* font_ = nullptr;
     uint32_t color_ = 0xFF000000u;
     bool isKey_ = false;
