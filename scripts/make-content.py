@@ -146,6 +146,41 @@ def glow(x, y):
     return (255, 255, 255, 255 * max(0.0, 1.0 - r) ** 1.5)
 
 
+# The sample GUI's widgets: a rounded button in one flat colour per state
+# (transparent outside its corners, so its hit mask follows them) and a check
+# box with and without its mark.
+def rounded(width, height, radius, px, py):
+    """Signed distance from (px, py) to a rounded rectangle's edge."""
+    qx = abs(px - (width - 1) / 2.0) - ((width - 1) / 2.0 - radius)
+    qy = abs(py - (height - 1) / 2.0) - ((height - 1) / 2.0 - radius)
+    outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
+    return outside + min(max(qx, qy), 0.0) - radius
+
+
+def button(fill, rim):
+    def pixel(x, y):
+        d = rounded(120, 36, 9, x, y)
+        colour = mix(fill, rim, soft(-d - 2.0))
+        return colour + (255 * soft(d),)
+    return pixel
+
+
+def checkbox(checked):
+    def pixel(x, y):
+        d = rounded(28, 28, 5, x, y)
+        colour = mix((40, 36, 70), (235, 225, 200), soft(-d - 2.5))
+        if checked:
+            # a tick from (7, 14) down to (12, 20) and up to (21, 8)
+            def segment(ax, ay, bx, by):
+                t = max(0.0, min(1.0, ((x - ax) * (bx - ax) + (y - ay) * (by - ay))
+                                 / ((bx - ax) ** 2 + (by - ay) ** 2)))
+                return math.hypot(x - ax - t * (bx - ax), y - ay - t * (by - ay))
+            tick = min(segment(7, 14, 12, 20), segment(12, 20, 21, 8)) - 2.0
+            colour = mix(colour, (250, 200, 70), soft(tick))
+        return colour + (255 * soft(d),)
+    return pixel
+
+
 def main():
     write_png("demo/background.png", 1024, 768, background)
     write_png("demo/lantern.png", 96, 112, lantern)
@@ -158,6 +193,13 @@ def main():
     write_png("demo/star.png", 16, 16, star)
     write_png("particles/spark.png", 32, 32, spark)
     write_png("particles/glow.png", 64, 64, glow)
+    for state, fill, rim in (("normal", (60, 110, 200), (170, 200, 250)),
+                             ("hover", (240, 190, 60), (255, 240, 190)),
+                             ("clicked", (220, 120, 40), (250, 200, 150)),
+                             ("disabled", (110, 110, 110), (160, 160, 160))):
+        write_png("gui/button_%s.png" % state, 120, 36, button(fill, rim))
+    write_png("gui/checkbox_off.png", 28, 28, checkbox(False))
+    write_png("gui/checkbox_on.png", 28, 28, checkbox(True))
     # The picture of the engine's test sprite.
     write_png("testobject.png", 64, 64,
               lambda x, y: (200, 80, 200, 255 * soft(math.hypot(x - 32, y - 32) - 28)))

@@ -269,6 +269,20 @@ int countPanelTitleInk(const Picture& picture)
     return inked;
 }
 
+// The notes panel's button (gui/panel.xml) at (600, 392): a strip of its
+// left part, which its caption does not reach, in one flat colour.
+int countButtonPixels(const Picture& picture, const Rgb& colour)
+{
+    int count = 0;
+    for (int y = 403; y < 418; ++y)
+        for (int x = 604; x < 618; ++x) {
+            const unsigned long rgb = picture.at(x, y);
+            const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+            count += std::abs(r - colour.r) <= 12 && std::abs(g - colour.g) <= 12 && std::abs(b - colour.b) <= 12;
+        }
+    return count;
+}
+
 // A folder of the test's own: the program's current folder with its
 // "general_settings.xml", and its XDG data, cache and runtime folders, so that
 // program tests running side by side share no files.
@@ -565,6 +579,7 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     expectUprightTitle(first);
     expectStatusLine(first);
     EXPECT_GT(countPanelTitleInk(first), 150) << "no title on the notes panel";
+    EXPECT_GT(countButtonPixels(first, Rgb{60, 110, 200}), 180) << "the button does not show its normal picture";
 
     // The feather sways and the lantern's glow breathes by their animation
     // sets: half a second later the pixels around them differ.
@@ -585,6 +600,15 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     const Picture dimmed = readWindow(display, window);
     ASSERT_EQ(dimmed.width, 1024);
     EXPECT_LT(brassPixels(dimmed), brass / 4) << "the clicked key is not dimmed";
+
+    // The pointer over the notes panel's button: it shows its hover picture.
+    ASSERT_TRUE(xdotool(window, {"660", "410"}));
+    const auto hoverDeadline = Clock::now() + std::chrono::seconds(20);
+    int hovered = 0;
+    while ((hovered = countButtonPixels(readWindow(display, window), Rgb{240, 190, 60})) <= 180 &&
+           Clock::now() < hoverDeadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_GT(hovered, 180) << "the button does not show its hover picture under the pointer";
 
     EXPECT_EQ(closeWindow(display, window, run), 0);
     // The menu music was heard.

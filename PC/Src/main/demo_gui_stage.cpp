@@ -1,15 +1,63 @@
 #include "demo_gui_stage.h"
 
 #include <algorithm>
+#include <functional>
 
+#include "demo_scene.h"
+#include "engine/gui/check_box.h"
 #include "engine/gui/gui_manager.h"
+#include "engine/gui/widget_reactions.h"
 #include "engine/render_system.h"
 #include "engine/render_wnd.h"
 
-DemoGuiStage::DemoGuiStage(RenderWnd& window)
-    : gui_(Gui::GuiManager::loadLayout(window, "demo_gui", "gui/demo.xml")), last_(std::chrono::steady_clock::now())
+namespace {
+
+// Redoes the stage's view of the GUI after each reload of its layout.
+template <class F>
+class ReloadReaction : public Gui::GuiManagerCallback {
+public:
+    explicit ReloadReaction(F function) : function_(std::move(function)) {}
+    void onGuiReloaded(Gui::GuiManager*) override { function_(); }
+
+private:
+    F function_;
+};
+
+template <template <class> class Reaction, class F>
+Reaction<F>* react(F function)
+{
+    return new Reaction<F>(std::move(function));
+}
+
+}  // namespace
+
+DemoGuiStage::DemoGuiStage(RenderWnd& window, DemoSceneStage& scene)
+    : scene_(scene),
+      gui_(Gui::GuiManager::loadLayout(window, "demo_gui", "gui/demo.xml")),
+      last_(std::chrono::steady_clock::now())
 {
     window.attachInputHandler(this, false);
+    // Reactions are kept by id, so they outlive the widgets of a reload.
+    Gui::GuiManager& gui = *gui_;
+    gui.attachWidgetCallback(Gui::WidgetId("hide"), react<Gui::WidgetClickReaction>([&gui] {
+                                 if (Gui::Widget* body = gui.getRootWidget().findChild(Gui::WidgetId("panel_body"), false))
+                                     body->setVisible(!body->isVisible());
+                             }),
+                             true);
+    gui.attachWidgetCallback(Gui::WidgetId("sparks"), react<Gui::WidgetChangedReaction>([this, &gui] {
+                                 if (auto* box = dynamic_cast<Gui::CheckBox*>(
+                                         gui.getRootWidget().findChild(Gui::WidgetId("sparks"), false)))
+                                     scene_.setSparksEnabled(box->isChecked());
+                             }),
+                             true);
+    gui.attachCallback(new ReloadReaction<std::function<void()>>([this] { showSparksState(); }), true);
+    showSparksState();
+}
+
+void DemoGuiStage::showSparksState()
+{
+    if (auto* box = dynamic_cast<Gui::CheckBox*>(gui_->getRootWidget().findChild(Gui::WidgetId("sparks"), false)))
+        box->setChecked(scene_.areSparksEnabled());
 }
 
 DemoGuiStage::~DemoGuiStage() = default;

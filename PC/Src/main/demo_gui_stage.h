@@ -2,7 +2,9 @@
 // The sample GUI over the demo location: the layout "gui/demo.xml" read into
 // a GUI manager, fed the window's pointer and keys, stepped and drawn after
 // the scene.  Saving the layout (or a file it includes or takes a template
-// from) rebuilds it while the program runs.
+// from) rebuilds it while the program runs.  The notes panel's button "hide"
+// (or its key "h") hides and shows the notes; its check box "sparks"
+// switches the candle's sparks of the scene stage.
 //
 // Main thread only.
 
@@ -12,6 +14,7 @@
 #include "engine/input_handler.h"
 #include "engine/render_stage.h"
 
+class DemoSceneStage;
 class RenderWnd;
 
 namespace Gui {
@@ -20,7 +23,7 @@ class GuiManager;
 
 class DemoGuiStage : public RenderStage, public InputHandler {
 public:
-    explicit DemoGuiStage(RenderWnd& window);
+    DemoGuiStage(RenderWnd& window, DemoSceneStage& scene);
     ~DemoGuiStage() override;
 
     // Steps the GUI by the time since the previous frame and draws it over
@@ -38,6 +41,10 @@ public:
     Gui::GuiManager* getGui() const { return gui_.get(); }
 
 private:
+    // The check box shows whether the sparks fly (after every reload too).
+    void showSparksState();
+
+    DemoSceneStage& scene_;
     std::unique_ptr<Gui::GuiManager> gui_;
     std::chrono::steady_clock::time_point last_;
 };

@@ -103,6 +103,15 @@ void DemoSceneStage::addEffect(const char* name, const char* layout, const Vecto
     scene_->getRoot()->attachChild(node);
     if (std::string(name) == "trail")
         trail_ = node;
+    if (std::string(name) == "sparks")
+        sparks_ = node;
+}
+
+void DemoSceneStage::setSparksEnabled(bool enabled)
+{
+    sparksEnabled_ = enabled;
+    if (sparks_)
+        ParticleMesh::setGeneratorsEnabled(sparks_, enabled);
 }
 
 void DemoSceneStage::addEffects()

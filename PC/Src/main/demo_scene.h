@@ -40,6 +40,9 @@ public:
     void onMouseMove(RenderWnd& wnd, uint32_t x, uint32_t y) override;
 
     Scene2d* getScene() const { return scene_.get(); }
+    // Starts or stops the candle's sparks (live ones fly on until they die).
+    void setSparksEnabled(bool enabled);
+    bool areSparksEnabled() const { return sparksEnabled_; }
 
 private:
     static constexpr float kDimmedAlpha = 0.35f;
@@ -67,6 +70,8 @@ private:
     SceneObject2d* feather_ = nullptr;
     SceneObject2d* lantern_ = nullptr;
     SceneNode* trail_ = nullptr;
+    SceneNode* sparks_ = nullptr;
+    bool sparksEnabled_ = true;
     SceneObject2d* key_ = nullptr;
     SceneObject2d* candle_ = nullptr;
     SceneTextEx* reveal_ = nullptr;

@@ -106,8 +106,9 @@ int main(int, char** argv)
     RenderWnd* window = RenderSystem::instance()->getWindow(0);
     gRenderWnd = window;
     TCorvelGame::Instance().Initialize();
-    window->addRenderStage(new DemoSceneStage(*window));
-    window->addRenderStage(new DemoGuiStage(*window));
+    auto* demoScene = new DemoSceneStage(*window);
+    window->addRenderStage(demoScene);
+    window->addRenderStage(new DemoGuiStage(*window, *demoScene));
     window->addRenderStage(new StatusLineStage(*window));
 
     for (;;) {

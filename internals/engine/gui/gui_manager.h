@@ -84,6 +84,9 @@ public:
 
     void setFocusedWidget(Widget* widget);
     Widget* getFocusedWidget() const { return focusedWidget_; }
+    // Where the last pointer event happened; -1, -1 before the first.
+    int getLastMouseX() const { return lastX_; }
+    int getLastMouseY() const { return lastY_; }
     Widget* getHoveredWidget() const { return hoveredWidget_; }
     // A lock is taken only while none is held; null releases it.
     void lockEventsOnWidget(Widget* widget);
@@ -113,6 +116,8 @@ public:
     // Key codes click on their release after a down seen while the widget
     // was shown and enabled; characters click at once.
     bool handleShortcut(int kind, int code);
+    // "scan code 0x%02X" for a key code, "'%c'" for a character.
+    static std::string describeKey(const ShortcutKey& key);
 
     Widget& getRootWidget() const { return *root_; }
     void addWidget(Widget* widget);
@@ -149,7 +154,6 @@ private:
     void dispatchWidgetEvent(const WidgetId& id, void (WidgetEventCallback::*operation)(Params...),
                              Args&&... args);
     ShortcutKey makeKey(int kind, int code, bool lowerCase) const;
-    static std::string describeKey(const ShortcutKey& key);
     // Runs a layout read, logging what it throws.
     static void readGuarded(const std::function<void()>& read);
 

@@ -53,9 +53,23 @@ IntrusivePtr<Influence> Influence::createFromXml(const TiXmlElement& element, co
             LOG_MESSAGE(3, "%s: could not load animation \"%s\"!", kClassName, resolved.c_str());
     }
     influence->resetAnimations = TiXmlExt::readAttr<bool>(&element, "reset_anim", false);
-    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
-        influence->addOnFinish(createFromXml(*child, path));
+    readList(element, path, influence->onFinish_);
     return influence;
+}
+
+void Influence::readList(const TiXmlElement& parent, const std::string& path,
+                         std::vector<IntrusivePtr<Influence>>& list)
+{
+    for (const TiXmlElement* child = parent.FirstChildElement(); child; child = child->NextSiblingElement())
+        list.push_back(createFromXml(*child, path));
+}
+
+void Influence::applyList(const std::vector<IntrusivePtr<Influence>>& list, GuiManager& manager)
+{
+    // A copy: an influence may change what the owner of the list holds.
+    const std::vector<IntrusivePtr<Influence>> influences = list;
+    for (const IntrusivePtr<Influence>& influence : influences)
+        influence->apply(manager);
 }
 
 void Influence::apply(GuiManager& manager)
@@ -101,13 +115,9 @@ void Influence::OnFinishCallback::onAnimationFinished(AnimationSetInst<SceneNode
     DEBUG_CHECK(parent_);
     if (!parent_)
         return;
-    // An influence applied from here may release the last reference to an
-    // instance or a widget, never to the influence: its owner holds it.
-    for (const IntrusivePtr<Influence>& influence : parent_->onFinish_) {
-        DEBUG_CHECK(guiManager_);
-        if (guiManager_)
-            influence->apply(*guiManager_);
-    }
+    DEBUG_CHECK(guiManager_);
+    if (guiManager_)
+        applyList(parent_->onFinish_, *guiManager_);
 }
 
 }  // namespace Gui

@@ -50,6 +50,12 @@ public:
     // same way.  A non-bool "visible", "remove_texture" or "reset_anim"
     // throws the attribute reader's error.
     static IntrusivePtr<Influence> createFromXml(const TiXmlElement& element, const std::string& path);
+    // Every child element of `parent`, in order, read as an influence and
+    // appended to `list`.
+    static void readList(const TiXmlElement& parent, const std::string& path,
+                         std::vector<IntrusivePtr<Influence>>& list);
+    // Applies each influence of the list in order.
+    static void applyList(const std::vector<IntrusivePtr<Influence>>& list, GuiManager& manager);
 
     // Changes the target found in the manager's tree; a missing target or
     // one of the wrong kind is logged, and the other changes still apply.

@@ -7,6 +7,8 @@
 #include <tinyxml.h>
 
 #include "boost_ext/boost_ext.h"
+#include "engine/gui/button.h"
+#include "engine/gui/check_box.h"
 #include "engine/gui/group.h"
 #include "engine/gui/gui_exception.h"
 #include "engine/gui/gui_manager.h"
@@ -80,6 +82,8 @@ WidgetFactory::WidgetFactory()
     registerCreator("include", &WidgetFactory::includeFactory);
     registerCreator("group", &createAndLoad<Group>);
     registerCreator("label", &createAndLoad<Label>);
+    registerCreator("button", &createAndLoad<Button>);
+    registerCreator("checkbox", &createAndLoad<CheckBox>);
 }
 
 void WidgetFactory::registerCreator(const std::string& tag, Creator creator)

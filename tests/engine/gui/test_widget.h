@@ -59,6 +59,7 @@ public:
     void onMouseEnter(const Gui::WidgetId& id, int, int) override { add("enter", id); }
     void onMouseOver(const Gui::WidgetId& id, int, int) override { add("over", id); }
     void onMouseLeave(const Gui::WidgetId& id, int, int) override { add("leave", id); }
+    void onChanged(const Gui::WidgetId& id) override { add("changed", id); }
 
 private:
     void add(const std::string& what, const Gui::WidgetId& id)
