@@ -4,8 +4,6 @@
 // window.  The window's rows run bottom up and the renderbuffer's top down:
 // the viewport, the scissor and the projection's fix-up flip for the window.
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -72,22 +70,6 @@ GLenum glBlendOp(DWORD op)
 
 // Longest sleep of one flushing GetData on a query that is not done yet.
 constexpr GLuint64 kFenceWaitNanoseconds = 4'000'000;
-
-// The software rasteriser takes several megabytes of command memory from the
-// heap every frame and frees them when the frame is drawn.  With the C
-// library's default thresholds the freed top of the heap goes back to the
-// system and the next frame faults every page in again, which can cost more
-// than the drawing; a generous trim threshold and top pad keep it.
-void keepFrameMemory()
-{
-    static const bool done = [] {
-        mallopt(M_MMAP_THRESHOLD, 16 << 20);
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
-        mallopt(M_TOP_PAD, 16 << 20);
-        return true;
-    }();
-    (void)done;
-}
 
 void colourOf(D3DCOLOR c, float out[4])
 {
@@ -372,7 +354,6 @@ HRESULT Device::create(HWND window, const Adapter& adapter, DWORD, D3DPRESENT_PA
                        Device** result)
 {
     *result = nullptr;
-    keepFrameMemory();
     SDL_Window* sdl = platformSdlWindow(window);
     if (!sdl || !(SDL_GetWindowFlags(sdl) & SDL_WINDOW_OPENGL))
         return D3DERR_INVALIDCALL;
@@ -394,6 +375,8 @@ HRESULT Device::create(HWND window, const Adapter& adapter, DWORD, D3DPRESENT_PA
         return D3DERR_NOTAVAILABLE;
     }
     device->cache_.reset(&device->gl_);
+    // Without GLSL every draw uses fixed function.
+    device->modulateProgram_.create(device->gl_);
     device->gl_.GenFramebuffers(1, &device->drawFbo_);
     device->gl_.GenFramebuffers(1, &device->readFbo_);
     // Fixed for the context's life: no fog, no dithering.
@@ -426,6 +409,8 @@ Device::~Device()
             gl_.DeleteFramebuffers(1, &drawFbo_);
         if (readFbo_)
             gl_.DeleteFramebuffers(1, &readFbo_);
+        cache_.useProgram(0);
+        modulateProgram_.destroy(gl_);
         if (sdlWindow_ && (SDL_GetWindowFlags(sdlWindow_) & SDL_WINDOW_FULLSCREEN))
             SDL_SetWindowFullscreen(sdlWindow_, 0);
         SDL_GL_MakeCurrent(sdlWindow_, nullptr);
@@ -1053,6 +1038,14 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     }
     if (flags & D3DCLEAR_STENCIL) {
         glClearStencil(static_cast<GLint>(stencil));
+        glStencilMask(0xFFFFFFFFu);
+        bits |= GL_STENCIL_BUFFER_BIT;
+    } else if ((flags & D3DCLEAR_ZBUFFER) && depthStencil_->desc().Format == D3DFMT_D24S8) {
+        // This layer applies no stencil test and never reads stencil back,
+        // so what the stencil bits hold cannot be seen.  Clearing them with
+        // the depth (to the last stencil clear value) turns the rasteriser's
+        // masked depth-only clear of a packed depth-stencil buffer into a
+        // plain fill.
         glStencilMask(0xFFFFFFFFu);
         bits |= GL_STENCIL_BUFFER_BIT;
     }

@@ -11,6 +11,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3d9_test.h"
 #include "platform/d3d9/gl_functions.h"
+#include "platform/d3d9/gl_modulate_program.h"
 #include "platform/d3d9/gl_state_cache.h"
 
 namespace d3d9impl {
@@ -283,6 +284,7 @@ private:
     SDL_GLContext context_ = nullptr;
     GlFunctions gl_;
     GlStateCache cache_;
+    GlModulateProgram modulateProgram_;
     Adapter adapter_;
     D3DPRESENT_PARAMETERS params_{};
 
@@ -306,6 +308,9 @@ private:
     bool transformsRhw_ = false;
     bool transformsFlipped_ = false;
     int runningStages_ = 0;
+    // Stage 0 alone runs and modulates a 2D texture by the vertex colour in
+    // both halves: the modulate program can stand in for the combiner.
+    bool modulateOnly_ = false;
 
     D3DVIEWPORT9 viewport_{};
     D3DMATRIX world_{};

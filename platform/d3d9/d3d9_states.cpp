@@ -91,6 +91,26 @@ void fillCombiner(CombinerState& state, int half, DWORD op, const DWORD args[3])
     }
 }
 
+// Whether a unit-0 combiner multiplies the texture by the primary colour in
+// colour and alpha alike, unscaled and uncomplemented (on unit 0 the previous
+// result is the primary colour).
+bool modulatesTextureByColour(const CombinerState& c)
+{
+    for (int half = 0; half < 2; ++half) {
+        if (c.combine[half] != GL_MODULATE || c.scale[half] != 1.0f)
+            return false;
+        const GLint operand = half == 0 ? GL_SRC_COLOR : GL_SRC_ALPHA;
+        if (c.operand[half][0] != operand || c.operand[half][1] != operand)
+            return false;
+        const auto isColour = [](GLint source) { return source == GL_PRIMARY_COLOR || source == GL_PREVIOUS; };
+        const GLint a = c.source[half][0];
+        const GLint b = c.source[half][1];
+        if (!((a == GL_TEXTURE && isColour(b)) || (b == GL_TEXTURE && isColour(a))))
+            return false;
+    }
+    return true;
+}
+
 GLint glAddress(DWORD mode)
 {
     switch (mode) {
@@ -126,6 +146,7 @@ void Device::applyStageCombiners()
     factor[3] = ((tf >> 24) & 0xff) / 255.0f;
 
     int running = 0;
+    modulateOnly_ = false;
     for (DWORD s = 0; s < D3D9_MAX_TEXTURE_STAGES; ++s) {
         const auto& ts = stageStates_[s];
         if (ts[D3DTSS_COLOROP] == D3DTOP_DISABLE)
@@ -137,8 +158,10 @@ void Device::applyStageCombiners()
         // stages before it made is drawn.
         if (!texture && (ts[D3DTSS_COLORARG1] & D3DTA_SELECTMASK) == D3DTA_TEXTURE)
             break;
+        GLenum target = 0;  // of the stage's own texture
         if (texture) {
             const TextureBinding t = textureBindingOf(texture);
+            target = t.target;
             cache_.bindTexture(unit, t.target, t.name);
             cache_.unitTarget(unit, t.target);
             const auto& ss = samplerStates_[s];
@@ -201,8 +224,12 @@ void Device::applyStageCombiners()
         fillCombiner(combiner, 0, ts[D3DTSS_COLOROP], colourArgs);
         fillCombiner(combiner, 1, ts[D3DTSS_ALPHAOP], alphaArgs);
         cache_.combiner(unit, combiner);
+        if (unit == 0)
+            modulateOnly_ = target == GL_TEXTURE_2D && modulatesTextureByColour(combiner);
         running = unit + 1;
     }
+    if (running != 1)
+        modulateOnly_ = false;
     // Units past the running stages draw nothing.
     for (int unit = running; unit < GlStateCache::kUnits; ++unit)
         cache_.unitTarget(unit, 0);
@@ -256,14 +283,26 @@ void Device::enableVertexArrays(const uint8_t* base, UINT stride)
     }
     // Each running stage reads the set its D3DTSS_TEXCOORDINDEX names; a unit
     // without a set reads its current coordinate.
+    int stageZeroSize = 0;
     for (int unit = 0; unit < GlStateCache::kUnits; ++unit) {
         const DWORD set = unit < runningStages_ ? stageStates_[size_t(unit)][D3DTSS_TEXCOORDINDEX] & 0xFFFF : sets;
         cache_.texCoordArray(unit, set < sets);
         if (set < sets) {
             cache_.clientActiveTexture(unit);
             glTexCoordPointer(setSize[set], GL_FLOAT, glStride, base + setOffset[set]);
+            if (unit == 0)
+                stageZeroSize = setSize[set];
         }
     }
+
+    // The modulate program reads s and t as they are; fixed function divides
+    // them by q, which only a four-float set can make other than 1.  Lighting
+    // changes the colour before the combiner sees it.
+    const bool lit = renderStates_[D3DRS_LIGHTING] && (fvf_ & D3DFVF_POSITION_MASK) != D3DFVF_XYZRHW;
+    const bool program = modulateOnly_ && !lit && stageZeroSize != 4 && modulateProgram_.name() != 0;
+    cache_.useProgram(program ? modulateProgram_.name() : 0);
+    if (program)
+        ++counters_.programDraws;
 }
 
 }  // namespace d3d9impl

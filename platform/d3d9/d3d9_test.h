@@ -51,6 +51,7 @@ struct DeviceCounters {
     int resets = 0;
     int clears = 0;
     int beginScenes = 0;
+    int programDraws = 0;  // draws made with the modulate program, not fixed function
 };
 DeviceCounters counters(IDirect3DDevice9* device);
 

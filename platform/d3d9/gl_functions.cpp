@@ -51,6 +51,25 @@ bool GlFunctions::load(const char** missing)
     ok &= fetch(FenceSync, "glFenceSync", missing);
     ok &= fetch(ClientWaitSync, "glClientWaitSync", missing);
     ok &= fetch(DeleteSync, "glDeleteSync", missing);
+    bool glsl = true;
+    glsl &= fetch(CreateShader, "glCreateShader", nullptr);
+    glsl &= fetch(ShaderSource, "glShaderSource", nullptr);
+    glsl &= fetch(CompileShader, "glCompileShader", nullptr);
+    glsl &= fetch(GetShaderiv, "glGetShaderiv", nullptr);
+    glsl &= fetch(DeleteShader, "glDeleteShader", nullptr);
+    glsl &= fetch(CreateProgram, "glCreateProgram", nullptr);
+    glsl &= fetch(AttachShader, "glAttachShader", nullptr);
+    glsl &= fetch(LinkProgram, "glLinkProgram", nullptr);
+    glsl &= fetch(GetProgramiv, "glGetProgramiv", nullptr);
+    glsl &= fetch(DeleteProgram, "glDeleteProgram", nullptr);
+    glsl &= fetch(UseProgram, "glUseProgram", nullptr);
+    glsl &= fetch(GetUniformLocation, "glGetUniformLocation", nullptr);
+    glsl &= fetch(Uniform1i, "glUniform1i", nullptr);
+    if (!glsl) {
+        CreateShader = nullptr;
+        CreateProgram = nullptr;
+        UseProgram = nullptr;
+    }
     return ok;
 }
 

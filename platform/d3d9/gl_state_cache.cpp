@@ -54,6 +54,15 @@ void GlStateCache::forget()
     texCoordArrays_.fill(-1);
     colourWhite_ = false;
     arrayBuffer_ = elementBuffer_ = drawFramebuffer_ = kUnknown;
+    program_ = kUnknown;
+}
+
+void GlStateCache::useProgram(GLuint name)
+{
+    if (program_ == name || !gl_->UseProgram)
+        return;
+    program_ = name;
+    gl_->UseProgram(name);
 }
 
 void GlStateCache::enable(Cap cap, bool on)

@@ -73,6 +73,8 @@ public:
 
     void bindBuffer(GLenum target, GLuint name);  // GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER
     void forgetBuffer(GLuint name);
+    // The GLSL program drawn with, 0 for fixed function.
+    void useProgram(GLuint name);
     void bindDrawFramebuffer(GLuint name);
     GLuint drawFramebuffer() const { return drawFramebuffer_; }
     void forgetFramebuffer() { drawFramebuffer_ = kUnknown; }
@@ -110,6 +112,7 @@ private:
     GLuint arrayBuffer_ = kUnknown;
     GLuint elementBuffer_ = kUnknown;
     GLuint drawFramebuffer_ = kUnknown;
+    GLuint program_ = kUnknown;
 };
 
 }  // namespace d3d9impl

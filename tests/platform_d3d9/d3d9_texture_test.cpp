@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -362,6 +363,104 @@ TEST_F(TextureLayerTest, TexturesDrawUprightAndRenderTargetsCanBeDrawnFrom)
     EXPECT_EQ(image.pixel(16, 4), 0xFFFF00FFu);
     EXPECT_EQ(image.pixel(16, 27), 0xFF00FFFFu);
     target->Release();
+    texture->Release();
+}
+
+// Stage 0 modulating a texture by the vertex colour draws through the
+// device's GLSL program; a four-float coordinate set (q = 1) makes the same
+// draw use fixed function.  Both must give the same pixels, stretched and
+// filtered, blended, flat shaded and alpha tested.
+TEST_F(TextureLayerTest, ModulatedTexturesDrawTheSameWithTheProgramAsWithFixedFunction)
+{
+    struct ProgramVertex {
+        float x, y, z, rhw;
+        D3DCOLOR colour;
+        float u, v;
+    };
+    struct FixedVertex {
+        float x, y, z, rhw;
+        D3DCOLOR colour;
+        float u, v, r, q;
+    };
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device_->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+              D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (uint32_t y = 0; y < 8; ++y)
+        for (uint32_t x = 0; x < 8; ++x) {
+            const uint32_t texel = ((x * 36) << 24) | ((y * 32) << 16) | (((x ^ y) * 30) << 8) | 0x40u;
+            std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch + 4 * x, &texel, 4);
+        }
+    texture->UnlockRect(0);
+
+    struct Case {
+        const char* name;
+        DWORD shade;
+        bool alphaTest;
+    };
+    const Case cases[] = {{"gouraud", D3DSHADE_GOURAUD, false},
+                          {"flat", D3DSHADE_FLAT, false},
+                          {"alpha test", D3DSHADE_GOURAUD, true}};
+    const D3DCOLOR colours[4] = {0xFFFFFFFFu, 0x80FF8040u, 0xC040C0FFu, 0x20FFFF00u};
+    const float corner[4][2] = {{2.5f, 1.5f}, {29.5f, 3.5f}, {1.5f, 30.5f}, {30.5f, 28.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d3d9test::Image images[2];
+        for (int fixed = 0; fixed < 2; ++fixed) {
+            device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF204060u, 1.0f, 0);
+            device_->SetRenderState(D3DRS_LIGHTING, FALSE);
+            device_->SetRenderState(D3DRS_ZENABLE, FALSE);
+            device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+            device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+            device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+            device_->SetRenderState(D3DRS_SHADEMODE, c.shade);
+            device_->SetRenderState(D3DRS_ALPHATESTENABLE, c.alphaTest);
+            device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+            device_->SetRenderState(D3DRS_ALPHAREF, 0x30);
+            device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+            device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+            device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+            device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+            device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+            device_->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+            device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+            device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+            ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);
+            const int programDraws = d3d9test::counters(device_).programDraws;
+            ASSERT_EQ(device_->BeginScene(), D3D_OK);
+            if (fixed) {
+                device_->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1 | D3DFVF_TEXCOORDSIZE4(0));
+                FixedVertex v[4];
+                for (int i = 0; i < 4; ++i)
+                    v[i] = {corner[i][0], corner[i][1], 0.5f, 1, colours[i], float(i & 1), float(i >> 1), 0, 1};
+                EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(FixedVertex)), D3D_OK);
+            } else {
+                device_->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+                ProgramVertex v[4];
+                for (int i = 0; i < 4; ++i)
+                    v[i] = {corner[i][0], corner[i][1], 0.5f, 1, colours[i], float(i & 1), float(i >> 1)};
+                EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(ProgramVertex)), D3D_OK);
+            }
+            ASSERT_EQ(device_->EndScene(), D3D_OK);
+            EXPECT_EQ(d3d9test::counters(device_).programDraws - programDraws, fixed ? 0 : 1);
+            device_->SetTexture(0, nullptr);
+            ASSERT_TRUE(d3d9test::readBackBuffer(device_, images[fixed]));
+        }
+        ASSERT_EQ(images[0].rgba.size(), images[1].rgba.size());
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (images[0].pixel(x, y) != images[1].pixel(x, y))
+                    ++differing;
+        EXPECT_EQ(differing, 0);
+        // The quad is there and shaded, not a flat fill.
+        std::set<uint32_t> shades;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                shades.insert(images[0].pixel(x, y));
+        EXPECT_GT(shades.size(), 20u);
+    }
     texture->Release();
 }
 
