@@ -18,20 +18,17 @@
 #include <GL/gl.h>
 #include <IL/il.h>
 #include <SDL.h>
-#include <physfs.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "bench_support/engine_display.h"
+#include "bench_support/frame_times.h"
+#include "bench_support/mounted_folder.h"
 #include "bench_support/scene_bench.h"
 #include "engine/color_utils.h"
 #include "engine/material.h"
@@ -114,22 +111,6 @@ std::vector<Quad> makeQuads()
         quads.push_back({1 + kObjectPictures + i % kHudPictures, (i % 10) * 100 + 8,
                          i < 10 ? 8 : kHeight - 72, 64, 64, 50.0f - float(i), 255});
     return quads;
-}
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
 // The raw side: its own context on the engine's window, textures and one
@@ -293,27 +274,15 @@ int run(int frames)
 {
     const std::vector<Picture> pictures = makePictures();
     const std::vector<Quad> quads = makeQuads();
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("level-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const char* source = std::getenv("CORVEL_SOURCE_DIR");
-    const std::string content = std::string(source ? source : CORVEL_SOURCE_DIR) + "/content";
-    PHYSFS_init(nullptr);
-    PHYSFS_mount(content.c_str(), nullptr, 1);
-    PHYSFS_mount(folder.c_str(), nullptr, 1);
-    d3d9test::ScriptedAdapter adapter;
-    adapter.description = "Scripted adapter";
-    adapter.modes = {{kWidth, kHeight, 60, D3DFMT_X8R8G8B8}};
-    adapter.desktop = adapter.modes[0];
-    d3d9test::setScriptedAdapters({adapter});
-    RenderSystemDX::initialize(L"Level scene", 0, 0, kWidth, kHeight);
+    const bench::MountedFolder folder("level-bench", bench::contentFolder(CORVEL_SOURCE_DIR));
+    const bench::EngineDisplay display(L"Level scene", kWidth, kHeight);
     RenderSystemDX* system = RenderSystemDX::instance();
     RenderWndDX* window = system->getRenderWnd();
     SDL_Window* sdlWindow = platformSdlWindow(window->getHwnd());
 
     int status = 0;
     for (const Picture& p : pictures)
-        if (!bench::writePng((folder / (p.name + ".png")).string(), p.width, p.height, p.rgba.data())) {
+        if (!bench::writePng((folder.path() / (p.name + ".png")).string(), p.width, p.height, p.rgba.data())) {
             std::fprintf(stderr, "level_bench: can't write %s\n", p.name.c_str());
             status = 1;
         }
@@ -351,15 +320,15 @@ int run(int frames)
             }
             std::vector<double> times[3];
             for (int i = 0; i < frames; ++i) {
-                Clock::time_point start = Clock::now();
+                bench::Clock::time_point start = bench::Clock::now();
                 engineFrame();
-                times[0].push_back(millisecondsSince(start));
-                start = Clock::now();
+                times[0].push_back(bench::millisecondsSince(start));
+                start = bench::Clock::now();
                 raw.frame(nullptr);
-                times[1].push_back(millisecondsSince(start));
-                start = Clock::now();
+                times[1].push_back(bench::millisecondsSince(start));
+                start = bench::Clock::now();
                 sdl.frame();
-                times[2].push_back(millisecondsSince(start));
+                times[2].push_back(bench::millisecondsSince(start));
             }
 
             // The pictures: the engine's presented frame, then the raw batch's.
@@ -377,9 +346,9 @@ int run(int frames)
                     ++differing;
             }
 
-            const double engine = median(times[0]);
-            const double rawMs = median(times[1]);
-            const double sdlMs = median(times[2]);
+            const double engine = bench::median(times[0]);
+            const double rawMs = bench::median(times[1]);
+            const double sdlMs = bench::median(times[2]);
             std::printf("engine     median %.3f ms  (%d frames, %zu sprites)\n", engine, frames, quads.size());
             std::printf("raw batch  median %.3f ms  (%zu draw calls)\n", rawMs, raw.drawCalls());
             std::printf("SDL        median %.3f ms\n", sdlMs);
@@ -390,10 +359,6 @@ int run(int frames)
         window->clearRenderStages();
         delete scene;
     }
-    RenderSystemDX::shutdown();
-    d3d9test::clearScriptedAdapters();
-    PHYSFS_deinit();
-    std::filesystem::remove_all(folder);
     return status;
 }
 
@@ -402,17 +367,7 @@ int run(int frames)
 int main(int argc, char** argv)
 {
     int frames = 150;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-            frames = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: %s [--frames N]\n", argv[0]);
-            return 2;
-        }
-    }
-    if (frames < 1) {
-        std::fprintf(stderr, "level_bench: --frames needs a positive count\n");
+    if (!bench::parseCountOption(argc, argv, "--frames", frames))
         return 2;
-    }
     return run(frames);
 }

@@ -1,7 +1,8 @@
 // A level's pictures loaded two ways in one process, alternating round by
 // round: twenty PNG files (four 1024 x 1024 layers and sixteen 256 x 256
-// objects) through TextureMan into device textures, and the reference: each
-// file read through PhysicsFS, decoded by DevIL and uploaded with one
+// objects) through TextureMan into device textures, each with the hit mask
+// the game's mask manager builds as the game loads it, and the reference:
+// each file read through PhysicsFS, decoded by DevIL and uploaded with one
 // glTexImage2D into a plain OpenGL context on the same window.  Every round
 // releases what it loaded.  The last line is
 //   level-load texture_man_ms=<m> decode_upload_ms=<m> ratio=<r>
@@ -13,17 +14,15 @@
 #include <physfs.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "bench_support/engine_display.h"
+#include "bench_support/frame_times.h"
+#include "bench_support/mounted_folder.h"
 #include "engine/texture_man.h"
+#include "engine/texture_mask.h"
 #include "engine_dx/render_system_dx.h"
 #include "engine_dx/render_wnd_dx.h"
 #include "platform/d3d9/d3d9_test.h"
@@ -33,20 +32,6 @@ namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
-}
 
 // A picture with smooth gradients and some noise, as drawn art compresses.
 bool writePicture(const std::string& path, int size, int seed)
@@ -135,26 +120,19 @@ bool loadThroughTextureMan(const std::vector<std::string>& files)
 
 int run(int rounds)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("level-load-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    PHYSFS_init(nullptr);
-    PHYSFS_mount(folder.c_str(), nullptr, 1);
-    d3d9test::ScriptedAdapter adapter;
-    adapter.description = "Scripted adapter";
-    adapter.modes = {{kWidth, kHeight, 60, D3DFMT_X8R8G8B8}};
-    adapter.desktop = adapter.modes[0];
-    d3d9test::setScriptedAdapters({adapter});
-    RenderSystemDX::initialize(L"Level load", 0, 0, kWidth, kHeight);
+    const bench::MountedFolder folder("level-load-bench", "");
+    const bench::EngineDisplay display(L"Level load", kWidth, kHeight);
     RenderSystemDX* system = RenderSystemDX::instance();
     RenderWndDX* window = system->getRenderWnd();
     SDL_Window* sdlWindow = platformSdlWindow(window->getHwnd());
+    // As the game loads: every decoded picture also gets its hit mask.
+    TextureMan::instance()->attachILLoadCallback(TextureMaskMan::instance(), false);
 
     int status = 0;
     std::vector<std::string> files;
     for (int i = 0; i < 20; ++i) {
         const std::string name = "load" + std::to_string(i) + ".png";
-        if (!writePicture((folder / name).string(), i < 4 ? 1024 : 256, i))
+        if (!writePicture((folder.path() / name).string(), i < 4 ? 1024 : 256, i))
             status = 1;
         files.push_back(name);
     }
@@ -167,18 +145,18 @@ int run(int rounds)
         decodeAndUpload(sdlWindow, context, files);
         std::vector<double> manTimes, referenceTimes;
         for (int r = 0; r < rounds && status == 0; ++r) {
-            Clock::time_point start = Clock::now();
+            bench::Clock::time_point start = bench::Clock::now();
             if (!loadThroughTextureMan(files))
                 status = 1;
-            manTimes.push_back(millisecondsSince(start));
-            start = Clock::now();
+            manTimes.push_back(bench::millisecondsSince(start));
+            start = bench::Clock::now();
             if (!decodeAndUpload(sdlWindow, context, files))
                 status = 1;
-            referenceTimes.push_back(millisecondsSince(start));
+            referenceTimes.push_back(bench::millisecondsSince(start));
         }
         if (status == 0) {
-            const double man = median(manTimes);
-            const double reference = median(referenceTimes);
+            const double man = bench::median(manTimes);
+            const double reference = bench::median(referenceTimes);
             std::printf("TextureMan        median %.3f ms  (%d rounds of %zu files)\n", man, rounds, files.size());
             std::printf("decode + upload   median %.3f ms\n", reference);
             std::printf("level-load texture_man_ms=%.3f decode_upload_ms=%.3f ratio=%.3f\n", man, reference,
@@ -191,10 +169,7 @@ int run(int rounds)
         SDL_GL_MakeCurrent(sdlWindow, nullptr);
         SDL_GL_DeleteContext(context);
     }
-    RenderSystemDX::shutdown();
-    d3d9test::clearScriptedAdapters();
-    PHYSFS_deinit();
-    std::filesystem::remove_all(folder);
+    TextureMan::instance()->detachILLoadCallback(TextureMaskMan::instance());
     return status;
 }
 
@@ -203,17 +178,7 @@ int run(int rounds)
 int main(int argc, char** argv)
 {
     int rounds = 15;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
-            rounds = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: %s [--rounds N]\n", argv[0]);
-            return 2;
-        }
-    }
-    if (rounds < 1) {
-        std::fprintf(stderr, "level_load_bench: --rounds needs a positive count\n");
+    if (!bench::parseCountOption(argc, argv, "--rounds", rounds))
         return 2;
-    }
     return run(rounds);
 }

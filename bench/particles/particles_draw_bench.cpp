@@ -13,9 +13,13 @@
 #include <benchmark/benchmark.h>
 #include <physfs.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_support/engine_display.h"
+#include "bench_support/mounted_folder.h"
+#include "bench_support/raw_gl_window.h"
 #include "bench_support/scene_bench.h"
 #include "distribution/distribution_box.h"
 #include "engine/material.h"
@@ -61,19 +65,12 @@ ParticleParameterTypedSimple<T>* addChannel(ParticleEmitter& emitter, const T& v
 
 void ComponentDraw(benchmark::State& state)
 {
-    PHYSFS_init(nullptr);
-    PHYSFS_mount(CORVEL_SOURCE_DIR "/content", nullptr, 1);
-    d3d9test::ScriptedAdapter adapter;
-    adapter.description = "Scripted adapter";
-    adapter.modes = {{kWidth, kHeight, 60, D3DFMT_X8R8G8B8}};
-    adapter.desktop = adapter.modes[0];
-    d3d9test::setScriptedAdapters({adapter});
+    const bench::MountedFolder folder("particles-bench", CORVEL_SOURCE_DIR "/content");
+    std::unique_ptr<bench::EngineDisplay> display;
     try {
-        RenderSystemDX::initialize(L"Particles through the engine", 0, 0, kWidth, kHeight);
+        display = std::make_unique<bench::EngineDisplay>(L"Particles through the engine", kWidth, kHeight);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
-        d3d9test::clearScriptedAdapters();
-        PHYSFS_deinit();
         return;
     }
     RenderSystemDX* system = RenderSystemDX::instance();
@@ -118,9 +115,6 @@ void ComponentDraw(benchmark::State& state)
         window->clearRenderStages();
         delete scene;
     }
-    RenderSystemDX::shutdown();
-    d3d9test::clearScriptedAdapters();
-    PHYSFS_deinit();
     state.counters["particles"] = kParticles;
 }
 
@@ -132,20 +126,11 @@ struct RawVertex {
 
 void RawGLDraw(benchmark::State& state)
 {
-    SDL_Init(SDL_INIT_VIDEO);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow("Particles with plain OpenGL", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
+    const bench::RawGlWindow window("Particles with plain OpenGL", kWidth, kHeight);
+    if (!window.ok()) {
         state.SkipWithError("no OpenGL context");
-        if (window)
-            SDL_DestroyWindow(window);
-        SDL_Quit();
         return;
     }
-    SDL_GL_SetSwapInterval(0);
 
     // The same picture, decoded with the engine's image library.
     ilInit();
@@ -157,9 +142,6 @@ void RawGLDraw(benchmark::State& state)
     if (!ilLoadImage(path.c_str()) || !ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE)) {
         state.SkipWithError("spark.png does not load");
         ilDeleteImage(image);
-        SDL_GL_DeleteContext(context);
-        SDL_DestroyWindow(window);
-        SDL_Quit();
         return;
     }
     GLuint texture = 0;
@@ -202,13 +184,10 @@ void RawGLDraw(benchmark::State& state)
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDrawArrays(GL_QUADS, 0, GLsizei(vertices.size()));
-        SDL_GL_SwapWindow(window);
+        SDL_GL_SwapWindow(window.window());
         glFinish();
     }
     glDeleteTextures(1, &texture);
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     state.counters["particles"] = kParticles;
 }
 

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <new>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -27,7 +28,13 @@
 #include <vector>
 
 #include "bench_support/allocation_count.h"
+#include "bench_support/engine_display.h"
+#include "bench_support/frame_times.h"
+#include "bench_support/mounted_folder.h"
+#include "bench_support/raw_gl_window.h"
 #include "bench_support/scene_bench.h"
+#include "engine/animation_man.h"
+#include "engine/animation_set_man.h"
 #include "engine/material.h"
 #include "engine/scene_object2d.h"
 #include "engine/scene_ortho.h"
@@ -103,22 +110,11 @@ const std::vector<SpriteInfo>& layout()
 
 void Engine(benchmark::State& state)
 {
-    const char* source = std::getenv("CORVEL_SOURCE_DIR");
-    const std::string content = std::string(source ? source : ".") + "/content";
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "gloamwick-sprites-bench";
-    std::filesystem::create_directories(folder);
-    PHYSFS_init(nullptr);
-    PHYSFS_mount(content.c_str(), nullptr, 1);
-    PHYSFS_mount(folder.c_str(), nullptr, 1);
-    d3d9test::ScriptedAdapter adapter;
-    adapter.description = "Scripted adapter";
-    adapter.modes = {{kWidth, kHeight, 60, D3DFMT_X8R8G8B8}};
-    adapter.desktop = adapter.modes[0];
-    d3d9test::setScriptedAdapters({adapter});
-    RenderSystemDX::initialize(L"Sprites through the engine", 0, 0, kWidth, kHeight);
+    const bench::MountedFolder folder("gloamwick-sprites-bench", bench::contentFolder("."));
+    const bench::EngineDisplay display(L"Sprites through the engine", kWidth, kHeight);
     RenderSystemDX* system = RenderSystemDX::instance();
     for (const Picture& p : pictures())
-        bench::writePng((folder / (p.name + ".png")).string(), p.width, p.height, p.rgba.data());
+        bench::writePng((folder.path() / (p.name + ".png")).string(), p.width, p.height, p.rgba.data());
 
     {
         RenderWnd* window = system->getWindow(0);
@@ -175,11 +171,149 @@ void Engine(benchmark::State& state)
         window->clearRenderStages();
         delete scene;
     }
-    RenderSystemDX::shutdown();
-    d3d9test::clearScriptedAdapters();
-    PHYSFS_deinit();
-    std::filesystem::remove_all(folder);
     state.counters["sprites"] = double(layout().size());
+}
+
+// 170 sprites, each driven by an animation set that re-applies every frame
+// the values the sprite already holds (its place, its alpha, visible), as a
+// level's idle animated objects do, against the same scene without sets.
+// Frames alternate between the two scenes.  The counters are per-frame
+// medians: the scene update (where the sets run), the render stage's drawing
+// calls, the whole frame with Present, and the sets' overhead in ms: the
+// difference of update plus drawing, the part of a frame the sets can touch.
+constexpr int kSetSprites = 170;
+
+// The stage draws whichever scene is current.
+class CurrentSceneStage : public RenderStage {
+public:
+    explicit CurrentSceneStage(SceneOrtho** scene) : scene_(scene) {}
+    void render() override
+    {
+        RenderSystem::instance()->clear(kClearTarget | kClearDepth, 0xFF000000u, 1.0f);
+        const bench::Clock::time_point start = bench::Clock::now();
+        (*scene_)->render();
+        drawMs = bench::millisecondsSince(start);
+    }
+    double drawMs = 0.0;
+
+private:
+    SceneOrtho** scene_;
+};
+
+// A set whose members hold one key each: the sprite's own place, alpha and
+// visibility.
+IntrusivePtr<SceneNodeAnimationSet> unchangingSet(int index, const Vector3& place, float alpha)
+{
+    char text[1024];
+    std::snprintf(text, sizeof(text),
+                  "<animation_set looped=\"1\">"
+                  "<animation applier=\"position\" priority=\"0\" weight=\"1\" start=\"0\" looped=\"1\" type=\"keys\">"
+                  "<keys type=\"vector3\" interp=\"linear\"><vector3><key time=\"0\">%.9g %.9g %.9g</key></vector3></keys>"
+                  "</animation>"
+                  "<animation applier=\"alpha\" priority=\"0\" weight=\"1\" start=\"0\" looped=\"1\" type=\"keys\">"
+                  "<keys type=\"float\" interp=\"linear\"><float><key time=\"0\">%.9g</key></float></keys>"
+                  "</animation>"
+                  "<animation applier=\"visible\" priority=\"0\" weight=\"1\" start=\"0\" looped=\"1\" type=\"keys\">"
+                  "<keys type=\"float\" interp=\"linear\"><float><key time=\"0\">1</key></float></keys>"
+                  "</animation>"
+                  "</animation_set>",
+                  double(place.x), double(place.y), double(place.z), double(alpha));
+    const std::string name = "anims/unchanging" + std::to_string(index);
+    return IntrusivePtr<SceneNodeAnimationSet>(AnimationSetMan::loadAnimationSetXml(
+        name.c_str(), reinterpret_cast<const uint8_t*>(text), uint32_t(std::strlen(text))));
+}
+
+void AnimationSets(benchmark::State& state)
+{
+    const bench::MountedFolder folder("gloamwick-sets-bench", bench::contentFolder("."));
+    const bench::EngineDisplay display(L"Animation sets through the engine", kWidth, kHeight);
+    RenderSystemDX* system = RenderSystemDX::instance();
+    AnimationMan::initialize();
+    AnimationSetMan::initialize();
+    for (const Picture& p : pictures())
+        bench::writePng((folder.path() / (p.name + ".png")).string(), p.width, p.height, p.rgba.data());
+    {
+        RenderWnd* window = system->getWindow(0);
+        std::vector<IntrusivePtr<TextureInst>> textures;
+        for (const Picture& p : pictures())
+            textures.emplace_back(TextureMan::instance()->loadResource(p.name.c_str())->createInst());
+        std::vector<IntrusivePtr<SceneNodeAnimationSet>> sets;
+        SceneOrtho* scenes[2] = {new Scene2d(*window, "plain", true), new Scene2d(*window, "sets", true)};
+        bool setsLoaded = true;
+        for (int withSets = 0; withSets < 2; ++withSets) {
+            uint32_t seed = 4242;
+            auto next = [&seed](uint32_t range) {
+                seed = seed * 1103515245u + 12345u;
+                return (seed >> 8) % range;
+            };
+            for (int i = 0; i < kSetSprites; ++i) {
+                const int picture = 1 + i % kPictures;
+                const Vector3 place(float(next(kWidth - 128)), float(next(kHeight - 128)), float(next(300)));
+                const float alpha = 0.5f + 0.5f * float(i % 2);
+                SceneObject2d* sprite =
+                    SceneObject2d::create(scenes[withSets], Name<SceneNode>("sprite" + std::to_string(i)));
+                sprite->setTexture(textures[size_t(picture)].get());
+                sprite->setPosition(place.x, place.y, place.z);
+                sprite->setAlphaBase(alpha);
+                scenes[withSets]->getRoot()->attachChild(sprite);
+                if (!withSets)
+                    continue;
+                IntrusivePtr<SceneNodeAnimationSet> set = unchangingSet(i, place, alpha);
+                if (!set || set->getNumAnimations() != 3) {
+                    setsLoaded = false;
+                    continue;
+                }
+                sprite->getAnimationController().addAnimationSet(set->createInst(nullptr, false), 1.0f);
+                sprite->getAnimationController().playAnimationSet(set.get(), std::nullopt, true);
+                sets.push_back(set);
+            }
+        }
+        SceneOrtho* current = scenes[0];
+        auto* stage = new CurrentSceneStage(&current);
+        window->addRenderStage(stage);
+        std::vector<double> updateMs[2], drawMs[2], frameMs[2];
+        const auto frame = [&](int which, bool record) {
+            current = scenes[which];
+            const bench::Clock::time_point start = bench::Clock::now();
+            scenes[which]->update(1.0 / 60.0);
+            const double update = bench::millisecondsSince(start);
+            system->update(1.0 / 60.0);
+            if (record) {
+                updateMs[which].push_back(update);
+                drawMs[which].push_back(stage->drawMs);
+                frameMs[which].push_back(bench::millisecondsSince(start));
+            }
+        };
+        if (!setsLoaded)
+            state.SkipWithError("an animation set did not load");
+        for (int i = 0; i < 3 && setsLoaded; ++i) {
+            frame(0, false);
+            frame(1, false);
+        }
+        for (auto _ : state) {
+            frame(0, true);
+            frame(1, true);
+        }
+        if (setsLoaded) {
+            const double plain = bench::median(updateMs[0]) + bench::median(drawMs[0]);
+            const double withSets = bench::median(updateMs[1]) + bench::median(drawMs[1]);
+            state.counters["update_ms"] = bench::median(updateMs[0]);
+            state.counters["update_sets_ms"] = bench::median(updateMs[1]);
+            state.counters["draw_ms"] = bench::median(drawMs[0]);
+            state.counters["draw_sets_ms"] = bench::median(drawMs[1]);
+            state.counters["frame_ms"] = bench::median(frameMs[0]);
+            state.counters["frame_sets_ms"] = bench::median(frameMs[1]);
+            state.counters["overhead_ms"] = withSets - plain;
+            state.counters["sprites"] = kSetSprites;
+        }
+        window->clearRenderStages();
+        delete scenes[0];
+        delete scenes[1];
+    }
+    // The mixers hold the last values mixed; they go before the managers.
+    SceneNode::Controller::destroyMixMap();
+    AnimationSetMan::shutdown();
+    AnimationMan::shutdown();
 }
 
 struct RawVertex {
@@ -190,20 +324,11 @@ struct RawVertex {
 
 void RawGL(benchmark::State& state)
 {
-    SDL_Init(SDL_INIT_VIDEO);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow("Sprites with plain OpenGL", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
+    const bench::RawGlWindow window("Sprites with plain OpenGL", kWidth, kHeight);
+    if (!window.ok()) {
         state.SkipWithError("no OpenGL context");
-        if (window)
-            SDL_DestroyWindow(window);
-        SDL_Quit();
         return;
     }
-    SDL_GL_SetSwapInterval(0);
 
     std::vector<GLuint> textures(pictures().size());
     glGenTextures(GLsizei(textures.size()), textures.data());
@@ -274,19 +399,17 @@ void RawGL(benchmark::State& state)
                 ++drawCalls;
             }
         }
-        SDL_GL_SwapWindow(window);
+        SDL_GL_SwapWindow(window.window());
         glFinish();
     }
     state.counters["drawCalls"] = drawCalls;
     glDeleteTextures(GLsizei(textures.size()), textures.data());
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
 }
 
 }  // namespace
 
 BENCHMARK(Engine)->Arg(0)->Arg(30)->ArgName("animated")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(AnimationSets)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(RawGL)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 BENCHMARK_MAIN();
