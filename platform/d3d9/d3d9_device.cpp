@@ -1040,12 +1040,12 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         glClearStencil(static_cast<GLint>(stencil));
         glStencilMask(0xFFFFFFFFu);
         bits |= GL_STENCIL_BUFFER_BIT;
-    } else if ((flags & D3DCLEAR_ZBUFFER) && depthStencil_->desc().Format == D3DFMT_D24S8) {
+    } else if ((flags & D3DCLEAR_ZBUFFER) && depthStencil_->desc().Format != D3DFMT_D16) {
+        // 24-bit depth is stored packed with 8 stencil bits (D24X8 too).
         // This layer applies no stencil test and never reads stencil back,
-        // so what the stencil bits hold cannot be seen.  Clearing them with
-        // the depth (to the last stencil clear value) turns the rasteriser's
-        // masked depth-only clear of a packed depth-stencil buffer into a
-        // plain fill.
+        // so what those bits hold cannot be seen.  Clearing them with the
+        // depth (to the last stencil clear value) turns the rasteriser's
+        // masked depth-only clear into a plain fill.
         glStencilMask(0xFFFFFFFFu);
         bits |= GL_STENCIL_BUFFER_BIT;
     }
