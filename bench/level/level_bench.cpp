@@ -367,6 +367,8 @@ int run(int frames)
 int main(int argc, char** argv)
 {
     int frames = 150;
+    // As the game does at start-up.
+    platformKeepFrameMemory();
     if (!bench::parseCountOption(argc, argv, "--frames", frames))
         return 2;
     return run(frames);

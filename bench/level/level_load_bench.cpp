@@ -178,6 +178,8 @@ int run(int rounds)
 int main(int argc, char** argv)
 {
     int rounds = 15;
+    // As the game does at start-up.
+    platformKeepFrameMemory();
     if (!bench::parseCountOption(argc, argv, "--rounds", rounds))
         return 2;
     return run(rounds);

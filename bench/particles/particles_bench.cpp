@@ -12,6 +12,7 @@
 #include "particle/particle_generator_simple.h"
 #include "particle/particle_modifiers.h"
 #include "particle/particle_parameter_typed.h"
+#include "platform/win32/win32.h"
 
 namespace {
 
@@ -77,4 +78,14 @@ BENCHMARK(RawArrays);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // As the game does at start-up.
+    platformKeepFrameMemory();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

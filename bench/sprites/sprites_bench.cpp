@@ -41,6 +41,7 @@
 #include "engine/texture_man.h"
 #include "engine_dx/render_system_dx.h"
 #include "platform/d3d9/d3d9_test.h"
+#include "platform/win32/win32.h"
 
 namespace {
 
@@ -412,4 +413,14 @@ BENCHMARK(Engine)->Arg(0)->Arg(30)->ArgName("animated")->Unit(benchmark::kMillis
 BENCHMARK(AnimationSets)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(RawGL)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // As the game does at start-up.
+    platformKeepFrameMemory();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

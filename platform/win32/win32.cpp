@@ -1,6 +1,7 @@
 #include "platform/win32/win32.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include "logger/logger.h"
 
@@ -1084,6 +1085,13 @@ BOOL GetKeyboardLayoutNameA(char* name)
     std::copy(active.begin(), active.end(), name);
     name[active.size()] = '\0';
     return TRUE;
+}
+
+void platformKeepFrameMemory()
+{
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
 }
 
 HKL LoadKeyboardLayoutA(const char* id, UINT flags)

@@ -365,6 +365,15 @@ BOOL GetKeyboardLayoutNameA(char* name);
 // makes it the active one; null for anything else.
 HKL LoadKeyboardLayoutA(const char* id, UINT flags);
 
+// Process-wide heap settings for drawing with the software rasteriser, for a
+// program to call once at start-up (a library never calls it).  The
+// rasteriser takes several megabytes of command memory from the heap every
+// frame and frees them once the frame is drawn; with the C library's default
+// thresholds the freed top of the heap goes back to the system and the next
+// frame faults every page in again, which can cost more than the drawing.
+// A generous trim threshold and top pad keep that memory.
+void platformKeepFrameMemory();
+
 // --- bridges to SDL ------------------------------------------------------------
 // The SDL window behind a window handle (null for an unknown handle).
 SDL_Window* platformSdlWindow(HWND hwnd);

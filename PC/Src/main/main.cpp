@@ -31,6 +31,7 @@
 #include "engine/timer.h"
 #include "engine_dx/render_system_dx.h"
 #include "logger/logger.h"
+#include "platform/win32/win32.h"
 #include "tinyxml_ext/tinyxml_ext.h"
 #include "video/video_man.h"
 
@@ -71,6 +72,8 @@ void saveGameParameters()
 
 int main(int, char** argv)
 {
+    // Every frame is drawn by the software rasteriser: keep its frame memory.
+    platformKeepFrameMemory();
     Logger::instance().addClient(new LoggerClientCout(false), 4);
     // "general_settings.xml" in the current folder, before anything is mounted.
     TSystemSettings::Initialize();
