@@ -8,6 +8,7 @@
 
 #include "engine/gui/gui_exception.h"
 #include "engine/gui/gui_update_listener.h"
+#include "engine/gui/platform_specific.h"
 #include "engine/gui/widget.h"
 #include "engine/gui/widget_factory.h"
 #include "engine/resource_man.h"
@@ -18,6 +19,7 @@
 namespace Gui {
 
 std::vector<GuiManager*> GuiManager::managers;
+std::string GuiManager::defaultKeyboardLayout = PlatformSpecific::kDefaultKeyboardLayout;
 
 GuiManager::GuiManager(const std::string& sceneName, RenderWnd& window)
     : scene_(new Scene2d(window, sceneName, true))
@@ -475,6 +477,33 @@ size_t GuiManager::getNumTopmostWidgets() const
 const std::wstring& GuiManager::getAllowedCharacters() const
 {
     return allowedCharacters_ ? *allowedCharacters_ : defaultAllowedCharacters;
+}
+
+// Keyboard layouts
+
+const std::string& GuiManager::getKeyboardLayout() const
+{
+    return keyboardLayout_ ? *keyboardLayout_ : defaultKeyboardLayout;
+}
+
+void GuiManager::setKeyboardLayout(const std::optional<std::string>& layout)
+{
+    if (layout == keyboardLayout_)
+        return;
+    const std::string oldLayout = getKeyboardLayout();
+    keyboardLayout_ = layout;
+    root_->keyboardLayoutChanged(oldLayout, getKeyboardLayout());
+}
+
+void GuiManager::setDefaultKeyboardLayout(const std::string& layout)
+{
+    if (layout == defaultKeyboardLayout)
+        return;
+    const std::string oldLayout = defaultKeyboardLayout;
+    defaultKeyboardLayout = layout;
+    for (GuiManager* manager : managers)
+        if (!manager->keyboardLayout_)
+            manager->root_->keyboardLayoutChanged(oldLayout, layout);
 }
 
 }  // namespace Gui

@@ -82,6 +82,10 @@ public:
     // the focused widget, then the shortcuts.
     bool onKeyEvent(int kind, int code);
 
+    // Where the last pointer event happened; -1, -1 before the first.
+    int getLastPointerX() const { return lastX_; }
+    int getLastPointerY() const { return lastY_; }
+
     void setFocusedWidget(Widget* widget);
     Widget* getFocusedWidget() const { return focusedWidget_; }
     // Where the last pointer event happened; -1, -1 before the first.
@@ -138,6 +142,17 @@ public:
     void reload();
     // The characters the manager's edit boxes accept.
     const std::wstring& getAllowedCharacters() const;
+
+    // The keyboard layout the manager's edit boxes switch to: its own when
+    // set, else the process-wide default.
+    const std::string& getKeyboardLayout() const;
+    // Replaces the own layout (none: follow the default).  When the layout in
+    // effect changes hands, every widget of the tree hears old and new.
+    void setKeyboardLayout(const std::optional<std::string>& layout);
+    // Replaces the process-wide default; the managers without a layout of
+    // their own tell their widgets.
+    static void setDefaultKeyboardLayout(const std::string& layout);
+    static std::string defaultKeyboardLayout;
 
     // Readers of layouts: a file, or a parsed "gui" element.
     void privateLoadFromXml(const std::string& path);

@@ -9,6 +9,7 @@
 #include "boost_ext/boost_ext.h"
 #include "engine/gui/button.h"
 #include "engine/gui/check_box.h"
+#include "engine/gui/edit_box.h"
 #include "engine/gui/group.h"
 #include "engine/gui/gui_exception.h"
 #include "engine/gui/gui_manager.h"
@@ -84,6 +85,7 @@ WidgetFactory::WidgetFactory()
     registerCreator("label", &createAndLoad<Label>);
     registerCreator("button", &createAndLoad<Button>);
     registerCreator("checkbox", &createAndLoad<CheckBox>);
+    registerCreator("editbox", &createAndLoad<EditBox>);
 }
 
 void WidgetFactory::registerCreator(const std::string& tag, Creator creator)
