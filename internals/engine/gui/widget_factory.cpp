@@ -11,9 +11,11 @@
 #include "engine/gui/check_box.h"
 #include "engine/gui/edit_box.h"
 #include "engine/gui/group.h"
+#include "engine/gui/image.h"
 #include "engine/gui/gui_exception.h"
 #include "engine/gui/gui_manager.h"
 #include "engine/gui/label.h"
+#include "engine/gui/slider.h"
 #include "engine/gui/widget.h"
 #include "logger/logger.h"
 #include "physfs_ext/physfs_ext.h"
@@ -86,6 +88,8 @@ WidgetFactory::WidgetFactory()
     registerCreator("button", &createAndLoad<Button>);
     registerCreator("checkbox", &createAndLoad<CheckBox>);
     registerCreator("editbox", &createAndLoad<EditBox>);
+    registerCreator("slider", &createAndLoad<Slider>);
+    registerCreator("image", &createAndLoad<Image>);
 }
 
 void WidgetFactory::registerCreator(const std::string& tag, Creator creator)

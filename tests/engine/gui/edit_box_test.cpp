@@ -4,36 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "engine/font_man.h"
 #include "engine/gui/edit_box.h"
 #include "engine/gui/gui_manager.h"
 #include "engine/gui/platform_specific.h"
 #include "engine/gui/widget_reactions.h"
-#include "engine/material.h"
-#include "engine/scene_test_fixture.h"
 #include "engine/scene_text.h"
 #include "engine/timer.h"
-#include "test_support/fake_texture_frames.h"
-#include "test_support/log_capture.h"
-#include "test_support/physfs_sandbox.h"
+#include "widget_fixture.h"
 
 namespace {
-
-std::string sampleFace()
-{
-    const char* source = std::getenv("CORVEL_SOURCE_DIR");
-    std::ifstream in(std::string(source ? source : ".") + "/content/fonts/dejavusans.ttf", std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // A clock the test sets.
 class ManualTimer : public Timer {
@@ -45,39 +28,32 @@ public:
     double time = 0.0;
 };
 
-class EditBoxTest : public ::testing::Test {
+class EditBoxTest : public WidgetFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(fs_.ok());
-        RenderSystem::setInstance(&system_);
-        MaterialMan::instance()->setDefaultResource(new SceneTestMaterial("engine/materials/default"));
-        FontMan::initialize();
-        static const std::string face = sampleFace();
-        ASSERT_GT(face.size(), 1000u);
-        fs_.write("fonts/face.ttf", face);
-        fs_.write("fonts/f16.font", "<font><ttf size=\"16\" src=\"face.ttf\"/></font>");
-        font_ = FontMan::instance()->findOrLoadResource("fonts/f16");
+        WidgetFixture::SetUp();
+        font_ = FontMan::instance()->findOrLoadResource("fonts/small");
         ASSERT_NE(font_, nullptr);
         timer_ = new ManualTimer;
         Timer::setInstance(timer_);
-        gui_ = std::make_unique<Gui::GuiManager>("test", 1024, 768);
+        empty();
         auto changed = [this] { ++changes_; };
-        gui_->attachWidgetCallback(Gui::WidgetId("name"), new Gui::WidgetChangedReaction<decltype(changed)>(changed),
-                                   true);
+        gui->attachWidgetCallback(Gui::WidgetId("name"), new Gui::WidgetChangedReaction<decltype(changed)>(changed),
+                                  true);
         ASSERT_TRUE(Gui::PlatformSpecific::setKeyboardLayout(Gui::PlatformSpecific::kDefaultKeyboardLayout));
     }
     void TearDown() override
     {
-        gui_.reset();
+        gui.reset();
         Timer::setInstance(nullptr);
-        FontMan::shutdown();
+        WidgetFixture::TearDown();
     }
 
     // A box at (100, 200); a negative size follows the text.
     Gui::EditBox* box(int width = -1, int height = -1, bool multiLine = false)
     {
-        auto* b = new Gui::EditBox(*gui_, Gui::WidgetId("name"));
+        auto* b = new Gui::EditBox(*gui, Gui::WidgetId("name"));
         b->setFont(font_);
         b->setPosition(100, 200);
         if (width >= 0) {
@@ -89,7 +65,7 @@ protected:
             b->setHeight(height);
         }
         b->setMultiLine(multiLine);
-        gui_->addWidget(b);
+        gui->addWidget(b);
         return b;
     }
     void type(Gui::EditBox* b, const std::wstring& text)
@@ -100,11 +76,8 @@ protected:
     float advance(wchar_t c) { return font_->getCharAdvance(c); }
     int step() const { return static_cast<int>(std::floor(font_->getLineHeight() + 0.5f)); }
 
-    PhysFsSandbox fs_;
-    MeshFrameRenderSystem system_;
     Font* font_ = nullptr;
     ManualTimer* timer_ = nullptr;
-    std::unique_ptr<Gui::GuiManager> gui_;
     int changes_ = 0;
 };
 
@@ -171,8 +144,8 @@ TEST_F(EditBoxTest, AFixedBoxKeepsItsTextInsideAndAFreeBoxGrows)
     const std::wstring longText(120, L'w');
     type(free, longText);
     EXPECT_EQ(free->getText(), longText);
-    gui_->update(0.0);  // the size is read before the text is applied
-    gui_->update(0.0);
+    gui->update(0.0);  // the size is read before the text is applied
+    gui->update(0.0);
     EXPECT_GE(free->getWidth(), static_cast<int>(100 * w));
 
     // A box of two lines takes no third, not even an empty one.
@@ -227,7 +200,7 @@ TEST_F(EditBoxTest, EnterBreaksTheLineOfAMultiLineBoxAndTheCursorGetsAnEmptyLast
     EXPECT_EQ(b->getCursorPos(), 3);
 
     // The cursor node stands at the start of the empty line.
-    gui_->update(0.0);
+    gui->update(0.0);
     const float x0 = -static_cast<float>(font_->getGlyphDesc(L'|')->left);
     EXPECT_EQ(b->getCursorObject().getPosition(), Vector3(x0, static_cast<float>(step()), 0.0f));
 }
@@ -271,7 +244,7 @@ TEST_F(EditBoxTest, OnlyTheFirstLineIsHitAndAClickFocusesWithoutMovingTheCursor)
     Gui::EditBox* b = box(200, -1, true);
     type(b, L"first\rsecond");
     b->onKeyDown(36);
-    gui_->update(0.0);
+    gui->update(0.0);
     const int ascender = static_cast<int>(font_->getAscender());
     const int lineHeight = static_cast<int>(font_->getLineHeight());
     const int top = 200 - ascender;
@@ -282,13 +255,13 @@ TEST_F(EditBoxTest, OnlyTheFirstLineIsHitAndAClickFocusesWithoutMovingTheCursor)
     EXPECT_FALSE(b->hitTest(120, top - 1));
     EXPECT_FALSE(b->hitTest(120, top + step() + 2));  // the second line
 
-    EXPECT_FALSE(gui_->onMouseEvent(0, 120, top + step() + 2));
-    EXPECT_EQ(gui_->getFocusedWidget(), nullptr);
-    EXPECT_TRUE(gui_->onMouseEvent(0, 150, 195));
-    EXPECT_EQ(gui_->getFocusedWidget(), b);
+    EXPECT_FALSE(gui->onMouseEvent(0, 120, top + step() + 2));
+    EXPECT_EQ(gui->getFocusedWidget(), nullptr);
+    EXPECT_TRUE(gui->onMouseEvent(0, 150, 195));
+    EXPECT_EQ(gui->getFocusedWidget(), b);
     EXPECT_EQ(b->getCursorPos(), 0);
     // Keys go to the focused box.
-    EXPECT_TRUE(gui_->onKeyEvent(2, 'x'));
+    EXPECT_TRUE(gui->onKeyEvent(2, 'x'));
     EXPECT_EQ(b->getText(), L"xfirst\nsecond");
 
     // Without a font nothing is hit.
@@ -300,20 +273,20 @@ TEST_F(EditBoxTest, TheCursorBlinksOnTheFocusedBoxOnly)
 {
     Gui::EditBox* b = box();
     Gui::EditBox* other = box();
-    gui_->setFocusedWidget(b);
+    gui->setFocusedWidget(b);
     const struct {
         double time;
         bool shown;
     } cases[] = {{0.0, true}, {0.2, true}, {0.3, false}, {0.49, false}, {0.6, true}, {10.8, false}};
     for (const auto& c : cases) {
         timer_->time = c.time;
-        gui_->update(0.0);
+        gui->update(0.0);
         EXPECT_EQ(b->getCursorObject().isVisible(), c.shown) << c.time;
         EXPECT_FALSE(other->getCursorObject().isVisible()) << c.time;
     }
-    gui_->setFocusedWidget(nullptr);
+    gui->setFocusedWidget(nullptr);
     timer_->time = 0.1;
-    gui_->update(0.0);
+    gui->update(0.0);
     EXPECT_FALSE(b->getCursorObject().isVisible());
 }
 
@@ -326,41 +299,37 @@ TEST_F(EditBoxTest, TheFocusSwitchesToTheGuiLayoutAndBack)
     } cases[] = {{"00000409"}, {"00000419"}};
     for (const Case& c : cases) {
         ASSERT_TRUE(Gui::PlatformSpecific::setKeyboardLayout(c.active));
-        gui_->setFocusedWidget(b);
+        gui->setFocusedWidget(b);
         EXPECT_EQ(Gui::PlatformSpecific::getKeyboardLayout(), "00000409") << c.active;
-        gui_->setFocusedWidget(nullptr);
+        gui->setFocusedWidget(nullptr);
         EXPECT_EQ(Gui::PlatformSpecific::getKeyboardLayout(), c.active);
     }
     // Moving between boxes restores the player's layout, then switches again;
     // a layout of the manager's own is used while a box is focused.
-    gui_->setKeyboardLayout(std::string("00000407"));
-    gui_->setFocusedWidget(b);
-    gui_->setFocusedWidget(other);
+    gui->setKeyboardLayout(std::string("00000407"));
+    gui->setFocusedWidget(b);
+    gui->setFocusedWidget(other);
     EXPECT_EQ(Gui::PlatformSpecific::getKeyboardLayout(), "00000407");
-    gui_->setKeyboardLayout(std::nullopt);
+    gui->setKeyboardLayout(std::nullopt);
     EXPECT_EQ(Gui::PlatformSpecific::getKeyboardLayout(), "00000409");
-    gui_->setFocusedWidget(nullptr);
+    gui->setFocusedWidget(nullptr);
     EXPECT_EQ(Gui::PlatformSpecific::getKeyboardLayout(), "00000419");
 
     // A layout that cannot be set, while a box is focused, is reported.
-    LogCapture capture;
-    gui_->setFocusedWidget(b);
-    gui_->setKeyboardLayout(std::string("russian"));
-    EXPECT_TRUE(capture.contains("Gui::EditBox: failed to set keyboard layout \"russian\"!", 3));
+    gui->setFocusedWidget(b);
+    gui->setKeyboardLayout(std::string("russian"));
+    EXPECT_TRUE(log.contains("Gui::EditBox: failed to set keyboard layout \"russian\"!", 3));
     EXPECT_EQ(Gui::PlatformSpecific::getKeyboardLayout(), "00000409");
-    gui_->setFocusedWidget(nullptr);
+    gui->setFocusedWidget(nullptr);
     EXPECT_EQ(Gui::PlatformSpecific::getKeyboardLayout(), "00000419");
 }
 
 TEST_F(EditBoxTest, TheLayoutElementSetsFontColourAndLines)
 {
-    LogCapture capture;
-    fs_.write("gui/t.xml", "<templates><box><text multiline=\"1\" color=\"FF102030\"/></box></templates>");
-    fs_.write("gui/ok.xml",
-              "<gui><editbox id=\"name\" template=\"t.xml#box\"><position x=\"5\" y=\"40\"/>"
-              "<text font=\"../fonts/f16.font\" interval_mul=\"1.5\">ignored</text></editbox></gui>");
-    std::unique_ptr<Gui::GuiManager> gui(Gui::GuiManager::loadLayout(1024, 768, "gui", "gui/ok.xml"));
-    auto* b = dynamic_cast<Gui::EditBox*>(gui->getRootWidget().findChild(Gui::WidgetId("name"), false));
+    fs.write("gui/t.xml", "<templates><box><text multiline=\"1\" color=\"FF102030\"/></box></templates>");
+    load("<editbox id=\"name\" template=\"t.xml#box\"><position x=\"5\" y=\"40\"/>"
+         "<text font=\"../fonts/small.font\" interval_mul=\"1.5\">ignored</text></editbox>");
+    auto* b = find<Gui::EditBox>("name");
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->getFont(), font_);
     EXPECT_EQ(b->getColor(), 0xFF102030u);
@@ -372,15 +341,14 @@ TEST_F(EditBoxTest, TheLayoutElementSetsFontColourAndLines)
         const char* layout;
         const char* failure;
     } failures[] = {
-        {"<gui><editbox><material/></editbox></gui>", "ExceptionXml_RequiredAttributeMissing"},
-        {"<gui><editbox><text multiline=\"yes\"/></editbox></gui>", "ExceptionXml_BadValueFormat"},
+        {"<editbox><material/></editbox>", "ExceptionXml_RequiredAttributeMissing"},
+        {"<editbox><text multiline=\"yes\"/></editbox>", "ExceptionXml_BadValueFormat"},
     };
     for (const auto& f : failures) {
-        fs_.write("gui/bad.xml", f.layout);
-        capture.clear();
-        std::unique_ptr<Gui::GuiManager> bad(Gui::GuiManager::loadLayout(1024, 768, "gui", "gui/bad.xml"));
-        EXPECT_TRUE(capture.contains(std::string("load failed (Gui::") + f.failure + " caught)", 3)) << f.layout;
-        EXPECT_EQ(bad->getNumTopmostWidgets(), 0u);
+        log.clear();
+        load(f.layout);
+        EXPECT_TRUE(failedWith(f.failure)) << f.layout;
+        EXPECT_EQ(gui->getNumTopmostWidgets(), 0u) << f.layout;
     }
 }
 
