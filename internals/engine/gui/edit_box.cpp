@@ -13,6 +13,7 @@
 #include "engine/gui/hex_color.h"
 #include "engine/gui/localizer.h"
 #include "engine/gui/platform_specific.h"
+#include "engine/gui/text_size.h"
 #include "engine/gui/widget_factory.h"
 #include "engine/material.h"
 #include "engine/resource_man.h"
@@ -373,20 +374,7 @@ void EditBox::updateImpl(double, bool wasDirty)
     SceneText& text = getSceneText();
     DEBUG_CHECK(!isVisible() || text.isVisible());
     DEBUG_CHECK(cursorObject_);
-    if (isWidthFromContent()) {
-        if (wasDirty)
-            text.resetWidth();
-        setWidth(static_cast<int>(text.getWidth()));
-    } else if (wasDirty) {
-        text.setWidth(static_cast<float>(static_cast<unsigned>(getWidth())));
-    }
-    if (isHeightFromContent()) {
-        if (wasDirty)
-            text.resetHeight();
-        setHeight(static_cast<int>(text.getHeight()));
-    } else if (wasDirty) {
-        text.setHeight(static_cast<float>(static_cast<unsigned>(getHeight())));
-    }
+    syncTextSize(*this, text, wasDirty);
     if (wasDirty && font_) {
         text.setFont(font_);
         text.setIntervalMul(intervalMul_);

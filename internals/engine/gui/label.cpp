@@ -9,6 +9,7 @@
 #include "engine/gui/gui_manager.h"
 #include "engine/gui/hex_color.h"
 #include "engine/gui/localizer.h"
+#include "engine/gui/text_size.h"
 #include "engine/gui/widget_factory.h"
 #include "engine/material.h"
 #include "engine/scene_ortho.h"
@@ -93,22 +94,7 @@ void Label::updateImpl(double, bool wasDirty)
 {
     SceneText& text = getSceneText();
     DEBUG_CHECK(!isVisible() || text.isVisible());
-    if (isWidthFromContent()) {
-        if (wasDirty)
-            text.resetWidth();
-        setWidth(static_cast<int>(text.getWidth()));
-    } else if (wasDirty) {
-        text.setWidth(static_cast<float>(static_cast<unsigned>(getWidth())));
-    }
-    if (isHeightFromContent()) {
-        if (wasDirty)
-            text.resetHeight();
-        setHeight(static_cast<int>(text.getHeight()));
-    } else if (wasDirty) {
-        text.setHeight(static_cast<float>(static_cast<unsigned>(getHeight())));
-    } else {
-        return;
-    }
+    syncTextSize(*this, text, wasDirty);
     if (!wasDirty || !font_)
         return;
     text.setFont(font_);
