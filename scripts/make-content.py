@@ -181,6 +181,37 @@ def checkbox(checked):
     return pixel
 
 
+# The sample GUI's panel: a dusk-blue card with a brass rim, the field of its
+# name box and the groove its slider runs in.  It lies 16 pixels left of and
+# 36 above the panel group's origin (gui/panel.xml).
+PANEL_W, PANEL_H = 400, 244
+
+
+def panel_bg(x, y):
+    d = rounded(PANEL_W, PANEL_H, 16, x, y)
+    body = mix((34, 40, 78), (20, 22, 44), y / PANEL_H)
+    c = mix(body, (214, 176, 98), soft(-(d + 3.0), 1.5) * soft(d))
+    a = 225 * soft(d)
+    # the name field
+    f = rounded(181, 29, 6, x - 16, y - 172)
+    c = mix(c, (12, 14, 30), 0.85 * soft(f))
+    c = mix(c, (150, 132, 96), soft(abs(f) - 0.8))
+    # the slider's groove
+    g = rounded(329, 9, 4, x - 24, y - 216)
+    c = mix(c, (10, 10, 22), soft(g))
+    c = mix(c, (120, 108, 84), soft(abs(g) - 0.6))
+    return c + (a,)
+
+
+def slider_knob(x, y):
+    """A brass knob lit from the top left."""
+    d = math.hypot(x - 11.5, y - 11.5) - 11.0
+    light = max(0.0, 1.0 - math.hypot(x - 8.0, y - 7.0) / 14.0)
+    c = mix((150, 104, 40), (255, 226, 150), light)
+    c = mix(c, (90, 60, 24), soft(-(d + 1.5), 1.0))
+    return c + (255 * soft(d),)
+
+
 def main():
     write_png("demo/background.png", 1024, 768, background)
     write_png("demo/lantern.png", 96, 112, lantern)
@@ -200,6 +231,8 @@ def main():
         write_png("gui/button_%s.png" % state, 120, 36, button(fill, rim))
     write_png("gui/checkbox_off.png", 28, 28, checkbox(False))
     write_png("gui/checkbox_on.png", 28, 28, checkbox(True))
+    write_png("gui/panel_bg.png", PANEL_W, PANEL_H, panel_bg)
+    write_png("gui/slider_knob.png", 24, 24, slider_knob)
     # The picture of the engine's test sprite.
     write_png("testobject.png", 64, 64,
               lambda x, y: (200, 80, 200, 255 * soft(math.hypot(x - 32, y - 32) - 28)))

@@ -283,6 +283,20 @@ int countButtonPixels(const Picture& picture, const Rgb& colour)
     return count;
 }
 
+// The notes panel's card (gui/panel_bg.png) by the brass rim along its right
+// edge, a colour of nothing else there.
+int countPanelRim(const Picture& picture)
+{
+    int rim = 0;
+    for (int y = 270; y < 500; ++y)
+        for (int x = 970; x < 990; ++x) {
+            const unsigned long rgb = picture.at(x, y);
+            const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+            rim += r >= 180 && g >= 140 && g <= 200 && b >= 60 && b <= 130;
+        }
+    return rim;
+}
+
 // A folder of the test's own: the program's current folder with its
 // "general_settings.xml", and its XDG data, cache and runtime folders, so that
 // program tests running side by side share no files.
@@ -609,6 +623,15 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
            Clock::now() < hoverDeadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_GT(hovered, 180) << "the button does not show its hover picture under the pointer";
+
+    // The panel's card; a click on its name box, then "ab" typed: the
+    // greeting beside the box repeats it in orange.
+    EXPECT_GT(countPanelRim(dimmed), 300) << "no panel card";
+    EXPECT_TRUE(xdotool(window, {"690", "450", "click", "1", "sleep", "0.3", "type", "--delay", "60", "ab"}));
+    EXPECT_GT(waitForPixels(display, window, 790, 434, 200, 32,
+                            [](const Rgb& c) { return c.r >= 160 && c.r >= c.g + 50 && c.g >= c.b + 40; }),
+              8)
+        << "the greeting does not show the typed name";
 
     EXPECT_EQ(closeWindow(display, window, run), 0);
     // The menu music was heard.

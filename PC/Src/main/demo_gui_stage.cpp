@@ -5,10 +5,14 @@
 
 #include "demo_scene.h"
 #include "engine/gui/check_box.h"
+#include "engine/gui/edit_box.h"
 #include "engine/gui/gui_manager.h"
+#include "engine/gui/label.h"
+#include "engine/gui/slider.h"
 #include "engine/gui/widget_reactions.h"
 #include "engine/render_system.h"
 #include "engine/render_wnd.h"
+#include "engine/scene_object2d.h"
 
 namespace {
 
@@ -50,14 +54,35 @@ DemoGuiStage::DemoGuiStage(RenderWnd& window, DemoSceneStage& scene)
                                      scene_.setSparksEnabled(box->isChecked());
                              }),
                              true);
-    gui.attachCallback(new ReloadReaction<std::function<void()>>([this] { showSparksState(); }), true);
-    showSparksState();
+    gui.attachWidgetCallback(Gui::WidgetId("name"), react<Gui::WidgetChangedReaction>([this] { greet(); }), true);
+    gui.attachWidgetCallback(Gui::WidgetId("fade"), react<Gui::WidgetChangedReaction>([this] { fadeKey(); }), true);
+    gui.attachCallback(new ReloadReaction<std::function<void()>>([this] { showSceneState(); }), true);
+    showSceneState();
 }
 
-void DemoGuiStage::showSparksState()
+void DemoGuiStage::showSceneState()
 {
     if (auto* box = dynamic_cast<Gui::CheckBox*>(gui_->getRootWidget().findChild(Gui::WidgetId("sparks"), false)))
         box->setChecked(scene_.areSparksEnabled());
+    // The knob stands where the key's opacity is (a dimmed key starts dimmed).
+    auto* slider = dynamic_cast<Gui::Slider*>(gui_->getRootWidget().findChild(Gui::WidgetId("fade"), false));
+    if (slider && scene_.getKey())
+        slider->setValue(scene_.getKey()->getAlphaBase());
+}
+
+void DemoGuiStage::greet()
+{
+    auto* box = dynamic_cast<Gui::EditBox*>(gui_->getRootWidget().findChild(Gui::WidgetId("name"), false));
+    auto* greeting = dynamic_cast<Gui::Label*>(gui_->getRootWidget().findChild(Gui::WidgetId("greeting"), false));
+    if (box && greeting)
+        greeting->setText(box->getText());
+}
+
+void DemoGuiStage::fadeKey()
+{
+    auto* slider = dynamic_cast<Gui::Slider*>(gui_->getRootWidget().findChild(Gui::WidgetId("fade"), false));
+    if (slider && scene_.getKey())
+        scene_.getKey()->setAlphaBase(slider->getValue());
 }
 
 DemoGuiStage::~DemoGuiStage() = default;

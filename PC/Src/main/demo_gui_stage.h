@@ -4,7 +4,8 @@
 // the scene.  Saving the layout (or a file it includes or takes a template
 // from) rebuilds it while the program runs.  The notes panel's button "hide"
 // (or its key "h") hides and shows the notes; its check box "sparks"
-// switches the candle's sparks of the scene stage.
+// switches the candle's sparks of the scene stage; its greeting repeats what
+// is typed into its name box, and its slider sets the key's opacity.
 //
 // Main thread only.
 
@@ -41,8 +42,13 @@ public:
     Gui::GuiManager* getGui() const { return gui_.get(); }
 
 private:
-    // The check box shows whether the sparks fly (after every reload too).
-    void showSparksState();
+    // The check box shows whether the sparks fly and the slider how opaque
+    // the key is (after every reload too).
+    void showSceneState();
+    // The name box's text into the greeting label.
+    void greet();
+    // The slider's value into the key's alpha.
+    void fadeKey();
 
     DemoSceneStage& scene_;
     std::unique_ptr<Gui::GuiManager> gui_;

@@ -43,6 +43,7 @@ public:
     // Starts or stops the candle's sparks (live ones fly on until they die).
     void setSparksEnabled(bool enabled);
     bool areSparksEnabled() const { return sparksEnabled_; }
+    SceneObject2d* getKey() const { return key_; }
 
 private:
     static constexpr float kDimmedAlpha = 0.35f;
