@@ -11,6 +11,7 @@
 #include "engine/gui/edit_box.h"
 #include "engine/gui/gui_manager.h"
 #include "engine/gui/platform_specific.h"
+#include "engine/gui/test_widget.h"
 #include "engine/gui/widget_reactions.h"
 #include "engine/scene_text.h"
 #include "engine/timer.h"
@@ -181,6 +182,23 @@ TEST_F(EditBoxTest, SetTextMovesTheCursorOnlyForANewTextAndReportsNothing)
     b->setText(L"world");
     EXPECT_EQ(b->getCursorPos(), 0);
     EXPECT_EQ(changes_, 0);
+}
+
+TEST_F(EditBoxTest, EnterInASingleLineBoxGoesOnToTheShortcuts)
+{
+    Gui::EditBox* b = box();
+    auto* ok = new TestWidget(*gui, "ok", 0, 0, 10, 10, nullptr);
+    gui->addWidget(ok);
+    int clicks = 0;
+    auto clicked = [&clicks] { ++clicks; };
+    gui->attachWidgetCallback(Gui::WidgetId("ok"), new Gui::WidgetClickReaction<decltype(clicked)>(clicked), true);
+    gui->registerButtonShortcut(1, 13, ok);
+    gui->setFocusedWidget(b);
+    EXPECT_TRUE(gui->onKeyEvent(2, 13));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(gui->onKeyEvent(2, 'x'));  // taken by the box
+    EXPECT_EQ(b->getText(), L"x");
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(EditBoxTest, EnterBreaksTheLineOfAMultiLineBoxAndTheCursorGetsAnEmptyLastLine)

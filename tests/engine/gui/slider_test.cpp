@@ -182,6 +182,13 @@ TEST_F(SliderTest, AnImageAppliesItsTemplatesPictureThenItsOwn)
     EXPECT_EQ(find<Gui::Image>("own")->getTexture()->getTexture(), b);
     update(2);
     EXPECT_EQ(find<Gui::Image>("own")->getWidth(), 16);
+
+    // A file naming an animation set plays it.
+    fadeSet("fade", 1.0);
+    load("<image id=\"anim\"><file src=\"../anims/fade.animset\"/></image>");
+    const SceneNode::Controller& controller = find<Gui::Image>("anim")->getSprite().getAnimationController();
+    ASSERT_EQ(controller.getNumEntries(), 1u);
+    EXPECT_TRUE(controller.isEntryLive(0));
 }
 
 }  // namespace
