@@ -604,15 +604,21 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     EXPECT_GT(countChanged(first, second, 150, 420, 120, 130), 50) << "the lantern's glow does not change";
 
     // A click on the key dims it (the pointer then leaves, with its trail).
+    // The key bobs by more than its shaft is thick, so on a slow machine it
+    // may have moved from the point read back: a click that found it gone
+    // is tried again where it is now.
     const int brass = brassPixels(second);
     EXPECT_GT(brass, 300) << "no key on the grass";
-    const std::pair<int, int> key = keyPoint(second);
-    ASSERT_GE(key.first, 0);
-    ASSERT_TRUE(xdotool(window, {std::to_string(key.first), std::to_string(key.second), "click", "1"}));
-    ASSERT_TRUE(xdotool(window, {"980", "60"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    const Picture dimmed = readWindow(display, window);
-    ASSERT_EQ(dimmed.width, 1024);
+    Picture dimmed = second;
+    for (int attempt = 0; attempt < 5 && brassPixels(dimmed) >= brass / 4; ++attempt) {
+        const std::pair<int, int> key = keyPoint(dimmed);
+        ASSERT_GE(key.first, 0);
+        ASSERT_TRUE(xdotool(window, {std::to_string(key.first), std::to_string(key.second), "click", "1"}));
+        ASSERT_TRUE(xdotool(window, {"980", "60"}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        dimmed = readWindow(display, window);
+        ASSERT_EQ(dimmed.width, 1024);
+    }
     EXPECT_LT(brassPixels(dimmed), brass / 4) << "the clicked key is not dimmed";
 
     // The pointer over the notes panel's button: it shows its hover picture.
