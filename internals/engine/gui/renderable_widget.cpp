@@ -20,16 +20,6 @@ SceneObject2d* makeSprite(GuiManager& manager, const std::optional<WidgetId>& id
     return SceneObject2d::create(&manager.getScene(), Name<SceneNode>(id ? id->getGroupName() : std::string()));
 }
 
-// The plain picture of the instance's current frame; null without one.
-const TextureFramePlain* currentPicture(const TextureInst* inst)
-{
-    if (!inst || !inst->getTexture() || inst->getTexture()->getNumFrames() == 0)
-        return nullptr;
-    const TextureFramePlain* plain = const_cast<TextureInst*>(inst)->getCurrentFrame().asPlain();
-    DEBUG_CHECK(plain);
-    return plain;
-}
-
 }  // namespace
 
 RenderableWidget::RenderableWidget(GuiManager& manager, const std::optional<WidgetId>& id)
@@ -43,6 +33,15 @@ RenderableWidget::RenderableWidget(GuiManager& manager, const std::optional<Widg
 }
 
 RenderableWidget::~RenderableWidget() = default;
+
+const TextureFramePlain* RenderableWidget::currentPicture(const TextureInst* inst)
+{
+    if (!inst || !inst->getTexture() || inst->getTexture()->getNumFrames() == 0)
+        return nullptr;
+    const TextureFramePlain* plain = const_cast<TextureInst*>(inst)->getCurrentFrame().asPlain();
+    DEBUG_CHECK(plain);
+    return plain;
+}
 
 SceneObject2d& RenderableWidget::getSprite() const { return *sprite_; }
 

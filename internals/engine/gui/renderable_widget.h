@@ -19,6 +19,7 @@
 
 class SceneNode;
 class SceneObject2d;
+class TextureFramePlain;
 class TextureInst;
 
 namespace Gui {
@@ -73,6 +74,10 @@ protected:
     RenderableWidget(GuiManager& manager, const std::optional<WidgetId>& id, SceneObject2d* sprite);
 
     void updateImpl(double dt, bool wasDirty) override;
+
+    // The plain picture of the instance's current frame; null without an
+    // instance or frames.
+    static const TextureFramePlain* currentPicture(const TextureInst* inst);
 
 private:
     SceneObject2d* sprite_;

@@ -13,8 +13,10 @@
 #include "engine/gui/group.h"
 #include "engine/gui/image.h"
 #include "engine/gui/gui_exception.h"
+#include "engine/gui/gui_label_ex.h"
 #include "engine/gui/gui_manager.h"
 #include "engine/gui/label.h"
+#include "engine/gui/progress_indicator.h"
 #include "engine/gui/slider.h"
 #include "engine/gui/widget.h"
 #include "logger/logger.h"
@@ -90,6 +92,8 @@ WidgetFactory::WidgetFactory()
     registerCreator("editbox", &createAndLoad<EditBox>);
     registerCreator("slider", &createAndLoad<Slider>);
     registerCreator("image", &createAndLoad<Image>);
+    registerCreator("label_ex", &createAndLoad<LabelEx>);
+    registerCreator("progress", &createAndLoad<ProgressIndicator>);
 }
 
 void WidgetFactory::registerCreator(const std::string& tag, Creator creator)
