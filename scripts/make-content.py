@@ -183,7 +183,7 @@ def checkbox(checked):
 
 # The sample GUI's panel: a dusk-blue card with a brass rim, the field of its
 # name box and the groove its slider runs in.  It lies 16 pixels left of and
-# 36 above the panel group's origin (gui/panel.xml).
+# 36 above the panel group's origin (gui/sample.xml).
 PANEL_W, PANEL_H = 400, 244
 
 

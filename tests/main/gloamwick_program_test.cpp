@@ -254,14 +254,15 @@ void expectStatusLine(const Picture& picture)
     EXPECT_LE(right, 700);
 }
 
-// The notes panel's title (gui/panel.xml) in its sky blue, which neither the
+// The notes panel's title (gui/sample.xml) in its sky blue, which neither the
 // stars (green above blue) nor the dusk sky reach: the title's pixels in the
-// band its first line occupies, right of the middle.
-int countPanelTitleInk(const Picture& picture)
+// band its first line occupies, right of the middle, from `left` on (the
+// title fades in from its first letter to its last).
+int countPanelTitleInk(const Picture& picture, int left = 590)
 {
     int inked = 0;
     for (int y = 270; y < 310; ++y)
-        for (int x = 590; x < 800; ++x) {
+        for (int x = left; x < 800; ++x) {
             const unsigned long rgb = picture.at(x, y);
             const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
             inked += r <= 140 && g >= 150 && b >= 220 && b >= g + 30;
@@ -269,7 +270,7 @@ int countPanelTitleInk(const Picture& picture)
     return inked;
 }
 
-// The notes panel's button (gui/panel.xml) at (600, 392): a strip of its
+// The notes panel's button (gui/sample.xml) at (600, 392): a strip of its
 // left part, which its caption does not reach, in one flat colour.
 int countButtonPixels(const Picture& picture, const Rgb& colour)
 {
@@ -295,6 +296,21 @@ int countPanelRim(const Picture& picture)
             rim += r >= 180 && g >= 140 && g <= 200 && b >= 60 && b <= 130;
         }
     return rim;
+}
+
+// The bar below the panel's slider (gui/sample.xml), from (608, 492), 8
+// rows high and up to 316 wide: the golden middle rows of its stretched
+// picture, left to right from `left` to `right`.
+int countFadeBarPixels(const Picture& picture, int left, int right)
+{
+    int count = 0;
+    for (int y = 494; y < 498; ++y)
+        for (int x = left; x < right; ++x) {
+            const unsigned long rgb = picture.at(x, y);
+            const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+            count += std::abs(r - 240) <= 30 && std::abs(g - 190) <= 30 && std::abs(b - 60) <= 40;
+        }
+    return count;
 }
 
 // A folder of the test's own: the program's current folder with its
@@ -579,7 +595,7 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
                             [](const Rgb& c) { return c.r >= 200 && c.g <= 110 && c.b <= 90; }),
               0)
         << "no ember above the candle";
-    // The sample GUI's glow shines where gui/demo.xml puts its group, at
+    // The sample GUI's glow shines where gui/sample.xml puts its group, at
     // (900, 190) over the dark sky.
     EXPECT_GT(waitForPixels(display, window, 850, 140, 100, 100,
                             [](const Rgb& c) { return c.r >= 150 && c.g >= 90 && c.r >= c.b + 60; }),
@@ -593,6 +609,10 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     expectUprightTitle(first);
     expectStatusLine(first);
     EXPECT_GT(countPanelTitleInk(first), 150) << "no title on the notes panel";
+    // The title has faded in to its last word ("Notes", right of x 700).
+    EXPECT_GT(countPanelTitleInk(first, 700), 40) << "the title has not faded in whole";
+    // The key is opaque, so the slider stands at its end and the bar is full.
+    EXPECT_GT(countFadeBarPixels(first, 620, 900), 700) << "no full bar below the slider";
     EXPECT_GT(countButtonPixels(first, Rgb{60, 110, 200}), 180) << "the button does not show its normal picture";
 
     // The feather sways and the lantern's glow breathes by their animation

@@ -8,6 +8,7 @@
 #include "engine/gui/edit_box.h"
 #include "engine/gui/gui_manager.h"
 #include "engine/gui/label.h"
+#include "engine/gui/progress_indicator.h"
 #include "engine/gui/slider.h"
 #include "engine/gui/widget_reactions.h"
 #include "engine/render_system.h"
@@ -37,7 +38,7 @@ Reaction<F>* react(F function)
 
 DemoGuiStage::DemoGuiStage(RenderWnd& window, DemoSceneStage& scene)
     : scene_(scene),
-      gui_(Gui::GuiManager::loadLayout(window, "demo_gui", "gui/demo.xml")),
+      gui_(Gui::GuiManager::loadLayout(window, "demo_gui", "gui/sample.xml")),
       last_(std::chrono::steady_clock::now())
 {
     window.attachInputHandler(this, false);
@@ -68,6 +69,15 @@ void DemoGuiStage::showSceneState()
     auto* slider = dynamic_cast<Gui::Slider*>(gui_->getRootWidget().findChild(Gui::WidgetId("fade"), false));
     if (slider && scene_.getKey())
         slider->setValue(scene_.getKey()->getAlphaBase());
+    showFade();
+}
+
+void DemoGuiStage::showFade()
+{
+    auto* slider = dynamic_cast<Gui::Slider*>(gui_->getRootWidget().findChild(Gui::WidgetId("fade"), false));
+    auto* bar = dynamic_cast<Gui::ProgressIndicator*>(gui_->getRootWidget().findChild(Gui::WidgetId("fade_bar"), false));
+    if (slider && bar)
+        bar->setProgress(static_cast<int>(slider->getValue() * 100.0f + 0.5f));
 }
 
 void DemoGuiStage::greet()
@@ -83,6 +93,7 @@ void DemoGuiStage::fadeKey()
     auto* slider = dynamic_cast<Gui::Slider*>(gui_->getRootWidget().findChild(Gui::WidgetId("fade"), false));
     if (slider && scene_.getKey())
         scene_.getKey()->setAlphaBase(slider->getValue());
+    showFade();
 }
 
 DemoGuiStage::~DemoGuiStage() = default;

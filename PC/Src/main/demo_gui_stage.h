@@ -1,11 +1,12 @@
 #pragma once
-// The sample GUI over the demo location: the layout "gui/demo.xml" read into
+// The sample GUI over the demo location: the layout "gui/sample.xml" read into
 // a GUI manager, fed the window's pointer and keys, stepped and drawn after
 // the scene.  Saving the layout (or a file it includes or takes a template
 // from) rebuilds it while the program runs.  The notes panel's button "hide"
 // (or its key "h") hides and shows the notes; its check box "sparks"
 // switches the candle's sparks of the scene stage; its greeting repeats what
-// is typed into its name box, and its slider sets the key's opacity.
+// is typed into its name box, and its slider sets the key's opacity, which
+// the bar below the slider shows.
 //
 // Main thread only.
 
@@ -49,6 +50,8 @@ private:
     void greet();
     // The slider's value into the key's alpha.
     void fadeKey();
+    // The slider's value, 0 to 100, into the bar below it.
+    void showFade();
 
     DemoSceneStage& scene_;
     std::unique_ptr<Gui::GuiManager> gui_;
