@@ -659,6 +659,21 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
               8)
         << "the greeting does not show the typed name";
 
+    // The slider's knob dragged from the end of its line to about its middle:
+    // the bar below it follows, short of its right part.
+    const std::string windowId = std::to_string(window);
+    EXPECT_TRUE(xdotool(window, {"928", "483", "mousedown", "1", "sleep", "0.3", "mousemove", "--window", windowId,
+                                 "840", "483", "sleep", "0.3", "mousemove", "--window", windowId, "760", "483",
+                                 "sleep", "0.3", "mouseup", "1"}));
+    const auto barDeadline = Clock::now() + std::chrono::seconds(20);
+    Picture moved = readWindow(display, window);
+    while (countFadeBarPixels(moved, 820, 900) > 40 && Clock::now() < barDeadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        moved = readWindow(display, window);
+    }
+    EXPECT_LE(countFadeBarPixels(moved, 820, 900), 40) << "the bar does not follow the slider";
+    EXPECT_GT(countFadeBarPixels(moved, 620, 700), 200) << "the bar is gone with the slider half way";
+
     EXPECT_EQ(closeWindow(display, window, run), 0);
     // The menu music was heard.
     EXPECT_GT(wavPeak(wav), 1000) << wav;
