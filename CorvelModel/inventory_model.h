@@ -1,16 +1,24 @@
 #pragma once
-// The inventory: the item records read from the items file and the items
-// in the player's inventory, in the order they were added.
+// The inventory: a fixed table of 150 item records read from
+// "inventory/_items.xml", and the items now in the player's inventory, which
+// hold the slots 0 .. visible count - 1 without gaps in the order they were
+// added.  The table is saved and loaded whole as bytes.
 //
 // Main thread only.
 
 #include <cstdint>
 
-class TInventoryItemModel;
+#include "CorvelModel/inventory_item_model.h"
 
 namespace TInventoryModel {
 
-// Reads the items file (model enter of `GameState::Startup`).
+constexpr int32_t kMaxItems = 150;
+// The items file, from the resource root.
+constexpr const char* kItemsFileName = "inventory/_items.xml";
+
+// Reads the items file (model enter of `GameState::Startup`) into an empty
+// table.  A file that cannot be read or parsed is logged; the items read
+// before an error stay; items past the 150th are skipped (logged once).
 void Initialize();
 // Resets every record; no items, none in the inventory.
 void Shutdown();
@@ -24,6 +32,10 @@ bool ItemExists(const char* name);
 TInventoryItemModel* GetInventoryItem(int32_t slot);
 // The number of items in the inventory.
 int32_t GetVisibleItemsQuantity();
+// The number of records filled from the items file.
+int32_t GetItemsQuantity();
+// The whole table of kMaxItems records, as it is saved.
+const TInventoryItemModel* GetTable();
 // Whether the item is in the inventory.
 bool IsItemInInventory(const char* name);
 // Puts the item into the last slot unless it is there.
@@ -32,9 +44,12 @@ void AddItemToInventory(const char* name);
 void RemoveItemFromInventory(const char* name);
 // Logs the items found or in the inventory.
 void Dump();
-// Writes the records and counts as save blobs.
+// Writes the records and counts as the save blobs "inventory_data",
+// "inventory_items_quantity" and "inventory_visible_items_quantity".
 void Save();
-// Reads them back from the loaded save.
+// Reads them back from the loaded save; a blob the save lacks leaves its part
+// as it is.  Counts out of range are refused and indices outside the visible
+// items made none (logged).
 void Load();
 
 }  // namespace TInventoryModel

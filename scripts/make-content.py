@@ -212,6 +212,29 @@ def slider_knob(x, y):
     return c + (255 * soft(d),)
 
 
+# Inventory pictures: the item drawn on a 64 x 64 tile, a dark rounded
+# square with a sky-blue rim that nothing else on the screen has.
+TILE_FILL = (28, 44, 78, 235)
+TILE_RIM = (90, 200, 255, 255)
+
+
+def item_tile(icon, width, height):
+    scale = max(width, height) / 52.0
+
+    def pixel(x, y):
+        # a square of 61 pixels with corners of radius 6, centred on the tile
+        d = rounded(61, 61, 6, x - 1.5, y - 1.5)
+        colour = (TILE_FILL[0], TILE_FILL[1], TILE_FILL[2], TILE_FILL[3] * soft(d))
+        colour = mix(colour, TILE_RIM, soft(abs(d + 1.5) - 1.5) * soft(d))
+        ix = (x - 32) * scale + width / 2.0
+        iy = (y - 32) * scale + height / 2.0
+        if 0 <= ix < width and 0 <= iy < height:
+            r, g, b, a = icon(ix, iy)
+            colour = mix(colour, (r, g, b, 255), a / 255.0)
+        return colour
+    return pixel
+
+
 def main():
     write_png("demo/background.png", 1024, 768, background)
     write_png("demo/lantern.png", 96, 112, lantern)
@@ -233,6 +256,10 @@ def main():
     write_png("gui/checkbox_on.png", 28, 28, checkbox(True))
     write_png("gui/panel_bg.png", PANEL_W, PANEL_H, panel_bg)
     write_png("gui/slider_knob.png", 24, 24, slider_knob)
+    # The inventory of the sample location ("inventory/_items.xml").
+    write_png("inventory/items/key.png", 64, 64, item_tile(key, 96, 40))
+    write_png("inventory/items/feather.png", 64, 64, item_tile(feather, 60, 120))
+    write_png("inventory/candle.png", 64, 64, item_tile(candle(20), 32, 60))
     # The picture of the engine's test sprite.
     write_png("testobject.png", 64, 64,
               lambda x, y: (200, 80, 200, 255 * soft(math.hypot(x - 32, y - 32) - 28)))

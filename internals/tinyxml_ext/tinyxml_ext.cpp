@@ -64,6 +64,40 @@ const TiXmlElement* nextSameSibling(const TiXmlElement* element)
     return element ? element->NextSiblingElement(element->Value()) : nullptr;
 }
 
+const TiXmlAttribute* attributeAt(const TiXmlElement* element, int position)
+{
+    if (!element || position < 0)
+        return nullptr;
+    const TiXmlAttribute* attribute = element->FirstAttribute();
+    for (int i = 0; attribute && i < position; ++i)
+        attribute = attribute->Next();
+    return attribute;
+}
+
+const char* attributeValueAt(const TiXmlElement* element, int position)
+{
+    const TiXmlAttribute* attribute = attributeAt(element, position);
+    return attribute ? attribute->Value() : nullptr;
+}
+
+int attributeCount(const TiXmlElement* element)
+{
+    int count = 0;
+    for (const TiXmlAttribute* a = element ? element->FirstAttribute() : nullptr; a; a = a->Next())
+        ++count;
+    return count;
+}
+
+const TiXmlElement* childElementAt(const TiXmlNode* node, int position)
+{
+    if (!node || position < 0)
+        return nullptr;
+    const TiXmlElement* child = node->FirstChildElement();
+    for (int i = 0; child && i < position; ++i)
+        child = child->NextSiblingElement();
+    return child;
+}
+
 Vector3 readVec3(const TiXmlElement* element)
 {
     Vector3 v;

@@ -158,6 +158,19 @@ TiXmlElement* getFirstChildChecked(TiXmlNode* node, const char* childName);
 const TiXmlElement* nextSameSibling(const TiXmlElement* element);
 TiXmlElement* nextSameSibling(TiXmlElement* element);
 
+// Reading by position, for files whose meaning lies in the order of their
+// attributes or children rather than in their names.  Positions count from 0
+// in document order; a position the node does not have (negative or past the
+// last) answers null, never an exception.
+const TiXmlAttribute* attributeAt(const TiXmlElement* element, int position);
+// The value of the attribute at that position, or null.
+const char* attributeValueAt(const TiXmlElement* element, int position);
+// The number of attributes of the element (0 for null).
+int attributeCount(const TiXmlElement* element);
+// The child element at that position (other nodes, such as comments and
+// text, are not counted), or null.
+const TiXmlElement* childElementAt(const TiXmlNode* node, int position);
+
 // The required float attributes "x", "y", "z".
 Vector3 readVec3(const TiXmlElement* element);
 Vector3 readVec3Child(const TiXmlNode* node, const char* childName);

@@ -16,6 +16,7 @@
 #include "CorvelController/GameStates/game_state_controller_handlers.h"
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/game_state_model_handlers.h"
+#include "CorvelModel/interactive_objects_model.h"
 #include "CorvelModel/placeholder_log.h"
 #include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/GameStates/game_state_view_handlers.h"
@@ -23,6 +24,7 @@
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/game_globals.h"
 #include "test_support/log_capture.h"
+#include "test_support/physfs_sandbox.h"
 #include "test_support/quiet_render_wnd.h"
 
 namespace {
@@ -95,6 +97,8 @@ protected:
         rmdir(folder);
     }
 
+    // The models read their files through the resources, here an empty folder.
+    PhysFsSandbox fs_;
     IntrusivePtr<QuietRenderWnd> window_{new QuietRenderWnd()};
     TCorvelGame& game_ = TCorvelGame::Instance();
     LogCapture log_;
@@ -128,14 +132,16 @@ TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
     ASSERT_EQ(state(), GameState::Startup);
     EXPECT_STREQ(TGameParameters::GetParameter("door"), "none") << "the game parameters were not cleared";
     TGameParameters::Free();
+    // The model enter reads the items file first.
+    EXPECT_TRUE(log_.contains("TInventoryModel::Initialize()", 3));
+    EXPECT_EQ(TInteractiveObjectsModel::GetLevelsQuantity(), TLevelsManager::GetLevelsQuantity());
     EXPECT_TRUE(calledInOrder({
-        "TInventoryModel::Initialize",  // the model enter comes first
         "TSplashScreensXmlParser::Shutdown", "TLevelsXmlParser::Initialize",
         "TLevelsManager::Initialize", "TJournalView::InitializeSystem", "TJournalView::Initialize",
         "TSoundPlayerXmlParser::ParsePlaylistList", "TLevelsManager::GetLevelsQuantity",
-        "TInteractiveObjectsModel::Allocate", "TGroupsXmlParser::ClearGroups",
+        "TGroupsXmlParser::ClearGroups",
         "TGroupsXmlParser::Initialize", "TGroupsXmlParser::InitializeGroupsFromXml",
-        "TLoadingXmlParser::Initialize", "TFonts::Initialize", "TCursorView::InitializeSystem",
+        "TLoadingXmlParser::Initialize", "TCursorView::InitializeSystem",
         "TMessageBoxView::InitializeSystem", "THiddenObjectsXmlParser::Initialize",
         "THiddenObjectsManager::Initialize", "TLevelsXmlParser::InitializeLevelModels", "TGroupsXmlParser::HideFlaggedObjects",
         "TMiniGamesManager::Initialize", "TVideoCutSceneXmlParser::Initialize",
@@ -154,15 +160,16 @@ TEST_F(GameFlowTest, TheShutdownStateShutsEveryViewSystemDownInOrderAndItsLeaveF
         {"TLevelsManager::Shutdown", "TJournalView::Shutdown", "TJournalView::ShutdownSystem",
          "TGroupsXmlParser::Shutdown", "TLevelsXmlParser::FreeLocationsXmlFileTexts",
          "TLoadingXmlParser::Shutdown", "THiddenObjectsManager::Shutdown",
-         "THiddenObjectsScene::Shutdown", "TMiniGamesManager::Shutdown", "TFonts::Shutdown",
+         "THiddenObjectsScene::Shutdown", "TMiniGamesManager::Shutdown",
          "TMessageBoxView::ShutdownSystem", "TCursorView::ShutdownSystem", "TOptionsView::Shutdown",
          "TMapView::Shutdown"}));
     EXPECT_STREQ(TGameParameters::GetParameter("door"), "none") << "the game parameters were not freed";
-    EXPECT_FALSE(called("TInventoryModel::Shutdown"));
+    EXPECT_FALSE(log_.contains("[15] TInventoryModel::Shutdown()"));
     game_.GetModel().RequestState(GameState::MainMenu, 0);
     frame();
-    EXPECT_TRUE(calledInOrder({"TInventoryModel::Shutdown", "TInteractiveObjectsModel::Free",
-                               "TProfilesScreenView::Initialize"}));
+    EXPECT_TRUE(log_.contains("[15] TInventoryModel::Shutdown()", 3));
+    EXPECT_EQ(TInteractiveObjectsModel::GetLevelsQuantity(), 0);
+    EXPECT_TRUE(called("TProfilesScreenView::Initialize"));
 }
 
 TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu)
@@ -175,9 +182,9 @@ TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu
     EXPECT_TRUE(calledInOrder(
         {"TMainMenuLoadingStubView::Initialize", "TMainMenuLoadingStubView::Update",
          "TSoundPlayer::StopAllAmbients", "TSoundPlayer::StopAllMusic", "TSoundPlayer::StopVoice",
-         "TInventoryModel::Save", "THiddenObjectsManager::SaveFinished",
+         "THiddenObjectsManager::SaveFinished",
          "THiddenObjectsManager::SaveRounds", "TJournalView::Save",
-         "TInteractiveObjectsView::RestoreDraggedObjects", "TInteractiveObjectsModel::Save",
+         "TInteractiveObjectsView::RestoreDraggedObjects",
          "TLevelsManager::Save", "TLuaTimers::SaveLuaTimers", "TTrophyRoomView::Save",
          "TTutorialView::Save", "TTrophyCutScenesViewerView::Save", "TSocialCardsView::Save",
          "TMapView::Save", "TSecretMessageView::DropDraggedLetter", "TSecretMessageView::SaveState",
@@ -213,8 +220,7 @@ TEST_F(GameFlowTest, TheLevelOffersTheFrameToItsOverlaysInOrderAndThenClearsIt)
         {"TOptionsController::Update", "TMessageBoxController::Update",
          "TReactiveTextController::Update", "TTutorialController::Update", "TMapController::Update",
          "TRatController::Update", "TJournalController::Update", "THudController::Update",
-         "TCutScenesController::Update", "TLevelController::Update", "TInventoryModel::Update",
-         "TInteractiveObjectsModel::Update", "TOptionsView::Update", "TMapView::Update",
+         "TCutScenesController::Update", "TLevelController::Update", "TOptionsView::Update", "TMapView::Update",
          "TRatView::Update", "TLevelView::Update"}));
     EXPECT_EQ(TInputListener::WasLeftButtonPressed(), 0);
     EXPECT_EQ(TInputListener::IsLeftButtonDown(), 1);

@@ -313,6 +313,25 @@ int countFadeBarPixels(const Picture& picture, int left, int right)
     return count;
 }
 
+// The inventory strip's first slot along the bottom (the demo's
+// DemoInventoryStage::kStripLeft and kStripTop), 64 x 64.
+constexpr int kSlotLeft = 560;
+constexpr int kSlotTop = 694;
+
+// Pixels of the first slot in the sky-blue rim of an inventory picture, a
+// colour the location lacks.
+int itemRimPixels(const Picture& picture)
+{
+    int count = 0;
+    for (int y = kSlotTop; y < kSlotTop + 64; ++y)
+        for (int x = kSlotLeft; x < kSlotLeft + 64; ++x) {
+            const unsigned long rgb = picture.at(x, y);
+            const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+            count += r <= 150 && g >= 160 && b >= 225 && b >= r + 90;
+        }
+    return count;
+}
+
 // A folder of the test's own: the program's current folder with its
 // "general_settings.xml", and its XDG data, cache and runtime folders, so that
 // program tests running side by side share no files.
@@ -629,6 +648,7 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     // is tried again where it is now.
     const int brass = brassPixels(second);
     EXPECT_GT(brass, 300) << "no key on the grass";
+    EXPECT_EQ(itemRimPixels(second), 0) << "an item in the inventory before any click";
     Picture dimmed = second;
     for (int attempt = 0; attempt < 5 && brassPixels(dimmed) >= brass / 4; ++attempt) {
         const std::pair<int, int> key = keyPoint(dimmed);
@@ -640,6 +660,9 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
         ASSERT_EQ(dimmed.width, 1024);
     }
     EXPECT_LT(brassPixels(dimmed), brass / 4) << "the clicked key is not dimmed";
+    // The click that dimmed the key put it into the inventory: its picture,
+    // framed by its rim, shows in the strip's first slot.
+    EXPECT_GT(itemRimPixels(dimmed), 100) << "no key in the inventory strip";
 
     // The pointer over the notes panel's button: it shows its hover picture.
     ASSERT_TRUE(xdotool(window, {"660", "410"}));
@@ -697,6 +720,7 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     ASSERT_EQ(restored.width, 1024);
     expectUprightTitle(restored);
     EXPECT_LT(brassPixels(restored), brass / 4) << "the key dimmed in the first run is not dimmed";
+    EXPECT_GT(itemRimPixels(restored), 100) << "the key taken in the first run is not in the inventory";
     EXPECT_EQ(closeWindow(display, window, again), 0);
     XCloseDisplay(display);
 }

@@ -123,6 +123,27 @@ TEST_F(TiXmlExtTest, NextSameSiblingSkipsOtherTags)
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
 }
 
+TEST_F(TiXmlExtTest, ByPositionReadersAnswerAbsentPastTheEnd)
+{
+    // Attributes in document order, whatever their names.
+    EXPECT_EQ(TiXmlExt::attributeCount(logger_), 7);
+    EXPECT_STREQ(TiXmlExt::attributeValueAt(logger_, 0), "1");
+    EXPECT_STREQ(TiXmlExt::attributeAt(logger_, 3)->Name(), "name");
+    EXPECT_EQ(TiXmlExt::attributeAt(logger_, 7), nullptr);
+    EXPECT_EQ(TiXmlExt::attributeValueAt(logger_, -1), nullptr);
+    EXPECT_EQ(TiXmlExt::attributeValueAt(nullptr, 0), nullptr);
+    EXPECT_EQ(TiXmlExt::attributeCount(nullptr), 0);
+    // Child elements only: the comment-free whitespace and text do not count.
+    TiXmlDocument mixed;
+    mixed.Parse("<r>text<!-- note --><a/>more<b/></r>");
+    const TiXmlElement* r = mixed.RootElement();
+    EXPECT_STREQ(TiXmlExt::childElementAt(r, 0)->Value(), "a");
+    EXPECT_STREQ(TiXmlExt::childElementAt(r, 1)->Value(), "b");
+    EXPECT_EQ(TiXmlExt::childElementAt(r, 2), nullptr);
+    EXPECT_EQ(TiXmlExt::childElementAt(r, -1), nullptr);
+    EXPECT_EQ(TiXmlExt::childElementAt(TiXmlExt::childElementAt(r, 0), 0), nullptr);
+}
+
 TEST_F(TiXmlExtTest, VectorsAndPairs)
 {
     const Vector3 v = TiXmlExt::readVec3Child(root_, "pos");

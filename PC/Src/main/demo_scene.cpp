@@ -9,7 +9,6 @@
 
 #include "CorvelView/GameParameters/game_parameters.h"
 #include "engine/animation_set_man.h"
-#include "engine/font_man.h"
 #include "engine/material.h"
 #include "engine/render_system.h"
 #include "engine/scene_object2d.h"
@@ -156,32 +155,31 @@ void DemoSceneStage::addAnimations()
 
 void DemoSceneStage::addTexts()
 {
-    FontMan* fonts = FontMan::existing();
-    Font* large = fonts ? fonts->loadResource("fonts/dejavu_sans_24") : nullptr;
-    Font* small = fonts ? fonts->loadResource("fonts/dejavu_sans_16") : nullptr;
+    title_ = SceneText::create(scene_.get(), Name<SceneNode>("title"));
+    title_->setFont(demoFont("title"));
+    title_->setWidth(1024.0f);
+    title_->setHorAlign(TAH_Center);
+    title_->setPosition(0.0f, 64.0f, -10.0f);
+    scene_->getRoot()->attachChild(title_);
 
-    SceneText* title = SceneText::create(scene_.get(), Name<SceneNode>("title"));
-    title->setFont(large);
-    title->setText("Twilight on Lantern Hill", 0xFFF6E8C3u);
-    title->setWidth(1024.0f);
-    title->setHorAlign(TAH_Center);
-    title->setPosition(0.0f, 64.0f, -10.0f);
-    scene_->getRoot()->attachChild(title);
-
-    SceneText* caption = SceneText::create(scene_.get(), Name<SceneNode>("caption"));
-    caption->setFont(small);
-    caption->setText("Somewhere on this hillside the old keeper hid a brass key. "
-                     "Search the grass by the light of the lantern before the candle burns down.",
-                     0xFFE0D6F0u);
-    caption->setWidth(300.0f);
-    caption->setPosition(40.0f, 140.0f, -10.0f);
-    scene_->getRoot()->attachChild(caption);
+    caption_ = SceneText::create(scene_.get(), Name<SceneNode>("caption"));
+    caption_->setFont(demoFont("caption"));
+    caption_->setWidth(300.0f);
+    caption_->setPosition(40.0f, 140.0f, -10.0f);
+    scene_->getRoot()->attachChild(caption_);
+    showTexts();
 
     reveal_ = SceneTextEx::create(scene_.get(), Name<SceneNode>("reveal"));
-    reveal_->setFont(small);
-    reveal_->setText("The wind turns the pages of the night...", 0xFFFFF2B0u);
+    reveal_->setFont(demoFont("reveal"));
+    reveal_->setText(demoString("demo/reveal"), demoColour("reveal"));
     reveal_->setPosition(40.0f, 748.0f, -10.0f);
     scene_->getRoot()->attachChild(reveal_);
+}
+
+void DemoSceneStage::showTexts()
+{
+    title_->setText(demoString("demo/title"), demoColour("title"));
+    caption_->setText(demoString("demo/caption"), demoColour("caption"));
 }
 
 void DemoSceneStage::updateTexts(double dt)
@@ -201,8 +199,11 @@ void DemoSceneStage::updateTexts(double dt)
         reveal_->modCharactersAlpha(static_cast<uint32_t>(revealed_), static_cast<uint32_t>(target - 1), 1.0f);
         revealed_ = target;
     }
-    if (revealTime_ > 0.08 * static_cast<double>(count) + 3.0)
+    // After a pause another of the line's texts starts.
+    if (revealTime_ > 0.08 * static_cast<double>(count) + 3.0) {
+        reveal_->setText(demoString("demo/reveal"), demoColour("reveal"));
         revealed_ = -1;
+    }
 }
 
 void DemoSceneStage::onLeftButtonDown(RenderWnd&, uint32_t x, uint32_t y)
@@ -238,6 +239,8 @@ void DemoSceneStage::render()
     const double dt = std::min(std::chrono::duration<double>(now - last_).count(), 0.5);
     last_ = now;
     time_ += dt;
+    if (strings_.takeChange())
+        showTexts();
     updateStars();
     scene_->update(dt);
     updateTexts(dt);

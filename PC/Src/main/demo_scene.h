@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_texts.h"
 #include "engine/input_handler.h"
 #include "engine/render_stage.h"
 #include "math/math_types.h"
@@ -63,8 +64,12 @@ private:
     // the feather's sway, the key's swell, bob and glint, the candle's
     // flicker).
     void addAnimations();
-    // The title, the caption and the line revealed character by character.
+    // The title, the caption and the line revealed character by character,
+    // from the localized strings in the font table's fonts.
     void addTexts();
+    // Puts the title's and the caption's texts in place (again after the
+    // strings were read again).
+    void showTexts();
     void updateTexts(double dt);
 
     std::unique_ptr<Scene2d> scene_;
@@ -75,7 +80,10 @@ private:
     bool sparksEnabled_ = true;
     SceneObject2d* key_ = nullptr;
     SceneObject2d* candle_ = nullptr;
+    SceneText* title_ = nullptr;
+    SceneText* caption_ = nullptr;
     SceneTextEx* reveal_ = nullptr;
+    DemoStringsWatch strings_;
     // Characters of the reveal line shown so far; -1 until its first layout.
     int revealed_ = -1;
     double revealTime_ = 0.0;

@@ -3,7 +3,7 @@
 // folders and selects the profile, reads the saved game parameters, mounts
 // the resources folder beside the program, opens the render window, attaches
 // the game's input listener and runs the frame loop until the window is
-// closed, then saves the game parameters.
+// closed, then saves the inventory and the game parameters.
 #include <physfs.h>
 
 #include <algorithm>
@@ -11,12 +11,17 @@
 #include <string>
 
 #include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelModel/inventory_model.h"
+#include "CorvelView/Fonts/fonts.h"
 #include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
+#include "CorvelView/Localization/localizer_string_base.h"
+#include "CorvelView/Localization/string_base.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/game_globals.h"
 #include "demo_gui_stage.h"
+#include "demo_inventory_stage.h"
 #include "demo_scene.h"
 #include "status_line_stage.h"
 #include "engine/animation_man.h"
@@ -46,7 +51,8 @@ public:
     }
 };
 
-// The saved game parameters, when saving is on and the save file reads.
+// The saved game parameters, when saving is on and the save file reads (the
+// inventory is read from the same file once its items are known).
 void loadGameParameters()
 {
     TGameParameters::Clear();
@@ -62,6 +68,7 @@ void loadGameParameters()
 void saveGameParameters()
 {
     if (TSystemSettings::GetUseSave() == 1) {
+        TInventoryModel::Save();
         TGameParameters::Save();
         TSaveLoadView::Save();
     }
@@ -90,11 +97,15 @@ int main(int, char** argv)
         LOG_MESSAGE(3, "Gloamwick: can't mount \"%s\"", resources.c_str());
     ResourceUpdateListener::initialize();
     TimerBoost::install();
+    // The texts, and the GUI's references to them, before any GUI exists.
+    StringBase::initialize();
+    Gui::setLocalizer(new LocalizerStringBase());
     try {
         RenderSystemDX::initialize(L"Gloamwick   ", 100, 200, 1024, 768);
     } catch (const std::exception& e) {
         LOG_MESSAGE(3, "Gloamwick: %s", e.what());
         TGameParameters::Free();
+        StringBase::shutdown();
         ResourceUpdateListener::shutdown();
         PHYSFS_deinit();
         return 1;
@@ -109,9 +120,17 @@ int main(int, char** argv)
     RenderWnd* window = RenderSystem::instance()->getWindow(0);
     gRenderWnd = window;
     TCorvelGame::Instance().Initialize();
+    // What the start-up state and the view systems will read once the game
+    // states run: the font table and the inventory's items.
+    TFonts::Initialize();
+    TInventoryModel::Initialize();
+    // The inventory of the last run, from the save read at the start.
+    if (TSaveLoadView::IsSaveFileLoaded())
+        TInventoryModel::Load();
     auto* demoScene = new DemoSceneStage(*window);
     window->addRenderStage(demoScene);
     window->addRenderStage(new DemoGuiStage(*window, *demoScene));
+    window->addRenderStage(new DemoInventoryStage(*window, *demoScene));
     window->addRenderStage(new StatusLineStage(*window));
 
     for (;;) {
@@ -134,6 +153,8 @@ int main(int, char** argv)
     AnimationSetMan::shutdown();
     AnimationMan::shutdown();
     FontMan::shutdown();
+    TFonts::Shutdown();
+    StringBase::shutdown();
     gRenderWnd = nullptr;
     RenderSystemDX::shutdown();
     ResourceUpdateListener::shutdown();

@@ -1,0 +1,64 @@
+#include "CorvelModel/inventory_item_model.h"
+
+#include <cstring>
+
+#include "bounded_text/bounded_text.h"
+#include "logger/logger.h"
+
+void TInventoryItemModel::Set(const char* name, const char* texture, const char* tooltip)
+{
+    copyTextBounded(name_, name, "TInventoryItemModel::Set(): item name");
+    copyTextBounded(texture_, texture, "TInventoryItemModel::Set(): texture");
+    copyTextBounded(tooltip_, tooltip, "TInventoryItemModel::Set(): tooltip");
+}
+
+int32_t TInventoryItemModel::IsFound() const
+{
+    LOG_MESSAGE(3, "TInventoryItemModel::IsFound(): \"%s\" %i", name_, found_);
+    return found_;
+}
+
+void TInventoryItemModel::MarkAsFound()
+{
+    LOG_MESSAGE(3, "TInventoryItemModel::MarkAsFound(): \"%s\"", name_);
+    found_ = 1;
+}
+
+void TInventoryItemModel::PutInInventory(int32_t slot)
+{
+    inventoryIndex_ = slot;
+    found_ = 1;
+}
+
+void TInventoryItemModel::MarkAsNotInInventory()
+{
+    LOG_MESSAGE(3, "TInventoryItemModel::MarkAsNotInInventory(): \"%s\"", name_);
+    inventoryIndex_ = kNoIndex;
+}
+
+void TInventoryItemModel::DecrementInventoryIndex()
+{
+    if (inventoryIndex_ != kNoIndex)
+        --inventoryIndex_;
+}
+
+void TInventoryItemModel::Reset()
+{
+    std::memset(name_, 0, sizeof name_);
+    std::memset(tooltip_, 0, sizeof tooltip_);
+    std::memset(texture_, 0, sizeof texture_);
+    found_ = 0;
+    inventoryIndex_ = kNoIndex;
+}
+
+void TInventoryItemModel::Sanitize(int32_t visibleCount)
+{
+    terminateTextField(name_);
+    terminateTextField(tooltip_);
+    terminateTextField(texture_);
+    if (inventoryIndex_ != kNoIndex && (inventoryIndex_ < 0 || inventoryIndex_ >= visibleCount)) {
+        LOG_MESSAGE(3, "TInventoryItemModel: item \"%s\" has inventory index %i outside 0..%i, taken out",
+                    name_, inventoryIndex_, visibleCount - 1);
+        inventoryIndex_ = kNoIndex;
+    }
+}
