@@ -26,7 +26,7 @@ void Shutdown();
 void Update();
 // The item of that name, or null (logged).
 TInventoryItemModel* GetItem(const char* name);
-// Whether an item of that name exists.
+// Whether an item of that name exists (a miss is logged).
 bool ItemExists(const char* name);
 // The item in that inventory slot, or null (logged).
 TInventoryItemModel* GetInventoryItem(int32_t slot);
@@ -38,9 +38,11 @@ int32_t GetItemsQuantity();
 const TInventoryItemModel* GetTable();
 // Whether the item is in the inventory.
 bool IsItemInInventory(const char* name);
-// Puts the item into the last slot unless it is there.
+// Puts the item into the slot after the last one unless it is in already
+// (then it only logs).
 void AddItemToInventory(const char* name);
-// Takes the item out; the later ones move up a slot.
+// Takes the item out; the items after it move one slot toward the first.
+// Taking out an item that is not in (or does not exist) only logs.
 void RemoveItemFromInventory(const char* name);
 // Logs the items found or in the inventory.
 void Dump();
