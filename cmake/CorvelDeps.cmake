@@ -11,6 +11,10 @@ endif()
 if(NOT TARGET PkgConfig::TINYXML)
   pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 endif()
+# Lua 5.1: the game's scripts.
+if(NOT TARGET PkgConfig::LUA)
+  pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1)
+endif()
 # PhysicsFS 3.0: PHYSFS_LIBRARY and PHYSFS_INCLUDE_DIR.
 find_package(PhysFS REQUIRED)
 # DevIL 1.7.8: IL and ILU only (DevIL::IL, DevIL::ILU); ILUT is never linked.

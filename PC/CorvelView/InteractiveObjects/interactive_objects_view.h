@@ -43,5 +43,13 @@ bool IsAnyObjectDragged();
 const char* GetObjectNameAt(int32_t skip, int32_t x, int32_t y);
 // Dragged objects return to their saved position.
 void RestoreDraggedObjects();
+// The slot operations of the scripts take an object's table position
+// (level x 150 + index) and act on the slot index modulo 150 of the level shown.
+// Sets the draggable flag of all 40 states of that slot.
+void SetObjectDraggable(int32_t object, bool draggable);
+// Whether (x, y) misses that slot's object (the hit test, inverted).
+bool IsPointOutsideObject(int32_t object, int32_t x, int32_t y);
+// Sets the cursor kind of that slot's mask look.
+void SetObjectMaskCursor(int32_t object, int32_t cursorKind);
 
 }  // namespace TInteractiveObjectsView

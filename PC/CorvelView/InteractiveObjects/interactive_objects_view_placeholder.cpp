@@ -102,4 +102,20 @@ void RestoreDraggedObjects()
     LOG_PLACEHOLDER_CALL("TInteractiveObjectsView::RestoreDraggedObjects");
 }
 
+void SetObjectDraggable(int32_t object, bool draggable)
+{
+    LOG_PLACEHOLDER_CALL("TInteractiveObjectsView::SetObjectDraggable");
+}
+
+bool IsPointOutsideObject(int32_t object, int32_t x, int32_t y)
+{
+    LOG_PLACEHOLDER_CALL("TInteractiveObjectsView::IsPointOutsideObject");
+    return true;
+}
+
+void SetObjectMaskCursor(int32_t object, int32_t cursorKind)
+{
+    LOG_PLACEHOLDER_CALL("TInteractiveObjectsView::SetObjectMaskCursor");
+}
+
 }  // namespace TInteractiveObjectsView

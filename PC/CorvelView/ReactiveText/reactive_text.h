@@ -20,7 +20,7 @@ void SetInput(int32_t kind, int32_t x, int32_t y);
 // A click at (x, y).
 void SetClick(int32_t x, int32_t y);
 // Queues a text.
-void Show(const char* textKey, int32_t variant, const char* voiceKey, const char* scriptState, double seconds, int32_t flags);
+void Show(const char* textKey, const char* variant, const char* voiceKey, const char* scriptState, double seconds, int32_t flags);
 // Drops every text.
 void RemoveAll();
 // Completes the open texts as if closed.

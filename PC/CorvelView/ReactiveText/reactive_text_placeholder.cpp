@@ -38,7 +38,7 @@ void SetClick(int32_t x, int32_t y)
     LOG_PLACEHOLDER_CALL("TReactiveText::SetClick");
 }
 
-void Show(const char* textKey, int32_t variant, const char* voiceKey, const char* scriptState, double seconds, int32_t flags)
+void Show(const char* textKey, const char* variant, const char* voiceKey, const char* scriptState, double seconds, int32_t flags)
 {
     LOG_PLACEHOLDER_CALL("TReactiveText::Show");
 }

@@ -42,6 +42,10 @@ void StopMusic(const char* name, double fadeSeconds);
 void StopAllMusic(double fadeSeconds);
 // Starts an ambient stream.
 void PlayAmbient(const char* name, bool loop, double fadeSeconds);
+// Stops that ambient stream.
+void StopAmbient(const char* name, double fadeSeconds);
+// Sets that music stream's volume, 0 to 1.
+void SetMusicTrackVolume(const char* name, float volume);
 // Stops every ambient stream.
 void StopAllAmbients(double fadeSeconds);
 // Starts a logo ambience.

@@ -93,6 +93,16 @@ void PlayAmbient(const char* name, bool loop, double fadeSeconds)
     LOG_PLACEHOLDER_CALL("TSoundPlayer::PlayAmbient");
 }
 
+void StopAmbient(const char* name, double fadeSeconds)
+{
+    LOG_PLACEHOLDER_CALL("TSoundPlayer::StopAmbient");
+}
+
+void SetMusicTrackVolume(const char* name, float volume)
+{
+    LOG_PLACEHOLDER_CALL("TSoundPlayer::SetMusicTrackVolume");
+}
+
 void StopAllAmbients(double fadeSeconds)
 {
     LOG_PLACEHOLDER_CALL("TSoundPlayer::StopAllAmbients");

@@ -18,11 +18,14 @@
 #include "CorvelView/Localization/localizer_string_base.h"
 #include "CorvelView/Localization/string_base.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
+#include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
+#include "CorvelView/LuaTimers/lua_timers.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/game_globals.h"
 #include "demo_gui_stage.h"
 #include "demo_inventory_stage.h"
 #include "demo_scene.h"
+#include "demo_script.h"
 #include "status_line_stage.h"
 #include "engine/animation_man.h"
 #include "engine/animation_set_man.h"
@@ -113,6 +116,8 @@ int main(int, char** argv)
     FontMan::initialize();
     AnimationMan::initialize();
     AnimationSetMan::initialize();
+    LuaFsmMan::initialize();
+    TLuaTimers::Initialize();
     // Every image decoded from here on gets a hit mask, so clicks follow the
     // shape of a picture rather than its rectangle.
     if (TextureMan* textures = TextureMan::existing())
@@ -129,6 +134,7 @@ int main(int, char** argv)
         TInventoryModel::Load();
     auto* demoScene = new DemoSceneStage(*window);
     window->addRenderStage(demoScene);
+    window->addRenderStage(new DemoScriptStage(*window, *demoScene->getScene()));
     window->addRenderStage(new DemoGuiStage(*window, *demoScene));
     window->addRenderStage(new DemoInventoryStage(*window, *demoScene));
     window->addRenderStage(new StatusLineStage(*window));
@@ -150,6 +156,8 @@ int main(int, char** argv)
         RenderSystem::instance()->getWindow(0)->clearRenderStages();
     // The mixers hold the last pictures mixed.
     SceneNode::Controller::destroyMixMap();
+    TLuaTimers::Shutdown();
+    LuaFsmMan::shutdown();
     AnimationSetMan::shutdown();
     AnimationMan::shutdown();
     FontMan::shutdown();

@@ -1,0 +1,147 @@
+#include "CorvelView/LUA/lua_fsm/lua_fsm.h"
+
+#include <lua.hpp>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "CorvelView/LUA/lua_exports/lua_exports.h"
+#include "CorvelView/LUA/lua_fsm/lua_event_args.h"
+#include "CorvelView/LUA/lua_fsm/lua_fsm_inst.h"
+#include "logger/logger.h"
+#include "name/name.h"
+
+namespace {
+
+const char kMarker[] = "---";
+const size_t kMarkerLength = 3;
+
+bool endsName(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+LuaFsm::State::State(const std::string& name, const std::string& chunk) : name_(name)
+{
+    luaState_ = luaL_newstate();
+    DEBUG_CHECK(luaState_);
+    if (!luaState_) {
+        LOG_MESSAGE(3, "Error while compiling Lua state %s", name_.c_str());
+        throw Exception();
+    }
+    LuaExports::registerAll(luaState_);
+    if (luaL_loadstring(luaState_, chunk.c_str()) != 0 || lua_pcall(luaState_, 0, 0, 0) != 0) {
+        LOG_MESSAGE(3, "Error while compiling Lua state %s", name_.c_str());
+        lua_close(luaState_);
+        luaState_ = nullptr;
+        throw Exception();
+    }
+}
+
+LuaFsm::State::~State()
+{
+    if (luaState_)
+        lua_close(luaState_);
+}
+
+LuaFsm::LuaFsm(const std::string& name) : name_(name) {}
+
+LuaFsm::~LuaFsm() = default;
+
+uint32_t LuaFsm::stateKey(const char* name)
+{
+    return crc32OfString(name ? name : "");
+}
+
+LuaFsm* LuaFsm::loadFromFile(const char* name, const uint8_t* data, uint32_t size)
+{
+    // The text ends at its first zero byte, as a C text would.
+    const char* bytes = reinterpret_cast<const char*>(data);
+    const std::string text(bytes, data ? strnlen(bytes, size) : 0);
+    const size_t first = text.find(kMarker);
+    if (first == std::string::npos)
+        return nullptr;
+
+    // Uncounted until the caller takes it.
+    std::unique_ptr<LuaFsm> fsm(new LuaFsm(name ? name : ""));
+    const std::string prefix = text.substr(0, first);
+    size_t begin = first;
+    while (begin != std::string::npos) {
+        const size_t next = text.find(kMarker, begin + kMarkerLength);
+        const std::string piece =
+            text.substr(begin, next == std::string::npos ? std::string::npos : next - begin);
+        size_t nameEnd = kMarkerLength;
+        while (nameEnd < piece.size() && !endsName(piece[nameEnd]))
+            ++nameEnd;
+        const std::string stateName = piece.substr(kMarkerLength, nameEnd - kMarkerLength);
+        try {
+            // A later state of the same name replaces the earlier one.
+            fsm->states_[stateKey(stateName.c_str())] = new State(stateName, prefix + piece);
+        } catch (const Exception&) {
+            LOG_MESSAGE(3, "Error while compiling Lua script %s", fsm->name_.c_str());
+        }
+        begin = next;
+    }
+    return fsm.release();
+}
+
+void LuaFsm::assign(const LuaFsm& other)
+{
+    if (&other == this)
+        return;
+    name_ = other.name_;
+    states_ = other.states_;
+}
+
+LuaFsmInst* LuaFsm::createInst()
+{
+    return new LuaFsmInst(this);
+}
+
+LuaFsm::State* LuaFsm::findState(const char* name) const
+{
+    auto it = states_.find(stateKey(name));
+    return it != states_.end() ? it->second.get() : nullptr;
+}
+
+void LuaFsm::executeEvent(uint32_t stateKey, const char* eventName, const char* argText)
+{
+    auto it = states_.find(stateKey);
+    if (it == states_.end() || !eventName)
+        return;
+    // Held for the call: a handler may send events that end up replacing
+    // this script's states.
+    const IntrusivePtr<State> state = it->second;
+    lua_State* L = state->getLuaState();
+    if (!L)
+        return;
+    const int top = lua_gettop(L);
+    lua_getfield(L, LUA_GLOBALSINDEX, eventName);
+    if (lua_type(L, -1) != LUA_TFUNCTION) {
+        lua_settop(L, top);
+        return;
+    }
+    // The values reach the handler as strings, never as code.
+    std::vector<std::string> values;
+    if (!LuaEventArgs::parse(argText, values)) {
+        LOG_MESSAGE(3, "Lua: event %s refused: its arguments are not quoted values: %s", eventName,
+                    argText ? argText : "(null)");
+        lua_settop(L, top);
+        return;
+    }
+    if (!lua_checkstack(L, static_cast<int>(values.size()) + 1)) {
+        LOG_MESSAGE(3, "Lua: event %s refused: too many arguments", eventName);
+        lua_settop(L, top);
+        return;
+    }
+    for (const std::string& value : values)
+        lua_pushlstring(L, value.data(), value.size());
+    if (lua_pcall(L, static_cast<int>(values.size()), 0, 0) != 0) {
+        const char* message = lua_tostring(L, -1);
+        LOG_MESSAGE(3, "Lua: %s", message ? message : "(error object is not a string)");
+    }
+    lua_settop(L, top);
+}

@@ -1,0 +1,206 @@
+// The functions scripts call: their registration, argument checks, error
+// lines, and the exports whose results a script reads.
+
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CorvelView/LUA/lua_exports/lua_exports.h"
+#include "math/random.h"
+#include "test_support/log_capture.h"
+
+namespace {
+
+// A Lua state as scripts get it.
+class ScriptState {
+public:
+    ScriptState() : L_(luaL_newstate()) { LuaExports::registerAll(L_); }
+    ~ScriptState() { lua_close(L_); }
+    ScriptState(const ScriptState&) = delete;
+    ScriptState& operator=(const ScriptState&) = delete;
+
+    lua_State* get() const { return L_; }
+
+    // Runs the chunk; the Lua error message, or "" when it ran through.
+    std::string run(const std::string& chunk)
+    {
+        if (luaL_loadstring(L_, chunk.c_str()) == 0 && lua_pcall(L_, 0, 0, 0) == 0)
+            return "";
+        std::string message = lua_tostring(L_, -1) ? lua_tostring(L_, -1) : "?";
+        lua_pop(L_, 1);
+        return message;
+    }
+    // A global as text: "nil", "true"/"false", or the string or number.
+    std::string global(const char* name)
+    {
+        lua_getfield(L_, LUA_GLOBALSINDEX, name);
+        std::string out = "nil";
+        if (lua_type(L_, -1) == LUA_TBOOLEAN)
+            out = lua_toboolean(L_, -1) ? "true" : "false";
+        else if (lua_isstring(L_, -1))
+            out = lua_tostring(L_, -1);
+        lua_pop(L_, 1);
+        return out;
+    }
+    // Evaluates the expression into the global r and returns it.
+    std::string eval(const std::string& expression)
+    {
+        const std::string error = run("r = " + expression);
+        return error.empty() ? global("r") : "error: " + error;
+    }
+
+private:
+    lua_State* L_;
+};
+
+TEST(LuaExportsTest, RegistersNinetyThreeTimesAsNinetyTwoGlobals)
+{
+    size_t count = 0;
+    const LuaExports::Registration* table = LuaExports::registrations(count);
+    ASSERT_EQ(count, 93u);
+    EXPECT_STREQ(table[0].name, "ShowText");
+    EXPECT_STREQ(table[21].name, "DetectIntersection");
+    EXPECT_STREQ(table[46].name, "GetRandom");
+    EXPECT_STREQ(table[70].name, "ShowVStrike1Tutorial");
+    EXPECT_STREQ(table[71].name, "ShowVStrike1Tutorial");
+    EXPECT_STREQ(table[84].name, "ShowBrowser");
+    EXPECT_STREQ(table[85].name, "StrSub");
+    EXPECT_STREQ(table[92].name, "ShowCredits");
+
+    ScriptState state;
+    std::set<std::string> functions;
+    std::set<std::string> tables;
+    lua_pushnil(state.get());
+    while (lua_next(state.get(), LUA_GLOBALSINDEX) != 0) {
+        const std::string name = lua_tostring(state.get(), -2);
+        if (lua_type(state.get(), -1) == LUA_TFUNCTION)
+            functions.insert(name);
+        else if (lua_type(state.get(), -1) == LUA_TTABLE)
+            tables.insert(name);
+        lua_pop(state.get(), 1);
+    }
+    EXPECT_EQ(functions.size(), 92u);
+    for (size_t i = 0; i < count; ++i)
+        EXPECT_EQ(functions.count(table[i].name), 1u) << table[i].name;
+    EXPECT_EQ(tables, (std::set<std::string>{"math", "string"}));
+}
+
+TEST(LuaExportsTest, StrSubCountsFromZeroAndStaysInsideTextAndBuffer)
+{
+    ScriptState state;
+    const std::string longText(300, 'x');
+    state.run("long = string.rep('x', 300)");
+    struct Case {
+        const char* call;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"StrSub('abcdef', 2, 3)", "cde"},
+        {"StrSub('abcdef', 0, 6)", "abcdef"},
+        {"StrSub('abcdef', 4, 2.9)", "ef"},
+        {"StrSub('abcdef', 2, 0)", ""},
+        {"StrSub('abcdef', 2, -4)", ""},
+        {"StrSub('abcdef', -5, 3)", "abc"},
+        {"StrSub('abcdef', 6, 3)", ""},
+        {"StrSub('abcdef', 1e300, 3)", ""},
+        {"StrSub('abcdef', 2, 1e300)", "cdef"},
+        {"StrSub(long, 50, 250)", std::string(199, 'x')},
+        {"StrSub(12345, '1', '2')", "23"},
+        {"StrSub('abcdef', 0/0, 2)", "nil"},
+        {"StrSub('abcdef', 1)", "nil"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(state.eval(c.call), c.expected) << c.call;
+}
+
+TEST(LuaExportsTest, WrongArgumentsLogTheErrorLineAndTheScriptGoesOn)
+{
+    struct Case {
+        const char* call;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"ShowText()", "ERROR ShowText\n"},
+        {"ShowDialog('reactive')", "ERROR ShowDialog\n"},
+        {"ShowCustomDialog('a', 'b', 'c')", "ERROR ShowCustomDialog\n"},
+        {"SetQuillblade('x', 1)", "ERROR SetQuillblade\n"},
+        {"SetVisible('x', 'true')", "ERROR SetVisible\n"},
+        {"DetectIntersection('a')", "ERROR DetectMasksIntersection\n"},
+        {"PlayMusic('theme', 'loud')", "ERROR PlayMusic\n"},
+        {"PlayAmbient(true)", "ERROR PlayAmbient\n"},
+        {"StopMusic()", "ERROR StopMusic\n"},
+        {"SetParameter('a')", "ERROR SetParameter\n"},
+        {"TollivexVSVasnetko()", "ERROR Vasnetko Wins!\n"},
+        {"UnlockCutScene(false)", "ERROR UnlockCutScene"},
+        {"PellucorClickInset('a')", "ERROR PellucorClickInset\n"},
+        {"CloseInset('x')", "ERROR CloseInset\n"},
+        // Numbers that are no integers are refused before any conversion.
+        {"GetRandom(0/0)", "ERROR GetRandom\n"},
+        {"GetRandom(1/0)", "ERROR GetRandom\n"},
+        {"GetRandom(3e9)", "ERROR GetRandom\n"},
+        {"GoToLocation(-1/0)", "ERROR GoToLocation\n"},
+        {"SetPosition('door', 0/0, 1)", "ERROR SetPosition\n"},
+        {"SetPosition('door', 1, 2147483648)", "ERROR SetPosition\n"},
+        {"SetHintEnabled('a', 'b', 1/0)", "ERROR SetHintEnabled\n"},
+        {"AddInventoryObjectFromPosition('key', 1e300, 0)", "ERROR AddInventoryObjectFromPosition\n"},
+        {"CallLuaFunctionWithDelay('f', 0/0)", "ERROR CallLuaFunctionWithDelay\n"},
+    };
+    for (const Case& c : cases) {
+        ScriptState state;
+        LogCapture log;
+        EXPECT_EQ(state.run(std::string(c.call) + "; after = true"), "") << c.call;
+        EXPECT_EQ(state.global("after"), "true") << c.call;
+        bool found = false;
+        for (const LoggedLine& line : log.lines())
+            found |= line.level == 3 && line.text == c.line;
+        EXPECT_TRUE(found) << c.call;
+    }
+}
+
+TEST(LuaExportsTest, ArgumentKindsFollowLuaConversions)
+{
+    ScriptState state;
+    LogCapture log;
+    // A number passes as text, a numeric string as number; a flag must be a
+    // boolean, and a second argument of PlaySfx that is none is ignored.
+    EXPECT_EQ(state.run("ShowText(12); PlayMusic('theme', '2'); PlaySfx('click', 'yes'); StopAllMusic('x');"
+                        "StopAllAmbients(); PellucorUseVDetectCorrect(1, 2)"),
+              "");
+    for (const LoggedLine& line : log.lines())
+        EXPECT_EQ(line.text.find("ERROR"), std::string::npos) << line.text;
+}
+
+int32_t fixedRandom()
+{
+    return 12345;
+}
+
+TEST(LuaExportsTest, GetRandomDrawsFromTheGamesGenerator)
+{
+    const RandomSource previous = setRandomSource(&fixedRandom);
+    ScriptState state;
+    EXPECT_EQ(state.eval("GetRandom(100)"), "45");
+    EXPECT_EQ(state.eval("GetRandom(100.9)"), "45");
+    EXPECT_EQ(state.eval("GetRandom('7')"), "4");
+    EXPECT_EQ(state.eval("GetRandom(0)"), "0");
+    EXPECT_EQ(state.eval("GetRandom(0.5)"), "0");
+    setRandomSource(previous);
+}
+
+TEST(LuaExportsTest, LogLinesOfTheUtilities)
+{
+    ScriptState state;
+    LogCapture log;
+    state.run("ShowLogWarning('careful'); TollivexVSVasnetko('f'); AddCard('owl'); DumpInventory()");
+    EXPECT_TRUE(log.contains("ShowLogWarning: \"careful\"", 3));
+    EXPECT_TRUE(log.contains("TLuaTimers::PermissionToComeAboardGrantedShnukums(f)", 3));
+    EXPECT_TRUE(log.contains("Tollivex Wins!\n", 3));
+    EXPECT_TRUE(log.contains("Card added owl", 3));
+    EXPECT_TRUE(log.contains("Call LUA function DumpInventory", 3));
+}
+
+}  // namespace
