@@ -71,15 +71,15 @@ LuaFsm* LuaFsm::loadFromFile(const char* name, const uint8_t* data, uint32_t siz
     size_t begin = first;
     while (begin != std::string::npos) {
         const size_t next = text.find(kMarker, begin + kMarkerLength);
-        const std::string piece =
+        const std::string stateText =
             text.substr(begin, next == std::string::npos ? std::string::npos : next - begin);
         size_t nameEnd = kMarkerLength;
-        while (nameEnd < piece.size() && !endsName(piece[nameEnd]))
+        while (nameEnd < stateText.size() && !endsName(stateText[nameEnd]))
             ++nameEnd;
-        const std::string stateName = piece.substr(kMarkerLength, nameEnd - kMarkerLength);
+        const std::string stateName = stateText.substr(kMarkerLength, nameEnd - kMarkerLength);
         try {
             // A later state of the same name replaces the earlier one.
-            fsm->states_[stateKey(stateName.c_str())] = new State(stateName, prefix + piece);
+            fsm->states_[stateKey(stateName.c_str())] = new State(stateName, prefix + stateText);
         } catch (const Exception&) {
             LOG_MESSAGE(3, "Error while compiling Lua script %s", fsm->name_.c_str());
         }

@@ -2,7 +2,7 @@
 // A loaded script: a Lua 5.1 state machine read from a ".lua" file.
 //
 // The text is split into named script states at every "---"; each state's
-// chunk (the text before the first "---" followed by the state's own piece)
+// chunk (the text before the first "---" followed by the state's own text)
 // runs once in a Lua state of its own, with the math and string libraries and
 // the game's exported functions, and defines the state's event functions.
 // Game code talks to a script through LuaFsmInst; the resource manager
