@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/LUA/lua_exports/lua_exports.h"
+#include "CorvelView/SystemSettings/system_settings.h"
 #include "math/random.h"
+#include "save_folder.h"
 #include "test_support/log_capture.h"
 
 namespace {
@@ -201,6 +204,60 @@ TEST(LuaExportsTest, LogLinesOfTheUtilities)
     EXPECT_TRUE(log.contains("Tollivex Wins!\n", 3));
     EXPECT_TRUE(log.contains("Card added owl", 3));
     EXPECT_TRUE(log.contains("Call LUA function DumpInventory", 3));
+}
+
+// The exports that read and write game parameters.
+class ParameterExportsTest : public ::testing::Test {
+protected:
+    void SetUp() override { TGameParameters::Free(); }
+    void TearDown() override { TGameParameters::Free(); }
+
+    ScriptState state_;
+};
+
+TEST_F(ParameterExportsTest, SetAndGet)
+{
+    LogCapture log;
+    EXPECT_EQ(state_.eval("GetParameter('door')"), "none");
+    state_.run("SetParameter('door', 'open'); SetParameter('door', 'shut'); SetParameter('count', 3)");
+    EXPECT_EQ(state_.eval("GetParameter('door')"), "shut");
+    EXPECT_EQ(state_.eval("GetParameter('count')"), "3");
+    EXPECT_TRUE(log.contains("-----------------LUA SetParameter \"door\" \"open\" \"shut\"", 6));
+    EXPECT_TRUE(log.contains("-----------------LUA GetParameter \"door\" \"shut\"", 6));
+    EXPECT_EQ(state_.eval("GetParameter({})"), "nil");
+}
+
+TEST_F(ParameterExportsTest, NumbersAreStoredFormattedAndBounded)
+{
+    struct Case {
+        const char* value;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"2.5", "2.5000"},
+        {"-1", "-1.0000"},
+        {"'7'", "7.0000"},
+        {"1e300", std::string("1000000000000000052")},
+        {"1/0", "  inf"},
+    };
+    for (const Case& c : cases) {
+        state_.run(std::string("SetNumericParameter('n', ") + c.value + ")");
+        EXPECT_EQ(state_.eval("GetParameter('n')"), c.stored) << c.value;
+    }
+}
+
+TEST_F(ParameterExportsTest, ShowBrowserShowsTheSurveyAddressOnce)
+{
+    SaveFolder folder;
+    folder.useSettings("<game_settings><survey_url value=\"https://example.org/survey\"/></game_settings>");
+    LogCapture log;
+    state_.run("ShowBrowser(); ShowBrowser()");
+    int shown = 0;
+    for (const LoggedLine& line : log.lines())
+        shown += line.text.find("https://example.org/survey") != std::string::npos;
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(state_.eval("GetParameter('browser')"), "shown");
+    TSystemSettings::Clear();
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
 #include "CorvelView/LevelsXmlParser/levels_manager.h"
 #include "CorvelView/LuaTimers/lua_timers.h"
+#include "CorvelView/SaveLoadView/save_load_view.h"
 #include "CorvelView/SystemSettings/system_settings.h"
+#include "save_folder.h"
 #include "test_support/log_capture.h"
 #include "test_support/physfs_sandbox.h"
 
@@ -70,6 +72,7 @@ protected:
         return used;
     }
 
+    SaveFolder folder_;
     PhysFsSandbox sandbox_;
     LogCapture log_;
 };
@@ -182,6 +185,71 @@ TEST_F(LuaTimersTest, NothingCountsOrFiresWithoutTheScript)
     TLuaTimers::Update(1);
     EXPECT_TRUE(fired().empty());
     EXPECT_EQ(usedSlots(), 1);
+}
+
+TEST_F(LuaTimersTest, TheTableRoundTripsThroughTheSave)
+{
+    TLuaTimers::CallLuaFunctionWithDelay("first", 2.5);
+    enterLevel(3);
+    TLuaTimers::CallLuaFunctionWithDelay("second", 1);
+    TLuaTimers::CallLuaFunctionWithDelay("chain", 0.125);
+    TLuaTimers::PermissionToComeAboardGrantedShnukums("second");
+    std::vector<uint8_t> saved(TLuaTimers::kTableBytes);
+    std::memcpy(saved.data(), TLuaTimers::GetSlots(), saved.size());
+
+    TLuaTimers::SaveLuaTimers();
+    ASSERT_TRUE(TSaveLoadView::Save());
+    TLuaTimers::Initialize();
+    EXPECT_EQ(usedSlots(), 0);
+    ASSERT_TRUE(TSaveLoadView::Load());
+    TLuaTimers::LoadLuaTimers();
+    EXPECT_EQ(std::memcmp(saved.data(), TLuaTimers::GetSlots(), saved.size()), 0);
+    EXPECT_TRUE(log_.contains("TLuaTimers::SaveLuaTimers()", 3));
+    EXPECT_TRUE(log_.contains("TLuaTimers::LoadLuaTimers()", 3));
+    // The loaded calls go on where they stopped, each in its level.
+    TLuaTimers::Update(0.125);
+    EXPECT_EQ(fired(), (std::vector<std::string>{"chain"}));
+    // (chain's own request took the freed slot 1, below it: due next pass.)
+    enterLevel(0);
+    TLuaTimers::Update(2.5);
+    EXPECT_EQ(fired(), (std::vector<std::string>{"chain", "first", "first"}));
+}
+
+TEST_F(LuaTimersTest, AnEditedSaveLoadsOnlySafeSlots)
+{
+    std::vector<TLuaTimers::Slot> table(TLuaTimers::kSlotsQuantity);
+    std::memset(table.data(), 0x5A, TLuaTimers::kTableBytes);
+    for (TLuaTimers::Slot& slot : table) {
+        slot.function[0] = '\0';
+        slot.level = 0;
+    }
+    // A name that fills its field without an end, a delay that is no number.
+    std::memset(table[0].function, 'f', sizeof(table[0].function));
+    table[0].delay = 0;
+    std::strcpy(table[1].function, "second");
+    table[1].delay = std::nan("");
+    std::strcpy(table[2].function, "first");
+    table[2].delay = 1;
+    TSaveLoadView::SaveBlob("TLuaTimers_FunctionsInfoList", table.data(), TLuaTimers::kTableBytes);
+    ASSERT_TRUE(TSaveLoadView::Save());
+    ASSERT_TRUE(TSaveLoadView::Load());
+    TLuaTimers::LoadLuaTimers();
+
+    const TLuaTimers::Slot* slots = TLuaTimers::GetSlots();
+    EXPECT_EQ(std::string(slots[0].function), std::string(99, 'f'));
+    EXPECT_EQ(slots[1].function[0], '\0');
+    EXPECT_TRUE(log_.contains("the saved delay of \"second\" is not a number", 3));
+    EXPECT_EQ(usedSlots(), 2);
+    // Padding and free slots come back clean.
+    const TLuaTimers::Slot cleared = {{}, {}, 0.0, GameState::None, {}};
+    EXPECT_EQ(std::memcmp(&slots[1], &cleared, sizeof(cleared)), 0);
+    EXPECT_EQ(std::memcmp(&slots[3], &cleared, sizeof(cleared)), 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(std::count(slots[i].padding0, slots[i].padding0 + 4, 0), 4);
+        EXPECT_EQ(std::count(slots[i].padding1, slots[i].padding1 + 4, 0), 4);
+    }
+    TLuaTimers::Update(1);
+    EXPECT_EQ(fired(), (std::vector<std::string>{std::string(99, 'f'), "first"}));
 }
 
 }  // namespace

@@ -469,6 +469,19 @@ bool xdotool(Window window, std::vector<std::string> arguments)
     return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The lantern's light: pixels of its rectangle, (150, 420) 120 x 130, as
+// warm and bright as its lit pane (neither the dusk sky nor the hills are).
+int lanternLight(const Picture& picture)
+{
+    int count = 0;
+    for (int y = 420; y < 550; ++y)
+        for (int x = 150; x < 270; ++x) {
+            const unsigned long rgb = picture.at(x, y);
+            count += ((rgb >> 16) & 0xFF) >= 190 && ((rgb >> 8) & 0xFF) >= 150;
+        }
+    return count;
+}
+
 class ProgramRun {
 public:
     ~ProgramRun()
@@ -550,6 +563,34 @@ int closeWindow(Display* display, Window window, ProgramRun& run)
         status = run.wait(std::chrono::seconds(3));
     }
     return status;
+}
+
+// A click on the feather runs the location's script, which asks for the
+// lantern to be dimmed a second later: its light goes out, and not before
+// that second.
+void expectFeatherDimsTheLantern(Display* display, Window window)
+{
+    // The least light the lantern gives over one whole breath (2.4 s).
+    int least = -1;
+    for (int i = 0; i < 13; ++i) {
+        const Picture picture = readWindow(display, window);
+        ASSERT_EQ(picture.width, 1024);
+        least = least < 0 ? lanternLight(picture) : std::min(least, lanternLight(picture));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_GT(least, 300) << "the lantern gives no light";
+    ASSERT_TRUE(xdotool(window, {"820", "520", "click", "1"}));
+    const auto clicked = Clock::now();
+    ASSERT_TRUE(xdotool(window, {"980", "60"}));
+    int light = least;
+    while (Clock::now() < clicked + std::chrono::seconds(8) && light >= least / 4) {
+        const Picture picture = readWindow(display, window);
+        ASSERT_EQ(picture.width, 1024);
+        light = lanternLight(picture);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_LT(light, least / 4) << "the lantern did not dim after the click on the feather";
+    EXPECT_GE(Clock::now() - clicked, std::chrono::milliseconds(800)) << "the lantern dimmed before its delay";
 }
 
 // The program starts twice on one user data folder: what the first run
@@ -663,6 +704,7 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     // The click that dimmed the key put it into the inventory: its picture,
     // framed by its rim, shows in the strip's first slot.
     EXPECT_GT(itemRimPixels(dimmed), 100) << "no key in the inventory strip";
+    expectFeatherDimsTheLantern(display, window);
 
     // The pointer over the notes panel's button: it shows its hover picture.
     ASSERT_TRUE(xdotool(window, {"660", "410"}));
@@ -705,6 +747,7 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     std::ifstream saved(save);
     const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("<parameter name=\"demo_dimmed_key\" value=\"yes\" />"), std::string::npos) << save;
+    EXPECT_NE(text.find("<parameter name=\"lantern\" value=\"dim\" />"), std::string::npos) << save;
 
     // The second run on the same folder starts with the key dimmed.
     ProgramRun again;
@@ -721,6 +764,7 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     expectUprightTitle(restored);
     EXPECT_LT(brassPixels(restored), brass / 4) << "the key dimmed in the first run is not dimmed";
     EXPECT_GT(itemRimPixels(restored), 100) << "the key taken in the first run is not in the inventory";
+    EXPECT_LT(lanternLight(restored), 100) << "the lantern dimmed in the first run is lit";
     EXPECT_EQ(closeWindow(display, window, again), 0);
     XCloseDisplay(display);
 }

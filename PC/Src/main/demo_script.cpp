@@ -15,7 +15,7 @@
 
 namespace {
 
-// The lantern's drawn alpha while dimmed, over whatever its glow animates.
+// The lantern's alpha while dimmed.
 const float kDimmedLantern = 0.2f;
 
 }  // namespace
@@ -51,6 +51,17 @@ void DemoScriptStage::render()
     last_ = now;
     TLuaTimers::Update(dt);
     const bool dimmed = std::strcmp(TGameParameters::GetParameter("lantern"), "dim") == 0;
-    if (auto* lantern = dynamic_cast<SceneObject2d*>(scene_.getRoot()->findByName(Name<SceneNode>("lantern"))))
-        lantern->setAlphaAddition(dimmed ? kDimmedLantern : 1.0f);
+    if (dimmed == lanternDimmed_)
+        return;
+    auto* lantern = dynamic_cast<SceneObject2d*>(scene_.getRoot()->findByName(Name<SceneNode>("lantern")));
+    if (!lantern)
+        return;
+    // The breathing animation writes the lantern's alpha every frame: it
+    // rests while the lantern is dimmed, and the glow around it goes out.
+    lanternDimmed_ = dimmed;
+    lantern->setAnimationsEnabledRecursive(!dimmed);
+    if (dimmed)
+        lantern->setAlphaBase(kDimmedLantern);
+    if (SceneNode* glow = scene_.getRoot()->findByName(Name<SceneNode>("glow")))
+        glow->setEnabled(!dimmed);
 }

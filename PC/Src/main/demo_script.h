@@ -33,4 +33,5 @@ private:
     Scene2d& scene_;
     std::unique_ptr<LuaFsmInst> script_;
     std::chrono::steady_clock::time_point last_;
+    bool lanternDimmed_ = false;
 };
