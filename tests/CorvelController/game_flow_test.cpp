@@ -51,13 +51,19 @@ protected:
     void frame() { game_.Update(0.1); }
     int32_t state() { return game_.GetModel().GetCurrentState(); }
 
-    // The operations the placeholders logged since the capture began, in order.
+    // The operations the placeholders logged since the capture began, in order,
+    // and those of built modules that log their own entry ("TLuaTimers::Initialize()").
     Names placeholderCalls() const
     {
         Names names;
-        for (const LoggedLine& line : log_.lines())
-            if (line.level == 4 && line.text.rfind("placeholder: ", 0) == 0)
-                names.push_back(line.text.substr(13));
+        for (const LoggedLine& line : log_.lines()) {
+            const std::string& text = line.text;
+            if (line.level == 4 && text.rfind("placeholder: ", 0) == 0)
+                names.push_back(text.substr(13));
+            else if (line.level == 3 && text.size() > 2 && text.compare(text.size() - 2, 2, "()") == 0 &&
+                     text.find("::") != std::string::npos && text.find(' ') == std::string::npos)
+                names.push_back(text.substr(0, text.size() - 2));
+        }
         return names;
     }
     // Whether `expected` appears in the placeholder calls in this order.
