@@ -9,12 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "CorvelModel/interactive_object_model.h"
+#include "CorvelModel/interactive_objects_model.h"
+#include "CorvelModel/inventory_model.h"
 #include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/LUA/lua_exports/lua_exports.h"
 #include "CorvelView/SystemSettings/system_settings.h"
+#include "CorvelView/game_globals.h"
 #include "math/random.h"
 #include "save_folder.h"
 #include "test_support/log_capture.h"
+#include "test_support/physfs_sandbox.h"
 
 namespace {
 
@@ -204,6 +209,148 @@ TEST(LuaExportsTest, LogLinesOfTheUtilities)
     EXPECT_TRUE(log.contains("Tollivex Wins!\n", 3));
     EXPECT_TRUE(log.contains("Card added owl", 3));
     EXPECT_TRUE(log.contains("Call LUA function DumpInventory", 3));
+}
+
+// The exports that act on the interactive objects of every level.
+class ObjectExportsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TInteractiveObjectsModel::Allocate(2);
+        door_ = TInteractiveObjectsModel::GetObject(1, 3);
+        door_->SetName("door");
+        door_->SetStateName(0, "closed");
+        door_->SetStateName(1, "open");
+        door_->SetCurrentState("closed");
+        door_->SetInitialPosition(5, 6, 2);
+        door_->SetPosition(5, 6, 2);
+        lamp_ = TInteractiveObjectsModel::GetObject(0, 0);
+        lamp_->SetName("lamp");
+        lamp_->SetPosition(100, 200, 7);
+    }
+    void TearDown() override { TInteractiveObjectsModel::Free(); }
+
+    TInteractiveObjectModel* door_ = nullptr;
+    TInteractiveObjectModel* lamp_ = nullptr;
+    ScriptState state_;
+};
+
+TEST_F(ObjectExportsTest, StatesAndFlags)
+{
+    LogCapture log;
+    EXPECT_EQ(state_.run("GoToState('door', 'open')"), "");
+    EXPECT_TRUE(log.contains("GoToState: door open", 3));
+    EXPECT_EQ(state_.eval("GetState('door')"), "open");
+    EXPECT_EQ(state_.eval("IsInState('door', 'open')"), "true");
+    EXPECT_EQ(state_.eval("IsInState('door', 'Open')"), "false");
+    // A state the object lacks changes nothing.
+    state_.run("GoToState('door', 'ajar')");
+    EXPECT_EQ(state_.eval("GetState('door')"), "open");
+    EXPECT_EQ(state_.eval("GetState('lamp')"), "");
+    EXPECT_EQ(state_.eval("IsInState('lamp', '')"), "false");
+    state_.run("SetVisible('door', false); SetInteractive('lamp', false)");
+    EXPECT_EQ(door_->IsVisible(), 0);
+    EXPECT_EQ(door_->IsInteractive(), 1);
+    EXPECT_EQ(lamp_->IsInteractive(), 0);
+}
+
+TEST_F(ObjectExportsTest, Positions)
+{
+    struct Case {
+        const char* chunk;
+        int32_t x, y, layer;
+    };
+    const Case cases[] = {
+        {"SetPosition('door', 10.4, 20.6)", 10, 21, 2},
+        {"SetPosition('door', -0.7, '3')", 0, 3, 2},
+        {"SetPosition('door', -2.7, 8); SavePosition('door'); SetPosition('door', 1, 1); RestorePosition('door')",
+         -2, 8, 2},
+        {"SetPosition('door', 1, 1); RestoreInitialPosition('door')", 5, 6, 2},
+        {"ImportPosition('door', 'lamp')", 100, 200, 7},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(state_.run(c.chunk), "") << c.chunk;
+        EXPECT_EQ(door_->GetX(), c.x) << c.chunk;
+        EXPECT_EQ(door_->GetY(), c.y) << c.chunk;
+        EXPECT_EQ(door_->GetLayer(), c.layer) << c.chunk;
+    }
+}
+
+TEST_F(ObjectExportsTest, UnknownObjectsAreNamedAndNothingChanges)
+{
+    struct Case {
+        const char* chunk;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"GoToState('ghost', 'open')", "Lua: GoToState: \"ghost\" is not a valid interactive object"},
+        {"RestoreInitialPosition('ghost')", "Lua: RestoreInitialPosition: \"ghost\" is not a valid interactive object"},
+        {"SavePosition('ghost')", "Lua: SavePosition: \"ghost\" is not a valid interactive object"},
+        {"RestorePosition('ghost')", "Lua: RestorePosition: \"ghost\" is not a valid interactive object"},
+        {"ImportPosition('ghost', 'door')", "Lua: ImportPosition: \"ghost\" is not a valid interactive object"},
+        {"ImportPosition('door', 'ghost')", "Lua: ImportPosition: \"ghost\" is not a valid interactive object"},
+        {"SetPosition('ghost', 1, 2)", "Lua: SetPosition: \"ghost\" is not a valid interactive object"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(state_.run(c.chunk), "") << c.chunk;
+        EXPECT_TRUE(log.contains(c.line, 3)) << c.chunk;
+        EXPECT_TRUE(log.contains("Object name of \"ghost\" not found", 3)) << c.chunk;
+    }
+    EXPECT_EQ(door_->GetX(), 5);
+    EXPECT_EQ(door_->GetLayer(), 2);
+    EXPECT_EQ(state_.eval("IsInState('ghost', 'open')"), "nil");
+    EXPECT_EQ(state_.eval("GetState('ghost')"), "nil");
+    EXPECT_EQ(state_.eval("DetectIntersection('ghost', 'door')"), "false");
+}
+
+// The exports that act on the inventory.
+class InventoryExportsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sandbox_.ok());
+        sandbox_.write("inventory/_items.xml",
+                       "<inventory_items><key texture=\"key.png\" tooltip=\"k\"/>"
+                       "<rope texture=\"rope.png\" tooltip=\"r\"/></inventory_items>");
+        TInventoryModel::Initialize();
+        gIsEngineRunning = false;
+    }
+    void TearDown() override { TInventoryModel::Shutdown(); }
+
+    PhysFsSandbox sandbox_;
+    ScriptState state_;
+};
+
+TEST_F(InventoryExportsTest, AddQueryAndRemoveItems)
+{
+    LogCapture log;
+    EXPECT_EQ(state_.eval("HasInventoryObject('key')"), "false");
+    EXPECT_EQ(state_.eval("WasInventoryObjectFound('key')"), "false");
+    state_.run("AddInventoryObject('key'); AddInventoryObjectNoFly('rope')");
+    EXPECT_TRUE(log.contains("Call LUA function AddInventoryObject", 3));
+    EXPECT_TRUE(log.contains("\"key\"", 3));
+    EXPECT_EQ(TInventoryModel::GetVisibleItemsQuantity(), 2);
+    EXPECT_EQ(state_.eval("HasInventoryObject('rope')"), "true");
+    state_.run("RemoveInventoryObject('key')");
+    EXPECT_EQ(state_.eval("HasInventoryObject('key')"), "false");
+    EXPECT_EQ(state_.eval("WasInventoryObjectFound('key')"), "true");
+    state_.run("AddInventoryObjectFromPosition('key', 10, 20)");
+    EXPECT_EQ(state_.eval("HasInventoryObject('key')"), "true");
+}
+
+TEST_F(InventoryExportsTest, UnknownItemsAreRefused)
+{
+    const char* exports[] = {"AddInventoryObject",    "AddInventoryObjectNoFly", "RemoveInventoryObject",
+                             "HasInventoryObject",    "WasInventoryObjectFound"};
+    for (const char* name : exports) {
+        LogCapture log;
+        EXPECT_EQ(state_.eval(std::string(name) + "('ghost')"), "nil") << name;
+        EXPECT_TRUE(log.contains(std::string("Lua: ") + name + ": \"ghost\" is not a valid inventory object", 3))
+            << name;
+    }
+    EXPECT_EQ(state_.eval("AddInventoryObjectFromPosition('ghost', 1, 2)"), "nil");
+    EXPECT_EQ(TInventoryModel::GetVisibleItemsQuantity(), 0);
 }
 
 // The exports that read and write game parameters.
