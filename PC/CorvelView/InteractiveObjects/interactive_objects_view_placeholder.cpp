@@ -119,3 +119,28 @@ void SetObjectMaskCursor(int32_t object, int32_t cursorKind)
 }
 
 }  // namespace TInteractiveObjectsView
+
+namespace TInteractiveObjectsView {
+
+void AttachObject(int32_t slot, TInteractiveObjectModel* model)
+{
+    LOG_PLACEHOLDER_CALL("TInteractiveObjectsView::AttachObject");
+}
+
+void SetObjectLook(int32_t slot, int32_t stateIndex, int32_t lookKind, const TInteractiveObjectLook& look)
+{
+    LOG_PLACEHOLDER_CALL("TInteractiveObjectsView::SetObjectLook");
+}
+
+void SetObjectMask(int32_t slot, int32_t x, int32_t y, int32_t z, const char* texturePath, int32_t cursorKind,
+                   int32_t vSmellSpot)
+{
+    LOG_PLACEHOLDER_CALL("TInteractiveObjectsView::SetObjectMask");
+}
+
+void AddObjectParticleEffect(int32_t slot, int32_t stateIndex, const char* file, double startOffset)
+{
+    LOG_PLACEHOLDER_CALL("TInteractiveObjectsView::AddObjectParticleEffect");
+}
+
+}  // namespace TInteractiveObjectsView

@@ -13,6 +13,8 @@ void Initialize();
 void LoadLocationsXmlFileTexts();
 // Fills the object models of every level.
 void InitializeLevelModels();
+// Fills the object views of a level (TInteractiveObjectsView's slot operations).
+void InitializeLevelViewFromXml(int32_t level);
 // Frees the names and texts.
 void FreeLocationsXmlFileTexts();
 // A level's name.

@@ -22,6 +22,11 @@ void InitializeLevelModels()
     LOG_PLACEHOLDER_CALL("TLevelsXmlParser::InitializeLevelModels");
 }
 
+void InitializeLevelViewFromXml(int32_t level)
+{
+    LOG_PLACEHOLDER_CALL("TLevelsXmlParser::InitializeLevelViewFromXml");
+}
+
 void FreeLocationsXmlFileTexts()
 {
     LOG_PLACEHOLDER_CALL("TLevelsXmlParser::FreeLocationsXmlFileTexts");
