@@ -1,6 +1,11 @@
 #pragma once
-// The current and the requested level, the level-changed flag and the
-// visits per level.
+// The bookkeeping of the episode's levels: the current and the requested
+// level, the flag telling that the last applied request changed the level,
+// the number of levels of the locations list and how often each level was
+// entered.  A script or a puzzle requests a level; the view being updated
+// applies the request at the end of its update and goes to the loading
+// screen when the flag is raised.  The names are those of the locations list
+// (TLevelsXmlParser).  Saved as five blobs.
 //
 // Main thread only.
 
@@ -8,9 +13,12 @@
 
 namespace TLevelsManager {
 
-// One visit counter per level.
+// "No level".
+constexpr int32_t kNoLevel = 2147483647;
+
+// One zeroed visit counter per level (the number set by SetLevelsQuantity).
 void Initialize();
-// Frees them.
+// Frees the counters.
 void Shutdown();
 // The current level, 2147483647 when none.
 int32_t GetCurrentLevel();
@@ -18,29 +26,35 @@ int32_t GetCurrentLevel();
 int32_t GetRequestedLevel();
 // The number of levels.
 int32_t GetLevelsQuantity();
-// Sets it.
+// Sets it (a negative count is 0).
 void SetLevelsQuantity(int32_t count);
-// 1 when the last applied request changed the level.
+// 1 when the last ApplyRequestedLevel changed the current level, else 0.
 int32_t ShouldChangeLevel();
-// Requests a level.
+// Requests a level; an index outside the list is refused (logged) and the
+// request stays as it was.
 void RequestLevel(int32_t index);
-// Requests the first level of that name; unchanged when none.
+// Requests the first level of exactly that name; unchanged when none.
 void RequestLevelByName(const char* name);
-// A level's name.
+// The locations list's name of a level, "" (logged) outside the list.
 const char* GetLevelName(int32_t index);
-// The current level's name.
+// The current level's name, "" (logged) when there is none.
 const char* GetCurrentLevelName();
-// The first level of that name, 2147483647 when none.
+// The first level of exactly that name, 2147483647 when none.
 int32_t GetLevelIndex(const char* name);
-// How often a level was entered.
+// How often a level was entered; 0 (logged) for a level without a counter.
 int32_t GetLevelVisits(int32_t index);
-// Counts a visit of the current level.
+// Counts a visit of the current level (logged and ignored when it has no counter).
 void IncrementCurrentLevelVisits();
-// The requested level becomes current; the flag tells whether it changed.
+// The requested level becomes current; the flag is raised only when that
+// changed it, so a second call in a row lowers it.
 void ApplyRequestedLevel();
-// Writes the levels' blobs.
+// Writes "TLevelsManager_CurrentLevel", "TLevelsManager_RequestedLevel",
+// "TLevelsManager_ShouldChangeLevel", "TLevelsManager_MaxLevelsQuantity"
+// (4 bytes each) and "TLevelsManager_LevelVisitsQuantity" (4 bytes per level).
 void Save();
-// Reads them back from the loaded save.
+// Reads the five blobs back from the loaded save.  A save for another number
+// of levels, one naming a current or requested level outside the list, or
+// one lacking a blob is refused whole (logged) and nothing changes.
 void Load();
 
 }  // namespace TLevelsManager
