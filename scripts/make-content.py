@@ -235,6 +235,58 @@ def item_tile(icon, width, height):
     return pixel
 
 
+# The sample episode's levels (episode01/locations/): a door in the hall that
+# leads down to the cellar, a bell that calls up two wisps, and a wine barrel
+# in the cellar whose colour appears nowhere else.
+def door(lit):
+    """An arched plank door, 120 x 200; lit, it glows at the rim."""
+    def pixel(x, y):
+        cx = 59.5
+        # a rectangle below an arch of radius 56 centred at y 60
+        arch = math.hypot(x - cx, y - 60) - 56 if y < 60 else abs(x - cx) - 56
+        d = max(arch, y - 196)
+        planks = 0.85 + 0.15 * math.cos((x - 4) / 28.0 * 2 * math.pi)
+        wood = (120 * planks, 72 * planks, 36 * planks)
+        rim = (250, 210, 120) if lit else (60, 36, 20)
+        colour = mix(wood, rim, soft(-(d + 5.0), 1.5))
+        knob = math.hypot(x - 92, y - 120) - 6
+        colour = mix(colour, (230, 190, 80), soft(knob))
+        return colour + (255 * soft(d),)
+    return pixel
+
+
+def door_mask(x, y):
+    """Where the door takes clicks: its lower half only."""
+    d = max(abs(x - 59.5) - 56, abs(y - 148) - 48)
+    return (255, 255, 255, 255 * soft(d))
+
+
+def bell(x, y):
+    """A brass bell, 64 x 72."""
+    half = 10 + 20 * min(1.0, max(0.0, (y - 8) / 52.0)) ** 0.7
+    d = max(abs(x - 31.5) - half, abs(y - 36) - 28)
+    clapper = math.hypot(x - 31.5, y - 66) - 5
+    shade = 1.0 - 0.4 * abs(x - 31.5) / 32.0
+    colour = (230 * shade, 180 * shade, 60 * shade, 255 * soft(d))
+    return mix(colour, (120, 90, 40, 255), soft(clapper))
+
+
+def wisp(x, y):
+    """A pale cyan light, 40 x 40."""
+    r = math.hypot(x - 19.5, y - 19.5) / 19.5
+    return (150, 255, 250, 255 * max(0.0, 1.0 - r) ** 1.2)
+
+
+def barrel(x, y):
+    """A wine barrel, 90 x 110, in a deep magenta with teal hoops."""
+    bulge = 30 + 12 * math.cos((y - 55) / 55.0 * math.pi / 2)
+    d = max(abs(x - 44.5) - bulge, abs(y - 55) - 52)
+    colour = (170, 40, 110)
+    if abs(y - 22) < 4 or abs(y - 88) < 4:
+        colour = (40, 170, 160)
+    return colour + (255 * soft(d),)
+
+
 def main():
     write_png("demo/background.png", 1024, 768, background)
     write_png("demo/lantern.png", 96, 112, lantern)
@@ -260,6 +312,13 @@ def main():
     write_png("inventory/items/key.png", 64, 64, item_tile(key, 96, 40))
     write_png("inventory/items/feather.png", 64, 64, item_tile(feather, 60, 120))
     write_png("inventory/candle.png", 64, 64, item_tile(candle(20), 32, 60))
+    # The sample episode's levels.
+    write_png("episode01/pictures/door.png", 120, 200, door(False))
+    write_png("episode01/pictures/door_over.png", 120, 200, door(True))
+    write_png("episode01/pictures/door_mask.png", 120, 200, door_mask)
+    write_png("episode01/pictures/bell.png", 64, 72, bell)
+    write_png("episode01/pictures/wisp.png", 40, 40, wisp)
+    write_png("episode01/pictures/barrel.png", 90, 110, barrel)
     # The picture of the engine's test sprite.
     write_png("testobject.png", 64, 64,
               lambda x, y: (200, 80, 200, 255 * soft(math.hypot(x - 32, y - 32) - 28)))

@@ -41,6 +41,14 @@ protected:
         TSystemSettings::Clear();
         TInputListener::ResetFrameInput();
         gRenderWnd = window_.get();
+        // One level with a door, in a group hidden at start.
+        fs_.write("episode00/locations/locationslist.xml",
+                  "<locations_list><l n=\"hall\" f=\"episode00/locations/hall.xml\"/></locations_list>");
+        fs_.write("episode00/locations/hall.xml",
+                  "<level><bg/><o n=\"door\"><st><s n=\"shut\"/></st><c n=\"shut\"/><sc n=\"door.lua\"/></o>"
+                  "</level>");
+        fs_.write("episode00/locations/gruppz.xml",
+                  "<le_gruppz_lyo_spisok_na><g n=\"doors\" h=\"1\"><o n=\"door\"/></g></le_gruppz_lyo_spisok_na>");
     }
     ~GameFlowTest() override
     {
@@ -103,7 +111,8 @@ protected:
         rmdir(folder);
     }
 
-    // The models read their files through the resources, here an empty folder.
+    // The models read their files through the resources, here a folder with
+    // only the levels.
     PhysFsSandbox fs_;
     IntrusivePtr<QuietRenderWnd> window_{new QuietRenderWnd()};
     TCorvelGame& game_ = TCorvelGame::Instance();
@@ -126,7 +135,6 @@ TEST_F(GameFlowTest, ThePlaceholdersLeadFromTheSplashScreensToLevelZeroInFiveFra
     EXPECT_EQ(state(), GameState::Level);
     EXPECT_TRUE(calledInOrder({"TGameStartScreenView::Update", "TSplashScreensXmlParser::Shutdown",
                                "TMainMenuView::OnMainMenuPlayClick", "TLuaTimers::Initialize",
-                               "TLevelsManager::RequestLevel", "TLevelsManager::ApplyRequestedLevel",
                                "TLevelView::Initialize"}));
 }
 
@@ -140,17 +148,19 @@ TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
     TGameParameters::Free();
     // The model enter reads the items file first.
     EXPECT_TRUE(log_.contains("TInventoryModel::Initialize()", 3));
-    EXPECT_EQ(TInteractiveObjectsModel::GetLevelsQuantity(), TLevelsManager::GetLevelsQuantity());
+    EXPECT_EQ(TLevelsManager::GetLevelsQuantity(), 1);
+    EXPECT_EQ(TInteractiveObjectsModel::GetLevelsQuantity(), 1);
+    // The level files filled the models after the table was made, and the
+    // groups hid theirs after that.
+    const TInteractiveObjectModel* door = TInteractiveObjectsModel::GetInteractiveObjectModel("door");
+    ASSERT_NE(door, nullptr);
+    EXPECT_STREQ(door->GetCurrentStateName(), "shut");
+    EXPECT_EQ(door->IsVisible(), 0);
     EXPECT_TRUE(calledInOrder({
-        "TSplashScreensXmlParser::Shutdown", "TLevelsXmlParser::Initialize",
-        "TLevelsManager::Initialize", "TJournalView::InitializeSystem", "TJournalView::Initialize",
-        "TSoundPlayerXmlParser::ParsePlaylistList", "TLevelsManager::GetLevelsQuantity",
-        "TGroupsXmlParser::ClearGroups",
-        "TGroupsXmlParser::Initialize", "TGroupsXmlParser::InitializeGroupsFromXml",
-        "TLoadingXmlParser::Initialize", "TCursorView::InitializeSystem",
+        "TSplashScreensXmlParser::Shutdown", "TJournalView::InitializeSystem", "TJournalView::Initialize",
+        "TSoundPlayerXmlParser::ParsePlaylistList", "TLoadingXmlParser::Initialize", "TCursorView::InitializeSystem",
         "TMessageBoxView::InitializeSystem", "THiddenObjectsXmlParser::Initialize",
-        "THiddenObjectsManager::Initialize", "TLevelsXmlParser::InitializeLevelModels", "TGroupsXmlParser::HideFlaggedObjects",
-        "TMiniGamesManager::Initialize", "TVideoCutSceneXmlParser::Initialize",
+        "THiddenObjectsManager::Initialize", "TMiniGamesManager::Initialize", "TVideoCutSceneXmlParser::Initialize",
         "TOptionsView::Initialize", "TMapView::Initialize", "TRatView::Initialize",
         "TSecretMessageView::Load", "TSkeletonHieroglyphView::Load", "TFiveDollarBillView::Load"}));
 }
@@ -163,9 +173,7 @@ TEST_F(GameFlowTest, TheShutdownStateShutsEveryViewSystemDownInOrderAndItsLeaveF
     frame();
     ASSERT_EQ(state(), GameState::Shutdown);
     EXPECT_TRUE(calledInOrder(
-        {"TLevelsManager::Shutdown", "TJournalView::Shutdown", "TJournalView::ShutdownSystem",
-         "TGroupsXmlParser::Shutdown", "TLevelsXmlParser::FreeLocationsXmlFileTexts",
-         "TLoadingXmlParser::Shutdown", "THiddenObjectsManager::Shutdown",
+        {"TJournalView::Shutdown", "TJournalView::ShutdownSystem", "TLoadingXmlParser::Shutdown", "THiddenObjectsManager::Shutdown",
          "THiddenObjectsScene::Shutdown", "TMiniGamesManager::Shutdown",
          "TMessageBoxView::ShutdownSystem", "TCursorView::ShutdownSystem", "TOptionsView::Shutdown",
          "TMapView::Shutdown"}));
@@ -190,8 +198,7 @@ TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu
          "TSoundPlayer::StopAllAmbients", "TSoundPlayer::StopAllMusic", "TSoundPlayer::StopVoice",
          "THiddenObjectsManager::SaveFinished",
          "THiddenObjectsManager::SaveRounds", "TJournalView::Save",
-         "TInteractiveObjectsView::RestoreDraggedObjects",
-         "TLevelsManager::Save", "TLuaTimers::SaveLuaTimers", "TTrophyRoomView::Save",
+         "TInteractiveObjectsView::RestoreDraggedObjects", "TLuaTimers::SaveLuaTimers", "TTrophyRoomView::Save",
          "TTutorialView::Save", "TTrophyCutScenesViewerView::Save", "TSocialCardsView::Save",
          "TMapView::Save", "TSecretMessageView::DropDraggedLetter", "TSecretMessageView::SaveState",
          "TSkeletonHieroglyphView::DropDraggedSkeleton", "TSkeletonHieroglyphView::SaveState",

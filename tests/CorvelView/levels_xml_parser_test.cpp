@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <physfs.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -11,6 +14,7 @@
 #include "CorvelModel/interactive_object_model.h"
 #include "CorvelModel/interactive_objects_model.h"
 #include "CorvelModel/placeholder_log.h"
+#include "CorvelView/GroupsXmlParser/groups_xml_parser.h"
 #include "CorvelView/LevelsXmlParser/levels_manager.h"
 #include "CorvelView/LevelsXmlParser/levels_xml_parser.h"
 #include "CorvelView/SystemSettings/system_settings.h"
@@ -209,6 +213,31 @@ TEST_F(LevelsXmlParserTest, TheBackgroundGoesToTheBackgroundViewUpToThirtyLayers
     EXPECT_TRUE(log_.contains("TLevelsXmlParser: <nopos> in \"a\" has no child 1; skipped", 3));
     EXPECT_TRUE(log_.contains("placeholder: TLevelBackgroundView::AddLayer", 4));
     EXPECT_TRUE(log_.contains("\"a\" has more than 30 background layers; <layer> and those after it are skipped", 3));
+}
+
+TEST_F(LevelsXmlParserTest, TheShippedEpisodeReadsCleanlyAndItsWispsStartHidden)
+{
+    const char* source = std::getenv("CORVEL_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(PHYSFS_mount((std::string(source) + "/content").c_str(), nullptr, 1), 0);
+    start();
+    TGroupsXmlParser::ClearGroups();
+    TGroupsXmlParser::InitializeGroupsFromXml();
+    TGroupsXmlParser::HideFlaggedObjects();
+    TLevelsXmlParser::InitializeLevelBackgroundViewFromXml(0);
+    TLevelsXmlParser::InitializeLevelBackgroundViewFromXml(1);
+    EXPECT_EQ(TLevelsManager::GetLevelsQuantity(), 2);
+    EXPECT_EQ(TLevelsManager::GetLevelIndex("cellar"), 1);
+    const TInteractiveObjectModel* door = TInteractiveObjectsModel::GetInteractiveObjectModel("door");
+    ASSERT_NE(door, nullptr);
+    EXPECT_STREQ(door->GetScriptPath(), "episode01/scripts/door.lua");
+    EXPECT_EQ(TInteractiveObjectsModel::GetInteractiveObjectModel("wisp_left")->IsVisible(), 0);
+    EXPECT_EQ(TInteractiveObjectsModel::GetInteractiveObjectModel("wisp_right")->IsVisible(), 0);
+    EXPECT_EQ(TInteractiveObjectsModel::GetInteractiveObjectModel("bell")->IsVisible(), 1);
+    EXPECT_STREQ(TInteractiveObjectsModel::GetObject(1, 0)->GetName(), "barrel");
+    for (const LoggedLine& line : log_.lines())
+        EXPECT_EQ(line.text.find("XmlParser:"), std::string::npos) << line.text;
+    TGroupsXmlParser::ClearGroups();
 }
 
 }  // namespace

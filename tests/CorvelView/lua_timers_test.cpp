@@ -44,6 +44,8 @@ protected:
         TSystemSettings::SetCurrentEpisode(1);
         sandbox_.write("episode01/timers.lua", kTimersScript);
         LuaFsmMan::initialize();
+        // Levels 0 to 4 may be requested.
+        TLevelsManager::SetLevelsQuantity(5);
         enterLevel(0);
         TLuaTimers::Initialize();
     }
@@ -51,7 +53,7 @@ protected:
     {
         TLuaTimers::Shutdown();
         LuaFsmMan::shutdown();
-        enterLevel(GameState::None);
+        TLevelsManager::SetLevelsQuantity(0);
     }
 
     // The functions fired, in order.

@@ -1,0 +1,2 @@
+-- A wisp only glows.
+---glowing
