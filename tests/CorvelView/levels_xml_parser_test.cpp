@@ -215,6 +215,32 @@ TEST_F(LevelsXmlParserTest, TheBackgroundGoesToTheBackgroundViewUpToThirtyLayers
     EXPECT_TRUE(log_.contains("\"a\" has more than 30 background layers; <layer> and those after it are skipped", 3));
 }
 
+TEST_F(LevelsXmlParserTest, TheViewsGetEverySlotOperationAndFaultyLooksAreLogged)
+{
+    LevelFiles::writeSample(fs_, LevelFiles::kOtherNames);
+    start();
+    TLevelsXmlParser::InitializeLevelViewFromXml(0);
+    for (const char* operation : {"AttachObject", "SetObjectLook", "AddObjectParticleEffect", "SetObjectMask"})
+        EXPECT_TRUE(log_.contains(std::string("placeholder: TInteractiveObjectsView::") + operation, 4)) << operation;
+    EXPECT_FALSE(log_.contains("TLevelsXmlParser:"));
+
+    // A text whose first child is "text_font" takes only its key from it and
+    // needs a second "text_font"; an unknown alignment keeps left and top; a
+    // mask without "mask_position" is left out.
+    fs_.write("episode01/locations/hall.xml",
+              "<level><bg/><o n=\"sign\"><st><s n=\"a\"><state_texture p=\"sign.png\"/>"
+              "<state_text><text_font k=\"texts/sign\"/><text_position x=\"0\" y=\"0\" z=\"0\"/>"
+              "<text_alignment h=\"middle\" v=\"top\"/></state_text></s></st><c n=\"a\"/><sc n=\"s.lua\"/>"
+              "<m t=\"mask.png\"><mask_cursor n=\"Idle\"/></m></o></level>");
+    TearDown();
+    start();
+    log_.clear();
+    TLevelsXmlParser::InitializeLevelViewFromXml(0);
+    EXPECT_TRUE(log_.contains("Allignment \"middle\" is not supported", 3));
+    EXPECT_TRUE(log_.contains("TLevelsXmlParser: the text \"texts/sign\" in \"hall\" lacks \"text_font\"; left out", 3));
+    EXPECT_TRUE(log_.contains("TLevelsXmlParser: the mask of \"sign\" in \"hall\" has no \"mask_position\"; skipped", 3));
+}
+
 TEST_F(LevelsXmlParserTest, TheShippedEpisodeReadsCleanlyAndItsWispsStartHidden)
 {
     const char* source = std::getenv("CORVEL_SOURCE_DIR");
