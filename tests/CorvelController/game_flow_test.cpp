@@ -24,6 +24,7 @@
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/game_globals.h"
 #include "test_support/log_capture.h"
+#include "test_support/settings_file.h"
 #include "test_support/physfs_sandbox.h"
 #include "test_support/quiet_render_wnd.h"
 
@@ -97,19 +98,7 @@ protected:
     }
 
     // Settings read from a file in a temporary working folder.
-    void useSettings(const std::string& xml)
-    {
-        char folder[] = "/tmp/gameflow_XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        std::ofstream(std::string(folder) + "/general_settings.xml") << xml;
-        char previous[4096];
-        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-        ASSERT_EQ(chdir(folder), 0);
-        TSystemSettings::Initialize();
-        ASSERT_EQ(chdir(previous), 0);
-        std::remove((std::string(folder) + "/general_settings.xml").c_str());
-        rmdir(folder);
-    }
+    void useSettings(const std::string& xml) { readSettingsFile(xml); }
 
     // The models read their files through the resources, here a folder with
     // only the levels.

@@ -1,5 +1,14 @@
 #pragma once
-// Reactive texts: spoken lines shown over the game.
+// Reactive texts: the popups in which characters speak.  A framed picture
+// with a localized text, optionally a portrait, a voice and, in dialogs, a
+// "next" or "close" button.  Texts wait in a queue and show one at a time;
+// each ends by its show time, by its voice or by a click, and sends
+// "onDialogFinished" to the episode's dialog script ("<episode>/dialogs") in
+// the script state the text named.  How a text looks and behaves is a
+// variant of "GUI/ReactiveText/config.xml" (ReactiveText::TConfig).
+//
+// After the main loop has ended texts are not drawn but completed at once,
+// so scripts waiting for "onDialogFinished" still finish during the exit.
 //
 // Main thread only.
 
@@ -7,23 +16,49 @@
 
 namespace TReactiveText {
 
-// Builds the overlay.
+// Builds the popup: the dialog script, the configuration, the scene with
+// frame, portrait and text, the dialog buttons.  The queue is kept.
 void Initialize();
-// Frees it.
+// Completes every queued text ("onDialogFinished" each) and frees the popup.
 void Shutdown();
-// Draws it.
+// Draws the popup over what was drawn before; its alpha hides it when no
+// text shows.
 void Render();
-// Steps it; whether it took the frame's pointer input.
+// Per frame: the dialog buttons, the queue, the pending click, then the look
+// of the front text and the fade.  True when it consumed the frame's click.
 bool Update(double seconds);
-// A pointer event for the texts.
+// The frame's pointer event for the dialog buttons; each is given to them once.
 void SetInput(int32_t kind, int32_t x, int32_t y);
-// A click at (x, y).
+// A left-button release at (x, y), handled by the next update.
 void SetClick(int32_t x, int32_t y);
-// Queues a text.
-void Show(const char* textKey, const char* variant, const char* voiceKey, const char* scriptState, double seconds, int32_t flags);
-// Drops every text.
+// Queues the text of that string key in the variant, with an optional voice
+// stream and the dialog script's state ("defaultState" when empty).  A show
+// time above 0 is raised to the variant's; 0 takes the variant's.  A text of
+// an unknown variant is dropped.  Without sound output a text shows 5 s
+// without voice.  A text of another variant fades the popup in anew; unless
+// both the shown and the new text stack, the queue is emptied first.
+// `flags` is unused.
+void Show(const char* textKey, const char* variant, const char* voiceKey, const char* scriptState,
+          double seconds, int32_t flags = 0);
+// Shutdown, then Initialize.
 void RemoveAll();
-// Completes the open texts as if closed.
+// Completes every queued text ("onDialogFinished" each, in its script
+// state), whether or not the main loop still runs; the popup fades out by
+// itself and the voice plays on.
 void NormalReactiveTextCompleteOnCloseButton();
+// True while a text is queued or the popup is still fading out.
+bool IsShown();
+// 0 (the idle cursor) while the text on screen blocks input, or while the
+// popup shows and the cursor lies on its frame or portrait; else 2147483647.
+int32_t GetCursorKind();
+// Sends "onDialogFinished" to the dialog script's current state.
+void SendDialogFinished();
+// Drops the front texts whose time or voice has run out (dt in seconds);
+// run by the update and by a click that closes a text.
+void UpdateQueue(double seconds);
+// Handles the pending click: closes the front text when it closes by click,
+// swallows a click on the popup, passes other clicks on unless the text
+// blocks input.  True when it consumed the frame's input.
+bool ProcessInput();
 
 }  // namespace TReactiveText

@@ -39,5 +39,9 @@ void ResetMapButtonClicked();
 void SetMapButtonChecked(bool checked);
 // Shows or hides a HUD button.
 void SetHUDButtonVisible(const char* button, bool visible);
+// Starts sliding the inventory panel closed (a text that blocks input shows).
+void SlideInventoryClosed();
+// Starts sliding it open again.
+void SlideInventoryOpen();
 
 }  // namespace THudView

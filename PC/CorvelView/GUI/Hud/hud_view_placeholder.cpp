@@ -93,4 +93,14 @@ void SetHUDButtonVisible(const char* button, bool visible)
     LOG_PLACEHOLDER_CALL("THudView::SetHUDButtonVisible");
 }
 
+void SlideInventoryClosed()
+{
+    LOG_PLACEHOLDER_CALL("THudView::SlideInventoryClosed");
+}
+
+void SlideInventoryOpen()
+{
+    LOG_PLACEHOLDER_CALL("THudView::SlideInventoryOpen");
+}
+
 }  // namespace THudView

@@ -1,0 +1,552 @@
+#include "CorvelView/ReactiveText/reactive_text.h"
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelController/InputListener/input_listener.h"
+#include "CorvelModel/game_state.h"
+#include "CorvelView/Fonts/fonts.h"
+#include "CorvelView/GUI/Cursor/cursor_view.h"
+#include "CorvelView/GUI/Hud/hud_view.h"
+#include "CorvelView/InteractiveObjects/interactive_objects_view.h"
+#include "CorvelView/LUA/lua_fsm/lua_event_args.h"
+#include "CorvelView/LUA/lua_fsm/lua_fsm_inst.h"
+#include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
+#include "CorvelView/Localization/string_base.h"
+#include "CorvelView/ReactiveText/reactive_text_config.h"
+#include "CorvelView/SoundPlayer/sound_player.h"
+#include "CorvelView/SystemSettings/system_settings.h"
+#include "CorvelView/game_globals.h"
+#include "engine/font_man.h"
+#include "engine/gui/gui_manager.h"
+#include "engine/gui/renderable_widget.h"
+#include "engine/gui/widget.h"
+#include "engine/gui/widget_reactions.h"
+#include "engine/render_system.h"
+#include "engine/scene_object2d.h"
+#include "engine/scene_ortho.h"
+#include "engine/scene_text.h"
+#include "engine/texture.h"
+#include "engine/texture_man.h"
+#include "logger/logger.h"
+#include "physfs_ext/physfs_ext.h"
+
+namespace {
+
+using ReactiveText::TVariant;
+
+const char* const kNextButton = "dialog_next";
+const char* const kCloseButton = "dialog_close";
+// Pointer kind "move or none" of the GUI's pointer events.
+const int32_t kNoPointerEvent = 6;
+// Seconds a text shows without sound output, and the least a voiced text shows.
+const double kSilentShowTime = 5.0;
+const double kVoiceMinimum = 2.0;
+
+// One queued text.
+struct TReactiveTextEntry {
+    // Key in the localized strings, kept wide.
+    std::wstring key;
+    // Null when the variant was not found.
+    TVariant* variant = nullptr;
+    double remaining = 0.0;
+    std::string background;
+    // Voice stream, empty for none.
+    std::string voice;
+    // The dialog script's state while the text shows.
+    std::string state;
+};
+
+std::deque<TReactiveTextEntry> gQueue;
+float gAlpha = 0.0f;
+float gFadeSpeed = 0.0f;
+bool gFrontClosesByClick = false;
+bool gBlocking = false;
+bool gInventoryReopened = false;
+bool gPopupVisible = false;
+bool gPendingClick = false;
+int32_t gClickX = 0;
+int32_t gClickY = 0;
+int32_t gInputKind = kNoPointerEvent;
+int32_t gInputX = 0;
+int32_t gInputY = 0;
+bool gDialogButtonClicked = false;
+std::string gButtonName;
+int32_t gButtonX = 0;
+int32_t gButtonY = 0;
+double gVoiceTimer = -1.0;
+bool gVoiceStarted = false;
+std::unique_ptr<Scene2d> gScene;
+SceneObject2d* gFrame = nullptr;
+SceneObject2d* gPortrait = nullptr;
+SceneText* gText = nullptr;
+// What the frame and portrait show, so a texture is bound only when it changes.
+std::string gFrameTexture;
+std::string gPortraitTexture;
+std::unique_ptr<Gui::GuiManager> gButtons;
+std::unique_ptr<ReactiveText::TConfig> gConfig;
+std::unique_ptr<LuaFsmInst> gDialogs;
+// A script may end the popup (KilAllMessages) from inside an event of the
+// dialog script: the instance that runs the event is kept until it returns.
+int gEventDepth = 0;
+std::vector<std::unique_ptr<LuaFsmInst>> gRetiredDialogs;
+
+void setDialogState(const std::string& state)
+{
+    if (gDialogs)
+        gDialogs->setState(state.c_str());
+}
+
+Gui::Widget* findButton(const char* id)
+{
+    return gButtons ? gButtons->getRootWidget().findChild(Gui::WidgetId(id), true) : nullptr;
+}
+
+void setButtonVisible(const char* id, bool visible)
+{
+    if (Gui::Widget* button = findButton(id))
+        button->setVisible(visible);
+}
+
+void hideButtons()
+{
+    setButtonVisible(kNextButton, false);
+    setButtonVisible(kCloseButton, false);
+}
+
+void setButtonAlpha(const std::string& id, float alpha)
+{
+    if (auto* button = dynamic_cast<Gui::RenderableWidget*>(findButton(id.c_str())))
+        button->setAlpha(alpha);
+}
+
+void stopVoice()
+{
+    TSoundPlayer::StopVoice();
+    gVoiceTimer = -1.0;
+    gVoiceStarted = false;
+}
+
+// The texture of that path bound to the sprite, when it is not bound already.
+void bindTexture(SceneObject2d& sprite, std::string& bound, const std::string& path)
+{
+    if (bound == path && sprite.hasTexture())
+        return;
+    bound = path;
+    if (TextureMan* textures = TextureMan::existing()) {
+        IntrusivePtr<TextureInst> instance(textures->loadResource(path.c_str())->createInst());
+        sprite.setTexture(instance.get());
+    }
+}
+
+// Frame 0's size of the texture, 0 x 0 when it has none.
+void textureSize(const std::string& path, float& width, float& height)
+{
+    width = height = 0.0f;
+    TextureMan* textures = TextureMan::existing();
+    Texture* texture = textures ? textures->loadResource(path.c_str()) : nullptr;
+    TextureFramePlain* frame = texture && texture->getNumFrames() > 0 ? texture->getFrame(0).asPlain() : nullptr;
+    if (frame) {
+        width = float(frame->getWidth());
+        height = float(frame->getHeight());
+    }
+}
+
+// The front text's look, from its variant as it reads now.
+void layOutFront(const TReactiveTextEntry& front, const TVariant& variant)
+{
+    if (!gScene)
+        return;
+    bindTexture(*gFrame, gFrameTexture, front.background);
+    gFrame->setPosition(float(variant.x), float(variant.y), 0.0f);
+    if (!variant.avatar.empty()) {
+        bindTexture(*gPortrait, gPortraitTexture, variant.avatar);
+        gPortrait->setPosition(float(variant.avatarX), float(variant.avatarY), 0.0f);
+        gPortrait->setVisible(true);
+    } else {
+        gPortrait->setVisible(false);
+    }
+    Font* font = nullptr;
+    if (FontMan* fonts = FontMan::existing())
+        font = fonts->loadResource(TFonts::GetFontPath(variant.font.c_str()));
+    if (font && gText->getFont() != font)
+        gText->setFont(font);
+    const float ascender = font ? font->getAscender() : 0.0f;
+    gText->setPosition(float(variant.marginLeft), ascender + 0.5f + float(variant.marginTop), -0.1f);
+    const std::string key = PhysFsExt::ucs2ToUtf8(front.key.c_str());
+    const std::string text = StringBase::existing() ? StringBase::instance()->getString(Name<StringBase>(key)) : "";
+    gText->setText(PhysFsExt::utf8ToUcs2(text.c_str()), TFonts::GetFontColor(variant.font.c_str()));
+    if (variant.centred)
+        gText->setAlign(TAH_Center, TAV_Center);
+    else
+        gText->setAlign(TAH_Left, TAV_Top);
+    float width = 0.0f;
+    float height = 0.0f;
+    textureSize(front.background, width, height);
+    gText->setWidth(width - float(variant.marginLeft + variant.marginRight));
+    gText->setHeight(height - float(variant.marginTop + variant.marginBottom));
+}
+
+// The front text leaves the queue before its event is sent: the script may
+// queue or drop texts from its handler.
+TReactiveTextEntry popFront()
+{
+    TReactiveTextEntry front = std::move(gQueue.front());
+    gQueue.pop_front();
+    return front;
+}
+
+}  // namespace
+
+namespace TReactiveText {
+
+void SendDialogFinished()
+{
+    if (!gDialogs)
+        return;
+    LuaFsmInst* dialogs = gDialogs.get();
+    ++gEventDepth;
+    dialogs->executeEvent("onDialogFinished", LuaEventArgs::quote("").c_str());
+    if (--gEventDepth == 0)
+        gRetiredDialogs.clear();
+}
+
+void Initialize()
+{
+    if (gEventDepth > 0 && gDialogs)
+        gRetiredDialogs.push_back(std::move(gDialogs));
+    gDialogs.reset();
+    const std::string script = std::string(TSystemSettings::GetEpisodeFolderName()) + "/dialogs";
+    if (LuaFsmMan* scripts = LuaFsmMan::existing()) {
+        if (LuaFsm* fsm = scripts->loadResource(script.c_str())) {
+            gDialogs.reset(fsm->createInst());
+            gDialogs->setState("defaultState");
+        }
+    }
+    gConfig = std::make_unique<ReactiveText::TConfig>();
+
+    gScene.reset();
+    gFrameTexture.clear();
+    gPortraitTexture.clear();
+    if (gRenderWnd) {
+        gScene = std::make_unique<Scene2d>(*gRenderWnd, "scene_reactive_text", true);
+        gFrame = SceneObject2d::create(gScene.get(), Name<SceneNode>("bg_reactive_text"));
+        gScene->getRoot()->attachChild(gFrame);
+        gPortrait = SceneObject2d::create(gScene.get(), Name<SceneNode>(""));
+        gScene->getRoot()->attachChild(gPortrait);
+        gText = SceneText::create(gScene.get(), Name<SceneNode>("reactive_text"));
+        gFrame->attachChild(gText);
+        gFrame->setOpacityRecursive(0.0f);
+        gPortrait->setOpacityRecursive(0.0f);
+    }
+    gAlpha = 0.0f;
+    gFadeSpeed = 0.0f;
+    gFrontClosesByClick = false;
+    gPendingClick = false;
+    gBlocking = false;
+
+    gButtons.reset();
+    if (gRenderWnd) {
+        gButtons.reset(Gui::GuiManager::loadLayout(*gRenderWnd, "reactive_text_buttons", "GUI/ReactiveText/buttons.gui"));
+        for (const char* id : {kNextButton, kCloseButton})
+            gButtons->attachWidgetCallback(
+                Gui::WidgetId(id), new Gui::WidgetClickReaction([] { gDialogButtonClicked = true; }), true);
+        hideButtons();
+    }
+    gVoiceTimer = -1.0;
+    gDialogButtonClicked = false;
+    gPopupVisible = false;
+}
+
+void Shutdown()
+{
+    while (!gQueue.empty()) {
+        const TReactiveTextEntry front = popFront();
+        setDialogState(front.state);
+        SendDialogFinished();
+    }
+    if (gEventDepth > 0 && gDialogs)
+        gRetiredDialogs.push_back(std::move(gDialogs));
+    gDialogs.reset();
+    stopVoice();
+    hideButtons();
+    gFrame = nullptr;
+    gPortrait = nullptr;
+    gText = nullptr;
+    gScene.reset();
+    gButtons.reset();
+    gConfig.reset();
+    gPopupVisible = false;
+}
+
+void RemoveAll()
+{
+    Shutdown();
+    Initialize();
+}
+
+void Render()
+{
+    if (!gScene)
+        return;
+    RenderSystem::instance()->clear(kClearDepth, 0, 0.0f);
+    gScene->render();
+    if (gButtons)
+        gButtons->render();
+}
+
+void SetInput(int32_t kind, int32_t x, int32_t y)
+{
+    gInputKind = kind;
+    gInputX = x;
+    gInputY = y;
+}
+
+void SetClick(int32_t x, int32_t y)
+{
+    gPendingClick = true;
+    gClickX = x;
+    gClickY = y;
+}
+
+void Show(const char* textKey, const char* variantName, const char* voiceKey, const char* scriptState,
+          double seconds, int32_t)
+{
+    TReactiveTextEntry entry;
+    entry.key = PhysFsExt::utf8ToUcs2(textKey ? textKey : "");
+    entry.variant = gConfig ? gConfig->FindVariant(variantName) : nullptr;
+    entry.state = scriptState && *scriptState ? scriptState : "defaultState";
+    const double variantTime = entry.variant ? entry.variant->showTime : 0.0;
+    entry.remaining = seconds > 0.0 ? std::max(seconds, variantTime) : variantTime;
+    if (gIsSoundEnabled) {
+        entry.voice = voiceKey ? voiceKey : "";
+    } else {
+        entry.remaining = kSilentShowTime;
+    }
+    if (!entry.variant) {
+        LOG_MESSAGE(3, "TReactiveText::Show(): text \"%s\" has no variant \"%s\"; dropped", textKey ? textKey : "",
+                    variantName ? variantName : "");
+        return;
+    }
+    entry.background = entry.variant->background;
+    if (!gQueue.empty()) {
+        const TVariant* shown = gQueue.front().variant;
+        if (shown != entry.variant)
+            gAlpha = 0.0f;
+        if (!(shown && shown->stackable && entry.variant->stackable)) {
+            gQueue.clear();
+            stopVoice();
+        }
+    }
+    if (entry.variant->blocksInput) {
+        THudView::SlideInventoryClosed();
+        gInventoryReopened = false;
+    }
+    gQueue.push_back(std::move(entry));
+    Update(0.0);
+}
+
+void UpdateQueue(double dt)
+{
+    while (!gQueue.empty()) {
+        TReactiveTextEntry& front = gQueue.front();
+        gButtonName.clear();
+        if (front.variant && front.variant->stackable)
+            gButtonName = gQueue.size() >= 2 ? kNextButton : kCloseButton;
+        setDialogState(front.state);
+        if (!front.variant || front.remaining <= 0.0) {
+            gQueue.pop_front();
+            gPopupVisible = true;
+            gVoiceTimer = -1.0;
+            continue;
+        }
+        if (!front.voice.empty() && TSystemSettings::GetUseVoice()) {
+            if (gVoiceTimer == -1.0)
+                break;
+            gVoiceTimer -= dt;
+            if (TSoundPlayer::IsVoiceFinished() && gVoiceTimer <= 0.0) {
+                gQueue.pop_front();
+                TSoundPlayer::ResetVoiceFinished();
+                gVoiceTimer = -1.0;
+                gVoiceStarted = false;
+                SendDialogFinished();
+            }
+            break;
+        }
+        front.remaining -= dt;
+        dt = 0.0;
+        if (front.remaining > 0.0)
+            break;
+        gQueue.pop_front();
+        gPopupVisible = true;
+        gVoiceTimer = -1.0;
+        SendDialogFinished();
+    }
+    if (!gQueue.empty() && gQueue.front().variant)
+        gFrontClosesByClick = gQueue.front().variant->closeByClick;
+}
+
+bool ProcessInput()
+{
+    if (!gPendingClick)
+        return false;
+    bool answer = false;
+    if ((TInputListener::WasLeftButtonReleased() && !gQueue.empty()) || gAlpha > 0.0f) {
+        bool handle = true;
+        const bool onFrame = gFrame && gFrame->hitTest(float(gClickX), float(gClickY));
+        if (!onFrame && !gDialogButtonClicked) {
+            const int32_t state = TCorvelGame::Instance().GetModel().GetCurrentState();
+            if (TInteractiveObjectsView::GetObjectNameAt(GameState::None, gClickX, gClickY) ||
+                state == GameState::Minigame || state == GameState::HiddenObjectsScene)
+                handle = false;
+        }
+        if (handle) {
+            if (gFrontClosesByClick) {
+                if (!gQueue.empty()) {
+                    gQueue.front().remaining = 0.0;
+                    SendDialogFinished();
+                    hideButtons();
+                    UpdateQueue(0.0);
+                }
+                if (gQueue.empty()) {
+                    gAlpha = 0.0f;
+                    gPopupVisible = false;
+                    SendDialogFinished();
+                    hideButtons();
+                }
+                if (TSystemSettings::GetUseVoice())
+                    stopVoice();
+            }
+            gDialogButtonClicked = false;
+            TInputListener::ResetLeftButtonReleased();
+            TInputListener::ResetFrameInput();
+            answer = true;
+        }
+    }
+    if (gBlocking) {
+        TInputListener::ResetFrameInput();
+        answer = true;
+    }
+    gPendingClick = false;
+    return answer;
+}
+
+bool Update(double dt)
+{
+    if (gButtons) {
+        gButtons->update(dt);
+        gButtons->onMouseEvent(gInputKind, gInputX, gInputY, 0);
+    }
+    // An event reaches the buttons once; later frames see a plain pointer
+    // position until the controller gives the next event.
+    gInputKind = kNoPointerEvent;
+    UpdateQueue(dt);
+    if (!gIsEngineRunning) {
+        // A text the queue step dropped at once leaves nothing to complete.
+        if (gQueue.empty())
+            return false;
+        const TReactiveTextEntry front = popFront();
+        LOG_MESSAGE(3, "TReactiveText::Update() show reactive text when engine is dead: type = \"%s\"",
+                    front.variant ? front.variant->name.c_str() : "");
+        setDialogState(front.state);
+        LOG_MESSAGE(3, "TReactiveText::Update() reactive text script: \"%s\"", front.state.c_str());
+        SendDialogFinished();
+        return false;
+    }
+    const bool answer = ProcessInput();
+    if (!gQueue.empty() && gQueue.front().variant) {
+        const TReactiveTextEntry& front = gQueue.front();
+        const TVariant& variant = *front.variant;
+        const bool voiced = !front.voice.empty() && TSystemSettings::GetUseVoice();
+        if (voiced && gVoiceTimer == -1.0)
+            gVoiceTimer = gIsSoundEnabled ? kVoiceMinimum : kSilentShowTime;
+        if (gBlocking && !variant.blocksInput) {
+            gInventoryReopened = true;
+            THudView::SlideInventoryOpen();
+        }
+        gBlocking = variant.blocksInput;
+        if (!gButtonName.empty()) {
+            gButtonX = variant.buttonX;
+            gButtonY = variant.buttonY;
+            setButtonVisible(gButtonName == kNextButton ? kCloseButton : kNextButton, false);
+            if (Gui::Widget* button = findButton(gButtonName.c_str())) {
+                button->setPosition(gButtonX, gButtonY);
+                button->setVisible(true);
+            }
+        } else {
+            hideButtons();
+        }
+        if (voiced && !gVoiceStarted) {
+            TSoundPlayer::PlayVoice(front.voice.c_str());
+            gVoiceStarted = true;
+        }
+        layOutFront(front, variant);
+        gFadeSpeed = variant.fadeSpeed;
+        gAlpha = std::min(gAlpha + gFadeSpeed * float(dt), 1.0f);
+        if (!gButtonName.empty())
+            setButtonAlpha(gButtonName, gAlpha);
+    } else {
+        if (gBlocking && !gInventoryReopened) {
+            gInventoryReopened = true;
+            THudView::SlideInventoryOpen();
+        }
+        // At 0 the fade has ended too: a popup whose last fade speed was 0
+        // (or that never showed a text) is not left shown for ever.
+        gAlpha -= gFadeSpeed * float(dt);
+        if (gAlpha <= 0.0f) {
+            gAlpha = 0.0f;
+            gBlocking = false;
+            gPopupVisible = false;
+            if (!gButtonName.empty()) {
+                setButtonAlpha(gButtonName, 0.0f);
+                setButtonVisible(gButtonName.c_str(), false);
+            }
+        }
+        if (!gButtonName.empty())
+            setButtonAlpha(gButtonName, gAlpha);
+    }
+    if (gScene) {
+        gFrame->setOpacityRecursive(gAlpha);
+        gPortrait->setOpacityRecursive(gAlpha);
+        gScene->update(dt);
+    }
+    return answer;
+}
+
+void NormalReactiveTextCompleteOnCloseButton()
+{
+    LOG_MESSAGE(3, "TReactiveText::NormalReactiveTextCompleteOnCloseButton() when engine is dead");
+    while (!gQueue.empty()) {
+        const TReactiveTextEntry front = popFront();
+        LOG_MESSAGE(3, "TReactiveText::NormalReactiveTextCompleteOnCloseButton() reactive text type: \"%s\"",
+                    front.variant ? front.variant->name.c_str() : "");
+        setDialogState(front.state);
+        LOG_MESSAGE(3, "TReactiveText::NormalReactiveTextCompleteOnCloseButton() reactive text script: \"%s\"",
+                    front.state.c_str());
+        SendDialogFinished();
+    }
+}
+
+bool IsShown()
+{
+    return !gQueue.empty() || gPopupVisible;
+}
+
+int32_t GetCursorKind()
+{
+    if (gBlocking)
+        return 0;
+    if (IsShown() && gFrame) {
+        const float x = float(TCursorView::GetX());
+        const float y = float(TCursorView::GetY());
+        if (gFrame->hitTest(x, y) || (gPortrait->isVisible() && gPortrait->hitTest(x, y)))
+            return 0;
+    }
+    return GameState::None;
+}
+
+}  // namespace TReactiveText

@@ -1,0 +1,31 @@
+-- What the answers of the message boxes do.  Each state is a box type; a
+-- button sends "onClose", "onSkip", "onApply" or "onPublish" with one empty
+-- text, after the box is hidden and its result set (a box opened from here
+-- needs ResetLastMessageBoxResult first, but not from "onPublish").
+function ignore(value) end
+---defaultState
+function onClose(value) end
+function onSkip(value) end
+function onApply(value) end
+function onPublish(value) end
+---test
+function onApply(value)
+  ResetLastMessageBoxResult()
+  ShowText('messagebox/test/applied')
+end
+function onClose(value)
+  ResetLastMessageBoxResult()
+  ShowCorvelText('messagebox/test/closed')
+end
+function onSkip(value) end
+function onPublish(value) end
+---reward
+function onClose(value) ResetLastMessageBoxResult() end
+function onSkip(value) ResetLastMessageBoxResult() end
+function onApply(value) ResetLastMessageBoxResult() end
+function onPublish(value) end
+---round
+function onClose(value) ResetLastMessageBoxResult() end
+function onSkip(value) end
+function onApply(value) end
+function onPublish(value) end

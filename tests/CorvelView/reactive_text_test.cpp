@@ -1,0 +1,341 @@
+// Reactive texts: how long a text stays, the dialog buttons, clicks on and
+// off the popup, the texts completed after the main loop, blocking variants,
+// and the variants read again while a text shows.
+
+#include <lua.hpp>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelController/InputListener/input_listener.h"
+#include "CorvelModel/game_state.h"
+#include "CorvelView/LUA/lua_exports/lua_exports.h"
+#include "CorvelView/ReactiveText/reactive_text.h"
+#include "CorvelView/ReactiveText/reactive_text_config.h"
+#include "engine/gui/gui_manager.h"
+#include "engine/gui/widget.h"
+#include "engine/resource_update_listener.h"
+#include "overlay_fixture.h"
+
+namespace {
+
+// A variant element; `extra` holds optional elements.
+std::string variant(const std::string& name, int x, int y, int showMs, bool stackable, bool closeByClick,
+                    const std::string& extra = "")
+{
+    return "<variant name=\"" + name + "\"><background src=\"frame.png\"/><position x=\"" + std::to_string(x) +
+           "\" y=\"" + std::to_string(y) +
+           "\"/><font type=\"plain\"/><text center=\"1\"/><margins left=\"8\" right=\"8\" top=\"4\" bottom=\"4\"/>"
+           "<show_time ms=\"" + std::to_string(showMs) + "\"/><stackable value=\"" + (stackable ? "1" : "0") +
+           "\"/><fade_speed alpha_per_sec=\"4\"/><close_by_click value=\"" + (closeByClick ? "1" : "0") + "\"/>" +
+           extra + "</variant>";
+}
+
+std::string config(const std::string& variants)
+{
+    return "<reactive_text><variants>" + variants + "</variants></reactive_text>";
+}
+
+const std::string kFrameAt100 = variant("timed", 100, 100, 3000, false, true);
+
+class ReactiveTextTest : public OverlayFixture {
+protected:
+    void SetUp() override
+    {
+        OverlayFixture::SetUp();
+        opaquePicture("gui/reactivetext/frame.png", 200, 80);
+        opaquePicture("gui/reactivetext/face.png", 60, 60);
+        opaquePicture("gui/reactivetext/button.png", 80, 26);
+        fs.write("gui/reactivetext/config.xml",
+                 config(kFrameAt100 + variant("zero", 100, 100, 0, false, true) +
+                        variant("stack", 100, 100, 10000, true, true, "<button x=\"500\" y=\"400\"/>") +
+                        variant("sticky", 100, 100, 10000, false, false) +
+                        variant("face", 100, 100, 10000, false, true,
+                                "<avatar src=\"face.png\"/><avatar_position x=\"20\" y=\"100\"/>") +
+                        variant("block", 100, 100, 1000, false, true, "<should_block_input value=\"1\"/>")));
+        const std::string button = "<view><normal src=\"button.png\"/><hover src=\"button.png\"/>"
+                                   "<clicked src=\"button.png\"/><disabled src=\"button.png\"/></view>";
+        fs.write("gui/reactivetext/buttons.gui", "<gui><button id=\"dialog_next\">" + button +
+                                                     "</button><button id=\"dialog_close\">" + button +
+                                                     "</button></gui>");
+        recorder("episode01/dialogs.lua", {"defaultState", "a", "b"}, {"onDialogFinished"});
+        TReactiveText::Initialize();
+        clearReports();
+    }
+    void TearDown() override
+    {
+        TReactiveText::Shutdown();
+        OverlayFixture::TearDown();
+    }
+
+    // Frames of dt until the next "onDialogFinished"; the seconds it took,
+    // or -1 when none came within `limit` seconds.
+    double secondsUntilFinished(double dt = 0.1, double limit = 12.0)
+    {
+        const int before = finished();
+        for (double elapsed = dt; elapsed < limit; elapsed += dt) {
+            TReactiveText::Update(dt);
+            if (finished() > before)
+                return elapsed;
+        }
+        return -1.0;
+    }
+    // A left release at the point, as the controller passes it on.
+    bool click(int x, int y)
+    {
+        TInputListener::Instance().onLeftButtonUp(*window_, uint32_t(x), uint32_t(y));
+        TReactiveText::SetInput(1, x, y);
+        TReactiveText::SetClick(x, y);
+        const bool taken = TReactiveText::Update(0.0);
+        TInputListener::ResetFrameInput();
+        return taken;
+    }
+    int finished() const
+    {
+        int n = 0;
+        for (const std::string& report : reports())
+            n += report.find("onDialogFinished") != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(ReactiveTextTest, ShowTimesFollowTheVariantTheCallerAndTheSoundOutput)
+{
+    struct Case {
+        const char* call;
+        bool sound;
+        double seconds;  // -1: no event ever
+    };
+    const Case cases[] = {
+        {"ShowCustomDialog('zero', 't/one', 0)", true, -1.0},
+        {"ShowCustomDialog('timed', 't/one', 2)", true, 3.0},
+        {"ShowCustomDialog('timed', 't/one', 5)", true, 5.0},
+        {"ShowDialog('timed', 't/one')", true, 3.0},
+        {"ShowCustomDialog('timed', 't/one', 2, 'voice/one')", false, 5.0},
+        {"ShowDialog('zero', 't/one', 'voice/one')", false, 5.0},
+        {"ShowDialog('unknown', 't/one')", true, -1.0},
+    };
+    lua_State* L = luaL_newstate();
+    LuaExports::registerAll(L);
+    for (const Case& c : cases) {
+        clearReports();
+        gIsSoundEnabled = c.sound;
+        ASSERT_EQ(luaL_dostring(L, c.call), 0) << c.call;
+        EXPECT_NEAR(secondsUntilFinished(0.05), c.seconds, 0.051) << c.call;
+        // Shown no longer once the popup has faded out.
+        TReactiveText::Update(1.0);
+        EXPECT_FALSE(TReactiveText::IsShown()) << c.call;
+    }
+    lua_close(L);
+    EXPECT_TRUE(log.contains("TReactiveText::Show(): text \"t/one\" has no variant \"unknown\"", 3));
+}
+
+TEST_F(ReactiveTextTest, StackedTextsShowNextThenCloseAndAnotherKindEmptiesTheQueue)
+{
+    TReactiveText::Show("t/one", "stack", "", "a", 0);
+    TReactiveText::Show("t/two", "stack", "", "b", 0);
+    TReactiveText::Update(0.1);
+    Gui::Widget* next = anyWidget("dialog_next");
+    Gui::Widget* close = anyWidget("dialog_close");
+    ASSERT_TRUE(next && close);
+    EXPECT_TRUE(next->isVisible());
+    EXPECT_FALSE(close->isVisible());
+    EXPECT_EQ(next->getAbsoluteX(), 500);
+    EXPECT_EQ(next->getAbsoluteY(), 400);
+
+    // A click on the frame ends the first text in its state; the second
+    // shows the close button.
+    EXPECT_TRUE(click(150, 120));
+    TReactiveText::Update(0.1);
+    EXPECT_EQ(reports(), (std::vector<std::string>{"a onDialogFinished []"}));
+    EXPECT_FALSE(next->isVisible());
+    EXPECT_TRUE(close->isVisible());
+
+    // A text of a variant that does not stack replaces the queue without an
+    // event for the dropped text.
+    TReactiveText::Show("t/one", "timed", "", "a", 0);
+    TReactiveText::Update(0.1);
+    EXPECT_FALSE(next->isVisible());
+    EXPECT_FALSE(close->isVisible());
+    EXPECT_NEAR(secondsUntilFinished(), 2.9, 0.01);
+    EXPECT_EQ(finished(), 2);
+    EXPECT_EQ(reports().back(), "a onDialogFinished []");
+}
+
+TEST_F(ReactiveTextTest, ClosingTheLastTextByClickSendsTwoEvents)
+{
+    TReactiveText::Show("t/one", "timed", "", "b", 0);
+    TReactiveText::Update(0.1);
+    EXPECT_TRUE(click(150, 120));
+    EXPECT_EQ(reports(), (std::vector<std::string>{"b onDialogFinished []", "b onDialogFinished []"}));
+    EXPECT_FALSE(TReactiveText::IsShown());
+    // The click was taken from the frame's input.
+    EXPECT_FALSE(TInputListener::WasLeftButtonReleased());
+}
+
+TEST_F(ReactiveTextTest, ClicksOnTextsThatDoNotCloseAreSwallowedAndScenesKeepClicksOutsideTheFrame)
+{
+    TReactiveText::Show("t/one", "sticky", "", "a", 0);
+    TReactiveText::Update(0.1);
+    // On the frame and off it in a level: swallowed, the text stays.
+    EXPECT_TRUE(click(150, 120));
+    EXPECT_TRUE(click(900, 700));
+    EXPECT_TRUE(TReactiveText::IsShown());
+
+    TReactiveText::Show("t/one", "timed", "", "a", 0);
+    TReactiveText::Update(0.1);
+    for (int32_t state : {GameState::HiddenObjectsScene, GameState::Minigame}) {
+        atState(state);
+        EXPECT_FALSE(click(900, 700)) << state;
+        EXPECT_TRUE(TReactiveText::IsShown()) << state;
+    }
+    EXPECT_EQ(finished(), 0);
+    // A click on the frame still closes it there.
+    EXPECT_TRUE(click(150, 120));
+    EXPECT_EQ(finished(), 2);
+    atState(GameState::Level);
+}
+
+TEST_F(ReactiveTextTest, AfterTheMainLoopTextsCompleteAtOnceAndAnEmptyQueueSendsNothing)
+{
+    gIsEngineRunning = false;
+    TReactiveText::Show("t/one", "timed", "", "a", 0);
+    EXPECT_EQ(reports(), (std::vector<std::string>{"a onDialogFinished []"}));
+    EXPECT_TRUE(log.contains("TReactiveText::Update() show reactive text when engine is dead: type = \"timed\"", 3));
+    EXPECT_TRUE(log.contains("TReactiveText::Update() reactive text script: \"a\"", 3));
+    log.clear();
+    TReactiveText::Show("t/one", "zero", "", "a", 0);
+    EXPECT_TRUE(reports().empty());
+    EXPECT_FALSE(log.contains("engine is dead"));
+}
+
+TEST_F(ReactiveTextTest, CompletingOnTheCloseButtonSendsOneEventPerTextInItsState)
+{
+    TReactiveText::Show("t/one", "stack", "", "a", 0);
+    TReactiveText::Show("t/two", "stack", "", "b", 0);
+    TReactiveText::NormalReactiveTextCompleteOnCloseButton();
+    EXPECT_EQ(reports(), (std::vector<std::string>{"a onDialogFinished []", "b onDialogFinished []"}));
+    EXPECT_TRUE(log.contains("TReactiveText::NormalReactiveTextCompleteOnCloseButton() reactive text type: \"stack\"", 3));
+}
+
+TEST_F(ReactiveTextTest, ABlockingTextSlidesTheInventoryClosedTakesEveryClickAndOpensItAgain)
+{
+    TReactiveText::Show("t/one", "block", "", "a", 0);
+    EXPECT_TRUE(log.contains("placeholder: THudView::SlideInventoryClosed"));
+    EXPECT_FALSE(log.contains("placeholder: THudView::SlideInventoryOpen"));
+    // A click where the scene would keep it is taken all the same.
+    atState(GameState::HiddenObjectsScene);
+    EXPECT_TRUE(click(900, 700));
+    atState(GameState::Level);
+    EXPECT_EQ(TReactiveText::GetCursorKind(), 0);
+    TReactiveText::Update(1.0);
+    TReactiveText::Update(0.1);
+    EXPECT_TRUE(log.contains("placeholder: THudView::SlideInventoryOpen"));
+    EXPECT_EQ(TReactiveText::GetCursorKind(), GameState::None);
+}
+
+TEST_F(ReactiveTextTest, ShutdownCompletesTheQueueAndRemoveAllBuildsTheEmptyPopupAgain)
+{
+    TReactiveText::Show("t/one", "stack", "", "a", 0);
+    TReactiveText::Show("t/two", "stack", "", "b", 0);
+    TReactiveText::RemoveAll();
+    EXPECT_EQ(reports(), (std::vector<std::string>{"a onDialogFinished []", "b onDialogFinished []"}));
+    EXPECT_FALSE(TReactiveText::IsShown());
+    TReactiveText::Show("t/one", "timed", "", "a", 0);
+    EXPECT_TRUE(TReactiveText::IsShown());
+}
+
+TEST_F(ReactiveTextTest, AnEditedConfigurationMovesTheShownTextFromTheNextFrame)
+{
+    ResourceUpdateListener::initialize();
+    TReactiveText::Shutdown();
+    TReactiveText::Initialize();
+    TReactiveText::Show("t/one", "sticky", "", "a", 0);
+    TReactiveText::Update(0.1);
+    atState(GameState::HiddenObjectsScene);
+    ASSERT_TRUE(click(150, 120));
+    ASSERT_FALSE(click(650, 520));
+    fs.write("gui/reactivetext/config.xml", config(variant("sticky", 600, 500, 10000, false, false)));
+    fs.setModTime("gui/reactivetext/config.xml", 4102444800LL);
+    bool moved = false;
+    for (int i = 0; i < 100 && !moved; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ResourceUpdateListener::instance()->handleUpdate(0.0);
+        TReactiveText::Update(0.05);
+        moved = click(650, 520);
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_FALSE(click(150, 120));
+    EXPECT_TRUE(log.contains("ReactiveText::TConfig: \"gui/reactivetext/config.xml\" has changed, reloading!", 4));
+    atState(GameState::Level);
+    TReactiveText::Shutdown();
+    ResourceUpdateListener::shutdown();
+}
+
+// The configuration by itself.
+TEST_F(ReactiveTextTest, TheConfigurationReadsItsFieldsAndKeepsWhatAFailedReadDidNotReach)
+{
+    fs.write("gui/reactivetext/config.xml",
+             config(variant("one", 1, 2, 1500, true, false,
+                            "<avatar src=\"/pics/face.png\"/><avatar_position x=\"3\" y=\"4\"/>"
+                            "<button x=\"5\" y=\"6\"/><should_block_input value=\"1\"/>") +
+                    variant("two", 7, 8, 250, false, true)));
+    ReactiveText::TConfig variants;
+    ReactiveText::TVariant* one = variants.FindVariant("one");
+    ReactiveText::TVariant* two = variants.FindVariant("two");
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(one->background, "GUI/ReactiveText/frame.png");
+    EXPECT_EQ(one->avatar, "/pics/face.png");
+    EXPECT_EQ(std::vector<int>({one->x, one->y, one->avatarX, one->avatarY, one->buttonX, one->buttonY}),
+              std::vector<int>({1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(std::vector<int>({one->marginLeft, one->marginRight, one->marginTop, one->marginBottom}),
+              std::vector<int>({8, 8, 4, 4}));
+    EXPECT_DOUBLE_EQ(one->showTime, 1.5);
+    EXPECT_TRUE(one->stackable && !one->closeByClick && one->blocksInput && one->centred);
+    EXPECT_FLOAT_EQ(one->fadeSpeed, 4.0f);
+    EXPECT_EQ(std::vector<int>({two->avatarX, two->buttonX, two->buttonY}), std::vector<int>({0, -200, -200}));
+    EXPECT_TRUE(two->avatar.empty());
+    EXPECT_FALSE(two->blocksInput);
+
+    // Read again: "one" changes in place, "two" fails on a bad value and keeps
+    // its values, a third after it is not read; both stay listed.
+    fs.write("gui/reactivetext/config.xml",
+             config(variant("one", 11, 12, 1500, true, false) +
+                    "<variant name=\"two\"><background src=\"x.png\"/><position x=\"z\" y=\"1\"/></variant>" +
+                    variant("three", 0, 0, 0, false, false)));
+    variants.resourceChanged("GUI/ReactiveText/config.xml");
+    EXPECT_EQ(variants.FindVariant("one"), one);
+    EXPECT_EQ(one->x, 11);
+    EXPECT_TRUE(one->avatar.empty());
+    EXPECT_EQ(two->x, 7);
+    EXPECT_EQ(two->background, "GUI/ReactiveText/frame.png");
+    EXPECT_EQ(variants.FindVariant("three"), nullptr);
+    EXPECT_TRUE(log.contains("ReactiveText::TConfig: could not parse file \"GUI/ReactiveText/config.xml\": "
+                             "TiXmlExt::ValueException caught",
+                             3));
+
+    struct Case {
+        const char* text;
+        const char* line;
+    };
+    const Case failures[] = {
+        {nullptr, "ReactiveText::TConfig: could not open file \"GUI/ReactiveText/config.xml\""},
+        {"<reactive_text><variants>", "ReactiveText::TConfig: could not parse file \"GUI/ReactiveText/config.xml\": "},
+        {"<reactive_text/>", "TiXmlExt::ElementException caught"},
+    };
+    for (const Case& c : failures) {
+        log.clear();
+        if (c.text)
+            fs.write("gui/reactivetext/config.xml", c.text);
+        else
+            fs.remove("gui/reactivetext/config.xml");
+        variants.load();
+        EXPECT_TRUE(log.contains(c.line, 3)) << c.line;
+        EXPECT_EQ(variants.getVariants().size(), 2u);
+    }
+}
+
+}  // namespace
