@@ -298,6 +298,35 @@ int countPanelRim(const Picture& picture)
     return rim;
 }
 
+// Pixels of the rectangle whose colour passes the test.
+int countMatching(const Picture& picture, int x0, int y0, int width, int height,
+                  const std::function<bool(const Rgb&)>& test)
+{
+    int count = 0;
+    for (int y = y0; y < y0 + height; ++y)
+        for (int x = x0; x < x0 + width; ++x) {
+            const unsigned long rgb = picture.at(x, y);
+            count += test(Rgb{int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)});
+        }
+    return count;
+}
+
+// The keeper's welcome (content/gui/reactivetext, variant "corvel"): the deep
+// teal of its frame at (430, 84), in a strip below the text, at full opacity
+// (faded in), and the rose ring of his portrait at (344, 92).
+int countWelcomeFrame(const Picture& picture)
+{
+    return countMatching(picture, 440, 150, 280, 24, [](const Rgb& c) {
+        return c.r <= 30 && c.g >= 58 && c.g <= 106 && c.b >= 68 && c.b <= 116 && c.b > c.g;
+    });
+}
+int countWelcomePortrait(const Picture& picture)
+{
+    return countMatching(picture, 344, 92, 80, 80, [](const Rgb& c) {
+        return c.r >= 205 && c.g >= 75 && c.g <= 110 && c.b >= 120 && c.b <= 160;
+    });
+}
+
 // The bar below the panel's slider (gui/sample.xml), from (608, 492), 8
 // rows high and up to 316 wide: the golden middle rows of its stretched
 // picture, left to right from `left` to `right`.
@@ -674,6 +703,9 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     // The key is opaque, so the slider stands at its end and the bar is full.
     EXPECT_GT(countFadeBarPixels(first, 620, 900), 700) << "no full bar below the slider";
     EXPECT_GT(countButtonPixels(first, Rgb{60, 110, 200}), 180) << "the button does not show its normal picture";
+    // The keeper's welcome has faded in with his portrait beside it.
+    EXPECT_GT(countWelcomeFrame(first), 5000) << "no welcome text, or not faded in";
+    EXPECT_GT(countWelcomePortrait(first), 400) << "no portrait beside the welcome";
 
     // The feather sways and the lantern's glow breathes by their animation
     // sets: half a second later the pixels around them differ.

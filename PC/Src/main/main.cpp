@@ -13,10 +13,12 @@
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelModel/inventory_model.h"
 #include "CorvelView/Fonts/fonts.h"
+#include "CorvelView/GUI/MessageBox/message_box_view.h"
 #include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
 #include "CorvelView/Localization/localizer_string_base.h"
 #include "CorvelView/Localization/string_base.h"
+#include "CorvelView/ReactiveText/reactive_text.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
 #include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
 #include "CorvelView/LuaTimers/lua_timers.h"
@@ -24,6 +26,7 @@
 #include "CorvelView/game_globals.h"
 #include "demo_gui_stage.h"
 #include "demo_inventory_stage.h"
+#include "demo_overlays_stage.h"
 #include "demo_scene.h"
 #include "demo_script.h"
 #include "status_line_stage.h"
@@ -138,6 +141,7 @@ int main(int, char** argv)
     window->addRenderStage(new DemoGuiStage(*window, *demoScene));
     window->addRenderStage(new DemoInventoryStage(*window, *demoScene));
     window->addRenderStage(new StatusLineStage(*window));
+    window->addRenderStage(new DemoOverlaysStage(*window));
 
     for (;;) {
         const double dt = std::min(Timer::instance()->update(), 0.5);
@@ -149,6 +153,11 @@ int main(int, char** argv)
         if (VideoMan* videos = VideoMan::existing())
             videos->update(dt);
         RenderSystem::instance()->update(dt);
+    }
+    // What scripts wait for still reaches them during the exit.
+    if (TSystemSettings::GetUseSave() == 1) {
+        TReactiveText::NormalReactiveTextCompleteOnCloseButton();
+        TMessageBoxView::ExecuteMessageBoxActionOnWindowClosing();
     }
     saveGameParameters();
     // The stages hold scenes with device resources: they go before the device.
