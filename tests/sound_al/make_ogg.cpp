@@ -1,5 +1,6 @@
 // make_ogg OUT.ogg KIND: writes one of the sample sounds, synthesised here.
-// Kinds: click, menu_click, idle_click, main_menu, location_01, wind, default.
+// Kinds: click, menu_click, idle_click, main_menu, location_01, location_02,
+// wind, crickets, default.
 
 #include <algorithm>
 #include <cmath>
@@ -118,6 +119,36 @@ std::vector<float> wind(long rate, double seconds)
     return out;
 }
 
+// Crickets: short chirps of a high tone over a faint hiss, on a loop of
+// `seconds` whose last chirp ends before the loop point.
+std::vector<float> crickets(long rate, double seconds)
+{
+    const long frames = long(seconds * rate);
+    std::vector<float> stereo(size_t(2 * frames), 0.0f);
+    Noise noise;
+    for (long i = 0; i < frames; ++i) {
+        const float hiss = noise.next() * 0.01f;
+        stereo[size_t(2 * i)] = hiss;
+        stereo[size_t(2 * i + 1)] = hiss;
+    }
+    // Each chirp: three pulses of 4.4 kHz, 25 ms apart.
+    for (double start = 0.1; start + 0.3 < seconds; start += 0.55 + 0.35 * std::fabs(noise.next())) {
+        const float pan = noise.next() * 0.6f;
+        for (int pulse = 0; pulse < 3; ++pulse) {
+            const long first = long((start + 0.025 * pulse) * rate);
+            const long count = long(0.018 * rate);
+            for (long i = 0; i < count && first + i < frames; ++i) {
+                const double t = double(i) / rate;
+                const double envelope = std::sin(kPi * double(i) / count);
+                const float v = float(std::sin(2 * kPi * 4400.0 * t) * envelope * 0.25);
+                stereo[size_t(2 * (first + i))] += v * (1.0f - pan);
+                stereo[size_t(2 * (first + i) + 1)] += v * (1.0f + pan);
+            }
+        }
+    }
+    return stereo;
+}
+
 // Two soft chime notes, 20,096 frames of stereo at 22,050 Hz.
 std::vector<float> chime()
 {
@@ -158,6 +189,12 @@ int main(int argc, char** argv)
         // D minor to G: a slower walk.
         data = OggWriter::encode(arpeggios(22050, {{50, 53, 57}, {55, 59, 62}, {50, 53, 57}, {48, 52, 55}}, 0.35, 0.28f),
                                  2, 22050, 0.1f);
+    } else if (kind == "location_02") {
+        // F, B flat, C, F: a brighter evening theme.
+        data = OggWriter::encode(arpeggios(22050, {{53, 57, 60}, {58, 62, 65}, {48, 52, 55}, {53, 57, 60}}, 0.3, 0.28f),
+                                 2, 22050, 0.1f);
+    } else if (kind == "crickets") {
+        data = OggWriter::encode(crickets(22050, 6.0), 2, 22050, 0.1f);
     } else if (kind == "wind") {
         data = OggWriter::encode(wind(22050, 8.0), 2, 22050, 0.1f);
     } else if (kind == "default") {

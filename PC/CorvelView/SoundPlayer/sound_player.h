@@ -1,69 +1,154 @@
 #pragma once
-// The game's one way to make sound: music, ambience, voice and effects on
-// the six sound channels.
+// The game's one way to make sound.  Six channels, each a SoundThread with a
+// worker of its own: music (named music and the level's playlist), sfx,
+// ambient (named and level ambience), voice, tracked sfx (one effect whose
+// volume follows both the sfx and the voice setting) and logo ambient (the
+// splash screens, always at full volume).  The player keeps by name what it
+// started on them; the channels own the streams, so a stream handle is used
+// only while its channel still reports it, and every pause, unpause and
+// volume change of a stream runs under the channel's lock.
 //
-// Main thread only.
+// Main thread only.  Initialize needs the sound system; until Initialize and
+// after Shutdown every call finds no channel and plays nothing.
 
-#include <cstdint>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class SoundInst;
+class SoundStream;
+class SoundThread;
+class SoundThreadTiming;
 
 namespace TSoundPlayer {
 
-// Creates the six channels.
+// A track of the level playlist.
+struct LevelTrack {
+    std::string path;
+    // Silence after the track's end before the next one starts.
+    double silenceSeconds;
+    // Played in this round of the playlist.
+    bool played;
+};
+
+// Creates the channels in the order music, sfx, ambient, voice, tracked sfx,
+// logo ambient; the player starts unpaused with no voice and no level music.
 void Initialize();
-// Stops and joins them.
+// The same with each channel's worker clock made by makeTiming (tests drive
+// the workers by hand).
+void Initialize(const std::function<std::unique_ptr<SoundThreadTiming>()>& makeTiming);
+// Deletes the effects, frees the level music table and destroys the channels
+// in the order music, sfx, ambient, tracked sfx, logo ambient, voice (each
+// stops and joins its worker and deletes its streams); every list is emptied.
 void Shutdown();
-// Steps fades, playlists and the voice.
+
+// Once a frame with the frame time (0 in the background): the sound system's
+// refresh, new level sound after a level change, the next playlist track
+// once the silence after the last one has passed, the voice's end and pause,
+// and the release of one finished effect and of a finished tracked effect.
 void Update(double seconds);
-// Pauses everything (window in the background).
+// Pauses every stream and effect but the tracked effect; a second call does
+// nothing.  Plays started while paused start paused.
 void Pause();
-// Resumes.
+// Resumes what Pause paused; does nothing unless paused.
 void UnPause();
-// Plays an effect.
+bool IsPaused();
+
+// Plays an effect on the sfx channel while the main loop runs (a sound that
+// does not load plays the default sound); it is released by Update once it
+// has ended.
 void PlaySfx(const char* name, bool loop);
-// Stops the effects of that name.
+// Stops and deletes every effect of that name.
 void StopSfx(const char* name);
-// Plays the tracked effect.
+// Plays the one tracked effect (a tracked effect still held is stopped and
+// deleted first).
 void PlayTrackedSfx(const char* name);
-// Stops it.
+// Stops and deletes the tracked effect while it plays.
 void StopTrackedSfx();
-// Starts a voice stream.
+
+// Starts a voice unless the current one still plays.
 void PlayVoice(const char* name);
-// Stops the voice at once.
+// Stops the voice at once; the voice counts as finished.
 void StopVoice();
-// Whether the voice ended.
+// Whether the voice ended or was stopped since the last one started.
 bool IsVoiceFinished();
 // Clears that flag.
 void ResetVoiceFinished();
-// Starts a named music stream.
+
+// Starts a named music stream unless the music list holds that name already
+// (an entry stays until it is stopped, whether its stream plays or not).
 void PlayMusic(const char* name, bool loop, double fadeSeconds);
-// Stops it.
+// Stops and forgets every music entry of that name.
 void StopMusic(const char* name, double fadeSeconds);
-// Stops every music stream.
+// Stops every music entry and the level music, and empties the playlist.
 void StopAllMusic(double fadeSeconds);
-// Starts an ambient stream.
-void PlayAmbient(const char* name, bool loop, double fadeSeconds);
-// Stops that ambient stream.
-void StopAmbient(const char* name, double fadeSeconds);
-// Sets that music stream's volume, 0 to 1.
+// The stream's own volume for every playing music entry of that name (not
+// limited to 0..1); only while sound is available.
 void SetMusicTrackVolume(const char* name, float volume);
-// Stops every ambient stream.
+
+// As PlayMusic, on the ambient channel and the ambient list.
+void PlayAmbient(const char* name, bool loop, double fadeSeconds);
+// Stops and forgets every ambient entry of that name.
+void StopAmbient(const char* name, double fadeSeconds);
+// Stops every ambient entry on the ambient channel (entries of the logo
+// channel are forgotten while their streams play on) and empties the level
+// ambience.
 void StopAllAmbients(double fadeSeconds);
-// Starts a logo ambience.
+// As PlayAmbient, on the logo-ambient channel (the entry goes to the same
+// ambient list).
 void PlayAmbientLogo(const char* name, bool loop, double fadeSeconds);
-// Stops it.
+// Stops and forgets every ambient entry of that name on the logo channel.
 void StopAmbientLogo(const char* name, double fadeSeconds);
-// Starts the current level's music.
+// Plays every path of the level ambience, looped, on the ambient channel.
+void PlayAmbientList(double fadeSeconds);
+
+// Appends a track to the level playlist, not played yet.
+void AppendLevelTrack(const char* path, double silenceSeconds);
+// Appends a path to the level ambience.
+void AppendLevelAmbience(const char* path);
+// Starts a random track of the playlist that has not played in this round
+// (all count as unplayed again once every one has), unless the level music
+// still plays; the random draws are made either way.
+void PlayLevelMusic();
+// Reads the current level's music into the playlist and the level ambience,
+// then PlayLevelMusic.
 void PlayCurrentLevelMusic();
-// Restarts the level's music and ambience.
+// Fades out all music and ambience over 0.5 s and starts the current level's
+// playlist and ambience with 0.5 s fades.
 void RestoreLevelSound();
-// A channel's volume, 0 to 1.
+
+// A channel's stored master volume, 0 to 1 (0 without channels).
 float GetMusicVolume();
 float GetAmbientVolume();
+float GetSfxVolume();
 float GetVoiceVolume();
-// Sets a channel's volume.
+// Set a channel's master volume (the channel limits it to 0..1) while sound
+// is available; the sfx and the voice setter both set the tracked-sfx channel.
 void SetMusicVolume(float volume);
 void SetAmbientVolume(float volume);
 void SetSfxVolume(float volume);
 void SetVoiceVolume(float volume);
+
+// What the player holds, for the options screen's read-back and for tests.
+enum class Channel { Music, Sfx, Ambient, Voice, TrackedSfx, LogoAmbient };
+// The channel, or null without channels.
+SoundThread* GetChannel(Channel channel);
+// The handle of the first music or ambient entry of that name (null when
+// there is none or its stream was never made).
+SoundStream* FindMusic(const char* name);
+SoundStream* FindAmbient(const char* name);
+// The level music and the voice handles, null when cleared.
+SoundStream* GetLevelMusic();
+SoundStream* GetVoice();
+// The first effect of that name, the number of effects held, the tracked
+// effect.
+SoundInst* FindSfx(const char* name);
+size_t GetSfxCount();
+SoundInst* GetTrackedSfx();
+// The level playlist and the level ambience paths.
+const std::vector<LevelTrack>& GetLevelPlaylist();
+const std::vector<std::string>& GetLevelAmbience();
 
 }  // namespace TSoundPlayer

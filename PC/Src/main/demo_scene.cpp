@@ -1,7 +1,5 @@
 #include "demo_scene.h"
 
-#include "demo_sound.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -41,7 +39,6 @@ DemoSceneStage::DemoSceneStage(RenderWnd& window)
     addTexts();
     addAnimations();
     window.attachInputHandler(this, false);
-    sound_ = std::make_unique<DemoSound>();
 }
 
 DemoSceneStage::~DemoSceneStage() = default;
@@ -209,8 +206,6 @@ void DemoSceneStage::updateTexts(double dt)
 void DemoSceneStage::onLeftButtonDown(RenderWnd&, uint32_t x, uint32_t y)
 {
     SceneObject2d* picked = scene_->pick(x, y);
-    if (picked)
-        sound_->click();
     if (!picked || picked == lantern_)
         return;
     // The background stays as it is; the others toggle between dim and full.
@@ -244,7 +239,6 @@ void DemoSceneStage::render()
     updateStars();
     scene_->update(dt);
     updateTexts(dt);
-    sound_->update();
     RenderSystem::instance()->clear(kClearTarget | kClearDepth, 0xFF000000u, 1.0f);
     scene_->render();
 }

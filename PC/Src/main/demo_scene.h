@@ -2,7 +2,7 @@
 // The sample location shown until the game's own states draw: a 2D scene of
 // the window's size with a background and a few sprites from the resources,
 // drawn by a render stage that also steps the scene.  Clicking a sprite dims
-// it or brings it back, with a click sound over the menu music; whether the
+// it or brings it back (the location's script plays the click); whether the
 // candle, the key and the feather are dimmed is kept in the game parameters
 // "demo_dimmed_<sprite>" ("yes" or "no"), read when the stage is made.
 
@@ -15,8 +15,6 @@
 #include "engine/input_handler.h"
 #include "engine/render_stage.h"
 #include "math/math_types.h"
-
-class DemoSound;
 
 namespace Interp {
 class Track;
@@ -87,7 +85,6 @@ private:
     // Characters of the reveal line shown so far; -1 until its first layout.
     int revealed_ = -1;
     double revealTime_ = 0.0;
-    std::unique_ptr<DemoSound> sound_;
     std::chrono::steady_clock::time_point last_;
     double time_ = 0.0;
 

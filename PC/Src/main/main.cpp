@@ -20,6 +20,8 @@
 #include "CorvelView/Localization/string_base.h"
 #include "CorvelView/ReactiveText/reactive_text.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
+#include "CorvelView/SoundPlayer/sound_player.h"
+#include "CorvelView/SoundPlayer/sound_player_xml_parser.h"
 #include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
 #include "CorvelView/LuaTimers/lua_timers.h"
 #include "CorvelView/SystemSettings/system_settings.h"
@@ -34,6 +36,7 @@
 #include "engine/animation_set_man.h"
 #include "engine/core.h"
 #include "engine/font_man.h"
+#include "engine/input_handler.h"
 #include "engine/render_stage.h"
 #include "engine/render_system.h"
 #include "engine/resource_update_listener.h"
@@ -43,6 +46,7 @@
 #include "engine_dx/render_system_dx.h"
 #include "logger/logger.h"
 #include "platform/win32/win32.h"
+#include "sound_al/sound_system_al.h"
 #include "tinyxml_ext/tinyxml_ext.h"
 #include "video/video_man.h"
 
@@ -55,6 +59,12 @@ public:
     {
         RenderSystem::instance()->clear(kClearTarget | kClearDepth, 0xFF000000u, 1.0f);
     }
+};
+
+// Another window in front pauses the sound and stops the game's clock.
+class FocusListener : public InputHandler {
+public:
+    void onActivate(RenderWnd&, bool active) override { gIsWindowInactive = !active; }
 };
 
 // The saved game parameters, when saving is on and the save file reads (the
@@ -117,6 +127,10 @@ int main(int, char** argv)
         return 1;
     }
     FontMan::initialize();
+    // The first use of the sound system opens the device; the player's
+    // channels need it.
+    gIsSoundEnabled = SoundSystemAL::instance()->isInitialized();
+    TSoundPlayer::Initialize();
     AnimationMan::initialize();
     AnimationSetMan::initialize();
     LuaFsmMan::initialize();
@@ -128,6 +142,7 @@ int main(int, char** argv)
     RenderWnd* window = RenderSystem::instance()->getWindow(0);
     gRenderWnd = window;
     TCorvelGame::Instance().Initialize();
+    window->attachInputHandler(new FocusListener(), true);
     // What the start-up state and the view systems will read once the game
     // states run: the font table and the inventory's items.
     TFonts::Initialize();
@@ -142,6 +157,8 @@ int main(int, char** argv)
     window->addRenderStage(new DemoInventoryStage(*window, *demoScene));
     window->addRenderStage(new StatusLineStage(*window));
     window->addRenderStage(new DemoOverlaysStage(*window));
+    TSoundPlayerXmlParser::ParsePlaylistList();
+    TSoundPlayer::PlayMusic("music/main_menu", true, 1.0);
 
     for (;;) {
         const double dt = std::min(Timer::instance()->update(), 0.5);
@@ -150,8 +167,16 @@ int main(int, char** argv)
             break;
         }
         gIsEngineRunning = true;
+        // In the background the game runs on with time standing still.
+        const double gameDt = gIsWindowInactive ? 0.0 : dt;
+        if (gIsWindowInactive)
+            TSoundPlayer::Pause();
+        else
+            TSoundPlayer::UnPause();
         if (VideoMan* videos = VideoMan::existing())
-            videos->update(dt);
+            videos->update(gameDt);
+        SoundSystemAL::instance()->update();
+        TSoundPlayer::Update(gameDt);
         RenderSystem::instance()->update(dt);
     }
     // What scripts wait for still reaches them during the exit.
@@ -169,6 +194,7 @@ int main(int, char** argv)
     LuaFsmMan::shutdown();
     AnimationSetMan::shutdown();
     AnimationMan::shutdown();
+    TSoundPlayer::Shutdown();
     FontMan::shutdown();
     TFonts::Shutdown();
     StringBase::shutdown();
