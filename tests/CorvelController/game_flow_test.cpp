@@ -21,6 +21,7 @@
 #include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/GameStates/game_state_view_handlers.h"
 #include "CorvelView/LevelsXmlParser/levels_manager.h"
+#include "CorvelView/SoundPlayer/sound_player.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/game_globals.h"
 #include "test_support/log_capture.h"
@@ -147,11 +148,13 @@ TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
     EXPECT_EQ(door->IsVisible(), 0);
     EXPECT_TRUE(calledInOrder({
         "TSplashScreensXmlParser::Shutdown", "TJournalView::InitializeSystem", "TJournalView::Initialize",
-        "TSoundPlayerXmlParser::ParsePlaylistList", "TLoadingXmlParser::Initialize", "TCursorView::InitializeSystem",
+        "TLoadingXmlParser::Initialize", "TCursorView::InitializeSystem",
         "TMessageBoxView::InitializeSystem", "THiddenObjectsXmlParser::Initialize",
         "THiddenObjectsManager::Initialize", "TMiniGamesManager::Initialize", "TVideoCutSceneXmlParser::Initialize",
         "TOptionsView::Initialize", "TMapView::Initialize", "TRatView::Initialize",
         "TSecretMessageView::Load", "TSkeletonHieroglyphView::Load", "TFiveDollarBillView::Load"}));
+    // The music list was looked for (these resources have none).
+    EXPECT_TRUE(log_.contains("TSoundPlayerXmlParser: could not open file", 3));
 }
 
 TEST_F(GameFlowTest, TheShutdownStateShutsEveryViewSystemDownInOrderAndItsLeaveFreesTheModels)
@@ -179,12 +182,18 @@ TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu
 {
     useSettings("<game_settings><use_save value=\"1\"/></game_settings>");
     ASSERT_EQ(TSystemSettings::GetUseSave(), 1);
+    // The level's sound the save stops.
+    TSoundPlayer::AppendLevelTrack("music/theme", 0.0);
+    TSoundPlayer::AppendLevelAmbience("ambience/wind");
+    TSoundPlayer::ResetVoiceFinished();
     game_.GetModel().RequestState(GameState::MessageBoxSave, 0);
     frame();
     EXPECT_TRUE(log_.contains("Save time is: 0 seconds", 3));
+    EXPECT_TRUE(TSoundPlayer::GetLevelPlaylist().empty());
+    EXPECT_TRUE(TSoundPlayer::GetLevelAmbience().empty());
+    EXPECT_TRUE(TSoundPlayer::IsVoiceFinished());
     EXPECT_TRUE(calledInOrder(
         {"TMainMenuLoadingStubView::Initialize", "TMainMenuLoadingStubView::Update",
-         "TSoundPlayer::StopAllAmbients", "TSoundPlayer::StopAllMusic", "TSoundPlayer::StopVoice",
          "THiddenObjectsManager::SaveFinished",
          "THiddenObjectsManager::SaveRounds", "TJournalView::Save",
          "TInteractiveObjectsView::RestoreDraggedObjects", "TLuaTimers::SaveLuaTimers", "TTrophyRoomView::Save",
@@ -202,10 +211,11 @@ TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu
 
 TEST_F(GameFlowTest, WithoutSavingTheSaveStateOnlyLogsItsTimeAndReturnsToTheMenu)
 {
+    TSoundPlayer::ResetVoiceFinished();
     game_.GetModel().RequestState(GameState::MessageBoxSave, 0);
     frame();
     EXPECT_TRUE(log_.contains("Save time is: 0 seconds", 3));
-    EXPECT_FALSE(called("TSoundPlayer::StopVoice"));
+    EXPECT_FALSE(TSoundPlayer::IsVoiceFinished()) << "the voice was stopped";
     EXPECT_FALSE(log_.contains("##### SAVE! #####"));
     EXPECT_EQ(game_.GetModel().GetRequestedState(), GameState::MainMenu);
 }
