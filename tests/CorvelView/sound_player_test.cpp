@@ -16,6 +16,7 @@
 
 #include "CorvelView/LUA/lua_exports/lua_exports.h"
 #include "CorvelView/LevelsXmlParser/levels_manager.h"
+#include "CorvelView/LevelsXmlParser/levels_xml_parser.h"
 #include "CorvelView/SoundPlayer/sound_player.h"
 #include "CorvelView/SoundPlayer/sound_player_xml_parser.h"
 #include "CorvelView/SystemSettings/system_settings.h"
@@ -556,6 +557,78 @@ TEST_F(SoundPlayerTest, AmbienceOfTheLevelLoopsAndStopsWithTheNamedOnes)
     EXPECT_TRUE(plays(Channel::LogoAmbient, logo));
     EXPECT_EQ(TSoundPlayer::FindAmbient("ambience/logo"), nullptr);
     EXPECT_TRUE(TSoundPlayer::GetLevelAmbience().empty());
+}
+
+TEST_F(SoundPlayerTest, ALevelChangeFadesTheLastLevelsSoundOutAndTheNewOneIn)
+{
+    TSystemSettings::SetCurrentEpisode(1);
+    fs_.write("episode01/locations/locationslist.xml",
+              "<locations_list><l n=\"hall\" f=\"episode01/locations/hall.xml\"/>"
+              "<l n=\"yard\" f=\"episode01/locations/yard.xml\"/></locations_list>");
+    fs_.write("episode01/locations/hall.xml", "<level><background/></level>");
+    fs_.write("episode01/locations/yard.xml", "<level><background/></level>");
+    fs_.write("episode01/locations/musiclist.xml",
+              "<music_list><m level=\"hall\" file=\"m/hall.xml\"/><m level=\"yard\" file=\"m/yard.xml\"/>"
+              "</music_list>");
+    fs_.write("m/hall.xml", "<music><playlist><t path=\"music/hall\" silenceTime=\"1\"/></playlist>"
+                            "<ambient><a path=\"ambience/hall\"/></ambient></music>");
+    fs_.write("m/yard.xml", "<music><playlist><t path=\"music/yard\" silenceTime=\"1\"/></playlist>"
+                            "<ambient><a path=\"ambience/yard\"/></ambient></music>");
+    for (const char* name : {"music/hall", "music/yard", "ambience/hall", "ambience/yard", "music/theme"})
+        fs_.write(std::string(name) + ".ogg", toneOgg(3.0, 440.0));
+    TLevelsXmlParser::Initialize();
+    TLevelsManager::Initialize();
+    TSoundPlayerXmlParser::ParsePlaylistList();
+    EXPECT_FALSE(log_.contains("not found"));
+    TSoundPlayer::PlayMusic("music/theme", true, 0.0);
+    SoundStream* theme = TSoundPlayer::FindMusic("music/theme");
+
+    auto enter = [](int32_t level) {
+        TLevelsManager::RequestLevel(level);
+        TLevelsManager::ApplyRequestedLevel();
+    };
+    auto gainOf = [](SoundStream* stream) { return sourceFloat(sourceOf(stream), AL_GAIN); };
+    enter(0);
+    frame();
+    // The flag stays up until the next request is applied: one restart only.
+    TLevelsManager::ApplyRequestedLevel();
+    SoundStream* hallMusic = TSoundPlayer::GetLevelMusic();
+    SoundStream* hallAmbience = TSoundPlayer::FindAmbient("ambience/hall");
+    ASSERT_TRUE(plays(Channel::Music, hallMusic));
+    ASSERT_TRUE(plays(Channel::Ambient, hallAmbience));
+    EXPECT_EQ(TSoundPlayer::FindMusic("music/theme"), nullptr);
+    for (int i = 0; i < 5; ++i)
+        frame();
+    EXPECT_NEAR(gainOf(theme), 0.5f, 0.03f);
+    EXPECT_NEAR(gainOf(hallAmbience), 0.5f, 0.03f);
+    EXPECT_NEAR(gainOf(hallMusic), 0.25f, 0.03f);
+    frames(0.3);
+    EXPECT_FALSE(plays(Channel::Music, theme));
+    EXPECT_TRUE(plays(Channel::Music, hallMusic));
+
+    enter(1);
+    frame();
+    TLevelsManager::ApplyRequestedLevel();
+    SoundStream* yardMusic = TSoundPlayer::GetLevelMusic();
+    SoundStream* yardAmbience = TSoundPlayer::FindAmbient("ambience/yard");
+    ASSERT_TRUE(plays(Channel::Music, yardMusic));
+    ASSERT_TRUE(plays(Channel::Ambient, yardAmbience));
+    EXPECT_EQ(TSoundPlayer::FindAmbient("ambience/hall"), nullptr);
+    ASSERT_EQ(TSoundPlayer::GetLevelPlaylist().size(), 1u);
+    EXPECT_EQ(TSoundPlayer::GetLevelPlaylist()[0].path, "music/yard");
+    EXPECT_EQ(TSoundPlayer::GetLevelAmbience(), std::vector<std::string>{"ambience/yard"});
+    for (int i = 0; i < 5; ++i)
+        frame();
+    EXPECT_NEAR(gainOf(hallAmbience), 0.5f, 0.03f);
+    EXPECT_NEAR(gainOf(yardAmbience), 0.5f, 0.03f);
+    frames(0.3);
+    EXPECT_FALSE(plays(Channel::Music, hallMusic));
+    EXPECT_FALSE(plays(Channel::Ambient, hallAmbience));
+    EXPECT_GT(peakOf(frame()), 1000);
+
+    TSoundPlayerXmlParser::Free();
+    TLevelsXmlParser::FreeLocationsXmlFileTexts();
+    TLevelsManager::Shutdown();
 }
 
 TEST(SoundPlayerXmlParserTest, LevelMusicAppendsWhatReadsBeforeAFault)

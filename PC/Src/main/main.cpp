@@ -23,6 +23,8 @@
 #include "CorvelView/SoundPlayer/sound_player.h"
 #include "CorvelView/SoundPlayer/sound_player_xml_parser.h"
 #include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
+#include "CorvelView/LevelsXmlParser/levels_manager.h"
+#include "CorvelView/LevelsXmlParser/levels_xml_parser.h"
 #include "CorvelView/LuaTimers/lua_timers.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/game_globals.h"
@@ -157,8 +159,12 @@ int main(int, char** argv)
     window->addRenderStage(new DemoInventoryStage(*window, *demoScene));
     window->addRenderStage(new StatusLineStage(*window));
     window->addRenderStage(new DemoOverlaysStage(*window));
+    // The episode's levels and their music; the first level is entered, so
+    // the first update starts its music and ambience.
+    TLevelsXmlParser::Initialize();
+    TLevelsManager::Initialize();
     TSoundPlayerXmlParser::ParsePlaylistList();
-    TSoundPlayer::PlayMusic("music/main_menu", true, 1.0);
+    TLevelsManager::RequestLevel(0);
 
     for (;;) {
         const double dt = std::min(Timer::instance()->update(), 0.5);
@@ -175,6 +181,9 @@ int main(int, char** argv)
             TSoundPlayer::UnPause();
         if (VideoMan* videos = VideoMan::existing())
             videos->update(gameDt);
+        // A requested level becomes current here, as at the end of the level
+        // view's update; the sound player follows a change at once.
+        TLevelsManager::ApplyRequestedLevel();
         SoundSystemAL::instance()->update();
         TSoundPlayer::Update(gameDt);
         RenderSystem::instance()->update(dt);
@@ -195,6 +204,8 @@ int main(int, char** argv)
     AnimationSetMan::shutdown();
     AnimationMan::shutdown();
     TSoundPlayer::Shutdown();
+    TLevelsManager::Shutdown();
+    TLevelsXmlParser::FreeLocationsXmlFileTexts();
     FontMan::shutdown();
     TFonts::Shutdown();
     StringBase::shutdown();
