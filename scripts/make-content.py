@@ -93,6 +93,40 @@ def key(x, y):
     return (224 * shade, 178 * shade, 64 * shade, 255 * soft(d))
 
 
+def dimmed(picture, alpha):
+    def pixel(x, y):
+        r, g, b, a = picture(x, y)
+        return (r, g, b, a * alpha)
+    return pixel
+
+
+def key_over(x, y):
+    # the key lit up under the pointer: paler brass
+    r, g, b, a = key(x, y)
+    return (min(255, r + 30), min(255, g + 50), min(255, b + 110), a)
+
+
+def lantern_dim(x, y):
+    # the lantern gone out: no glow, a dark pane
+    cx = 48.0
+    colour = (0, 0, 0, 0)
+    body = max(abs(x - cx) - 22, abs(y - 72) - 34)
+    if body < 1:
+        pane = max(abs(x - cx) - 15, abs(y - 72) - 26)
+        inside = (40, 36, 44) if pane < 0 else (70, 52, 40)
+        colour = mix(colour, inside + (255,), soft(body))
+    ring = abs(math.hypot(x - cx, y - 30) - 14) - 3
+    if y < 38:
+        colour = mix(colour, (70, 52, 40, 255), soft(ring))
+    return colour
+
+
+def lantern_mask(x, y):
+    # where the lantern takes clicks: its body only, not its glow
+    body = max(abs(x - 48.0) - 22, abs(y - 72) - 34)
+    return (255, 255, 255, 255 if body < 0 else 0)
+
+
 def feather(x, y):
     # an ellipse leaning along the diagonal with a dark quill
     u = (x - 30) * 0.8 + (y - 60) * 0.6
@@ -116,6 +150,12 @@ def candle(flame_height):
         flame = mix((255, 250, 200), (255, 140, 30), max(0.0, min(1.0, fy * 0.5 + 0.5)))
         return mix(colour, flame + (255,), soft(d * 5.0))
     return pixel
+
+
+def candle_out(x, y):
+    # the candle of the shortest flame, blown out: wax only
+    wax = max(abs(x - 16) - 8, abs(y - 36) - 18)
+    return mix((0, 0, 0, 0), (236, 226, 200, 255), soft(wax)) if wax < 1 else (0, 0, 0, 0)
 
 
 def star(x, y):
@@ -292,6 +332,12 @@ def main():
     write_png("demo/lantern.png", 96, 112, lantern)
     write_png("demo/key.png", 96, 40, key)
     write_png("demo/feather.png", 60, 120, feather)
+    # The looks of the sample location's objects beside the plain pictures.
+    write_png("demo/key_over.png", 96, 40, key_over)
+    write_png("demo/key_dim.png", 96, 40, dimmed(key, 0.35))
+    write_png("demo/lantern_dim.png", 96, 112, lantern_dim)
+    write_png("demo/lantern_mask.png", 96, 112, lantern_mask)
+    write_png("demo/candle_out.png", 32, 54, candle_out)
     for i, flame in enumerate((14, 20, 26)):
         write_png("demo/candle_%d.png" % i, 32, 40 + flame, candle(flame))
     with open(os.path.join(ROOT, "demo/candle.ifl"), "w") as f:

@@ -1,10 +1,7 @@
--- The sample location's script.  Every click on a picture clicks; a click on
--- the feather asks the episode's timers script to dim the lantern one second
--- later.
+-- The sample location's script.  Every click on the location's own picture
+-- clicks; its objects (key, feather, candle, lantern) have scripts of their
+-- own.
 ---demo
 function onLMouseUp(object, x, y)
   PlaySfx('sfx/sfx_button_click')
-  if object == 'feather' then
-    CallLuaFunctionWithDelay('dimLantern', 1)
-  end
 end

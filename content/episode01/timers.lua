@@ -3,4 +3,5 @@
 ---Timers
 function dimLantern()
   SetParameter('lantern', 'dim')
+  GoToState('lantern', 'dim')
 end

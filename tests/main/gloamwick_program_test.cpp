@@ -450,8 +450,24 @@ bool isBrass(unsigned long rgb)
     return r >= 170 && g >= 110 && b <= 110 && r >= g + 25 && g >= b + 40;
 }
 
-// Where the key swells and bobs.
+// The key's look under the pointer: paler, bluish brass.
+bool isPaleBrass(unsigned long rgb)
+{
+    const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+    return r >= 200 && g >= 150 && b >= 120 && r >= b + 40;
+}
+
+// Around the key.
 constexpr int kKeyLeft = 390, kKeyTop = 600, kKeyWidth = 160, kKeyHeight = 110;
+
+int palePixels(const Picture& picture)
+{
+    int count = 0;
+    for (int y = kKeyTop; y < kKeyTop + kKeyHeight; ++y)
+        for (int x = kKeyLeft; x < kKeyLeft + kKeyWidth; ++x)
+            count += isPaleBrass(picture.at(x, y));
+    return count;
+}
 
 int brassPixels(const Picture& picture)
 {
@@ -715,13 +731,24 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     EXPECT_GT(countChanged(first, second, 740, 440, 160, 160), 50) << "the feather does not move";
     EXPECT_GT(countChanged(first, second, 150, 420, 120, 130), 50) << "the lantern's glow does not change";
 
-    // A click on the key dims it (the pointer then leaves, with its trail).
-    // The key bobs by more than its shaft is thick, so on a slow machine it
-    // may have moved from the point read back: a click that found it gone
-    // is tried again where it is now.
+    // The key is an object of the location: under the pointer it shows its
+    // over look.
     const int brass = brassPixels(second);
     EXPECT_GT(brass, 300) << "no key on the grass";
+    EXPECT_EQ(palePixels(second), 0) << "the key lit up with the pointer away";
     EXPECT_EQ(itemRimPixels(second), 0) << "an item in the inventory before any click";
+    const std::pair<int, int> keyAt = keyPoint(second);
+    ASSERT_GE(keyAt.first, 0);
+    ASSERT_TRUE(xdotool(window, {std::to_string(keyAt.first), std::to_string(keyAt.second)}));
+    const auto overDeadline = Clock::now() + std::chrono::seconds(20);
+    int pale = 0;
+    while ((pale = palePixels(readWindow(display, window))) <= 150 && Clock::now() < overDeadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_GT(pale, 150) << "the key does not show its over look under the pointer";
+
+    // A click on the key takes it and dims it (the pointer then leaves, with
+    // its trail): its dimmed look fades in.  A click that found it still
+    // bright is tried again.
     Picture dimmed = second;
     for (int attempt = 0; attempt < 5 && brassPixels(dimmed) >= brass / 4; ++attempt) {
         const std::pair<int, int> key = keyPoint(dimmed);
@@ -733,6 +760,7 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
         ASSERT_EQ(dimmed.width, 1024);
     }
     EXPECT_LT(brassPixels(dimmed), brass / 4) << "the clicked key is not dimmed";
+    EXPECT_LT(palePixels(dimmed), 20) << "the clicked key still shows its over look";
     // The click that dimmed the key put it into the inventory: its picture,
     // framed by its rim, shows in the strip's first slot.
     EXPECT_GT(itemRimPixels(dimmed), 100) << "no key in the inventory strip";

@@ -12,7 +12,9 @@
 
 #include <cstdint>
 
+class Scene2d;
 class TInteractiveObjectModel;
+class TInteractiveObjectView;
 struct TInteractiveObjectLook;
 
 namespace TInteractiveObjectsView {
@@ -78,5 +80,10 @@ void SetObjectMask(int32_t slot, int32_t x, int32_t y, int32_t z, const char* te
                    int32_t vSmellSpot);
 // Adds a particle effect to a state's sprite (after its normal look).
 void AddObjectParticleEffect(int32_t slot, int32_t stateIndex, const char* file, double startOffset);
+
+// The objects' scene, null outside Initialize..Shutdown.
+Scene2d* GetScene();
+// A slot, for reading (0 for a slot outside 0..149).
+const TInteractiveObjectView& GetSlot(int32_t slot);
 
 }  // namespace TInteractiveObjectsView

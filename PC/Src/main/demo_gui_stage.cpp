@@ -56,7 +56,7 @@ DemoGuiStage::DemoGuiStage(RenderWnd& window, DemoSceneStage& scene)
                              }),
                              true);
     gui.attachWidgetCallback(Gui::WidgetId("name"), react<Gui::WidgetChangedReaction>([this] { greet(); }), true);
-    gui.attachWidgetCallback(Gui::WidgetId("fade"), react<Gui::WidgetChangedReaction>([this] { fadeKey(); }), true);
+    gui.attachWidgetCallback(Gui::WidgetId("fade"), react<Gui::WidgetChangedReaction>([this] { fadeStars(); }), true);
     gui.attachCallback(new ReloadReaction<std::function<void()>>([this] { showSceneState(); }), true);
     showSceneState();
 }
@@ -65,10 +65,10 @@ void DemoGuiStage::showSceneState()
 {
     if (auto* box = dynamic_cast<Gui::CheckBox*>(gui_->getRootWidget().findChild(Gui::WidgetId("sparks"), false)))
         box->setChecked(scene_.areSparksEnabled());
-    // The knob stands where the key's opacity is (a dimmed key starts dimmed).
+    // The knob stands where the stars' fade is.
     auto* slider = dynamic_cast<Gui::Slider*>(gui_->getRootWidget().findChild(Gui::WidgetId("fade"), false));
-    if (slider && scene_.getKey())
-        slider->setValue(scene_.getKey()->getAlphaBase());
+    if (slider)
+        slider->setValue(scene_.getStarsFade());
     showFade();
 }
 
@@ -88,11 +88,11 @@ void DemoGuiStage::greet()
         greeting->setText(box->getText());
 }
 
-void DemoGuiStage::fadeKey()
+void DemoGuiStage::fadeStars()
 {
     auto* slider = dynamic_cast<Gui::Slider*>(gui_->getRootWidget().findChild(Gui::WidgetId("fade"), false));
-    if (slider && scene_.getKey())
-        scene_.getKey()->setAlphaBase(slider->getValue());
+    if (slider)
+        scene_.setStarsFade(slider->getValue());
     showFade();
 }
 

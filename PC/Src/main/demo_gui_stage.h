@@ -4,9 +4,9 @@
 // the scene.  Saving the layout (or a file it includes or takes a template
 // from) rebuilds it while the program runs.  The notes panel's button "hide"
 // (or its key "h") hides and shows the notes; its check box "sparks"
-// switches the candle's sparks of the scene stage; its greeting repeats what
-// is typed into its name box, and its slider sets the key's opacity, which
-// the bar below the slider shows.
+// switches the candle's sparks; its greeting repeats what is typed into its
+// name box, and its slider fades the stars, which the bar below the slider
+// shows.
 //
 // Main thread only.
 
@@ -43,13 +43,13 @@ public:
     Gui::GuiManager* getGui() const { return gui_.get(); }
 
 private:
-    // The check box shows whether the sparks fly and the slider how opaque
-    // the key is (after every reload too).
+    // The check box shows whether the sparks fly and the slider how faded
+    // the stars are (after every reload too).
     void showSceneState();
     // The name box's text into the greeting label.
     void greet();
-    // The slider's value into the key's alpha.
-    void fadeKey();
+    // The slider's value into the stars' fade.
+    void fadeStars();
     // The slider's value, 0 to 100, into the bar below it.
     void showFade();
 

@@ -1,7 +1,6 @@
 #include "demo_inventory_stage.h"
 
 #include "CorvelModel/inventory_model.h"
-#include "demo_scene.h"
 #include "demo_texts.h"
 #include "engine/render_system.h"
 #include "engine/render_wnd.h"
@@ -11,8 +10,8 @@
 #include "engine/texture.h"
 #include "engine/texture_man.h"
 
-DemoInventoryStage::DemoInventoryStage(RenderWnd& window, DemoSceneStage& location)
-    : location_(location), scene_(new Scene2d(window, "inventory", true))
+DemoInventoryStage::DemoInventoryStage(RenderWnd& window)
+    : scene_(new Scene2d(window, "inventory", true))
 {
     clickText_ = SceneText::create(scene_.get(), Name<SceneNode>("click_text"));
     clickText_->setFont(demoFont("click"));
@@ -24,17 +23,9 @@ DemoInventoryStage::DemoInventoryStage(RenderWnd& window, DemoSceneStage& locati
 
 DemoInventoryStage::~DemoInventoryStage() = default;
 
-void DemoInventoryStage::onLeftButtonDown(RenderWnd&, uint32_t x, uint32_t y)
+void DemoInventoryStage::onLeftButtonDown(RenderWnd&, uint32_t, uint32_t)
 {
     clickText_->setText(demoString("demo/click"), demoColour("click"));
-    const SceneObject2d* picked = location_.getScene()->pick(x, y);
-    if (!picked)
-        return;
-    // The location's sprites are named after the items they show.
-    const std::string name = picked->getName().getGroupName();
-    for (const char* item : {"key", "feather", "candle"})
-        if (name == item && !TInventoryModel::IsItemInInventory(item))
-            TInventoryModel::AddItemToInventory(item);
 }
 
 void DemoInventoryStage::clearStrip()

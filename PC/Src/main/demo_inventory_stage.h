@@ -1,8 +1,7 @@
 #pragma once
-// The inventory of the sample location: clicking the key, the feather or the
-// candle puts that item into the inventory model, and a strip along the
-// bottom of the window shows the inventory's pictures in slot order, each
-// with its tooltip.  Every click also shows the next of a cycle of texts under
+// The inventory of the sample location: a strip along the bottom of the
+// window shows the inventory's pictures in slot order, each with its tooltip
+// (the location's object scripts put items in).  Every click also shows the next of a cycle of texts under
 // the caption.  Texts come from the localized strings in the font table's
 // fonts, and are asked for again when the strings file is saved.
 //
@@ -16,7 +15,6 @@
 #include "engine/input_handler.h"
 #include "engine/render_stage.h"
 
-class DemoSceneStage;
 class RenderWnd;
 class Scene2d;
 class SceneObject2d;
@@ -29,15 +27,13 @@ public:
     static constexpr float kStripTop = 694.0f;
     static constexpr float kSlotStep = 150.0f;
 
-    // Picks from the location's scene, which must outlive this stage.
-    DemoInventoryStage(RenderWnd& window, DemoSceneStage& location);
+    explicit DemoInventoryStage(RenderWnd& window);
     ~DemoInventoryStage() override;
 
     // Brings the strip up to date with the inventory and draws it over the
     // stages before it.
     void render() override;
-    // A click on an item of the location takes it; any click moves the
-    // cyclic text on.
+    // Any click moves the cyclic text on.
     void onLeftButtonDown(RenderWnd& wnd, uint32_t x, uint32_t y) override;
 
 private:
@@ -51,7 +47,6 @@ private:
     void updateStrip();
     void clearStrip();
 
-    DemoSceneStage& location_;
     std::unique_ptr<Scene2d> scene_;
     SceneText* clickText_ = nullptr;
     std::vector<Slot> slots_;

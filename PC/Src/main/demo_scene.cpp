@@ -1,12 +1,12 @@
 #include "demo_scene.h"
 
+#include "demo_objects_stage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 
-#include "CorvelView/GameParameters/game_parameters.h"
-#include "engine/animation_set_man.h"
 #include "engine/material.h"
 #include "engine/render_system.h"
 #include "engine/scene_object2d.h"
@@ -27,17 +27,9 @@ DemoSceneStage::DemoSceneStage(RenderWnd& window)
 {
     SceneObject2d* background = addSprite("background", "demo/background.png", 0, 0, 100);
     background->setMaterial(MaterialMan::instance()->loadResource("materials/sprite_opaque"));
-    lantern_ = addSprite("lantern", "demo/lantern.png", 160, 430, 10);
-    candle_ = addSprite("candle", "demo/candle.ifl", 620, 560, 8);
-    key_ = addSprite("key", "demo/key.png", 420, 640, 5);
-    feather_ = addSprite("feather", "demo/feather.png", 820, 520, 0);
-    feather_->setPivot(Vector2(30.0f, 60.0f));
-    for (SceneObject2d* sprite : {candle_, key_, feather_})
-        restoreDimmed(sprite);
     addStars();
     addEffects();
     addTexts();
-    addAnimations();
     window.attachInputHandler(this, false);
 }
 
@@ -76,6 +68,13 @@ void DemoSceneStage::addStars()
     updateStars();
 }
 
+void DemoSceneStage::setStarsFade(float fade)
+{
+    starsFade_ = fade;
+    for (const Star& star : stars_)
+        star.sprite->setAlphaAddition(fade);
+}
+
 void DemoSceneStage::updateStars()
 {
     for (const Star& star : stars_)
@@ -99,24 +98,20 @@ void DemoSceneStage::addEffect(const char* name, const char* layout, const Vecto
     scene_->getRoot()->attachChild(node);
     if (std::string(name) == "trail")
         trail_ = node;
-    if (std::string(name) == "sparks")
-        sparks_ = node;
 }
 
 void DemoSceneStage::setSparksEnabled(bool enabled)
 {
     sparksEnabled_ = enabled;
-    if (sparks_)
-        ParticleMesh::setGeneratorsEnabled(sparks_, enabled);
+    DemoObjectsStage::setCandleSparksEnabled(enabled);
 }
 
 void DemoSceneStage::addEffects()
 {
-    // Dust drifts over the whole picture from the first frame on; sparks fly
-    // from the candle's flame; the lantern glows; a trail follows the pointer.
+    // Dust drifts over the whole picture from the first frame on; a trail
+    // follows the pointer.  The candle's sparks and the lantern's glow are
+    // effects of those objects (DemoObjectsStage).
     addEffect("dust", "particles/dust.psysl", Vector3(512.0f, 384.0f, 60.0f), 2.0);
-    addEffect("sparks", "particles/sparks.psysl", Vector3(636.0f, 566.0f, 7.0f), 0.0);
-    addEffect("glow", "particles/glow.psysl", Vector3(208.0f, 502.0f, 9.0f), 0.0);
     addEffect("trail", "particles/trail.psysl", Vector3(512.0f, 384.0f, 1.0f), 0.0);
 }
 
@@ -124,30 +119,6 @@ void DemoSceneStage::onMouseMove(RenderWnd&, uint32_t x, uint32_t y)
 {
     if (trail_)
         trail_->setPosition(float(x), float(y), trail_->getPosition().z);
-}
-
-namespace {
-
-// Adds an instance of the set file to the node and plays it as the set says.
-void playSet(SceneNode* node, const char* file)
-{
-    AnimationSetMan* sets = AnimationSetMan::existing();
-    SceneNodeAnimationSet* set = sets ? sets->loadResource(file) : nullptr;
-    if (!set)
-        return;
-    node->getAnimationController().addAnimationSet(set->createInst(nullptr, false), 1.0f);
-    node->getAnimationController().playAnimationSet(set, std::nullopt, true);
-}
-
-}  // namespace
-
-void DemoSceneStage::addAnimations()
-{
-    playSet(lantern_, "anims/lantern");
-    playSet(feather_, "anims/feather");
-    playSet(key_, "anims/key");
-    playSet(key_, "anims/glint");
-    playSet(candle_, "anims/candle");
 }
 
 void DemoSceneStage::addTexts()
@@ -201,31 +172,6 @@ void DemoSceneStage::updateTexts(double dt)
         reveal_->setText(demoString("demo/reveal"), demoColour("reveal"));
         revealed_ = -1;
     }
-}
-
-void DemoSceneStage::onLeftButtonDown(RenderWnd&, uint32_t x, uint32_t y)
-{
-    SceneObject2d* picked = scene_->pick(x, y);
-    if (!picked || picked == lantern_)
-        return;
-    // The background stays as it is; the others toggle between dim and full.
-    if (picked->getPosition().z >= 100.0f)
-        return;
-    const bool dim = picked->getAlphaBase() >= 1.0f;
-    picked->setAlphaBase(dim ? kDimmedAlpha : 1.0f);
-    if (picked == candle_ || picked == key_ || picked == feather_)
-        TGameParameters::SetParameter(dimmedParameter(picked).c_str(), dim ? "yes" : "no");
-}
-
-std::string DemoSceneStage::dimmedParameter(const SceneObject2d* sprite)
-{
-    return "demo_dimmed_" + sprite->getName().getGroupName();
-}
-
-void DemoSceneStage::restoreDimmed(SceneObject2d* sprite)
-{
-    if (std::strcmp(TGameParameters::GetParameter(dimmedParameter(sprite).c_str()), "yes") == 0)
-        sprite->setAlphaBase(kDimmedAlpha);
 }
 
 void DemoSceneStage::render()

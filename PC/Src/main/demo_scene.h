@@ -1,10 +1,9 @@
 #pragma once
 // The sample location shown until the game's own states draw: a 2D scene of
-// the window's size with a background and a few sprites from the resources,
-// drawn by a render stage that also steps the scene.  Clicking a sprite dims
-// it or brings it back (the location's script plays the click); whether the
-// candle, the key and the feather are dimmed is kept in the game parameters
-// "demo_dimmed_<sprite>" ("yes" or "no"), read when the stage is made.
+// the window's size with a background, stars, effects and texts from the
+// resources, drawn by a render stage that also steps the scene (the
+// location's script plays the click on its picture).  The location's objects
+// (key, feather, candle, lantern) are drawn over it by DemoObjectsStage.
 
 #include <chrono>
 #include <memory>
@@ -33,8 +32,6 @@ public:
 
     // Steps the scene by the time since the previous frame, clears and draws.
     void render() override;
-    // Picks the sprite under the pointer and dims or restores it.
-    void onLeftButtonDown(RenderWnd& wnd, uint32_t x, uint32_t y) override;
     // The trail effect follows the pointer.
     void onMouseMove(RenderWnd& wnd, uint32_t x, uint32_t y) override;
 
@@ -42,14 +39,11 @@ public:
     // Starts or stops the candle's sparks (live ones fly on until they die).
     void setSparksEnabled(bool enabled);
     bool areSparksEnabled() const { return sparksEnabled_; }
-    SceneObject2d* getKey() const { return key_; }
+    // Fades the stars (1 full, 0 gone) over their twinkling.
+    void setStarsFade(float fade);
+    float getStarsFade() const { return starsFade_; }
 
 private:
-    static constexpr float kDimmedAlpha = 0.35f;
-
-    static std::string dimmedParameter(const SceneObject2d* sprite);
-    // Dims the sprite when its parameter says so.
-    static void restoreDimmed(SceneObject2d* sprite);
     SceneObject2d* addSprite(const char* name, const char* texture, float x, float y, float z);
     // Sixteen stars scattered over the sky, each twinkling at its own phase.
     void addStars();
@@ -58,10 +52,6 @@ private:
     // layout file onto a node of its own.
     void addEffects();
     void addEffect(const char* name, const char* layout, const Vector3& at, double presimulation);
-    // Plays the sample animation sets on the sprites (the lantern's glow,
-    // the feather's sway, the key's swell, bob and glint, the candle's
-    // flicker).
-    void addAnimations();
     // The title, the caption and the line revealed character by character,
     // from the localized strings in the font table's fonts.
     void addTexts();
@@ -71,13 +61,9 @@ private:
     void updateTexts(double dt);
 
     std::unique_ptr<Scene2d> scene_;
-    SceneObject2d* feather_ = nullptr;
-    SceneObject2d* lantern_ = nullptr;
     SceneNode* trail_ = nullptr;
-    SceneNode* sparks_ = nullptr;
     bool sparksEnabled_ = true;
-    SceneObject2d* key_ = nullptr;
-    SceneObject2d* candle_ = nullptr;
+    float starsFade_ = 1.0f;
     SceneText* title_ = nullptr;
     SceneText* caption_ = nullptr;
     SceneTextEx* reveal_ = nullptr;

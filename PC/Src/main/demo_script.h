@@ -1,9 +1,9 @@
 #pragma once
-// The sample location's script: a left click released over a sprite is sent
-// to "demo/demo.lua" (state "demo") as "onLMouseUp" with the sprite's name
-// and the point; every frame the delayed script calls count down, and the
-// game parameter "lantern" set to "dim" dims the lantern.  Editing the
-// script while the game runs changes what the next click does.
+// The sample location's script: a left click released over a sprite of the
+// location's picture is sent to "demo/demo.lua" (state "demo") as
+// "onLMouseUp" with the sprite's name and the point; every frame the delayed
+// script calls count down.  Editing the script while the game runs changes
+// what the next click does.
 //
 // Needs the script manager and the delayed calls set up.  Main thread only.
 
@@ -23,8 +23,7 @@ public:
     DemoScriptStage(RenderWnd& window, Scene2d& scene);
     ~DemoScriptStage() override;
 
-    // Steps the delayed calls and shows the lantern as the parameter says;
-    // draws nothing.
+    // Steps the delayed calls; draws nothing.
     void render() override;
     // Sends "onLMouseUp" for the sprite under the pointer.
     void onLeftButtonUp(RenderWnd& wnd, uint32_t x, uint32_t y) override;
@@ -33,5 +32,4 @@ private:
     Scene2d& scene_;
     std::unique_ptr<LuaFsmInst> script_;
     std::chrono::steady_clock::time_point last_;
-    bool lanternDimmed_ = false;
 };

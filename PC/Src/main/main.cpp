@@ -31,6 +31,7 @@
 #include "demo_gui_stage.h"
 #include "demo_inventory_stage.h"
 #include "demo_overlays_stage.h"
+#include "demo_objects_stage.h"
 #include "demo_scene.h"
 #include "demo_script.h"
 #include "status_line_stage.h"
@@ -154,9 +155,10 @@ int main(int, char** argv)
         TInventoryModel::Load();
     auto* demoScene = new DemoSceneStage(*window);
     window->addRenderStage(demoScene);
+    window->addRenderStage(new DemoObjectsStage(*window));
     window->addRenderStage(new DemoScriptStage(*window, *demoScene->getScene()));
     window->addRenderStage(new DemoGuiStage(*window, *demoScene));
-    window->addRenderStage(new DemoInventoryStage(*window, *demoScene));
+    window->addRenderStage(new DemoInventoryStage(*window));
     window->addRenderStage(new StatusLineStage(*window));
     window->addRenderStage(new DemoOverlaysStage(*window));
     // The episode's levels and their music; the first level is entered, so

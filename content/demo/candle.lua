@@ -1,0 +1,4 @@
+-- The candle burns with sparks until the feather blows it out; then a line
+-- under it says so.  Its states change only from the feather's script.
+---burning
+---out

@@ -1,0 +1,16 @@
+-- The brass key on the grass.  A click takes it into the inventory and dims
+-- it (the dimmed look fades in over the lying one); a click on the dimmed key
+-- brings it back.  "demo_dimmed_key" keeps which it is for the next run.
+---lying
+function onLMouseUp(object, x, y)
+  GoToState('key', 'dimmed')
+  SetParameter('demo_dimmed_key', 'yes')
+  if not HasInventoryObject('key') then
+    AddInventoryObject('key')
+  end
+end
+---dimmed
+function onLMouseUp(object, x, y)
+  GoToState('key', 'lying')
+  SetParameter('demo_dimmed_key', 'no')
+end
