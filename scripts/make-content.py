@@ -66,21 +66,27 @@ def background(x, y):
     return sky + (255,)
 
 
-def lantern(x, y):
-    cx = 48.0
-    glow = max(0.0, 1.0 - math.hypot(x - cx, y - 70) / 48.0) ** 2
-    colour = (255, 200, 90, 200 * glow)
-    # body: a rounded box with a warm pane
-    body = max(abs(x - cx) - 22, abs(y - 72) - 34)
-    if body < 1:
-        pane = max(abs(x - cx) - 15, abs(y - 72) - 26)
-        inside = (255, 214, 120) if pane < 0 else (70, 52, 40)
-        colour = mix(colour, inside + (255,), soft(body))
-    # handle: a ring above the body
-    ring = abs(math.hypot(x - cx, y - 30) - 14) - 3
-    if y < 38:
-        colour = mix(colour, (70, 52, 40, 255), soft(ring))
-    return colour
+def lantern_look(lit):
+    def pixel(x, y):
+        cx = 48.0
+        glow = max(0.0, 1.0 - math.hypot(x - cx, y - 70) / 48.0) ** 2
+        colour = (255, 200, 90, 200 * glow) if lit else (0, 0, 0, 0)
+        # body: a rounded box with a warm pane (dark when the lantern is out)
+        body = max(abs(x - cx) - 22, abs(y - 72) - 34)
+        if body < 1:
+            pane = max(abs(x - cx) - 15, abs(y - 72) - 26)
+            lit_pane = (255, 214, 120) if lit else (40, 36, 44)
+            inside = lit_pane if pane < 0 else (70, 52, 40)
+            colour = mix(colour, inside + (255,), soft(body))
+        # handle: a ring above the body
+        ring = abs(math.hypot(x - cx, y - 30) - 14) - 3
+        if y < 38:
+            colour = mix(colour, (70, 52, 40, 255), soft(ring))
+        return colour
+    return pixel
+
+
+lantern = lantern_look(True)
 
 
 def key(x, y):
@@ -104,21 +110,6 @@ def key_over(x, y):
     # the key lit up under the pointer: paler brass
     r, g, b, a = key(x, y)
     return (min(255, r + 30), min(255, g + 50), min(255, b + 110), a)
-
-
-def lantern_dim(x, y):
-    # the lantern gone out: no glow, a dark pane
-    cx = 48.0
-    colour = (0, 0, 0, 0)
-    body = max(abs(x - cx) - 22, abs(y - 72) - 34)
-    if body < 1:
-        pane = max(abs(x - cx) - 15, abs(y - 72) - 26)
-        inside = (40, 36, 44) if pane < 0 else (70, 52, 40)
-        colour = mix(colour, inside + (255,), soft(body))
-    ring = abs(math.hypot(x - cx, y - 30) - 14) - 3
-    if y < 38:
-        colour = mix(colour, (70, 52, 40, 255), soft(ring))
-    return colour
 
 
 def lantern_mask(x, y):
@@ -335,7 +326,7 @@ def main():
     # The looks of the sample location's objects beside the plain pictures.
     write_png("demo/key_over.png", 96, 40, key_over)
     write_png("demo/key_dim.png", 96, 40, dimmed(key, 0.35))
-    write_png("demo/lantern_dim.png", 96, 112, lantern_dim)
+    write_png("demo/lantern_dim.png", 96, 112, lantern_look(False))
     write_png("demo/lantern_mask.png", 96, 112, lantern_mask)
     write_png("demo/candle_out.png", 32, 54, candle_out)
     for i, flame in enumerate((14, 20, 26)):

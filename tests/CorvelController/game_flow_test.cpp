@@ -196,7 +196,7 @@ TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu
         {"TMainMenuLoadingStubView::Initialize", "TMainMenuLoadingStubView::Update",
          "THiddenObjectsManager::SaveFinished",
          "THiddenObjectsManager::SaveRounds", "TJournalView::Save",
-         "TInteractiveObjectsView::RestoreDraggedObjects", "TLuaTimers::SaveLuaTimers", "TTrophyRoomView::Save",
+         "TLuaTimers::SaveLuaTimers", "TTrophyRoomView::Save",
          "TTutorialView::Save", "TTrophyCutScenesViewerView::Save", "TSocialCardsView::Save",
          "TMapView::Save", "TSecretMessageView::DropDraggedLetter", "TSecretMessageView::SaveState",
          "TSkeletonHieroglyphView::DropDraggedSkeleton", "TSkeletonHieroglyphView::SaveState",

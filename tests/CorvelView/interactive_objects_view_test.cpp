@@ -4,11 +4,8 @@
 // hover looks, pending inventory use and particle effects.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,19 +24,11 @@
 #include "test_support/fake_texture_frames.h"
 #include "test_support/log_capture.h"
 #include "test_support/physfs_sandbox.h"
+#include "test_support/source_file.h"
 
 namespace {
 
 namespace View = TInteractiveObjectsView;
-
-std::string sourceFile(const std::string& path)
-{
-    const char* root = std::getenv("CORVEL_SOURCE_DIR");
-    std::ifstream in(std::string(root ? root : ".") + "/" + path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct PlainMaterial : Material {
     explicit PlainMaterial(const char* name) : Material(Name<Material>(name)) {}

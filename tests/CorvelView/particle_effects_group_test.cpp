@@ -3,9 +3,6 @@
 // generators together, the full group, and the start offset.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "CorvelView/ParticleEffectsGroup/particle_effects_group.h"
@@ -17,18 +14,10 @@
 #include "particle/particle_system_component.h"
 #include "test_support/log_capture.h"
 #include "test_support/physfs_sandbox.h"
+#include "test_support/source_file.h"
 #include "test_support/test_render_system.h"
 
 namespace {
-
-std::string sourceFile(const std::string& path)
-{
-    const char* root = std::getenv("CORVEL_SOURCE_DIR");
-    std::ifstream in(std::string(root ? root : ".") + "/" + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class ParticleEffectsGroupTest : public ::testing::Test {
 protected:

@@ -20,6 +20,7 @@
 #include "particles_layout/particles_layout_exporter_render.h"
 #include "test_support/log_capture.h"
 #include "test_support/physfs_sandbox.h"
+#include "test_support/source_file.h"
 #include "test_support/test_render_system.h"
 #include "tinyxml_ext/tinyxml_ext.h"
 
@@ -32,15 +33,6 @@ std::vector<std::wstring> names()
     for (auto* factory : BlockFactoryRegistrar<BlockFactory<Kind>>::instance().getFactories())
         list.push_back(factory->getName());
     return list;
-}
-
-std::string sourceFile(const std::string& path)
-{
-    const char* root = std::getenv("CORVEL_SOURCE_DIR");
-    std::ifstream in(std::string(root ? root : ".") + "/" + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::string saved(const ParticlesLayout& layout)
