@@ -14,6 +14,8 @@
 #include "CorvelModel/interactive_object_model.h"
 #include "CorvelModel/interactive_objects_model.h"
 #include "CorvelModel/placeholder_log.h"
+#include "CorvelView/InteractiveObjects/interactive_object_view.h"
+#include "CorvelView/InteractiveObjects/interactive_objects_view.h"
 #include "CorvelView/GroupsXmlParser/groups_xml_parser.h"
 #include "CorvelView/LevelsXmlParser/levels_manager.h"
 #include "CorvelView/LevelsXmlParser/levels_xml_parser.h"
@@ -34,6 +36,8 @@ protected:
     }
     void TearDown() override
     {
+        // The views let go of the models before they are freed.
+        TInteractiveObjectsView::Shutdown();
         TInteractiveObjectsModel::Free();
         TLevelsXmlParser::FreeLocationsXmlFileTexts();
         TLevelsManager::Shutdown();
@@ -220,8 +224,17 @@ TEST_F(LevelsXmlParserTest, TheViewsGetEverySlotOperationAndFaultyLooksAreLogged
     LevelFiles::writeSample(fs_, LevelFiles::kOtherNames);
     start();
     TLevelsXmlParser::InitializeLevelViewFromXml(0);
-    for (const char* operation : {"AttachObject", "SetObjectLook", "AddObjectParticleEffect", "SetObjectMask"})
-        EXPECT_TRUE(log_.contains(std::string("placeholder: TInteractiveObjectsView::") + operation, 4)) << operation;
+    // The key's slot (the level's first object) shows its model with its
+    // looks and its mask.
+    const TInteractiveObjectView& key = TInteractiveObjectsView::GetSlot(0);
+    ASSERT_NE(key.GetModel(), nullptr);
+    EXPECT_STREQ(key.GetModel()->GetName(), "key");
+    EXPECT_STREQ(key.GetLooks(0).looks[0].texturePath, "levels/key.png");
+    EXPECT_STREQ(key.GetLooks(0).looks[1].texturePath, "levels/key_over.png");
+    EXPECT_EQ(key.GetMaskLook().loaded, 1);
+    EXPECT_EQ(key.GetMaskLook().x, 100);
+    EXPECT_EQ(key.GetMaskLook().y, 300);
+    EXPECT_EQ(key.GetMaskLook().isVSmellSpot, 1);
     EXPECT_FALSE(log_.contains("TLevelsXmlParser:"));
 
     // A text whose first child is "text_font" takes only its key from it and
