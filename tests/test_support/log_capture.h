@@ -10,6 +10,9 @@
 struct LoggedLine {
     int level;
     std::string text;
+    // The reporting function as the report gave it (a full signature for
+    // LOG_MESSAGE).
+    std::string function;
 };
 
 class LogCapture : public LoggerClient {
@@ -17,10 +20,10 @@ public:
     explicit LogCapture(int maxLevel = 7) { Logger::instance().addClient(this, maxLevel); }
     ~LogCapture() override { Logger::instance().removeClient(this); }
 
-    void onMessage(int32_t level, int32_t, const char*, const char*, const char* message) override
+    void onMessage(int32_t level, int32_t, const char*, const char* function, const char* message) override
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        lines_.push_back({level, message});
+        lines_.push_back({level, message, function ? function : ""});
     }
 
     std::vector<LoggedLine> lines() const
