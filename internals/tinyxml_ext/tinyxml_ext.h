@@ -3,8 +3,9 @@
 //
 // Required attributes and children that are missing are logged at level 3
 // with the node's path and raise a TiXmlExt exception.  Attribute texts are
-// converted with boost::lexical_cast (so a bool is written 0 or 1); a text
-// that does not convert is logged and raises TiXmlExt::ValueException, which is
+// converted with boost::lexical_cast (so a bool is written 0 or 1; an
+// unsigned type refuses a minus sign and values past its range); a text that
+// does not convert is logged and raises TiXmlExt::ValueException, which is
 // both a TiXmlExt::AttributeException and a boost::bad_lexical_cast, so that the
 // loading entry points that catch TiXmlExt::Exception treat it as a failed
 // file.
@@ -14,6 +15,7 @@
 #include <boost/lexical_cast.hpp>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -69,7 +71,15 @@ namespace detail {
 
 template <class T>
 struct Convert {
-    static bool from(const char* text, T& out) { return boost::conversion::try_lexical_convert(text, out); }
+    static bool from(const char* text, T& out)
+    {
+        // boost reads "-1" as an unsigned type's largest value; a count or an
+        // index written negative is a bad value, not a huge one.
+        if constexpr (std::is_unsigned_v<T>)
+            if (text[0] == '-')
+                return false;
+        return boost::conversion::try_lexical_convert(text, out);
+    }
 };
 
 // Only "0" and "1" are booleans.

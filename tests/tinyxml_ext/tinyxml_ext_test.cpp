@@ -105,6 +105,10 @@ TEST_F(TiXmlExtTest, ValuesThatDoNotConvertAreLoggedAndThrowBothKinds)
         {"y", [&] { TiXmlExt::readAttr<bool>(root_->FirstChildElement("pos"), "y", false); }},
         {"name", [&] { TiXmlExt::readAttr<float>(logger_, "name", 0.0f); }},
         {"neg", [&] { TiXmlExt::readAttrChecked<bool>(logger_, "neg"); }},
+        // Unsigned types refuse a minus sign (never a wrapped-round value)
+        // and values past their range.
+        {"neg", [&] { TiXmlExt::readAttrChecked<unsigned int>(logger_, "neg"); }},
+        {"big", [&] { TiXmlExt::readAttrChecked<uint16_t>(logger_, "big"); }},
     };
     for (const Bad& c : cases) {
         LogCapture log;
