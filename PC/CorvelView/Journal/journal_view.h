@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct TJournalSettings;
+
 namespace TJournalView {
 
 // Nothing to build.
@@ -37,5 +39,15 @@ void ShowTutorialPage();
 void Save();
 // Writes the tutorial records.
 void SaveTutorialRecords();
+
+// The settings read from "GUI/Journal/journal_settings.xml"
+// (TJournalXmlParser::InitFromXML), kept until the next start; all 0 before
+// the first reading.
+TJournalSettings& GetSettings();
+// Left edge, bottom edge and entry step of the HUD's hint list, read by the
+// HUD each time it lays the list out.
+int32_t GetHintListLeftBottomX();
+int32_t GetHintListLeftBottomY();
+int32_t GetHintListStep();
 
 }  // namespace TJournalView
