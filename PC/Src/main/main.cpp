@@ -29,6 +29,7 @@
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/game_globals.h"
 #include "demo_gui_stage.h"
+#include "demo_hud_slots_stage.h"
 #include "demo_inventory_stage.h"
 #include "demo_overlays_stage.h"
 #include "demo_objects_stage.h"
@@ -161,6 +162,7 @@ int main(int, char** argv)
     window->addRenderStage(new DemoInventoryStage(*window));
     window->addRenderStage(new StatusLineStage(*window));
     window->addRenderStage(new DemoOverlaysStage(*window));
+    window->addRenderStage(new DemoHudSlotsStage(*window));
     // The episode's levels and their music; the first level is entered, so
     // the first update starts its music and ambience.
     TLevelsXmlParser::Initialize();
