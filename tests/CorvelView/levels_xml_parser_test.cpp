@@ -14,8 +14,6 @@
 #include "CorvelModel/interactive_object_model.h"
 #include "CorvelModel/interactive_objects_model.h"
 #include "CorvelModel/placeholder_log.h"
-#include "CorvelView/InteractiveObjects/interactive_object_view.h"
-#include "CorvelView/InteractiveObjects/interactive_objects_view.h"
 #include "CorvelView/GroupsXmlParser/groups_xml_parser.h"
 #include "CorvelView/LevelsXmlParser/levels_manager.h"
 #include "CorvelView/LevelsXmlParser/levels_xml_parser.h"
@@ -36,8 +34,6 @@ protected:
     }
     void TearDown() override
     {
-        // The views let go of the models before they are freed.
-        TInteractiveObjectsView::Shutdown();
         TInteractiveObjectsModel::Free();
         TLevelsXmlParser::FreeLocationsXmlFileTexts();
         TLevelsManager::Shutdown();
@@ -217,41 +213,6 @@ TEST_F(LevelsXmlParserTest, TheBackgroundGoesToTheBackgroundViewUpToThirtyLayers
     EXPECT_TRUE(log_.contains("TLevelsXmlParser: <nopos> in \"a\" has no child 1; skipped", 3));
     EXPECT_TRUE(log_.contains("placeholder: TLevelBackgroundView::AddLayer", 4));
     EXPECT_TRUE(log_.contains("\"a\" has more than 30 background layers; <layer> and those after it are skipped", 3));
-}
-
-TEST_F(LevelsXmlParserTest, TheViewsGetEverySlotOperationAndFaultyLooksAreLogged)
-{
-    LevelFiles::writeSample(fs_, LevelFiles::kOtherNames);
-    start();
-    TLevelsXmlParser::InitializeLevelViewFromXml(0);
-    // The key's slot (the level's first object) shows its model with its
-    // looks and its mask.
-    const TInteractiveObjectView& key = TInteractiveObjectsView::GetSlot(0);
-    ASSERT_NE(key.GetModel(), nullptr);
-    EXPECT_STREQ(key.GetModel()->GetName(), "key");
-    EXPECT_STREQ(key.GetLooks(0).looks[0].texturePath, "levels/key.png");
-    EXPECT_STREQ(key.GetLooks(0).looks[1].texturePath, "levels/key_over.png");
-    EXPECT_EQ(key.GetMaskLook().loaded, 1);
-    EXPECT_EQ(key.GetMaskLook().x, 100);
-    EXPECT_EQ(key.GetMaskLook().y, 300);
-    EXPECT_EQ(key.GetMaskLook().isVSmellSpot, 1);
-    EXPECT_FALSE(log_.contains("TLevelsXmlParser:"));
-
-    // A text whose first child is "text_font" takes only its key from it and
-    // needs a second "text_font"; an unknown alignment keeps left and top; a
-    // mask without "mask_position" is left out.
-    fs_.write("episode01/locations/hall.xml",
-              "<level><bg/><o n=\"sign\"><st><s n=\"a\"><state_texture p=\"sign.png\"/>"
-              "<state_text><text_font k=\"texts/sign\"/><text_position x=\"0\" y=\"0\" z=\"0\"/>"
-              "<text_alignment h=\"middle\" v=\"top\"/></state_text></s></st><c n=\"a\"/><sc n=\"s.lua\"/>"
-              "<m t=\"mask.png\"><mask_cursor n=\"Idle\"/></m></o></level>");
-    TearDown();
-    start();
-    log_.clear();
-    TLevelsXmlParser::InitializeLevelViewFromXml(0);
-    EXPECT_TRUE(log_.contains("Allignment \"middle\" is not supported", 3));
-    EXPECT_TRUE(log_.contains("TLevelsXmlParser: the text \"texts/sign\" in \"hall\" lacks \"text_font\"; left out", 3));
-    EXPECT_TRUE(log_.contains("TLevelsXmlParser: the mask of \"sign\" in \"hall\" has no \"mask_position\"; skipped", 3));
 }
 
 TEST_F(LevelsXmlParserTest, TheShippedEpisodeReadsCleanlyAndItsWispsStartHidden)

@@ -501,6 +501,19 @@ int brassPixels(const Picture& picture)
     return count;
 }
 
+// The cellar's wine barrel, deep magenta: no picture of the hall has it.
+int barrelPixels(const Picture& picture)
+{
+    int count = 0;
+    for (int y = 470; y < 600; ++y)
+        for (int x = 450; x < 560; ++x) {
+            const unsigned long rgb = picture.at(x, y);
+            const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+            count += r >= 140 && r >= b + 40 && b >= g + 40;
+        }
+    return count;
+}
+
 // The brass pixel deepest inside the key: the most brass around it.
 std::pair<int, int> keyPoint(const Picture& picture)
 {
@@ -849,6 +862,19 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     EXPECT_LT(brassPixels(restored), brass / 4) << "the key dimmed in the first run is not dimmed";
     EXPECT_GT(itemRimPixels(restored), 100) << "the key taken in the first run is not in the inventory";
     EXPECT_LT(lanternLight(restored), 100) << "the lantern dimmed in the first run is lit";
+
+    // The hall is level 0 of the episode's files; its door's script goes to
+    // level 1, the cellar, whose barrel then shows where the hall has none.
+    EXPECT_EQ(barrelPixels(restored), 0) << "the cellar's barrel shows in the hall";
+    ASSERT_TRUE(xdotool(window, {"80", "560", "click", "1"}));
+    const auto cellarDeadline = Clock::now() + std::chrono::seconds(20);
+    Picture cellar = readWindow(display, window);
+    while (barrelPixels(cellar) < 2000 && Clock::now() < cellarDeadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cellar = readWindow(display, window);
+    }
+    EXPECT_GT(barrelPixels(cellar), 2000) << "the door did not lead to the cellar";
+    EXPECT_GT(countChanged(restored, cellar, 20, 400, 120, 200), 2000) << "the hall's door still shows in the cellar";
     EXPECT_EQ(closeWindow(display, window, again), 0);
     XCloseDisplay(display);
 }

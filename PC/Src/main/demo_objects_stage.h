@@ -1,10 +1,12 @@
 #pragma once
-// The sample location's interactive objects: the key, the feather, the
-// candle and the lantern as the objects of level 0, with their scripts
-// ("demo/<name>.lua"), filled in code through the object view's slot
-// operations and fed the window's pointer through its input setters once a
-// frame, as the level controller will.  The key lies dimmed and the lantern
-// dark when the game parameters "demo_dimmed_key" and "lantern" say so.
+// The sample episode's levels shown through the object views: the stage reads
+// the locations list, the level files and the groups, shows the objects of
+// level 0 (the lantern, the candle, the key, the feather, the door, the bell
+// and the wisps hidden until the bell rings) and feeds the views the window's
+// pointer once a frame, as the level controller will.  When a script asks
+// for another level (the door goes to the cellar), that level's objects
+// replace them.  The key lies dimmed and the lantern dark when the game
+// parameters "demo_dimmed_key" and "lantern" say so.
 //
 // Needs the script manager and the render window.  Main thread only.
 
@@ -19,7 +21,7 @@ class RenderWnd;
 class DemoObjectsStage : public RenderStage, public InputHandler {
 public:
     explicit DemoObjectsStage(RenderWnd& window);
-    // Shuts the object views down (and frees the object tables made here).
+    // Shuts the object views down and frees the levels and their tables.
     ~DemoObjectsStage() override;
 
     // Hands the frame's pointer to the views, steps and draws them.
@@ -32,10 +34,10 @@ public:
     static void setCandleSparksEnabled(bool enabled);
 
 private:
-    void fill();
+    // Shows the objects of the current level in place of those shown.
+    void showCurrentLevel();
 
     RenderWnd& window_;
-    bool ownsModels_ = false;
     bool pressed_ = false;
     bool leftHeld_ = false;
     bool clicked_ = false;
