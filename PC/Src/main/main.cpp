@@ -185,9 +185,9 @@ int main(int, char** argv)
             TSoundPlayer::UnPause();
         if (VideoMan* videos = VideoMan::existing())
             videos->update(gameDt);
-        // A requested level becomes current here, as at the end of the level
-        // view's update; the sound player follows a change at once.
-        TLevelsManager::ApplyRequestedLevel();
+        // The objects stage applies a requested level at the end of its
+        // update, as the level view will; the changed flag it leaves stands
+        // until then, so the sound player sees the change here.
         SoundSystemAL::instance()->update();
         TSoundPlayer::Update(gameDt);
         RenderSystem::instance()->update(dt);
