@@ -163,12 +163,9 @@ int main(int, char** argv)
     window->addRenderStage(new StatusLineStage(*window));
     window->addRenderStage(new DemoOverlaysStage(*window));
     window->addRenderStage(new DemoHudSlotsStage(*window));
-    // The episode's levels and their music; the first level is entered, so
-    // the first update starts its music and ambience.
-    TLevelsXmlParser::Initialize();
-    TLevelsManager::Initialize();
+    // The levels' music. The objects stage has read the episode's levels and
+    // entered the first, so the first update starts its music and ambience.
     TSoundPlayerXmlParser::ParsePlaylistList();
-    TLevelsManager::RequestLevel(0);
 
     for (;;) {
         const double dt = std::min(Timer::instance()->update(), 0.5);
