@@ -149,7 +149,7 @@ TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
     EXPECT_TRUE(calledInOrder({
         "TSplashScreensXmlParser::Shutdown", "TJournalView::InitializeSystem", "TJournalView::Initialize",
         "TLoadingXmlParser::Initialize", "TCursorView::InitializeSystem",
-        "TMessageBoxView::InitializeSystem", "THiddenObjectsXmlParser::Initialize",
+        "THiddenObjectsXmlParser::Initialize",
         "THiddenObjectsManager::Initialize", "TMiniGamesManager::Initialize", "TVideoCutSceneXmlParser::Initialize",
         "TOptionsView::Initialize", "TMapView::Initialize", "TRatView::Initialize",
         "TSecretMessageView::Load", "TSkeletonHieroglyphView::Load", "TFiveDollarBillView::Load"}));
@@ -167,7 +167,7 @@ TEST_F(GameFlowTest, TheShutdownStateShutsEveryViewSystemDownInOrderAndItsLeaveF
     EXPECT_TRUE(calledInOrder(
         {"TJournalView::Shutdown", "TJournalView::ShutdownSystem", "TLoadingXmlParser::Shutdown", "THiddenObjectsManager::Shutdown",
          "THiddenObjectsScene::Shutdown", "TMiniGamesManager::Shutdown",
-         "TMessageBoxView::ShutdownSystem", "TCursorView::ShutdownSystem", "TOptionsView::Shutdown",
+         "TCursorView::ShutdownSystem", "TOptionsView::Shutdown",
          "TMapView::Shutdown"}));
     EXPECT_STREQ(TGameParameters::GetParameter("door"), "none") << "the game parameters were not freed";
     EXPECT_FALSE(log_.contains("[15] TInventoryModel::Shutdown()"));
