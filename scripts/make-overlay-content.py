@@ -59,7 +59,7 @@ def portrait(x, y):
 
 
 def main():
-    write_png("gui/messagebox/test_bg.png", 300, 190, card(300, 190, 14, WINE_TOP, WINE_BOTTOM, GOLD))
+    write_png("gui/messagebox/test_bg.png", 300, 150, card(300, 150, 14, WINE_TOP, WINE_BOTTOM, GOLD))
     write_png("gui/messagebox/reward_bg.png", 360, 220, card(360, 220, 18, (40, 70, 40), (20, 40, 24), GOLD))
     write_png("gui/messagebox/round_bg.png", 320, 160, card(320, 160, 18, (50, 50, 90), (28, 28, 56), GOLD))
     write_png("gui/messagebox/seal.png", 40, 40, seal)

@@ -350,6 +350,21 @@ int countHudSlotDiscs(const Picture& picture)
     return count;
 }
 
+// The message box "test" (content/gui/messagebox) at (40, 560): the wine red
+// of its card in a strip left of its seal, and the green of its Apply button
+// at (60, 662).
+int countTestBoxCard(const Picture& picture)
+{
+    return countMatching(picture, 46, 570, 8, 80, [](const Rgb& c) {
+        return c.r >= 80 && c.r <= 140 && c.g <= 40 && c.b >= 30 && c.b <= 60;
+    });
+}
+int countApplyButton(const Picture& picture)
+{
+    return countMatching(picture, 66, 666, 12, 24,
+                         [](const Rgb& c) { return c.g >= 130 && c.g >= c.r + 60 && c.b <= 120; });
+}
+
 // The bar below the panel's slider (gui/sample.xml), from (608, 492), 8
 // rows high and up to 316 wide: the golden middle rows of its stretched
 // picture, left to right from `left` to `right`.
@@ -759,6 +774,9 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     EXPECT_GT(countWelcomeFrame(first), 5000) << "no welcome text, or not faded in";
     EXPECT_GT(countWelcomePortrait(first), 400) << "no portrait beside the welcome";
     EXPECT_EQ(countHudSlotDiscs(first), 7) << "not one disc for each of the HUD's seven slots";
+    // The test box is open with its buttons.
+    EXPECT_GT(countTestBoxCard(first), 500) << "no message box";
+    EXPECT_GT(countApplyButton(first), 150) << "no Apply button on the message box";
 
     // The feather sways and the lantern's glow breathes by their animation
     // sets: half a second later the pixels around them differ.
