@@ -1,10 +1,13 @@
 // Reactive texts: how long a text stays, the dialog buttons, clicks on and
 // off the popup, the texts completed after the main loop, blocking variants,
-// and the variants read again while a text shows.
+// the variants read again while a text shows, and voiced texts whose voices
+// play through the game's sound player.
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,7 +21,9 @@
 #include "engine/gui/gui_manager.h"
 #include "engine/gui/widget.h"
 #include "engine/resource_update_listener.h"
+#include "loopback_sound_player.h"
 #include "overlay_fixture.h"
+#include "sound/sound_thread.h"
 
 namespace {
 
@@ -71,13 +76,15 @@ protected:
         OverlayFixture::TearDown();
     }
 
+    // One frame of dt for the texts.
+    virtual void step(double dt) { TReactiveText::Update(dt); }
     // Frames of dt until the next "onDialogFinished"; the seconds it took,
     // or -1 when none came within `limit` seconds.
     double secondsUntilFinished(double dt = 0.1, double limit = 12.0)
     {
         const int before = finished();
         for (double elapsed = dt; elapsed < limit; elapsed += dt) {
-            TReactiveText::Update(dt);
+            step(dt);
             if (finished() > before)
                 return elapsed;
         }
@@ -336,6 +343,93 @@ TEST_F(ReactiveTextTest, TheConfigurationReadsItsFieldsAndKeepsWhatAFailedReadDi
         EXPECT_TRUE(log.contains(c.line, 3)) << c.line;
         EXPECT_EQ(variants.getVariants().size(), 2u);
     }
+}
+
+// Voiced texts, their voices played by the game's sound player on OpenAL
+// Soft's loopback device: each frame renders the sound and updates the
+// player, then the texts.
+class VoicedReactiveTextTest : public ReactiveTextTest {
+protected:
+    void SetUp() override
+    {
+        ReactiveTextTest::SetUp();
+        sound_.start(std::make_unique<LoopbackOpener>());
+        ASSERT_TRUE(gIsSoundEnabled);
+        fs.write("voice/short.ogg", toneOgg(0.5, 440.0));
+        fs.write("voice/long.ogg", toneOgg(4.0, 330.0));
+    }
+    void TearDown() override
+    {
+        // The voice's stream reads its file: the channels go before the
+        // resources do.
+        TReactiveText::Shutdown();
+        sound_.stop();
+        ReactiveTextTest::TearDown();
+    }
+    void step(double dt) override
+    {
+        peak_ = std::max(peak_, peakOf(sound_.frame(dt)));
+        TReactiveText::Update(dt);
+    }
+    static bool voicePlays()
+    {
+        SoundStream* voice = TSoundPlayer::GetVoice();
+        return voice && TSoundPlayer::GetChannel(TSoundPlayer::Channel::Voice)->isStreamPlaying(voice);
+    }
+
+    LoopbackSoundPlayer sound_;
+    // The loudest sample rendered since the test set it to 0.
+    int peak_ = 0;
+};
+
+TEST_F(VoicedReactiveTextTest, AVoicedTextStaysUntilItsVoiceEndsAndAtLeastTwoSeconds)
+{
+    struct Case {
+        const char* voice;
+        double seconds;
+        double tolerance;  // the end of a voice is seen a frame or two late
+    };
+    // The variant's own 3 s do not count.
+    const Case cases[] = {{"voice/short", 2.0, 0.051}, {"voice/long", 4.0, 0.16}};
+    for (const Case& c : cases) {
+        clearReports();
+        peak_ = 0;
+        TReactiveText::Show("t/one", "timed", c.voice, "a", 0);
+        EXPECT_TRUE(voicePlays()) << c.voice;
+        EXPECT_NEAR(secondsUntilFinished(0.05), c.seconds, c.tolerance) << c.voice;
+        EXPECT_GT(peak_, 1000) << "the voice was not heard: " << c.voice;
+        EXPECT_EQ(reports(), (std::vector<std::string>{"a onDialogFinished []"})) << c.voice;
+        // Ended by its voice: no fade keeps it shown, and the voice's end was
+        // taken, so the next voice starts afresh.
+        EXPECT_FALSE(TReactiveText::IsShown()) << c.voice;
+        EXPECT_FALSE(TSoundPlayer::IsVoiceFinished()) << c.voice;
+        EXPECT_EQ(TSoundPlayer::GetVoice(), nullptr) << c.voice;
+    }
+}
+
+TEST_F(VoicedReactiveTextTest, ClosingAVoicedTextByClickCutsItsVoiceAndTheNextTextSpeaks)
+{
+    TReactiveText::Show("t/one", "stack", "voice/long", "a", 0);
+    TReactiveText::Show("t/two", "stack", "voice/short", "b", 0);
+    for (int i = 0; i < 10; ++i)
+        step(0.05);
+    ASSERT_TRUE(voicePlays());
+    EXPECT_TRUE(click(150, 120));
+    EXPECT_EQ(reports(), (std::vector<std::string>{"a onDialogFinished []"}));
+    // Had the long voice played on, the second text would wait for its end.
+    EXPECT_TRUE(voicePlays());
+    EXPECT_NEAR(secondsUntilFinished(0.05), 2.0, 0.051);
+    EXPECT_EQ(reports().back(), "b onDialogFinished []");
+}
+
+TEST_F(VoicedReactiveTextTest, WithVoicesOffAVoicedTextIsTimedAndSilent)
+{
+    readSettingsFile("<game_settings><use_voice value=\"0\"/><current_episode value=\"1\"/></game_settings>");
+    TReactiveText::Show("t/one", "timed", "voice/long", "a", 0);
+    EXPECT_NEAR(secondsUntilFinished(0.05), 3.0, 0.051);
+    EXPECT_EQ(TSoundPlayer::GetVoice(), nullptr);
+    // The mixer's dither at the most.
+    EXPECT_LT(peak_, 50);
 }
 
 }  // namespace

@@ -1,16 +1,12 @@
-// The game's sound player over OpenAL Soft's loopback device: every frame the
-// test renders the frame's samples, lets every channel's worker make one pass
-// on a clock moved by the same time, then updates the player.
+// The game's sound player over OpenAL Soft's loopback device, driven frame by
+// frame (loopback_sound_player.h).
 
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
 
-#include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,10 +20,9 @@
 #include "math/random.h"
 #include "sound/sound.h"
 #include "sound/sound_stream.h"
+#include "loopback_sound_player.h"
 #include "sound/sound_thread.h"
-#include "sound/sound_thread_timing.h"
 #include "sound_al/loopback.h"
-#include "sound_al/ogg_writer.h"
 #include "sound_al/sound_inst_al.h"
 #include "sound_al/sound_stream_al.h"
 #include "sound_al/sound_system_al.h"
@@ -37,53 +32,6 @@
 namespace {
 
 using TSoundPlayer::Channel;
-
-// A worker clock that the test moves: each advance() lets the worker make
-// one pass; an interruption makes one more at the same time.
-class FrameTiming : public SoundThreadTiming {
-public:
-    int64_t nowMicroseconds() override
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return now_;
-    }
-    bool sleep(std::chrono::milliseconds) override
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        sleeping_ = true;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return wake_; });
-        wake_ = false;
-        sleeping_ = false;
-        return true;
-    }
-    void interrupt() override
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        wake_ = true;
-        changed_.notify_all();
-    }
-    void advance(int64_t microseconds)
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        now_ += microseconds;
-        wake_ = true;
-        changed_.notify_all();
-    }
-    // Waits until the worker sleeps with nothing left to wake it.
-    bool waitIdle()
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(20), [this] { return sleeping_ && !wake_; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int64_t now_ = 0;
-    bool sleeping_ = false;
-    bool wake_ = false;
-};
 
 // Random draws the test lines up; 0 once they run out.
 std::deque<int32_t> gDraws;
@@ -99,12 +47,6 @@ int32_t scriptedDraw()
     return value;
 }
 
-std::string toneOgg(double seconds, double hertz)
-{
-    const long frames = long(seconds * kLoopbackRate);
-    return OggWriter::encode(OggWriter::tone(frames, 2, kLoopbackRate, hertz, 0.5f), 2, kLoopbackRate);
-}
-
 ALuint sourceOf(SoundStream* stream)
 {
     return *static_cast<SoundStreamAL*>(stream)->getSource();
@@ -117,49 +59,20 @@ protected:
     void start(std::unique_ptr<SoundDeviceOpener> opener)
     {
         ASSERT_TRUE(fs_.ok());
-        system_ = std::make_unique<SoundSystemAL>(std::move(opener));
-        gIsSoundEnabled = system_->isInitialized();
         gIsEngineRunning = true;
-        TSoundPlayer::Initialize([this] {
-            auto timing = std::make_unique<FrameTiming>();
-            timings_.push_back(timing.get());
-            return timing;
-        });
-        ASSERT_EQ(timings_.size(), 6u);
-        settle();
+        sound_.start(std::move(opener));
+        system_ = sound_.system.get();
     }
 
     void TearDown() override
     {
-        TSoundPlayer::Shutdown();
-        system_.reset();
-        gIsSoundEnabled = false;
+        sound_.stop();
         gIsEngineRunning = false;
         setRandomSource(nullptr);
     }
 
-    // Every worker asleep with nothing more to do.
-    void settle()
-    {
-        for (FrameTiming* timing : timings_)
-            ASSERT_TRUE(timing->waitIdle());
-    }
-
-    // One frame of dt seconds: the device renders it, every worker makes a
-    // pass dt later, then (unless told not to) the player updates.  The
-    // rendered samples.
-    std::vector<int16_t> frame(double dt = 0.05, bool update = true)
-    {
-        std::vector<int16_t> samples = renderFrames(system_->getDevice(), long(dt * kLoopbackRate));
-        for (FrameTiming* timing : timings_)
-            timing->advance(int64_t(dt * 1e6));
-        settle();
-        if (update) {
-            TSoundPlayer::Update(dt);
-            settle();
-        }
-        return samples;
-    }
+    void settle() { sound_.settle(); }
+    std::vector<int16_t> frame(double dt = 0.05, bool update = true) { return sound_.frame(dt, update); }
     void frames(double seconds, double dt = 0.05)
     {
         for (double t = 0; t < seconds - 1e-9; t += dt)
@@ -179,8 +92,8 @@ protected:
 
     PhysFsSandbox fs_;
     LogCapture log_;
-    std::unique_ptr<SoundSystemAL> system_;
-    std::vector<FrameTiming*> timings_;
+    LoopbackSoundPlayer sound_;
+    SoundSystemAL* system_ = nullptr;
 };
 
 TEST_F(SoundPlayerTest, NamedMusicPlaysOnceUntilStopped)

@@ -448,7 +448,7 @@ private:
 
 // Settings of a program test run: as scripts/run gives them.
 constexpr const char* kRunSettings =
-    "<game_settings><use_logger value=\"1\"/><use_cheats value=\"1\"/>"
+    "<game_settings><use_logger value=\"1\"/><use_cheats value=\"1\"/><use_voice value=\"1\"/>"
     "<use_save value=\"1\"/><current_episode value=\"1\"/></game_settings>";
 
 // The loudest 16-bit sample of a WAV file, or -1 when it is no such file.

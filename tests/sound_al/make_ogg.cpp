@@ -1,6 +1,6 @@
 // make_ogg OUT.ogg KIND: writes one of the sample sounds, synthesised here.
 // Kinds: click, menu_click, idle_click, main_menu, location_01, location_02,
-// wind, crickets, default.
+// wind, crickets, default, and the voices voice_hint1, voice_hint2.
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +20,7 @@ const double kPi = std::acos(-1.0);
 // Repeatable noise, -1..1.
 class Noise {
 public:
+    explicit Noise(uint32_t seed = 12345u) : state_(seed) {}
     float next()
     {
         state_ = state_ * 1664525u + 1013904223u;
@@ -27,7 +28,7 @@ public:
     }
 
 private:
-    uint32_t state_ = 12345u;
+    uint32_t state_;
 };
 
 struct Mono {
@@ -149,6 +150,50 @@ std::vector<float> crickets(long rate, double seconds)
     return stereo;
 }
 
+// A murmured line: a buzz on a slowly falling pitch shaped by the formants
+// of a vowel that changes with each syllable, the syllables swelling and
+// easing with short gaps between words.  Mono at 22,050 Hz.
+Mono murmur(double pitch, int syllables, uint32_t seed)
+{
+    const long rate = 22050;
+    const double syllable = 0.2;
+    // First and second formants of a, e, i, o, u.
+    const double vowels[5][2] = {{730, 1090}, {530, 1840}, {270, 2290}, {570, 840}, {300, 870}};
+    const double total = syllables * syllable + 0.3;
+    Mono out{rate, std::vector<float>(size_t(total * rate), 0.0f)};
+    Noise noise(seed);
+    double phase = 0;
+    double peak = 0;
+    std::vector<double> line(out.samples.size(), 0.0);
+    for (int s = 0; s < syllables; ++s) {
+        const double* vowel = vowels[size_t(std::fabs(noise.next()) * 4.99)];
+        // Every third syllable ends a word with a short gap.
+        const double length = syllable * (s % 3 == 2 ? 0.7 : 1.0);
+        const long first = long((0.1 + s * syllable) * rate);
+        const long count = long(length * rate);
+        for (long i = 0; i < count && size_t(first + i) < line.size(); ++i) {
+            const double t = double(first + i) / rate;
+            const double f0 = pitch * (1.0 - 0.18 * t / total) * (1.0 + 0.04 * std::sin(2 * kPi * 3.0 * t));
+            phase += 2 * kPi * f0 / rate;
+            double v = 0;
+            for (int k = 1; k * f0 < 3500.0; ++k) {
+                double gain = 0;
+                for (int f = 0; f < 2; ++f) {
+                    const double off = (k * f0 - vowel[f]) / 110.0;
+                    gain += (f == 0 ? 1.0 : 0.6) / (1.0 + off * off);
+                }
+                v += std::sin(k * phase) * gain / std::sqrt(double(k));
+            }
+            const double envelope = std::pow(std::sin(kPi * double(i) / count), 0.6);
+            line[size_t(first + i)] = v * envelope;
+            peak = std::max(peak, std::fabs(v * envelope));
+        }
+    }
+    for (size_t i = 0; i < line.size(); ++i)
+        out.samples[i] = float(peak > 0 ? 0.5 * line[i] / peak : 0.0);
+    return out;
+}
+
 // Two soft chime notes, 20,096 frames of stereo at 22,050 Hz.
 std::vector<float> chime()
 {
@@ -197,6 +242,9 @@ int main(int argc, char** argv)
         data = OggWriter::encode(crickets(22050, 6.0), 2, 22050, 0.1f);
     } else if (kind == "wind") {
         data = OggWriter::encode(wind(22050, 8.0), 2, 22050, 0.1f);
+    } else if (kind == "voice_hint1" || kind == "voice_hint2") {
+        const Mono m = kind == "voice_hint1" ? murmur(150.0, 14, 7u) : murmur(135.0, 12, 31u);
+        data = OggWriter::encode(m.samples, 1, m.rate, 0.2f);
     } else if (kind == "default") {
         data = OggWriter::encode(chime(), 2, 22050, 0.1f);
     } else {
