@@ -432,4 +432,12 @@ TEST_F(VoicedReactiveTextTest, WithVoicesOffAVoicedTextIsTimedAndSilent)
     EXPECT_LT(peak_, 50);
 }
 
+TEST_F(VoicedReactiveTextTest, AVoiceThatCannotStartLeavesTheTextItsTwoSeconds)
+{
+    TReactiveText::Show("t/one", "timed", "voice/missing", "a", 0);
+    EXPECT_TRUE(log.contains("TSoundPlayer::PlayVoice() could not start voice \"voice/missing\"", 3));
+    EXPECT_NEAR(secondsUntilFinished(0.05), 2.0, 0.051);
+    EXPECT_EQ(reports(), (std::vector<std::string>{"a onDialogFinished []"}));
+}
+
 }  // namespace

@@ -259,6 +259,16 @@ TEST_F(SoundPlayerTest, ANewVoiceWaitsForTheLastAndItsEndIsSeenAtTheNextUpdate)
     EXPECT_EQ(system_->freeSources(), SoundSystemAL::kMaxSources);
 }
 
+// Nothing would ever end a voice that did not start: whoever waits for it
+// must not wait for ever.
+TEST_F(SoundPlayerTest, AVoiceThatCannotStartCountsAsFinishedAtOnce)
+{
+    TSoundPlayer::PlayVoice("voice/missing");
+    EXPECT_TRUE(TSoundPlayer::IsVoiceFinished());
+    EXPECT_EQ(TSoundPlayer::GetVoice(), nullptr);
+    EXPECT_TRUE(log_.contains("TSoundPlayer::PlayVoice() could not start voice \"voice/missing\"", 3));
+}
+
 TEST_F(SoundPlayerTest, TenEffectsEndingTogetherAreReleasedOneAnUpdate)
 {
     fs_.write("sfx/tick.ogg", toneOgg(0.05, 880.0));
@@ -667,6 +677,7 @@ TEST_F(SilentSoundPlayerTest, WithoutDeviceEverythingIsSilentAndStable)
     fs_.write("music/theme.ogg", toneOgg(0.3, 440.0));
     TSoundPlayer::PlayMusic("music/theme", true, 0.0);
     TSoundPlayer::PlayVoice("voice/line");
+    EXPECT_TRUE(TSoundPlayer::IsVoiceFinished());
     TSoundPlayer::AppendLevelTrack("music/theme", 0.0);
     TSoundPlayer::PlayLevelMusic();
     TSoundPlayer::PlayTrackedSfx("sfx/tick");

@@ -359,7 +359,11 @@ void PlayVoice(const char* name)
         return;
     LOG_MESSAGE(3, "TSoundPlayer::PlayVoice() start stream");
     gVoiceStream = playOn(gVoice.get(), name, false, 0.0);
-    gVoiceFinished = false;
+    // A voice that never starts never ends either: it counts as finished at
+    // once, so that a text waiting for it still goes on.
+    gVoiceFinished = gVoiceStream == nullptr;
+    if (!gVoiceStream)
+        LOG_MESSAGE(3, "TSoundPlayer::PlayVoice() could not start voice \"%s\"", name ? name : "");
 }
 
 void StopVoice()

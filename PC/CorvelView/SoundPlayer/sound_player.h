@@ -68,7 +68,9 @@ void PlayTrackedSfx(const char* name);
 // Stops and deletes the tracked effect while it plays.
 void StopTrackedSfx();
 
-// Starts a voice unless the current one still plays.
+// Starts a voice unless the current one still plays.  A voice whose stream
+// cannot be made (no channel, no device, no file) is logged and counts as
+// finished at once.
 void PlayVoice(const char* name);
 // Stops the voice at once; the voice counts as finished.
 void StopVoice();
