@@ -318,6 +318,61 @@ def barrel(x, y):
     return colour + (255 * soft(d),)
 
 
+# The attic's hidden objects (episode01/hiddenobjects/attic): copper coins
+# found by clicking them, each flashing a gold ring, and a vase mended from
+# two shards carried onto its outline.  Coins and shards are a rose red that
+# the dusk location has nowhere, so a test can tell them from it.
+def coin(x, y):
+    d = math.hypot(x - 15.5, y - 15.5) - 14.0
+    rim = abs(d + 3.0) - 1.2
+    colour = mix((226, 40, 120), (255, 150, 200), soft(rim))
+    return colour + (255 * soft(d),)
+
+
+def coin_fx(x, y):
+    """A gold ring with a soft glow, shown where a coin was found."""
+    r = math.hypot(x - 23.5, y - 23.5)
+    ring = abs(r - 16.0) - 2.5
+    glow = max(0.0, 1.0 - r / 24.0) ** 2
+    return (255, 220, 90, 255 * max(soft(ring), 0.6 * glow))
+
+
+def vase_outline(x, y):
+    """Signed distance to the vase: a round belly under a narrow neck."""
+    belly = math.hypot((x - 39.5) / 36.0, (y - 66.0) / 30.0) - 1.0
+    neck = max(abs(x - 39.5) - 12.0, abs(y - 24.0) - 20.0)
+    return min(belly * 30.0, neck)
+
+
+def vase_mask(x, y):
+    """The vase's drop target: only its alpha matters (it is never shown)."""
+    return (255, 255, 255, 255 * soft(vase_outline(x, y)))
+
+
+def shard(left):
+    """One half of the vase, in the coins' rose red."""
+    def pixel(x, y):
+        d = vase_outline(x, y)
+        if (x < 39.5) != left:
+            d = max(d, 1.0)
+        return (214, 36, 110, 255 * soft(d))
+    return pixel
+
+
+def shard_placed(left):
+    """A placed half: the same shape in a calm glazed blue."""
+    def pixel(x, y):
+        r, g, b, a = shard(left)(x, y)
+        return (70, 120, 200, a)
+    return pixel
+
+
+def shard_fx(x, y):
+    """What follows the cursor while a shard is carried: a soft gold disc."""
+    r = math.hypot(x - 23.5, y - 23.5) / 23.5
+    return (255, 230, 140, 200 * max(0.0, 1.0 - r) ** 1.2)
+
+
 def main():
     write_png("demo/background.png", 1024, 768, background)
     write_png("demo/lantern.png", 96, 112, lantern)
@@ -356,6 +411,14 @@ def main():
     write_png("episode01/pictures/bell.png", 64, 72, bell)
     write_png("episode01/pictures/wisp.png", 40, 40, wisp)
     write_png("episode01/pictures/barrel.png", 90, 110, barrel)
+    attic = "episode01/hiddenobjects/attic/"
+    write_png(attic + "coin.png", 32, 32, coin)
+    write_png(attic + "coin_fx.png", 48, 48, coin_fx)
+    write_png(attic + "vase_mask.png", 80, 100, vase_mask)
+    for i, left in enumerate((True, False)):
+        write_png(attic + "shard_%d.png" % i, 80, 100, shard(left))
+        write_png(attic + "shard_%d_placed.png" % i, 80, 100, shard_placed(left))
+    write_png(attic + "shard_fx.png", 48, 48, shard_fx)
     # The picture of the engine's test sprite.
     write_png("testobject.png", 64, 64,
               lambda x, y: (200, 80, 200, 255 * soft(math.hypot(x - 32, y - 32) - 28)))

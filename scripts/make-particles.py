@@ -72,7 +72,7 @@ class Layout:
         kind, i = ref
         return {"p": 0, "m": p, "f": p + m}[kind] + i
 
-    def write(self, name):
+    def write(self, name, folder=ROOT):
         out = ['<?xml version="1.0" ?>', "<particles_layout>",
                '    <world_emitting value="%d" />' % self.world]
         for kind, list_name, element in (("p", "parameters", "parameter"), ("m", "modifiers", "modifier"),
@@ -92,8 +92,8 @@ class Layout:
                        % (self.index(to), ti, self.index(frm), fi))
         out.append("    </connections>")
         out.append("</particles_layout>")
-        os.makedirs(ROOT, exist_ok=True)
-        with open(os.path.join(ROOT, name), "w") as f:
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, name), "w") as f:
             f.write("\n".join(out) + "\n")
 
 
@@ -222,7 +222,37 @@ def trail():
     l.write("trail.psysl")
 
 
+def found():
+    """The burst of a found hidden object: gold sparks flying out from the
+    fx picture's centre and fading, in the node's space."""
+    l = Layout(0)
+    start = l.param("Vector3", "position", fixed3(0, 0, 0))
+    velocity = l.param("Vector3", "velocity", box((-90, -90, 0), (90, 90, 0)))
+    age = l.param("Float", "age", fixed(0))
+    size = l.param("Float", "size", rand(10, 18))
+    angle = l.param("Float", "angle", rand(0, 90))
+    move = l.modifier("Move")
+    ageing = l.modifier("Linear addition", '<speed value="1" />')
+    life = l.function("Distribution", fixed(0.7).format("distribution"))
+    colour = l.function("Distribution3", fixed3(1, 0.85, 0.35).format("distribution"))
+    alpha = l.function("InterpTrack", track("track", [(0, 1), (0.7, 0)]))
+    l.connect(move, 0, start)
+    l.connect(move, 1, velocity)
+    l.connect(start, 0, move)
+    l.connect(ageing, 0, age)
+    l.connect(age, 0, ageing)
+    l.connect(alpha, 0, age)
+    l.connect("t", 0, life)
+    l.connect("t", 1, age)
+    for i, source in enumerate((start, size, colour, alpha, angle)):
+        l.connect("c", i, source)
+    l.generator = generator(fixed(0), fixed(0.02), rand(1, 3))
+    l.constructor = constructor("particles/spark.png")
+    l.write("found.psysl", os.path.join(ROOT, "..", "episode01", "hiddenobjects", "attic"))
+
+
 def main():
+    found()
     sparks()
     dust()
     glow()

@@ -25,4 +25,16 @@ void LoadFinished();
 // Reads the prepared rounds back.
 void LoadRounds();
 
+// The two label fonts, names in the font table: the first is the font of
+// every label and the colour of completed ones, the second the colour of
+// labels still to find.  "" until set.
+const char* GetFoundFont();
+const char* GetNotFoundFont();
+// Sets them (the HOB file reader; shared by all HOBs, the last file wins).
+void SetLabelFonts(const char* foundFont, const char* notFoundFont);
+// Whether the current round of the current HOB is finished.
+bool IsCurrentRoundFinished();
+// Marks the current round finished.
+void SetHOBFinished();
+
 }  // namespace THiddenObjectsManager

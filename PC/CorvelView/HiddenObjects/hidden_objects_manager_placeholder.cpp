@@ -3,7 +3,18 @@
 
 #include "CorvelView/HiddenObjects/hidden_objects_manager.h"
 
+#include <string>
+
 #include "CorvelModel/placeholder_log.h"
+
+namespace {
+
+std::string gFoundFont;
+std::string gNotFoundFont;
+// One round stands for all: finishing it answers for the current one.
+bool gRoundFinished = false;
+
+}  // namespace
 
 namespace THiddenObjectsManager {
 
@@ -15,6 +26,9 @@ void Initialize()
 void Shutdown()
 {
     LOG_PLACEHOLDER_CALL("THiddenObjectsManager::Shutdown");
+    gFoundFont.clear();
+    gNotFoundFont.clear();
+    gRoundFinished = false;
 }
 
 void GoToHob(const char* game, const char* round)
@@ -46,6 +60,34 @@ void LoadFinished()
 void LoadRounds()
 {
     LOG_PLACEHOLDER_CALL("THiddenObjectsManager::LoadRounds");
+}
+
+const char* GetFoundFont()
+{
+    return gFoundFont.c_str();
+}
+
+const char* GetNotFoundFont()
+{
+    return gNotFoundFont.c_str();
+}
+
+void SetLabelFonts(const char* foundFont, const char* notFoundFont)
+{
+    gFoundFont = foundFont ? foundFont : "";
+    gNotFoundFont = notFoundFont ? notFoundFont : "";
+}
+
+bool IsCurrentRoundFinished()
+{
+    LOG_PLACEHOLDER_CALL("THiddenObjectsManager::IsCurrentRoundFinished");
+    return gRoundFinished;
+}
+
+void SetHOBFinished()
+{
+    LOG_PLACEHOLDER_CALL("THiddenObjectsManager::SetHOBFinished");
+    gRoundFinished = true;
 }
 
 }  // namespace THiddenObjectsManager
