@@ -29,6 +29,7 @@
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/game_globals.h"
 #include "demo_gui_stage.h"
+#include "demo_hob_stage.h"
 #include "demo_hud_slots_stage.h"
 #include "demo_inventory_stage.h"
 #include "demo_overlays_stage.h"
@@ -158,6 +159,7 @@ int main(int, char** argv)
     window->addRenderStage(demoScene);
     window->addRenderStage(new DemoObjectsStage(*window));
     window->addRenderStage(new DemoScriptStage(*window, *demoScene->getScene()));
+    window->addRenderStage(new DemoHobStage(*window));
     window->addRenderStage(new DemoGuiStage(*window, *demoScene));
     window->addRenderStage(new DemoInventoryStage(*window));
     window->addRenderStage(new StatusLineStage(*window));
