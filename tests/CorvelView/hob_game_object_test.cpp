@@ -341,7 +341,7 @@ TEST_F(HobGameObjectTest, AFoundPartsRingFadesInThenOutWhileItsEffectPlays)
     EXPECT_EQ(fx->getAlphaBase(), 1.0f);
 
     // A finished round silences every found effect.
-    coins_.SetDragState(0, 0);
+    coins_.SetDragState(0, 1);
     EXPECT_EQ(groupPlaying(coins_.GetFoundEffects(0)), true);
     THiddenObjectsManager::SetHOBFinished();
     coins_.Update(0.0);
