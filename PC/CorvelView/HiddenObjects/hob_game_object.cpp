@@ -34,6 +34,13 @@ void setVisible(const TSceneSprite& sprite, bool visible)
 
 const std::string kNoName;
 
+// The part's row of a per-part table, null for a part outside it.
+template <class T, size_t N>
+T* row(std::array<T, N>& table, int32_t part)
+{
+    return part >= 0 && static_cast<size_t>(part) < N ? &table[static_cast<size_t>(part)] : nullptr;
+}
+
 }  // namespace
 
 THobGameObject::THobGameObject() = default;
@@ -67,56 +74,54 @@ void THobGameObject::SetInstanceCount(int32_t count)
 
 TSceneSprite* THobGameObject::GetItemSprite(int32_t part)
 {
-    return part >= 0 && part < kMaxInstances ? &itemSprites_[part] : nullptr;
+    return row(itemSprites_, part);
 }
 
 TSceneSprite* THobGameObject::GetMaskSprite(int32_t part)
 {
-    return part >= 0 && part < kMaxInstances ? &maskSprites_[part] : nullptr;
+    return row(maskSprites_, part);
 }
 
 TSceneSprite* THobGameObject::GetCollectorSprite(int32_t part)
 {
-    return part >= 0 && part < kMaxInstances ? &collectorSprites_[part] : nullptr;
+    return row(collectorSprites_, part);
 }
 
 TSceneSprite* THobGameObject::GetFxSprite(int32_t part)
 {
-    return part >= 0 && part < kMaxInstances ? &fxSprites_[part] : nullptr;
+    return row(fxSprites_, part);
 }
 
 TParticleEffectsGroup* THobGameObject::GetFoundEffects(int32_t part)
 {
-    return part >= 0 && part < kMaxInstances ? &foundEffects_[part] : nullptr;
+    return row(foundEffects_, part);
 }
 
 TParticleEffectsGroup* THobGameObject::GetOwnEffects(int32_t part)
 {
-    return part >= 0 && part < kMaxInstances ? &ownEffects_[part] : nullptr;
+    return row(ownEffects_, part);
+}
+
+void THobGameObject::AddEffectName(EffectNames& names, const char* list, int32_t part, const char* fileName) const
+{
+    if (static_cast<int32_t>(names.size()) >= kMaxEffectNames) {
+        LOG_MESSAGE(3, "THobGameObject: object \"%s\" part %d has %d %s effects, \"%s\" left out", name_.c_str(),
+                    part, kMaxEffectNames, list, fileName);
+        return;
+    }
+    names.push_back(fileName);
 }
 
 void THobGameObject::AddFoundEffectName(int32_t part, const char* fileName)
 {
-    if (part < 0 || part >= kMaxInstances || !fileName)
-        return;
-    if (static_cast<int32_t>(foundEffectNames_[part].size()) >= kMaxEffectNames) {
-        LOG_MESSAGE(3, "THobGameObject::AddFoundEffectName: object \"%s\" part %d has %d found effects, \"%s\" left out",
-                    name_.c_str(), part, kMaxEffectNames, fileName);
-        return;
-    }
-    foundEffectNames_[part].push_back(fileName);
+    if (part >= 0 && part < kMaxInstances && fileName)
+        AddEffectName(foundEffectNames_[part], "found", part, fileName);
 }
 
 void THobGameObject::AddOwnEffectName(int32_t part, const char* fileName)
 {
-    if (part < 0 || part >= kMaxInstances || !fileName)
-        return;
-    if (static_cast<int32_t>(ownEffectNames_[part].size()) >= kMaxEffectNames) {
-        LOG_MESSAGE(3, "THobGameObject::AddOwnEffectName: object \"%s\" part %d has %d effects, \"%s\" left out",
-                    name_.c_str(), part, kMaxEffectNames, fileName);
-        return;
-    }
-    ownEffectNames_[part].push_back(fileName);
+    if (part >= 0 && part < kMaxInstances && fileName)
+        AddEffectName(ownEffectNames_[part], "own", part, fileName);
 }
 
 void THobGameObject::LoadEffects(TParticleEffectsGroup& group, const EffectNames& names, SceneObject2d* node)

@@ -160,6 +160,8 @@ private:
     using EffectNames = std::vector<std::string>;
 
     bool IsPart(int32_t part) const { return part >= 0 && part < instanceCount_; }
+    // Appends the name unless the list is full (logged, naming the list).
+    void AddEffectName(EffectNames& names, const char* list, int32_t part, const char* fileName) const;
     // Loads the names into the group when it is empty, switches the freshly
     // loaded effects off and hangs them on the node (or drops them when
     // there is none).
