@@ -4,7 +4,6 @@
 // scene leave, parts out of range, and what the window shows.
 
 #include <gtest/gtest.h>
-#include <physfs.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -19,19 +18,14 @@
 #include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
 #include "CorvelView/Localization/string_base.h"
 #include "engine/font_man.h"
-#include "engine/render_stage.h"
 #include "engine/scene_object2d.h"
 #include "engine/scene_ortho.h"
 #include "engine/scene_text.h"
-#include "engine/texture_man.h"
-#include "engine/texture_mask.h"
-#include "engine_dx/render_system_dx.h"
-#include "engine_dx/scripted_display.h"
+#include "engine_dx/scene2d_render_fixture.h"
 #include "particle/particle_emitter.h"
 #include "particle/particle_generator.h"
 #include "particle/particle_system_component.h"
 #include "test_support/log_capture.h"
-#include "test_support/physfs_sandbox.h"
 
 namespace {
 
@@ -46,19 +40,6 @@ std::string attic(const char* file)
 {
     return std::string(kAttic) + file;
 }
-
-class SceneStage : public RenderStage {
-public:
-    explicit SceneStage(SceneOrtho* scene) : scene_(scene) {}
-    void render() override
-    {
-        RenderSystem::instance()->clear(kClearTarget | kClearDepth, 0xFF000000u, 1.0f);
-        scene_->render();
-    }
-
-private:
-    SceneOrtho* scene_;
-};
 
 // Whether the effect's generator makes new particles.
 bool playing(ParticleMesh::Component* effect)
@@ -81,45 +62,34 @@ std::optional<bool> groupPlaying(TParticleEffectsGroup* group)
     return all;
 }
 
-class HobGameObjectTest : public ::testing::Test {
+class HobGameObjectTest : public Scene2dRenderFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(fs_.ok());
-        const char* source = std::getenv("CORVEL_SOURCE_DIR");
-        ASSERT_NE(source, nullptr);
-        ASSERT_NE(PHYSFS_mount((std::string(source) + "/content").c_str(), nullptr, 1), 0);
-        scriptSingleModeAdapter(1024, 768);
-        RenderSystemDX::initialize(L"Hidden objects", 0, 0, 1024, 768);
-        system_ = RenderSystemDX::instance();
-        ASSERT_NE(system_->getDevice(), nullptr);
-        TextureMan::instance()->attachILLoadCallback(TextureMaskMan::instance(), false);
+        Scene2dRenderFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         FontMan::initialize();
         LuaFsmMan::initialize();
         StringBase::initialize();
         TFonts::Initialize();
         THiddenObjectsManager::SetLabelFonts("hob_found", "hob_not_found");
-        window_ = system_->getWindow(0);
-        scene_ = new Scene2d(*window_, "hidden objects", true);
-        window_->addRenderStage(new SceneStage(scene_));
     }
     void TearDown() override
     {
         for (THobGameObject* object : {&coins_, &vase_})
             object->Release();
         THiddenObjectsManager::Shutdown();
+        // The scene's texts hold fonts: it goes before the font manager.
         if (window_)
             window_->clearRenderStages();
         delete scene_;
+        scene_ = nullptr;
         TFonts::Shutdown();
         StringBase::shutdown();
         LuaFsmMan::shutdown();
         FontMan::shutdown();
-        if (system_) {
-            TextureMan::instance()->detachILLoadCallback(TextureMaskMan::instance());
-            RenderSystemDX::shutdown();
-        }
-        d3d9test::clearScriptedAdapters();
+        Scene2dRenderFixture::TearDown();
         ResetPlaceholderLog();
     }
 
@@ -187,21 +157,6 @@ protected:
                 out.push_back(line.text.substr(head.size(), line.text.size() - head.size() - 1));
         return out;
     }
-    d3d9test::Image frame(const std::string& name)
-    {
-        step();
-        system_->update(0.0);
-        d3d9test::Image image;
-        EXPECT_TRUE(d3d9test::readBackBuffer(system_->getDevice(), image));
-        if (const char* bin = std::getenv("CORVEL_BINARY_DIR"))
-            d3d9test::writePng(std::string(bin) + "/tests/" + name + ".png", image);
-        return image;
-    }
-
-    PhysFsSandbox fs_;
-    RenderSystemDX* system_ = nullptr;
-    RenderWnd* window_ = nullptr;
-    Scene2d* scene_ = nullptr;
     THobGameObject coins_;
     THobGameObject vase_;
 };
