@@ -689,14 +689,14 @@ void expectFeatherDimsTheLantern(Display* display, Window window)
     EXPECT_GE(Clock::now() - clicked, std::chrono::milliseconds(800)) << "the lantern dimmed before its delay";
 }
 
-// The attic's coins lie in the grass, the first at (70, 630), 32 x 32 (the
+// The attic's coins lie in the grass, the first at (720, 640), 32 x 32 (the
 // demo's DemoHobStage), in a rose red that the location, its texts and its
 // effects lack.
 int rosePixels(const Picture& picture)
 {
     int count = 0;
-    for (int y = 630; y < 662; ++y)
-        for (int x = 70; x < 102; ++x) {
+    for (int y = 640; y < 672; ++y)
+        for (int x = 720; x < 752; ++x) {
             const unsigned long rgb = picture.at(x, y);
             const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
             count += r >= 150 && g <= 100 && b >= 70;
@@ -712,12 +712,12 @@ void expectCoinFound(Display* display, Window window)
     const Picture before = readWindow(display, window);
     ASSERT_EQ(before.width, 1024);
     ASSERT_GT(rosePixels(before), 300) << "no coin in the grass";
-    ASSERT_TRUE(xdotool(window, {"86", "646", "click", "1"}));
+    ASSERT_TRUE(xdotool(window, {"736", "656", "click", "1"}));
     const auto clicked = Clock::now();
     ASSERT_TRUE(xdotool(window, {"980", "60"}));
     auto gold = [](const Rgb& c) { return c.r >= 200 && c.g >= 160 && c.b <= 150; };
     int ring = 0;
-    while ((ring = countPixels(display, window, 62, 622, 48, 48, gold)) <= 40 &&
+    while ((ring = countPixels(display, window, 712, 632, 48, 48, gold)) <= 40 &&
            Clock::now() < clicked + std::chrono::seconds(20))
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_GT(ring, 40) << "no gold ring where the coin was found";

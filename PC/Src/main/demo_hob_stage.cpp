@@ -27,7 +27,7 @@ DemoHobStage::DemoHobStage(RenderWnd& window)
     THiddenObjectsManager::SetLabelFonts("hob_found", "hob_not_found");
     coins_.SetName("hob_attic/coin");
     coins_.SetInstanceCount(3);
-    const int at[3][2] = {{kFirstCoinX, kFirstCoinY}, {180, 660}, {290, 625}};
+    const int at[3][2] = {{kFirstCoinX, kFirstCoinY}, {820, 675}, {930, 635}};
     for (int32_t i = 0; i < 3; ++i) {
         coins_.SetPartName(i, ("coin" + std::to_string(i)).c_str());
         coins_.GetItemSprite(i)->Set(attic("coin.png").c_str(), at[i][0], at[i][1], 0);
@@ -39,7 +39,7 @@ DemoHobStage::DemoHobStage(RenderWnd& window)
     coins_.SetStateMachineState("idle");
     coins_.Create(*scene_);
     // The list of objects to find: one line, above the coins.
-    coins_.GetLabel()->setPosition(40.0f, 606.0f, -10.0f);
+    coins_.GetLabel()->setPosition(700.0f, 606.0f, -10.0f);
     window.attachInputHandler(this, false);
 }
 

@@ -23,8 +23,8 @@ class Scene2d;
 class DemoHobStage : public RenderStage, public InputHandler {
 public:
     // Where the first coin lies and the size of its picture.
-    static constexpr int kFirstCoinX = 70;
-    static constexpr int kFirstCoinY = 630;
+    static constexpr int kFirstCoinX = 720;
+    static constexpr int kFirstCoinY = 640;
 
     explicit DemoHobStage(RenderWnd& window);
     ~DemoHobStage() override;
