@@ -5,13 +5,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <typeinfo>
 
 #include "CorvelView/SaveLoadView/save_load_view.h"
 #include "boost_ext/boost_ext.h"
-#include "engine/resource_man.h"
+#include "engine/xml_file_reader.h"
 #include "logger/logger.h"
-#include "physfs_ext/physfs_ext.h"
 #include "tinyxml_ext/tinyxml_ext.h"
 
 namespace {
@@ -61,23 +59,7 @@ void Initialize()
     // A second start-up reads the file into an empty table, not after the
     // items already there.
     resetTable();
-    uint32_t length = 0;
-    std::unique_ptr<char[]> text(PhysFsExt::stringFromFile(kItemsFileName, &length));
-    if (!text) {
-        LOG_MESSAGE(3, "TInventoryModel: could not open file \"%s\"", kItemsFileName);
-        return;
-    }
-    TiXmlDocument document;
-    if (!TiXmlExt::parseText(document, text.get(), length, kItemsFileName)) {
-        LOG_MESSAGE(3, "TInventoryModel: could not parse file \"%s\": %s", kItemsFileName, document.ErrorDesc());
-        return;
-    }
-    try {
-        readItems(document);
-    } catch (const TiXmlExt::Exception& e) {
-        LOG_MESSAGE(3, "TInventoryModel: could not parse file \"%s\": %s caught", kItemsFileName,
-                    resource_man_detail::typeName(typeid(e)).c_str());
-    }
+    XmlFileReader::read(XML_FILE_READER_CALLER, "TInventoryModel", kItemsFileName, readItems);
 }
 
 void Shutdown()

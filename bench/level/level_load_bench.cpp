@@ -21,6 +21,7 @@
 #include "bench_support/engine_display.h"
 #include "bench_support/frame_times.h"
 #include "bench_support/mounted_folder.h"
+#include "bench_support/scene_bench.h"
 #include "engine/texture_man.h"
 #include "engine/texture_mask.h"
 #include "engine_dx/render_system_dx.h"
@@ -47,16 +48,7 @@ bool writePicture(const std::string& path, int size, int seed)
             p[2] = uint8_t((x + y) * 127 / size + (state >> 29));
             p[3] = uint8_t(std::min(255, 64 + (x ^ y) % 192));
         }
-    const ILuint image = ilGenImage();
-    ilBindImage(image);
-    ilTexImage(ILuint(size), ILuint(size), 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, rgba.data());
-    ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
-    ilEnable(IL_FILE_OVERWRITE);
-    const bool saved = ilSave(IL_PNG, path.c_str()) == IL_TRUE;
-    ilDeleteImage(image);
-    while (ilGetError() != IL_NO_ERROR) {
-    }
-    return saved;
+    return bench::writePng(path, size, size, rgba.data());
 }
 
 GLenum glFormatOf(ILint format)

@@ -23,7 +23,7 @@ Logger& head(const Caller& caller)
 }  // namespace
 
 Result readText(const Caller& caller, const char* reader, const char* path, const char* text, size_t length,
-                const ReadDocument& readDocument)
+                const ReadDocument& readDocument, OnParseFault onParseFault)
 {
     if (!reader)
         reader = "";
@@ -34,11 +34,13 @@ Result readText(const Caller& caller, const char* reader, const char* path, cons
         return Result::NotOpened;
     }
     TiXmlDocument document;
-    if (!TiXmlExt::parseText(document, text, length, path)) {
+    const bool parsed = TiXmlExt::parseText(document, text, length, path);
+    if (!parsed) {
         // A text refused for its nesting never reached TinyXML: no error text.
         head(caller).message("%s: could not parse file \"%s\": %s", reader, path,
                              document.Error() ? document.ErrorDesc() : "elements nested too deeply");
-        return Result::NotParsed;
+        if (onParseFault == OnParseFault::Stop)
+            return Result::NotParsed;
     }
     try {
         if (readDocument)
@@ -46,16 +48,17 @@ Result readText(const Caller& caller, const char* reader, const char* path, cons
     } catch (const TiXmlExt::Exception& e) {
         head(caller).message("%s: could not parse file \"%s\": %s caught", reader, path,
                              resource_man_detail::typeName(typeid(e)).c_str());
-        return Result::Caught;
+        return parsed ? Result::Caught : Result::NotParsed;
     }
-    return Result::Read;
+    return parsed ? Result::Read : Result::NotParsed;
 }
 
-Result read(const Caller& caller, const char* reader, const char* path, const ReadDocument& readDocument)
+Result read(const Caller& caller, const char* reader, const char* path, const ReadDocument& readDocument,
+            OnParseFault onParseFault)
 {
     uint32_t length = 0;
     const std::unique_ptr<char[]> text(PhysFsExt::stringFromFile(path ? path : "", &length));
-    return readText(caller, reader, path, text.get(), length, readDocument);
+    return readText(caller, reader, path, text.get(), length, readDocument, onParseFault);
 }
 
 }  // namespace XmlFileReader

@@ -10,8 +10,10 @@
 // the last for a TiXmlExt::Exception thrown by the reader's code, named by its
 // type ("TiXmlExt::ElementException", "TiXmlExt::ValueException", ...).  What
 // the reader's code stored before it threw stays stored; the file's text is
-// freed in every case.  The lines carry the caller's source place, so that
-// they read as the caller's own (pass XML_FILE_READER_CALLER).
+// freed in every case.  A few readers still take the entries before a fault
+// in the text (OnParseFault::ReadOn): TinyXML keeps what it built up to
+// there.  The lines carry the caller's source place, so that they read as the
+// caller's own (pass XML_FILE_READER_CALLER).
 //
 // Any thread that may use the resources; the reader's code decides what else
 // it touches.
@@ -31,6 +33,14 @@ enum class Result {
     Caught,     // the reader's code threw a TiXmlExt::Exception part way
 };
 
+// What a text that is no well-formed XML leaves to the reader's code.
+enum class OnParseFault {
+    Stop,    // nothing is read
+    ReadOn,  // the reader's code still sees what was parsed before the fault
+             // (nothing for a text refused for its nesting); a throw there is
+             // logged as well, and the result stays NotParsed
+};
+
 // The place the log lines are reported from, as LOG_MESSAGE reports its own.
 struct Caller {
     const char* file;
@@ -42,13 +52,14 @@ using ReadDocument = std::function<void(const TiXmlDocument& document)>;
 
 // Reads the resource file `path` and hands the parsed document to
 // `readDocument`; `reader` names the reader in the log lines.
-Result read(const Caller& caller, const char* reader, const char* path, const ReadDocument& readDocument);
+Result read(const Caller& caller, const char* reader, const char* path, const ReadDocument& readDocument,
+            OnParseFault onParseFault = OnParseFault::Stop);
 
 // The same over a text the caller already holds (`length` bytes, no
 // terminating zero needed); a null text is the "could not open" case.  For
 // readers that keep their file's text between queries.
 Result readText(const Caller& caller, const char* reader, const char* path, const char* text, size_t length,
-                const ReadDocument& readDocument);
+                const ReadDocument& readDocument, OnParseFault onParseFault = OnParseFault::Stop);
 
 }  // namespace XmlFileReader
 

@@ -10,6 +10,7 @@
 #include "CorvelModel/interactive_objects_model.h"
 #include "CorvelModel/inventory_model.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
+#include "CorvelView/object_table_bytes.h"
 #include "CorvelView/save_folder.h"
 #include "test_support/log_capture.h"
 #include "test_support/physfs_sandbox.h"
@@ -41,14 +42,6 @@ protected:
         const char* bytes = reinterpret_cast<const char*>(TInventoryModel::GetTable());
         return std::vector<char>(bytes, bytes + TInventoryModel::kMaxItems * sizeof(TInventoryItemModel));
     }
-    static std::vector<char> objectBytes()
-    {
-        const int32_t levels = TInteractiveObjectsModel::GetLevelsQuantity();
-        if (levels == 0)
-            return {};
-        const char* bytes = reinterpret_cast<const char*>(TInteractiveObjectsModel::GetObject(0, 0));
-        return std::vector<char>(bytes, bytes + size_t(levels) * 150 * sizeof(TInteractiveObjectModel));
-    }
     // Writes the save file with what was handed over and reads it back.
     static void saveAndRead()
     {
@@ -75,7 +68,7 @@ TEST_F(ModelSaveTest, TablesComeBackByteForByte)
     door.SetPosition(-5, 700, 3);
     door.SetVisible(0);
     const std::vector<char> inventory = inventoryBytes();
-    const std::vector<char> objects = objectBytes();
+    const std::vector<char> objects = objectTableBytes();
 
     TInventoryModel::Save();
     TInteractiveObjectsModel::Save();
@@ -86,7 +79,7 @@ TEST_F(ModelSaveTest, TablesComeBackByteForByte)
     TInteractiveObjectsModel::Load();
 
     EXPECT_TRUE(inventoryBytes() == inventory);
-    EXPECT_TRUE(objectBytes() == objects);
+    EXPECT_TRUE(objectTableBytes() == objects);
     EXPECT_EQ(TInventoryModel::GetItemsQuantity(), 3);
     EXPECT_EQ(TInventoryModel::GetVisibleItemsQuantity(), 1);
     EXPECT_STREQ(TInventoryModel::GetInventoryItem(0)->GetName(), "coin");
@@ -132,7 +125,7 @@ TEST_F(ModelSaveTest, CountsAndIndicesOutOfRangeAreRefusedOrMadeNone)
     TSaveLoadView::SaveBlob("inventory_data", items.data(), uint32_t(items.size()));
     TSaveLoadView::SaveBlob("inventory_items_quantity", &tooMany, sizeof tooMany);
     TSaveLoadView::SaveBlob("inventory_visible_items_quantity", &visible, sizeof visible);
-    std::vector<char> objects = objectBytes();
+    std::vector<char> objects = objectTableBytes();
     const int32_t badState = 77;
     std::memcpy(objects.data() + 36, &badState, sizeof badState);
     TSaveLoadView::SaveBlob("interactive_objects_quantity", &levels, sizeof levels);

@@ -13,39 +13,27 @@
 #include "CorvelView/InteractiveObjects/interactive_object_view.h"
 #include "CorvelView/InteractiveObjects/interactive_objects_view.h"
 #include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
-#include "engine/material.h"
 #include "engine/scene_object2d.h"
 #include "engine/scene_ortho.h"
 #include "engine/texture.h"
-#include "engine/texture_mask.h"
 #include "particle/particle_emitter.h"
 #include "particle/particle_generator.h"
 #include "particle/particle_system_component.h"
-#include "test_support/fake_texture_frames.h"
 #include "test_support/log_capture.h"
-#include "test_support/physfs_sandbox.h"
 #include "test_support/source_file.h"
+#include "test_support/sprite_fixture.h"
 
 namespace {
 
 namespace View = TInteractiveObjectsView;
 
-struct PlainMaterial : Material {
-    explicit PlainMaterial(const char* name) : Material(Name<Material>(name)) {}
-    uint32_t getRenderGroup() const override { return 2; }
-    uint32_t getNumPasses() const override { return 1; }
-};
-
 constexpr uint32_t kOpaque = 0xFF20A040;
 
-class ObjectsViewTest : public ::testing::Test {
+class ObjectsViewTest : public SpriteFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(fs_.ok());
-        RenderSystem::setInstance(&system_);
-        MaterialMan::instance()->setDefaultResource(new PlainMaterial("engine/materials/default"));
-        TextureMan::instance()->attachILLoadCallback(TextureMaskMan::instance(), false);
+        ASSERT_NO_FATAL_FAILURE(SpriteFixture::SetUp());
         picture("obj/box", 100, 100);
         picture("obj/box_over", 100, 100);
         picture("obj/box_down", 100, 100);
@@ -62,7 +50,7 @@ protected:
         View::Shutdown();
         TInteractiveObjectsModel::Free();
         LuaFsmMan::shutdown();
-        TextureMan::instance()->detachILLoadCallback(TextureMaskMan::instance());
+        SpriteFixture::TearDown();
     }
 
     void picture(const std::string& name, uint32_t w, uint32_t h)
@@ -130,9 +118,6 @@ protected:
     {
         return View::GetSlot(slot).GetData(state);
     }
-
-    PhysFsSandbox fs_;
-    MeshFrameRenderSystem system_;
 };
 
 using Events = std::vector<std::string>;

@@ -14,29 +14,19 @@
 #include "CorvelView/LevelsXmlParser/levels_manager.h"
 #include "CorvelView/LevelsXmlParser/levels_xml_parser.h"
 #include "CorvelView/SystemSettings/system_settings.h"
-#include "engine/material.h"
 #include "level_files.h"
-#include "test_support/fake_texture_frames.h"
 #include "test_support/log_capture.h"
-#include "test_support/physfs_sandbox.h"
+#include "test_support/sprite_fixture.h"
 
 namespace {
 
 namespace View = TInteractiveObjectsView;
 
-struct PlainMaterial : Material {
-    explicit PlainMaterial(const char* name) : Material(Name<Material>(name)) {}
-    uint32_t getRenderGroup() const override { return 2; }
-    uint32_t getNumPasses() const override { return 1; }
-};
-
-class LevelViewsTest : public ::testing::Test {
+class LevelViewsTest : public SpriteFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(fs_.ok());
-        RenderSystem::setInstance(&system_);
-        MaterialMan::instance()->setDefaultResource(new PlainMaterial("engine/materials/default"));
+        ASSERT_NO_FATAL_FAILURE(SpriteFixture::SetUp());
         TSystemSettings::SetCurrentEpisode(1);
         LuaFsmMan::initialize();
     }
@@ -46,6 +36,7 @@ protected:
         TInteractiveObjectsModel::Free();
         TLevelsXmlParser::FreeLocationsXmlFileTexts();
         LuaFsmMan::shutdown();
+        SpriteFixture::TearDown();
     }
     // Reads the levels and shows level 0.
     void show()
@@ -59,8 +50,6 @@ protected:
         View::Initialize();
     }
 
-    PhysFsSandbox fs_;
-    MeshFrameRenderSystem system_;
     LogCapture log_;
 };
 

@@ -19,6 +19,7 @@
 #include "CorvelView/LevelsXmlParser/levels_xml_parser.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "level_files.h"
+#include "object_table_bytes.h"
 #include "test_support/log_capture.h"
 #include "test_support/physfs_sandbox.h"
 
@@ -45,14 +46,6 @@ protected:
         TLevelsManager::Initialize();
         TInteractiveObjectsModel::Allocate(TLevelsManager::GetLevelsQuantity());
         TLevelsXmlParser::InitializeLevelModels();
-    }
-    static std::vector<char> objectBytes()
-    {
-        const int32_t levels = TInteractiveObjectsModel::GetLevelsQuantity();
-        if (levels == 0)
-            return {};
-        const char* bytes = reinterpret_cast<const char*>(TInteractiveObjectsModel::GetObject(0, 0));
-        return std::vector<char>(bytes, bytes + size_t(levels) * 150 * sizeof(TInteractiveObjectModel));
     }
     static const TInteractiveObjectModel& object(int32_t level, int32_t index)
     {
@@ -99,7 +92,7 @@ TEST_F(LevelsXmlParserTest, TheSampleFilesFillTheModelsAndReadTheSameWithOtherNa
 
         // The second level has a background and no objects.
         EXPECT_STREQ(object(1, 0).GetName(), "");
-        tables.push_back(objectBytes());
+        tables.push_back(objectTableBytes());
         EXPECT_FALSE(log_.contains("TLevelsXmlParser:")) << "the sample files read cleanly";
         TearDown();
     }

@@ -12,51 +12,36 @@
 #include <string>
 #include <vector>
 
-#include "engine/material.h"
 #include "engine/scene_object2d.h"
 #include "engine/scene_ortho.h"
 #include "engine/texture.h"
-#include "engine/texture_man.h"
-#include "engine/texture_mask.h"
-#include "test_support/fake_texture_frames.h"
 #include "test_support/log_capture.h"
-#include "test_support/physfs_sandbox.h"
+#include "test_support/sprite_fixture.h"
 
 namespace {
-
-struct PlainMaterial : Material {
-    explicit PlainMaterial(const char* name) : Material(Name<Material>(name)) {}
-    uint32_t getRenderGroup() const override { return 2; }
-    uint32_t getNumPasses() const override { return 1; }
-};
 
 // The sample disc: 64 x 64, opaque within 30 pixels of its centre (31.5, 31.5).
 constexpr const char* kDisc = "samples/disc.png";
 
-class SceneSpriteTest : public ::testing::Test {
+class SceneSpriteTest : public SpriteFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(fs_.ok());
+        ASSERT_NO_FATAL_FAILURE(SpriteFixture::SetUp());
         const char* source = std::getenv("CORVEL_SOURCE_DIR");
         ASSERT_NE(source, nullptr);
         content_ = std::string(source) + "/content";
         ASSERT_NE(PHYSFS_mount(content_.c_str(), nullptr, 1), 0);
-        RenderSystem::setInstance(&system_);
-        MaterialMan::instance()->setDefaultResource(new PlainMaterial("engine/materials/default"));
-        TextureMan::instance()->attachILLoadCallback(TextureMaskMan::instance(), false);
         scene_ = new Scene2d(1024, 768, "sprites", true);
     }
     void TearDown() override
     {
         delete scene_;
-        TextureMan::instance()->detachILLoadCallback(TextureMaskMan::instance());
+        SpriteFixture::TearDown();
     }
 
     size_t rootChildren() const { return scene_->getRoot()->getChildren().size(); }
 
-    PhysFsSandbox fs_;
-    MeshFrameRenderSystem system_;
     std::string content_;
     Scene2d* scene_ = nullptr;
     LogCapture log_;

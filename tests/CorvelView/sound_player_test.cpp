@@ -655,6 +655,15 @@ TEST(SoundPlayerXmlParserTest, MusicListFillsOneRecordPerLevelByPosition)
                                  3));
         EXPECT_STREQ(TSoundPlayerXmlParser::GetLevelMusic("yard"), "");
     }
+    // A list broken part way still gives the entries before the fault.
+    fs.write("episode01/locations/musiclist.xml", "<music_list><l n=\"yard\" m=\"m/yard.xml\"/><l n=");
+    {
+        LogCapture log;
+        TSoundPlayerXmlParser::ParsePlaylistList();
+        EXPECT_TRUE(
+            log.contains("TSoundPlayerXmlParser: could not parse file \"Episode01/Locations/musicList.xml\": ", 3));
+        EXPECT_STREQ(TSoundPlayerXmlParser::GetLevelMusic("yard"), "<music/>");
+    }
     TSoundPlayerXmlParser::Free();
     TLevelsManager::SetLevelsQuantity(0);
 }

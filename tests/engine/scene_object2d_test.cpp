@@ -5,31 +5,16 @@
 
 #include <string>
 
-#include "engine/material.h"
 #include "engine/mesh_component.h"
 #include "engine/scene_object2d.h"
 #include "engine/scene_ortho.h"
-#include "engine/texture_mask.h"
 #include "particle/particle_emitter.h"
 #include "particle/particle_generator.h"
 #include "particle/particle_system_component.h"
-#include "test_support/fake_texture_frames.h"
 #include "test_support/log_capture.h"
-#include "test_support/physfs_sandbox.h"
+#include "test_support/sprite_fixture.h"
 
 namespace {
-
-class SpriteRenderSystem : public FrameRenderSystem {
-public:
-    DynamicMesh* createDynamicMesh(MeshPrimitiveType type) override { return new DynamicMesh(type); }
-};
-
-struct PlainMaterial : Material {
-    explicit PlainMaterial(const char* name, uint32_t group = 2) : Material(Name<Material>(name)), group_(group) {}
-    uint32_t getRenderGroup() const override { return group_; }
-    uint32_t getNumPasses() const override { return 1; }
-    uint32_t group_;
-};
 
 class CountingGenerator : public ParticleGenerator {
 protected:
@@ -39,20 +24,17 @@ protected:
 constexpr uint32_t kOpaque = 0xFF20A040;
 constexpr uint32_t kClear = 0x00000000;
 
-class SpriteTest : public ::testing::Test {
+class SpriteTest : public SpriteFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(fs_.ok());
-        RenderSystem::setInstance(&system_);
-        MaterialMan::instance()->setDefaultResource(new PlainMaterial("engine/materials/default"));
-        TextureMan::instance()->attachILLoadCallback(TextureMaskMan::instance(), false);
+        ASSERT_NO_FATAL_FAILURE(SpriteFixture::SetUp());
         scene_ = new Scene2d(1024, 768, "sprites", true);
     }
     void TearDown() override
     {
         delete scene_;
-        TextureMan::instance()->detachILLoadCallback(TextureMaskMan::instance());
+        SpriteFixture::TearDown();
     }
 
     // An image file of w x h pixels, colour(x, y) with y from the top, loaded
@@ -82,8 +64,6 @@ protected:
         return Vector2(p.x, p.y);
     }
 
-    PhysFsSandbox fs_;
-    SpriteRenderSystem system_;
     Scene2d* scene_ = nullptr;
 };
 

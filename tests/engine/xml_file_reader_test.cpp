@@ -103,6 +103,26 @@ TEST_F(XmlFileReaderTest, EachFailureStopsReadingWithItsLineFromTheCaller)
     }
 }
 
+TEST_F(XmlFileReaderTest, AReaderThatReadsOnTakesTheEntriesBeforeTheFault)
+{
+    // The second entry is lost in the fault: the read-on throws for it and
+    // that is logged after the parse line; the result stays NotParsed.
+    fs_.write("data/sample.xml", "<sample><first value=\"1\"/><oops></sample>");
+    Sample sample;
+    EXPECT_EQ(XmlFileReader::read(XML_FILE_READER_CALLER, "TSampleXmlParser", "Data/Sample.xml",
+                                  [&](const TiXmlDocument& d) { sample.read(d); },
+                                  XmlFileReader::OnParseFault::ReadOn),
+              Result::NotParsed);
+    EXPECT_EQ(sample.first, 1);
+    EXPECT_EQ(sample.second, -1);
+    const std::vector<LoggedLine> lines = readerLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text.rfind("TSampleXmlParser: could not parse file \"Data/Sample.xml\": Error", 0), 0u)
+        << lines[0].text;
+    EXPECT_EQ(lines[1].text,
+              "TSampleXmlParser: could not parse file \"Data/Sample.xml\": TiXmlExt::ElementException caught");
+}
+
 TEST_F(XmlFileReaderTest, ATextHeldByTheCallerIsReadTheSameWay)
 {
     Sample sample;

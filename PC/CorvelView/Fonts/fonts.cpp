@@ -4,14 +4,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
-#include "engine/resource_man.h"
+#include "engine/xml_file_reader.h"
 #include "logger/logger.h"
-#include "physfs_ext/physfs_ext.h"
 #include "tinyxml_ext/tinyxml_ext.h"
 
 namespace {
@@ -65,23 +62,10 @@ namespace TFonts {
 void Initialize()
 {
     Shutdown();
-    uint32_t length = 0;
-    std::unique_ptr<char[]> text(PhysFsExt::stringFromFile(kFontsFileName, &length));
-    if (!text) {
-        LOG_MESSAGE(3, "TFonts: could not open file \"%s\"", kFontsFileName);
-        return;
-    }
-    TiXmlDocument document;
     // A document that fails to parse may still hold the entries before the
     // fault: those are read.
-    if (!TiXmlExt::parseText(document, text.get(), length, kFontsFileName))
-        LOG_MESSAGE(3, "TFonts: could not parse file \"%s\": %s", kFontsFileName, document.ErrorDesc());
-    try {
-        readEntries(document);
-    } catch (const TiXmlExt::Exception& e) {
-        LOG_MESSAGE(3, "TFonts: could not parse file \"%s\": %s caught", kFontsFileName,
-                    resource_man_detail::typeName(typeid(e)).c_str());
-    }
+    XmlFileReader::read(XML_FILE_READER_CALLER, "TFonts", kFontsFileName, readEntries,
+                        XmlFileReader::OnParseFault::ReadOn);
 }
 
 void Shutdown()

@@ -3,17 +3,14 @@
 #include <tinyxml.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
-#include <typeinfo>
 
 #include "CorvelModel/interactive_object_model.h"
 #include "CorvelModel/interactive_objects_model.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "bounded_text/bounded_text.h"
-#include "engine/resource_man.h"
+#include "engine/xml_file_reader.h"
 #include "logger/logger.h"
-#include "physfs_ext/physfs_ext.h"
 #include "tinyxml_ext/tinyxml_ext.h"
 
 namespace {
@@ -83,23 +80,8 @@ void ResetGroups()
 void InitializeGroupsFromXml()
 {
     const std::string path = std::string(TSystemSettings::GetEpisodeFolderName()) + "/Locations/gruppz.xml";
-    uint32_t length = 0;
-    std::unique_ptr<char[]> text(PhysFsExt::stringFromFile(path.c_str(), &length));
-    if (!text) {
-        LOG_MESSAGE(3, "TGroupsXmlParser: could not open file \"%s\"", path.c_str());
-        return;
-    }
-    TiXmlDocument document;
-    if (!TiXmlExt::parseText(document, text.get(), length, path.c_str())) {
-        LOG_MESSAGE(3, "TGroupsXmlParser: could not parse file \"%s\": %s", path.c_str(), document.ErrorDesc());
-        return;
-    }
-    try {
-        readGroups(document, path.c_str());
-    } catch (const TiXmlExt::Exception& e) {
-        LOG_MESSAGE(3, "TGroupsXmlParser: could not parse file \"%s\": %s caught", path.c_str(),
-                    resource_man_detail::typeName(typeid(e)).c_str());
-    }
+    XmlFileReader::read(XML_FILE_READER_CALLER, "TGroupsXmlParser", path.c_str(),
+                        [&path](const TiXmlDocument& document) { readGroups(document, path.c_str()); });
 }
 
 void AddGroupEntry(const char* group, const char* object, int32_t hidden)

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <typeinfo>
 
 #include "CorvelModel/interactive_object_model.h"
 #include "CorvelModel/interactive_objects_model.h"
@@ -16,7 +15,7 @@
 #include "CorvelView/LevelsXmlParser/levels_manager.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "bounded_text/bounded_text.h"
-#include "engine/resource_man.h"
+#include "engine/xml_file_reader.h"
 #include "logger/logger.h"
 #include "physfs_ext/physfs_ext.h"
 #include "tinyxml_ext/tinyxml_ext.h"
@@ -35,22 +34,6 @@ struct LevelText {
 LevelText gLevels[TLevelsXmlParser::kMaxLevels];
 int32_t gLevelsQuantity = 0;
 int32_t gLevelModelsInitialized = 0;
-
-void logOpenFailure(const char* path)
-{
-    LOG_MESSAGE(3, "TLevelsXmlParser: could not open file \"%s\"", path);
-}
-
-void logParseFailure(const char* path, const char* error)
-{
-    LOG_MESSAGE(3, "TLevelsXmlParser: could not parse file \"%s\": %s", path, error);
-}
-
-void logCaught(const char* path, const TiXmlExt::Exception& e)
-{
-    LOG_MESSAGE(3, "TLevelsXmlParser: could not parse file \"%s\": %s caught", path,
-                resource_man_detail::typeName(typeid(e)).c_str());
-}
 
 // Positional reads from one file that log what the file lacks, so that the
 // caller skips that part and reads on.
@@ -135,7 +118,7 @@ void readLocationsList(const TiXmlDocument& document, const FileReader& reader)
         uint32_t length = 0;
         std::unique_ptr<char[]> text(PhysFsExt::stringFromFile(path, &length));
         if (!text) {
-            logOpenFailure(path);
+            LOG_MESSAGE(3, "TLevelsXmlParser: could not open file \"%s\"", path);
             return;
         }
         LevelText& level = gLevels[gLevelsQuantity];
@@ -162,17 +145,10 @@ void readLevel(int32_t level, Fill fill)
     if (!isRead(level))
         return;
     const LevelText& entry = gLevels[level];
-    TiXmlDocument document;
-    if (!TiXmlExt::parseText(document, entry.text.get(), entry.length, entry.name)) {
-        logParseFailure(entry.name, document.ErrorDesc());
-        return;
-    }
-    const FileReader reader(entry.name);
-    try {
-        fill(TiXmlExt::getFirstChildChecked(&document, "level"), reader);
-    } catch (const TiXmlExt::Exception& e) {
-        logCaught(entry.name, e);
-    }
+    XmlFileReader::readText(XML_FILE_READER_CALLER, "TLevelsXmlParser", entry.name, entry.text.get(), entry.length,
+                            [&entry, &fill](const TiXmlDocument& document) {
+                                fill(TiXmlExt::getFirstChildChecked(&document, "level"), FileReader(entry.name));
+                            });
 }
 
 // Calls `fill` (index, element) for each object of the level, in file order,
@@ -464,22 +440,10 @@ void LoadLocationsXmlFileTexts()
 {
     freeLevels();
     const std::string path = std::string(TSystemSettings::GetEpisodeFolderName()) + "/Locations/locationsList.xml";
-    uint32_t length = 0;
-    std::unique_ptr<char[]> text(PhysFsExt::stringFromFile(path.c_str(), &length));
-    if (!text) {
-        logOpenFailure(path.c_str());
-        return;
-    }
-    TiXmlDocument document;
-    if (!TiXmlExt::parseText(document, text.get(), length, path.c_str())) {
-        logParseFailure(path.c_str(), document.ErrorDesc());
-        return;
-    }
-    try {
-        readLocationsList(document, FileReader(path.c_str()));
-    } catch (const TiXmlExt::Exception& e) {
-        logCaught(path.c_str(), e);
-    }
+    XmlFileReader::read(XML_FILE_READER_CALLER, "TLevelsXmlParser", path.c_str(),
+                        [&path](const TiXmlDocument& document) {
+                            readLocationsList(document, FileReader(path.c_str()));
+                        });
 }
 
 void InitializeLevelModels()

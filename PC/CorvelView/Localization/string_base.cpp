@@ -5,8 +5,8 @@
 #include <typeinfo>
 
 #include "engine/resource_man.h"
+#include "engine/xml_file_reader.h"
 #include "logger/logger.h"
-#include "physfs_ext/physfs_ext.h"
 #include "tinyxml_ext/tinyxml_ext.h"
 
 StringBase* StringBase::self_ = nullptr;
@@ -62,24 +62,18 @@ void StringBase::parse()
 {
     strings_.clear();
     const std::string className = resource_man_detail::typeName(typeid(*this));
-    uint32_t length = 0;
-    std::unique_ptr<char[]> text(PhysFsExt::stringFromFile(kFileName, &length));
-    if (!text) {
-        LOG_MESSAGE(3, "%s: could not open file \"%s\"", className.c_str(), kFileName);
-        return;
-    }
-    TiXmlDocument document;
-    if (!TiXmlExt::parseText(document, text.get(), length, kFileName)) {
-        LOG_MESSAGE(3, "%s: could not parse file \"%s\": %s", className.c_str(), kFileName, document.ErrorDesc());
-        return;
-    }
-    const TiXmlElement* root = document.RootElement();
-    if (!root) {
-        LOG_MESSAGE(3, "%s: root XML element not found in \"%s\"", className.c_str(), kFileName);
-        return;
-    }
-    for (const TiXmlElement* child = root->FirstChildElement(); child; child = child->NextSiblingElement())
-        addElement(*child, child->Value());
+    XmlFileReader::read(XML_FILE_READER_CALLER, className.c_str(), kFileName,
+                        [this, &className](const TiXmlDocument& document) {
+                            const TiXmlElement* root = document.RootElement();
+                            if (!root) {
+                                LOG_MESSAGE(3, "%s: root XML element not found in \"%s\"", className.c_str(),
+                                            kFileName);
+                                return;
+                            }
+                            for (const TiXmlElement* child = root->FirstChildElement(); child;
+                                 child = child->NextSiblingElement())
+                                addElement(*child, child->Value());
+                        });
 }
 
 void StringBase::addElement(const TiXmlElement& element, const std::string& key)

@@ -7,6 +7,7 @@
 
 #include "boost_ext/boost_ext.h"
 #include "engine/resource_man.h"
+#include "engine/xml_file_reader.h"
 #include "logger/logger.h"
 #include "physfs_ext/physfs_ext.h"
 #include "tinyxml_ext/tinyxml_ext.h"
@@ -76,18 +77,7 @@ void TConfig::readVariant(const TiXmlElement& element, TVariant& variant)
 
 void TConfig::load()
 {
-    uint32_t length = 0;
-    std::unique_ptr<char[]> text(PhysFsExt::stringFromFile(kFileName, &length));
-    if (!text) {
-        LOG_MESSAGE(3, "%s: could not open file \"%s\"", className().c_str(), kFileName);
-        return;
-    }
-    TiXmlDocument document;
-    if (!TiXmlExt::parseText(document, text.get(), length, kFileName)) {
-        LOG_MESSAGE(3, "%s: could not parse file \"%s\": %s", className().c_str(), kFileName, document.ErrorDesc());
-        return;
-    }
-    try {
+    XmlFileReader::read(XML_FILE_READER_CALLER, className().c_str(), kFileName, [this](const TiXmlDocument& document) {
         const TiXmlElement* root = TiXmlExt::getFirstChildChecked(&document, "reactive_text");
         const TiXmlElement* list = TiXmlExt::getFirstChildChecked(root, "variants");
         for (const TiXmlElement* element = list->FirstChildElement("variant"); element;
@@ -101,10 +91,7 @@ void TConfig::load()
             else
                 variants_.push_back(std::make_unique<TVariant>(read));
         }
-    } catch (const TiXmlExt::Exception& e) {
-        LOG_MESSAGE(3, "%s: could not parse file \"%s\": %s caught", className().c_str(), kFileName,
-                    resource_man_detail::typeName(typeid(e)).c_str());
-    }
+    });
 }
 
 void TConfig::resourceChanged(const std::string& path)

@@ -5,14 +5,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "CorvelModel/game_state.h"
 #include "CorvelView/LevelsXmlParser/levels_manager.h"
 #include "CorvelView/SoundPlayer/sound_player.h"
 #include "CorvelView/SystemSettings/system_settings.h"
-#include "engine/resource_man.h"
+#include "engine/xml_file_reader.h"
 #include "logger/logger.h"
 #include "physfs_ext/physfs_ext.h"
 #include "tinyxml_ext/tinyxml_ext.h"
@@ -65,24 +64,16 @@ namespace TSoundPlayerXmlParser {
 void ParsePlaylistList()
 {
     const std::string path = std::string(TSystemSettings::GetEpisodeFolderName()) + kMusicListFile;
-    uint32_t length = 0;
-    std::unique_ptr<char[]> text(PhysFsExt::stringFromFile(path.c_str(), &length));
-    if (!text) {
-        LOG_MESSAGE(3, "TSoundPlayerXmlParser: could not open file \"%s\"", path.c_str());
-        return;
-    }
-    TiXmlDocument document;
-    // Entries before a fault in the text are still read.
-    if (!TiXmlExt::parseText(document, text.get(), length, path.c_str()))
-        LOG_MESSAGE(3, "TSoundPlayerXmlParser: could not parse file \"%s\": %s", path.c_str(), document.ErrorDesc());
-    const int32_t levels = TLevelsManager::GetLevelsQuantity();
-    gLevelMusic.assign(levels > 0 ? static_cast<size_t>(levels) : 0u, LevelMusic());
-    try {
-        readMusicList(document, path);
-    } catch (const TiXmlExt::Exception& e) {
-        LOG_MESSAGE(3, "TSoundPlayerXmlParser: could not parse file \"%s\": %s caught", path.c_str(),
-                    resource_man_detail::typeName(typeid(e)).c_str());
-    }
+    // A list that opens makes a new table, and the entries before a fault in
+    // its text are still read.
+    XmlFileReader::read(
+        XML_FILE_READER_CALLER, "TSoundPlayerXmlParser", path.c_str(),
+        [&path](const TiXmlDocument& document) {
+            const int32_t levels = TLevelsManager::GetLevelsQuantity();
+            gLevelMusic.assign(levels > 0 ? static_cast<size_t>(levels) : 0u, LevelMusic());
+            readMusicList(document, path);
+        },
+        XmlFileReader::OnParseFault::ReadOn);
 }
 
 void Free()

@@ -7,9 +7,8 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
-#include <typeinfo>
 
-#include "engine/resource_man.h"
+#include "engine/xml_file_reader.h"
 #include "logger/logger.h"
 #include "platform/win32/win32.h"
 #include "tinyxml_ext/tinyxml_ext.h"
@@ -141,23 +140,15 @@ void ParseXmlSettings()
         setDefaults();
         return;
     }
-    TiXmlDocument document;
-    if (!TiXmlExt::parseText(document, settingsText, std::strlen(settingsText), kSettingsFileName)) {
-        LOG_MESSAGE(3, "TSystemSettings: could not parse file \"%s\": %s", kSettingsFileName,
-                    document.ErrorDesc());
-        return;
-    }
-    try {
-        const TiXmlElement* root = TiXmlExt::getFirstChildChecked(&document, "game_settings");
-        for (const IntSetting& setting : kBeforeSurvey)
-            readIntSetting(root, setting);
-        readSurveyUrl(root);
-        for (const IntSetting& setting : kAfterSurvey)
-            readIntSetting(root, setting);
-    } catch (const TiXmlExt::Exception& e) {
-        LOG_MESSAGE(3, "TSystemSettings: could not parse file \"%s\": %s caught", kSettingsFileName,
-                    resource_man_detail::typeName(typeid(e)).c_str());
-    }
+    XmlFileReader::readText(XML_FILE_READER_CALLER, "TSystemSettings", kSettingsFileName, settingsText,
+                            std::strlen(settingsText), [](const TiXmlDocument& document) {
+                                const TiXmlElement* root = TiXmlExt::getFirstChildChecked(&document, "game_settings");
+                                for (const IntSetting& setting : kBeforeSurvey)
+                                    readIntSetting(root, setting);
+                                readSurveyUrl(root);
+                                for (const IntSetting& setting : kAfterSurvey)
+                                    readIntSetting(root, setting);
+                            });
 }
 
 void Clear()

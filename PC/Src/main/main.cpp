@@ -23,8 +23,6 @@
 #include "CorvelView/SoundPlayer/sound_player.h"
 #include "CorvelView/SoundPlayer/sound_player_xml_parser.h"
 #include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
-#include "CorvelView/LevelsXmlParser/levels_manager.h"
-#include "CorvelView/LevelsXmlParser/levels_xml_parser.h"
 #include "CorvelView/LuaTimers/lua_timers.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/game_globals.h"
@@ -207,8 +205,6 @@ int main(int, char** argv)
     AnimationSetMan::shutdown();
     AnimationMan::shutdown();
     TSoundPlayer::Shutdown();
-    TLevelsManager::Shutdown();
-    TLevelsXmlParser::FreeLocationsXmlFileTexts();
     FontMan::shutdown();
     TFonts::Shutdown();
     StringBase::shutdown();
