@@ -17,7 +17,7 @@
 #include "CorvelView/GameStates/Credits/credits_view.h"
 #include "CorvelView/game_globals.h"
 #include "engine/core.h"
-#include "overlay_doubles.h"
+#include "controller_doubles.h"
 #include "test_support/quiet_render_wnd.h"
 
 namespace {
@@ -30,7 +30,7 @@ class ControllersTest : public ::testing::Test {
 protected:
     ControllersTest()
     {
-        Doubles() = OverlayDoubles();
+        Doubles() = ControllerDoubles();
         TInputListener& listener = TInputListener::Instance();
         listener.onKeyUp(*window_, kEscape);
         listener.onLeftButtonUp(*window_, 0, 0);
@@ -99,19 +99,19 @@ TEST_F(ControllersTest, EachClickTakingOverlayLeavesTheLevelOnlyAMove)
     const std::string click = "TReactiveText::SetClick 10 20";
     const std::string level = "TLevelController::Update 0 0";
     struct Case {
-        bool OverlayDoubles::*shown;
+        bool ControllerDoubles::*shown;
         Calls expected;
     };
     const Case cases[] = {
-        {&OverlayDoubles::messageBox,
+        {&ControllerDoubles::messageBox,
          {"TMessageBoxView::SetInput 1 10 20", "TReactiveText::SetInput 6 10 20", level}},
-        {&OverlayDoubles::map, {text, click, "TMapView::SetInput 1 10 20", level}},
-        {&OverlayDoubles::rat, {text, click, "TRatView::SetMouseState 1 10 20", level}},
-        {&OverlayDoubles::cutScene,
+        {&ControllerDoubles::map, {text, click, "TMapView::SetInput 1 10 20", level}},
+        {&ControllerDoubles::rat, {text, click, "TRatView::SetMouseState 1 10 20", level}},
+        {&ControllerDoubles::cutScene,
          {text, click, "THudView::SetInput 1 10 20", "TCutScenesRenderer::SetInput 1 10 20", level}},
     };
     for (const Case& c : cases) {
-        Doubles() = OverlayDoubles();
+        Doubles() = ControllerDoubles();
         Doubles().*c.shown = true;
         leftClick();
         EXPECT_EQ(run(UpdateControllerGameState_Level), c.expected);

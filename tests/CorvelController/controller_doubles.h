@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-struct OverlayDoubles {
+struct ControllerDoubles {
     bool options = false;
     bool messageBox = false;
     bool tutorial = false;
@@ -24,5 +24,5 @@ struct OverlayDoubles {
     std::vector<std::string> calls;
 };
 
-// The one set of stand-ins; assign `OverlayDoubles()` to start afresh.
-OverlayDoubles& Doubles();
+// The one set of stand-ins; assign `ControllerDoubles()` to start afresh.
+ControllerDoubles& Doubles();

@@ -1,4 +1,4 @@
-#include "overlay_doubles.h"
+#include "controller_doubles.h"
 
 #include "CorvelController/GameStates/level_controller.h"
 #include "CorvelController/InputListener/input_listener.h"
@@ -17,9 +17,9 @@
 #include "CorvelView/SocialCards/social_cards_view.h"
 #include "CorvelView/Tutorial/tutorial_view.h"
 
-OverlayDoubles& Doubles()
+ControllerDoubles& Doubles()
 {
-    static OverlayDoubles doubles;
+    static ControllerDoubles doubles;
     return doubles;
 }
 
