@@ -229,7 +229,7 @@ TEST_F(GameFlowTest, TheLevelOffersTheFrameToItsOverlaysInOrderAndThenClearsIt)
     TInputListener::Instance().onLeftButtonDown(*window_, 5, 6);
     frame();
     EXPECT_TRUE(calledInOrder(
-        {"TOptionsView::IsShown", "TMessageBoxView::IsShown", "TTutorialView::IsShown",
+        {"TOptionsView::IsShown", "TTutorialView::IsShown",
          "TMapView::IsShown", "TRatView::IsVisible", "TJournalView::IsShown", "THudView::SetInput",
          "TCutScenesRenderer::IsShown", "TLevelController::Update", "TOptionsView::Update", "TMapView::Update",
          "TRatView::Update", "TLevelView::Update"}));
