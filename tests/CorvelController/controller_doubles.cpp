@@ -44,7 +44,7 @@ RECORD_POINTER("TOptionsView")
 }  // namespace TOptionsView
 
 namespace TMessageBoxView {
-int32_t IsShown() { return Doubles().messageBox; }
+bool IsShown() { return Doubles().messageBox; }
 RECORD_POINTER("TMessageBoxView")
 int32_t GetLastResult() { return Doubles().lastMessageBoxResult; }
 void ResetLastResult()

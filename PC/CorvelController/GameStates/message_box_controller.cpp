@@ -10,7 +10,7 @@ namespace TMessageBoxController {
 void Update()
 {
     // A tutorial shown over the box takes the click instead.
-    if (TMessageBoxView::IsShown() != 1 || TTutorialView::IsShown())
+    if (!TMessageBoxView::IsShown() || TTutorialView::IsShown())
         return;
     const TPointerEvent event = TPointerEvent::Read();
     TMessageBoxView::SetInput(event.kind, event.x, event.y);
