@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +20,13 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// "[NN] ..." as the exit logs its stages.
+bool isStageLine(const std::string& text)
+{
+    return text.size() > 4 && text[0] == '[' && std::isdigit(static_cast<unsigned char>(text[1])) &&
+           std::isdigit(static_cast<unsigned char>(text[2])) && text[3] == ']';
+}
 
 const Lines kShutdownStages = {
     "[06] stage 6 shutdown journal",
@@ -47,7 +55,7 @@ protected:
     {
         Lines lines;
         for (const LoggedLine& line : log_.lines())
-            if (line.level == 3 && (line.text.rfind("[", 0) == 0 || line.text == "EXIT X BUTTON"))
+            if (line.level == 3 && (isStageLine(line.text) || line.text == "EXIT X BUTTON"))
                 lines.push_back(line.text);
         return lines;
     }

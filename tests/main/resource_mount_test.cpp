@@ -113,6 +113,9 @@ TEST_F(ResourceMountTest, TheUnpackersOutcome)
         fs::remove_all(common_ + "/Gloamwick");
         fs::remove(program_ + "/Unbaler");
         fs::remove(root_ + "/ran");
+        // A fresh search path: the archive of the case before is gone.
+        PHYSFS_deinit();
+        PHYSFS_init(nullptr);
         if (c.present)
             unpacker(c.writesArchive, c.exitCode);
         EXPECT_EQ(TResourceMount::Mount(program_, common_), c.outcome);
