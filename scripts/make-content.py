@@ -373,6 +373,18 @@ def shard_fx(x, y):
     return (255, 230, 140, 200 * max(0.0, 1.0 - r) ** 1.2)
 
 
+# The program's icon (icon 101 of the game): a crescent moon over a dusk sky
+# in a rounded tile, readable at 16 pixels as well as at 48.
+def program_icon(x, y):
+    d = rounded(48, 48, 10, x, y)
+    sky = mix((236, 140, 78), (18, 22, 58), (47 - y) / 47.0)
+    moon = math.hypot(x - 24, y - 22) - 15
+    bite = math.hypot(x - 31, y - 17) - 13
+    lit = soft(max(moon, -bite), 1.2)
+    colour = mix(sky, (250, 236, 190), lit)
+    return colour + (255 * soft(d),)
+
+
 def main():
     write_png("demo/background.png", 1024, 768, background)
     write_png("demo/lantern.png", 96, 112, lantern)
@@ -419,6 +431,7 @@ def main():
         write_png(attic + "shard_%d.png" % i, 80, 100, shard(left))
         write_png(attic + "shard_%d_placed.png" % i, 80, 100, shard_placed(left))
     write_png(attic + "shard_fx.png", 48, 48, shard_fx)
+    write_png("icons/gloamwick.png", 48, 48, program_icon)
     # The picture of the engine's test sprite.
     write_png("testobject.png", 64, 64,
               lambda x, y: (200, 80, 200, 255 * soft(math.hypot(x - 32, y - 32) - 28)))

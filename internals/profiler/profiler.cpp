@@ -1,22 +1,16 @@
 #include "profiler/profiler.h"
 
-#include <spawn.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "logger/logger.h"
-
-extern char** environ;
+#include "platform/process/process.h"
 
 namespace {
 
@@ -233,26 +227,9 @@ std::string Profiler::toCp1251(const std::string& utf8)
 
 bool Profiler::openWithDesktop(const std::string& path)
 {
-    std::string program = "xdg-open";
-    std::vector<char> argument(path.begin(), path.end());
-    argument.push_back('\0');
-    char* argv[] = {&program[0], argument.data(), nullptr};
-    pid_t pid = 0;
-    const int error = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
-    if (error != 0) {
+    if (!platformOpenWithDesktop(path)) {
         LOG_MESSAGE(4, "Profiler::openWithDesktop: can't start xdg-open for %s", path.c_str());
         return false;
-    }
-    // The opener may take its time (some desktops keep it until the viewer
-    // closes): a detached waiter reaps it whenever it ends, so it never stays
-    // behind as a zombie and the caller never waits for it.
-    try {
-        std::thread([pid] {
-            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
-    } catch (const std::system_error&) {
-        LOG_MESSAGE(4, "Profiler::openWithDesktop: can't wait for xdg-open");
     }
     return true;
 }

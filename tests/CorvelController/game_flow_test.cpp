@@ -229,10 +229,9 @@ TEST_F(GameFlowTest, TheLevelOffersTheFrameToItsOverlaysInOrderAndThenClearsIt)
     TInputListener::Instance().onLeftButtonDown(*window_, 5, 6);
     frame();
     EXPECT_TRUE(calledInOrder(
-        {"TOptionsController::Update", "TMessageBoxController::Update",
-         "TReactiveTextController::Update", "TTutorialController::Update", "TMapController::Update",
-         "TRatController::Update", "TJournalController::Update", "THudController::Update",
-         "TCutScenesController::Update", "TLevelController::Update", "TOptionsView::Update", "TMapView::Update",
+        {"TOptionsView::IsShown", "TTutorialView::IsShown",
+         "TMapView::IsShown", "TRatView::IsVisible", "TJournalView::IsShown", "THudView::SetInput",
+         "TCutScenesRenderer::IsShown", "TLevelController::Update", "TOptionsView::Update", "TMapView::Update",
          "TRatView::Update", "TLevelView::Update"}));
     EXPECT_EQ(TInputListener::WasLeftButtonPressed(), 0);
     EXPECT_EQ(TInputListener::IsLeftButtonDown(), 1);

@@ -18,6 +18,7 @@
 #include "CorvelView/game_globals.h"
 #include "math/random.h"
 #include "save_folder.h"
+#include "test_support/fake_opener.h"
 #include "test_support/log_capture.h"
 #include "test_support/physfs_sandbox.h"
 
@@ -397,13 +398,25 @@ TEST_F(ParameterExportsTest, ShowBrowserShowsTheSurveyAddressOnce)
 {
     SaveFolder folder;
     folder.useSettings("<game_settings><survey_url value=\"https://example.org/survey\"/></game_settings>");
-    LogCapture log;
+    FakeOpener opener;
     state_.run("ShowBrowser(); ShowBrowser()");
-    int shown = 0;
-    for (const LoggedLine& line : log.lines())
-        shown += line.text.find("https://example.org/survey") != std::string::npos;
-    EXPECT_EQ(shown, 1);
     EXPECT_EQ(state_.eval("GetParameter('browser')"), "shown");
+    const auto calls = opener.calls(2);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], std::vector<std::string>{"https://example.org/survey"});
+    TSystemSettings::Clear();
+}
+
+// An address that is not a web page is never handed to the opener.
+TEST_F(ParameterExportsTest, ShowBrowserSkipsAnythingButAWebAddress)
+{
+    SaveFolder folder;
+    folder.useSettings("<game_settings><survey_url value=\"file:///etc/passwd\"/></game_settings>");
+    FakeOpener opener;
+    LogCapture log;
+    state_.run("ShowBrowser()");
+    EXPECT_TRUE(log.contains("not a web address"));
+    EXPECT_TRUE(opener.calls(0).empty());
     TSystemSettings::Clear();
 }
 

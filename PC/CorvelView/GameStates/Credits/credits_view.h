@@ -17,5 +17,9 @@ void Update(TCorvelModel& model, TCorvelView& view, double seconds);
 void Shutdown();
 // Stores the pointer event the credits read.
 void SetInput(int32_t kind, int32_t x, int32_t y);
+// The stored pointer event (kind 6 at (0, 0) before the first).
+int32_t GetInputKind();
+int32_t GetInputX();
+int32_t GetInputY();
 
 }  // namespace TCreditsView

@@ -26,9 +26,4 @@ void Shutdown()
     ClearGameRenderStages();
 }
 
-void SetInput(int32_t kind, int32_t x, int32_t y)
-{
-    LOG_PLACEHOLDER_CALL("TCreditsView::SetInput");
-}
-
 }  // namespace TCreditsView

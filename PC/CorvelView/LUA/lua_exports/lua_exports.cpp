@@ -38,6 +38,7 @@
 #include "CorvelView/ReactiveText/reactive_text.h"
 #include "CorvelView/SocialCards/social_cards_view.h"
 #include "CorvelView/SoundPlayer/sound_player.h"
+#include "CorvelView/SystemSettings/survey_page.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/Tutorial/tutorial_view.h"
 #include "CorvelView/game_globals.h"
@@ -786,9 +787,8 @@ static int ShowBrowser(lua_State*)
     TGameParameters::SetParameter("browser", "shown");
     TOptionsView::LeaveFullScreen();
     const char* url = TSystemSettings::GetSurveyUrl();
-    // No browser is started here: the address is logged for the player.
     if (url && url[0] != '\0')
-        LOG_MESSAGE(3, "ShowBrowser: \"%.2048s\"", url);
+        TSurveyPage::Open(url);
     return 0;
 }
 

@@ -1,0 +1,26 @@
+#include "CorvelController/GameStates/hud_controller.h"
+
+#include "CorvelController/GameStates/pointer_event.h"
+#include "CorvelView/GUI/Hud/hud_view.h"
+#include "CorvelView/GUI/Map/map_view.h"
+#include "CorvelView/GUI/MessageBox/message_box_view.h"
+#include "CorvelView/GUI/Options/options_view.h"
+#include "CorvelView/Journal/journal_view.h"
+#include "CorvelView/RatView/rat_view.h"
+
+namespace THudController {
+
+void Update()
+{
+    if (TMessageBoxView::IsShown() || TJournalView::IsShown() || TRatView::IsVisible() ||
+        TMapView::IsShown() || TOptionsView::IsShown())
+        return;
+    const TPointerEvent event = TPointerEvent::Read();
+    THudView::SetInput(event.kind, event.x, event.y);
+}
+
+void Initialize() {}
+
+void Shutdown() {}
+
+}  // namespace THudController

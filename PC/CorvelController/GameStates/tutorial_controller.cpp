@@ -1,0 +1,23 @@
+#include "CorvelController/GameStates/tutorial_controller.h"
+
+#include "CorvelController/GameStates/pointer_event.h"
+#include "CorvelController/InputListener/input_listener.h"
+#include "CorvelView/Tutorial/tutorial_view.h"
+
+namespace TTutorialController {
+
+void Update()
+{
+    if (!TTutorialView::IsShown())
+        return;
+    const TPointerEvent event = TPointerEvent::Read();
+    TTutorialView::SetInput(event.kind, event.x, event.y);
+    if (TInputListener::WasLeftButtonReleased()) {
+        // Cleared first, so whatever the closing starts sees no click.
+        TInputListener::ResetFrameInput();
+        TTutorialView::OnFinished();
+    }
+    TInputListener::ResetFrameInput();
+}
+
+}  // namespace TTutorialController

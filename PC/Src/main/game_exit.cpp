@@ -1,0 +1,131 @@
+#include "game_exit.h"
+
+#include <cstring>
+
+#include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelModel/game_state.h"
+#include "CorvelView/CutScenes/cut_scenes_renderer.h"
+#include "CorvelView/GUI/MessageBox/message_box_view.h"
+#include "CorvelView/GUI/Options/options_view.h"
+#include "CorvelView/GameParameters/game_parameters.h"
+#include "CorvelView/GameStates/Level/level_view.h"
+#include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
+#include "CorvelView/GameStates/save_sequence.h"
+#include "CorvelView/Journal/journal_view.h"
+#include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
+#include "CorvelView/Localization/string_base.h"
+#include "CorvelView/Minigames/mini_games_manager.h"
+#include "CorvelView/RatView/rat_view.h"
+#include "CorvelView/ReactiveText/reactive_text.h"
+#include "CorvelView/SaveLoadView/save_load_view.h"
+#include "CorvelView/SoundPlayer/sound_player.h"
+#include "CorvelView/SystemSettings/system_settings.h"
+#include "engine/animation_man.h"
+#include "engine/animation_set_man.h"
+#include "engine/font_man.h"
+#include "engine/resource_update_listener.h"
+#include "engine_dx/render_system_dx.h"
+#include "logger/logger.h"
+
+namespace TGameExit {
+
+namespace {
+
+// The states in which the player is playing an episode, whose progress the
+// exit saves.
+bool isPlayingState(int32_t state)
+{
+    return state == GameState::Level || state == GameState::Minigame ||
+           state == GameState::HiddenObjectsScene || state == GameState::TrophyCutScenesViewer ||
+           state == GameState::TrophyRoom || state == GameState::SocialCards;
+}
+
+// The episode the player just finished is recorded in the profile, and the
+// next one becomes current.
+void recordFinishedEpisode()
+{
+    if (std::strcmp(TGameParameters::GetParameter("game_is_over"), "yes") != 0)
+        return;
+    const int32_t episode = TSystemSettings::GetCurrentEpisode();
+    switch (episode) {
+    case 1:
+        TProfilesScreenView::SetEpisode1Done();
+        break;
+    case 2:
+        TProfilesScreenView::SetEpisode2Done();
+        break;
+    case 3:
+        TProfilesScreenView::SetEpisode3Done();
+        break;
+    case 4:
+        TProfilesScreenView::SetEpisode4Done();
+        TProfilesScreenView::SaveProfilesList();
+        return;
+    default:
+        return;
+    }
+    TSystemSettings::SetCurrentEpisode(episode + 1);
+    TProfilesScreenView::CreateProfileFolders();
+    TProfilesScreenView::SetLastEpisode(episode + 1);
+    TProfilesScreenView::SaveProfilesList();
+}
+
+}  // namespace
+
+void SaveOnExit()
+{
+    LOG_MESSAGE(3, "[01] stage 1");
+    if (TSystemSettings::GetUseSave() != 1)
+        return;
+    LOG_MESSAGE(3, "EXIT X BUTTON");
+    LOG_MESSAGE(3, "[02] stage 2");
+    const int32_t state = TCorvelGame::Instance().GetModel().GetCurrentState();
+    if (state != GameState::SplashScreens) {
+        TReactiveText::NormalReactiveTextCompleteOnCloseButton();
+        TMessageBoxView::ExecuteMessageBoxActionOnWindowClosing();
+        TMiniGamesManager::FinishOnExit();
+    }
+    if (TCutScenesRenderer::IsShown())
+        TCutScenesRenderer::OnClickSkip();
+    if (TRatView::IsVisible()) {
+        LOG_MESSAGE(3, "Rat Hide");
+        TRatView::Hide();
+    }
+    LOG_MESSAGE(3, "[03] stage 3");
+    if (isPlayingState(state)) {
+        recordFinishedEpisode();
+        LOG_MESSAGE(3, "[04] stage 4 SAVE");
+        if (state == GameState::Level)
+            TLevelView::OnShowMenu();
+        SaveGameProgress();
+    }
+    LOG_MESSAGE(3, "[05] stage 5 SAVE options");
+    TOptionsView::SaveOptions();
+    TSaveLoadView::SaveOptionsFile();
+}
+
+void ShutdownServices()
+{
+    LOG_MESSAGE(3, "[06] stage 6 shutdown journal");
+    TJournalView::Shutdown();
+    LOG_MESSAGE(3, "[07] stage 7 shutdown cut scenes renderer");
+    TCutScenesRenderer::Shutdown();
+    LOG_MESSAGE(3, "[08] stage 8 shutdown font man");
+    FontMan::shutdown();
+    LOG_MESSAGE(3, "[09] stage 9 shutdown lua fsm man");
+    LuaFsmMan::shutdown();
+    LOG_MESSAGE(3, "[10] stage 10 shutdown anim set man");
+    AnimationSetMan::shutdown();
+    LOG_MESSAGE(3, "[11] stage 11 shutdown anim man");
+    AnimationMan::shutdown();
+    LOG_MESSAGE(3, "[12] stage 12 shutdown sound player");
+    TSoundPlayer::Shutdown();
+    LOG_MESSAGE(3, "[13] stage 13 shutdown string base");
+    StringBase::shutdown();
+    LOG_MESSAGE(3, "[14] stage 14 shutdown render system dx");
+    RenderSystemDX::shutdown();
+    LOG_MESSAGE(3, "[15] stage 15 shutdown resource update listener");
+    ResourceUpdateListener::shutdown();
+}
+
+}  // namespace TGameExit
