@@ -23,6 +23,8 @@ int32_t Update(double seconds);
 void Render();
 // True while open.
 bool IsShown();
+// True once a hint was used since the journal was last opened on its records.
+bool WasHintClicked();
 // A pointer event for the journal.
 void SetInput(int32_t kind, int32_t x, int32_t y);
 // Adds a record.

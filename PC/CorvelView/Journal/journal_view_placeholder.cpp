@@ -44,6 +44,12 @@ bool IsShown()
     return false;
 }
 
+bool WasHintClicked()
+{
+    LOG_PLACEHOLDER_CALL("TJournalView::WasHintClicked");
+    return false;
+}
+
 void SetInput(int32_t kind, int32_t x, int32_t y)
 {
     LOG_PLACEHOLDER_CALL("TJournalView::SetInput");
