@@ -2,14 +2,10 @@
 
 #include <tinyxml.h>
 
-#include <memory>
 #include <string>
-#include <typeinfo>
 
 #include "CorvelView/Tutorial/tutorial_view.h"
-#include "engine/resource_man.h"
-#include "logger/logger.h"
-#include "physfs_ext/physfs_ext.h"
+#include "engine/xml_file_reader.h"
 #include "tinyxml_ext/tinyxml_ext.h"
 
 namespace {
@@ -37,19 +33,9 @@ namespace TTutorialXmlParser {
 
 void InitFromXML(const char* type)
 {
-    uint32_t length = 0;
-    std::unique_ptr<char[]> content(PhysFsExt::stringFromFile(kTutorialsFile, &length));
-    if (!content) {
-        LOG_MESSAGE(3, "TTutorialXmlParser: could not open file \"%s\"", kTutorialsFile);
-        return;
-    }
-    TiXmlDocument document;
-    if (!TiXmlExt::parseText(document, content.get(), length, kTutorialsFile)) {
-        LOG_MESSAGE(3, "TTutorialXmlParser: could not parse file \"%s\": %s", kTutorialsFile, document.ErrorDesc());
-        return;
-    }
-    try {
-        const TiXmlElement* definition = child(TiXmlExt::getFirstChildChecked(&document, "tutorials"), type);
+    const std::string name = type ? type : "";
+    XmlFileReader::read(XML_FILE_READER_CALLER, "TTutorialXmlParser", kTutorialsFile, [&](const TiXmlDocument& document) {
+        const TiXmlElement* definition = child(TiXmlExt::getFirstChildChecked(&document, "tutorials"), name.c_str());
         const std::string grayPath = text(child(definition, "gray_background"), "path");
         const TiXmlElement* grayPosition = child(definition, "gray_background_position");
         TTutorialView::SetGrayBackground(grayPath.c_str(), number(grayPosition, "x"), number(grayPosition, "y"));
@@ -76,10 +62,7 @@ void InitFromXML(const char* type)
                                          number(rect, "height"));
         else
             TTutorialView::SetActionRect(0, 0, 1024, 768);
-    } catch (const TiXmlExt::Exception& e) {
-        LOG_MESSAGE(3, "TTutorialXmlParser: could not parse file \"%s\": %s caught", kTutorialsFile,
-                    resource_man_detail::typeName(typeid(e)).c_str());
-    }
+    });
 }
 
 }  // namespace TTutorialXmlParser
