@@ -196,7 +196,7 @@ TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu
         {"THiddenObjectsManager::SaveFinished",
          "THiddenObjectsManager::SaveRounds", "TJournalView::Save",
          "TLuaTimers::SaveLuaTimers", "TTrophyRoomView::Save",
-         "TTutorialView::Save", "TTrophyCutScenesViewerView::Save", "TSocialCardsView::Save",
+         "TTrophyCutScenesViewerView::Save", "TSocialCardsView::Save",
          "TMapView::Save", "TSecretMessageView::DropDraggedLetter", "TSecretMessageView::SaveState",
          "TSkeletonHieroglyphView::DropDraggedSkeleton", "TSkeletonHieroglyphView::SaveState",
          "TFiveDollarBillView::SaveState", "TBarkingDogView::SaveState", "TOptionsView::SaveOptions"}));
