@@ -1,9 +1,12 @@
 #include "platform/folders/known_folders.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -62,4 +65,44 @@ bool platformCreateFolders(const std::string& path)
             break;
     }
     return isFolder(path);
+}
+
+bool platformRemoveBelow(const std::string& folder, const std::string& relative, bool isFolder)
+{
+    std::vector<std::string> names;
+    for (std::string::size_type start = 0; start <= relative.size();) {
+        std::string::size_type slash = relative.find('/', start);
+        if (slash == std::string::npos)
+            slash = relative.size();
+        const std::string name = relative.substr(start, slash - start);
+        if (name == "..") {
+            errno = EINVAL;
+            return false;
+        }
+        if (!name.empty() && name != ".")
+            names.push_back(name);
+        start = slash + 1;
+    }
+    if (folder.empty() || names.empty()) {
+        errno = EINVAL;
+        return false;
+    }
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return false;
+    for (size_t i = 0; i + 1 < names.size(); ++i) {
+        const int next = ::openat(dirFd, names[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int error = errno;
+        ::close(dirFd);
+        if (next < 0) {
+            errno = error;
+            return false;
+        }
+        dirFd = next;
+    }
+    const int result = ::unlinkat(dirFd, names.back().c_str(), isFolder ? AT_REMOVEDIR : 0);
+    const int error = errno;
+    ::close(dirFd);
+    errno = error;
+    return result == 0;
 }

@@ -23,3 +23,10 @@ bool platformCreateFolder(const std::string& path);
 // Makes every missing folder along the path; true when the path names a
 // folder afterwards.
 bool platformCreateFolders(const std::string& path);
+
+// Removes `relative` (components joined with '/') below `folder`: a file or a
+// link when `isFolder` is false, else an empty folder.  No symbolic link is
+// followed below `folder`: a linked folder on the way or a link in the last
+// place (when a folder is asked for) fails.  Empty components are skipped and
+// ".." is refused.  False with errno set when nothing was removed.
+bool platformRemoveBelow(const std::string& folder, const std::string& relative, bool isFolder);

@@ -192,20 +192,20 @@ TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu
     EXPECT_TRUE(TSoundPlayer::GetLevelAmbience().empty());
     EXPECT_TRUE(TSoundPlayer::IsVoiceFinished());
     EXPECT_TRUE(calledInOrder(
-        {"TMainMenuLoadingStubView::Initialize", "TMainMenuLoadingStubView::Update",
-         "THiddenObjectsManager::SaveFinished",
+        {"THiddenObjectsManager::SaveFinished",
          "THiddenObjectsManager::SaveRounds",
          "TLuaTimers::SaveLuaTimers", "TTrophyRoomView::Save",
-         "TTutorialView::Save", "TTrophyCutScenesViewerView::Save", "TSocialCardsView::Save",
+         "TTrophyCutScenesViewerView::Save", "TSocialCardsView::Save",
          "TMapView::Save", "TSecretMessageView::DropDraggedLetter", "TSecretMessageView::SaveState",
          "TSkeletonHieroglyphView::DropDraggedSkeleton", "TSkeletonHieroglyphView::SaveState",
          "TFiveDollarBillView::SaveState", "TBarkingDogView::SaveState", "TOptionsView::SaveOptions"}));
     // The save files were written last (no profile here: nothing reached a file).
     EXPECT_TRUE(log_.contains("##### SAVE! #####", 3));
     EXPECT_EQ(game_.GetModel().GetRequestedState(), GameState::MainMenu);
+    // The loading picture's stage draws the frame that closes the save.
+    EXPECT_EQ(window_->getNumRenderStages(), 1u);
     frame();
     EXPECT_EQ(state(), GameState::MainMenu);
-    EXPECT_TRUE(called("TMainMenuLoadingStubView::Shutdown"));
 }
 
 TEST_F(GameFlowTest, WithoutSavingTheSaveStateOnlyLogsItsTimeAndReturnsToTheMenu)
@@ -217,6 +217,9 @@ TEST_F(GameFlowTest, WithoutSavingTheSaveStateOnlyLogsItsTimeAndReturnsToTheMenu
     EXPECT_FALSE(TSoundPlayer::IsVoiceFinished()) << "the voice was stopped";
     EXPECT_FALSE(log_.contains("##### SAVE! #####"));
     EXPECT_EQ(game_.GetModel().GetRequestedState(), GameState::MainMenu);
+    EXPECT_EQ(window_->getNumRenderStages(), 1u);
+    frame();
+    EXPECT_EQ(state(), GameState::MainMenu);
 }
 
 TEST_F(GameFlowTest, TheLevelOffersTheFrameToItsOverlaysInOrderAndThenClearsIt)

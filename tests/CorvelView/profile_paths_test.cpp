@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 
 #include "CorvelView/GameStates/ProfilesScreen/profiles_list_xml_parser.h"
@@ -37,9 +38,10 @@ TEST(ProfilePaths, TheInterimProfileOfEpisodeOneLivesInSlotZero)
                             "/Gloamwick Shared/0"})
         EXPECT_EQ(folderMode(data + sub), 0700u) << sub;
 
-    EXPECT_FALSE(TProfilesListXmlParser::ProfilesListExists());
-    SaveFolder::write(data + "/Gloamwick Shared/profiles_list.xml", "<profiles_list />");
+    // The interim profile is created as any profile is: it is listed.
     EXPECT_TRUE(TProfilesListXmlParser::ProfilesListExists());
+    std::remove((data + "/Gloamwick Shared/profiles_list.xml").c_str());
+    EXPECT_FALSE(TProfilesListXmlParser::ProfilesListExists());
 }
 
 TEST(ProfilePaths, ComposingFollowsTheSlotAndEpisodeAndSelectingKeepsTheCurrentProfile)

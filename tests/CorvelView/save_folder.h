@@ -2,7 +2,9 @@
 // A user data folder of the test's own ($XDG_DATA_HOME points at it while the
 // object lives) with the profile folders made and the interim profile
 // "player" (slot 0) current for episode 1, and helpers to read and write the
-// profile's files.  Also sets "use_save" 1 through a settings file.
+// profile's files.  Also sets "use_save" 1 through a settings file.  With
+// `Profile::None` only the folder and the settings are made: no profile is
+// current and no folder below the user data folder exists.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,9 @@
 
 class SaveFolder {
 public:
-    SaveFolder()
+    enum class Profile { Interim, None };
+
+    explicit SaveFolder(Profile profile = Profile::Interim)
     {
         char pattern[] = "/tmp/gloamwick_save_XXXXXX";
         EXPECT_NE(mkdtemp(pattern), nullptr);
@@ -30,6 +34,8 @@ public:
             previous_ = previous;
         setenv("XDG_DATA_HOME", (path_ + "/data").c_str(), 1);
         useSettings("<game_settings><use_save value=\"1\"/><current_episode value=\"1\"/></game_settings>");
+        if (profile == Profile::None)
+            return;
         TProfilesScreenView::CreateProfileFolders();
         // Each test runs in a process of its own: the first profile selection
         // is this one.  Composing again follows the folder should it not be.

@@ -543,6 +543,20 @@ int colourPixels(const Picture& picture, int x0, int y0, int w, int h, const Rgb
     return count;
 }
 
+// The tutorial card's parchment, in its rectangle (322, 300) 380 x 150 of
+// gui/tutorial/tutorials.xml: a pale sand no location has.
+int parchmentPixels(const Picture& picture)
+{
+    int count = 0;
+    for (int y = 300; y < 450; ++y)
+        for (int x = 322; x < 702; ++x) {
+            const unsigned long rgb = picture.at(x, y);
+            const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+            count += r >= 215 && g >= 190 && b >= 135 && b <= 200 && r >= b + 35 && r >= g + 8;
+        }
+    return count;
+}
+
 // The brass pixel deepest inside the key: the most brass around it.
 std::pair<int, int> keyPoint(const Picture& picture)
 {
@@ -945,6 +959,26 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     }
     EXPECT_GT(barrelPixels(cellar), 2000) << "the door did not lead to the cellar";
     EXPECT_GT(countChanged(restored, cellar, 20, 400, 120, 200), 2000) << "the hall's door still shows in the cellar";
+    // F1 brings up the tutorial "welcome": its parchment card with the
+    // arrow over the dimmed cellar; a left release anywhere closes it.
+    EXPECT_LT(parchmentPixels(cellar), 500) << "a tutorial shows before F1";
+    ASSERT_TRUE(xdotool(window, {"980", "60", "key", "F1"}));
+    const auto tutorialDeadline = Clock::now() + std::chrono::seconds(20);
+    Picture tutorial = readWindow(display, window);
+    while (parchmentPixels(tutorial) < 30000 && Clock::now() < tutorialDeadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        tutorial = readWindow(display, window);
+    }
+    EXPECT_GT(parchmentPixels(tutorial), 30000) << "no tutorial card after F1";
+    EXPECT_LT(barrelPixels(tutorial), barrelPixels(cellar) / 2) << "the gray layer does not dim the cellar";
+    ASSERT_TRUE(xdotool(window, {"980", "60", "click", "1"}));
+    const auto closedDeadline = Clock::now() + std::chrono::seconds(20);
+    Picture closed = readWindow(display, window);
+    while (parchmentPixels(closed) >= 500 && Clock::now() < closedDeadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        closed = readWindow(display, window);
+    }
+    EXPECT_LT(parchmentPixels(closed), 500) << "the tutorial did not close on a click";
 
     // The key "j" opens the journal on the spread of its newest record.  The
     // records' plates (180 x 180, each above a 30-pixel caption at 190) lie

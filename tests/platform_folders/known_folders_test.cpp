@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -61,6 +63,47 @@ TEST(KnownFolders, FoldersAreMadePrivateAlongTheWholePath)
     { std::FILE* file = std::fopen((base + "/file").c_str(), "w"); ASSERT_NE(file, nullptr); std::fclose(file); }
     EXPECT_FALSE(platformCreateFolders(base + "/file/sub"));
     EXPECT_FALSE(platformCreateFolders(""));
+    std::filesystem::remove_all(base);
+}
+
+TEST(KnownFolders, RemovingBelowAFolderFollowsNoLink)
+{
+    char pattern[] = "/tmp/known_folders_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string base = pattern;
+    ASSERT_TRUE(platformCreateFolders(base + "/in/a"));
+    ASSERT_TRUE(platformCreateFolders(base + "/out"));
+    for (const char* file : {"/in/a/f", "/out/f"}) {
+        std::FILE* made = std::fopen((base + file).c_str(), "w");
+        ASSERT_NE(made, nullptr);
+        std::fclose(made);
+    }
+    ASSERT_EQ(symlink((base + "/out").c_str(), (base + "/in/link").c_str()), 0);
+    const struct {
+        const char* relative;
+        bool isFolder;
+        bool removed;
+        int error;
+    } cases[] = {
+        {"link/f", false, false, ENOTDIR},  // a linked folder on the way
+        {"link", true, false, ENOTDIR},     // a link asked for as a folder
+        {"a", true, false, ENOTEMPTY},
+        {"a/../a/f", false, false, EINVAL},
+        {"", false, false, EINVAL},
+        {"a//f", false, true, 0},
+        {"a", true, true, 0},
+        {"a", true, false, ENOENT},
+        {"link", false, true, 0},  // the link itself goes
+    };
+    for (const auto& c : cases) {
+        errno = 0;
+        EXPECT_EQ(platformRemoveBelow(base + "/in", c.relative, c.isFolder), c.removed) << c.relative;
+        if (!c.removed)
+            EXPECT_EQ(errno, c.error) << c.relative;
+    }
+    struct stat st {};
+    EXPECT_EQ(stat((base + "/out/f").c_str(), &st), 0);
+    EXPECT_FALSE(platformRemoveBelow(base + "/missing", "f", false));
     std::filesystem::remove_all(base);
 }
 

@@ -1,8 +1,6 @@
 #include "CorvelView/SaveLoadView/save_load_view.h"
 
-#include <fcntl.h>
 #include <tinyxml.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -25,6 +23,7 @@
 #include "CorvelView/Minigames/five_dollar_bill_view.h"
 #include "CorvelView/Minigames/secret_message_view.h"
 #include "CorvelView/Minigames/skeleton_hieroglyph_view.h"
+#include "CorvelView/SaveLoadView/replace_file.h"
 #include "CorvelView/SocialCards/social_cards_view.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/Tutorial/tutorial_view.h"
@@ -96,57 +95,6 @@ int truncated(float value)
 std::string utf8(const wchar_t* path)
 {
     return path ? platformToUtf8(path) : std::string();
-}
-
-// Writes the text as the file at `path`: into a new file beside it, flushed
-// to the disk, then renamed over it.  On any failure the old file stays and
-// the new one is removed.
-bool replaceFile(const std::string& path, const std::string& text, const char* closeError)
-{
-    std::string part = path + ".XXXXXX";
-    const int fd = path.empty() ? -1 : ::mkstemp(part.data());
-    if (fd < 0) {
-        LOG_MESSAGE(2, "Couldn't create file for write!");
-        return false;
-    }
-    const char* data = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            const int error = errno;
-            LOG_MESSAGE(2, "Could not save file %s", path.c_str());
-            LOG_MESSAGE(2, "Save error number %d", error);
-            ::close(fd);
-            ::unlink(part.c_str());
-            return false;
-        }
-        data += written;
-        left -= static_cast<size_t>(written);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        LOG_MESSAGE(2, "%s", closeError);
-        ::unlink(part.c_str());
-        return false;
-    }
-    if (::rename(part.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        LOG_MESSAGE(2, "Could not save file %s", path.c_str());
-        LOG_MESSAGE(2, "Save error number %d", error);
-        ::unlink(part.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk with the folder.
-    const std::string::size_type slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
-    return true;
 }
 
 std::string printed(const TiXmlDocument& document)
@@ -446,7 +394,7 @@ bool Save()
     LOG_MESSAGE(3, "##### SAVE! #####");
     LOG_MESSAGE(3, "Episode Number: %d", TSystemSettings::GetCurrentEpisode());
     LOG_MESSAGE(3, "Save path: \"%s\"", savePath.c_str());
-    bool saved = replaceFile(savePath, printed(outputDocument), "Closing save file error");
+    bool saved = ReplaceFileAtomically(savePath, printed(outputDocument), "Closing save file error");
     outputDocument.Clear();
     root.Clear();
     for (TiXmlElement* saveSection : kSaveSections)
@@ -456,7 +404,7 @@ bool Save()
         root.InsertEndChild(*sharedSection);
     outputDocument.InsertEndChild(root);
     const std::string sharedPath = utf8(TProfilesScreenView::GetSharedSavePath());
-    saved = replaceFile(sharedPath, printed(outputDocument), "Closing shared file error") && saved;
+    saved = ReplaceFileAtomically(sharedPath, printed(outputDocument), "Closing shared file error") && saved;
     outputDocument.Clear();
     root.Clear();
     for (TiXmlElement* sharedSection : kSharedSections)
@@ -469,7 +417,7 @@ bool SaveOptionsFile()
     optionsOutputDocument.InsertEndChild(optionsSection);
     bool saved = false;
     if (const wchar_t* path = TProfilesScreenView::GetOptionsPath())
-        saved = replaceFile(utf8(path), printed(optionsOutputDocument), "Closing options file error");
+        saved = ReplaceFileAtomically(utf8(path), printed(optionsOutputDocument), "Closing options file error");
     optionsOutputDocument.Clear();
     optionsSection.Clear();
     return saved;

@@ -1,31 +1,61 @@
 #pragma once
-// Tutorials and the tutorials already shown.
+// Tutorials: one-time explanation popups (a gray layer, a framed text and an
+// arrow) known by their type name.  Game code and scripts queue types; the
+// first waiting one comes up when no reactive text, journal, used hint or
+// message box is in the way, and a left release anywhere closes it.  Each
+// type shows at most once per profile: the types already shown are saved in
+// the profile's shared file.  The look of a type comes from
+// "GUI/Tutorial/tutorials.xml" (read at every showing), its script reactions
+// from the state of that name in the state machine "GUI/Tutorial/tutorials",
+// which hears "onTutorialStarted" and "onTutorialFinished".
 //
-// Main thread only.
+// The queue and the list of shown types live for the whole process; the
+// scene "scene_tutorial" lives from Initialize to Shutdown.  Main thread only.
 
 #include <cstdint>
 
 namespace TTutorialView {
 
-// Builds the overlay.
+// Builds the scene and a new state machine instance; nothing is shown.
 void Initialize();
-// Steps it.
+// Shows the first queued type when nothing is in the way (it leaves the
+// queue, shown or not: a type already shown is dropped), then steps the scene.
 void Update(double seconds);
-// Draws it.
+// Draws the tutorial while one is shown.
 void Render();
-// Frees it.
+// Frees the scene (the state machine stays until the next Initialize).
 void Shutdown();
 // True while a tutorial is shown.
 bool IsShown();
-// A pointer event for the tutorial.
+// The frame's pointer event kind and position, kept for the shown tutorial.
 void SetInput(int32_t kind, int32_t x, int32_t y);
-// Queues a tutorial.
+// Queues a type.
 void ShowTutorial(const char* name);
-// Hides the tutorial and tells the scripts.
+// Shows the type at once, bypassing the queue; nothing happens while another
+// is shown or when the type was shown before.  A definition that cannot be
+// read is logged and the type still counts as shown.
+void Show(const char* type);
+// Hides the tutorial, removes the reactive texts and tells the script.
 void OnFinished();
-// Records a tutorial as shown.
+// Appends a type to the shown ones (the profile's saved list).
 void AddShownTutorial(const char* id);
-// Writes the shown tutorials to the shared save.
+// Forgets the shown types (another profile or episode comes).
+void ClearShownTutorials();
+// Hands the shown types to the shared file; part of the save sequence.
 void Save();
+
+// The definition's setters, called by TTutorialXmlParser as it reads.
+// The gray layer's texture and position.
+void SetGrayBackground(const char* path, int32_t x, int32_t y);
+// The framed background's texture and position.
+void SetBackground(const char* path, int32_t x, int32_t y);
+// The text inside the background: margins, font name and string key.
+void SetText(int32_t left, int32_t right, int32_t top, int32_t bottom, const char* font, const char* textKey);
+// The arrow's texture and position.
+void SetArrow(const char* path, int32_t x, int32_t y);
+// The arrow's turn, clockwise on the screen.
+void SetArrowAngle(int32_t degrees);
+// The rectangle the tutorial points out.
+void SetActionRect(int32_t x, int32_t y, int32_t width, int32_t height);
 
 }  // namespace TTutorialView

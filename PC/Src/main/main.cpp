@@ -15,6 +15,7 @@
 #include "CorvelView/Fonts/fonts.h"
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
 #include "CorvelView/GameParameters/game_parameters.h"
+#include "CorvelView/GameStates/ProfilesScreen/profiles_list_xml_parser.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
 #include "CorvelView/Localization/localizer_string_base.h"
 #include "CorvelView/Localization/string_base.h"
@@ -105,6 +106,8 @@ int main(int, char** argv)
     // "general_settings.xml" in the current folder, before anything is mounted.
     TSystemSettings::Initialize();
     TProfilesScreenView::CreateProfileFolders();
+    if (TProfilesListXmlParser::ProfilesListExists() && TSystemSettings::GetUseSave() == 1)
+        TProfilesListXmlParser::LoadProfilesList();
     TProfilesScreenView::SelectInterimProfile();
     loadGameParameters();
     if (!PHYSFS_init(argv[0])) {
@@ -195,6 +198,7 @@ int main(int, char** argv)
     if (TSystemSettings::GetUseSave() == 1) {
         TReactiveText::NormalReactiveTextCompleteOnCloseButton();
         TMessageBoxView::ExecuteMessageBoxActionOnWindowClosing();
+        TProfilesScreenView::RecordFinishedEpisode();
     }
     saveGameParameters();
     // The stages hold scenes with device resources: they go before the device.

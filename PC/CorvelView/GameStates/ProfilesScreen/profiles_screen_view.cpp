@@ -1,20 +1,29 @@
-// The profile records and their paths.  The screen itself and the other
-// operations of the profile store stay in the placeholder until they are
-// built; the interim profile below goes with them.
+// The profile store: the records, their paths and folders, the list file and
+// the operations that create, select and delete profiles.  The screen itself
+// stays in the placeholder until it is built.
 
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
 
+#include <tinyxml.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string>
 
+#include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/GameStates/ProfilesScreen/profile_paths.h"
+#include "CorvelView/SaveLoadView/replace_file.h"
+#include "CorvelView/SoundPlayer/sound_player.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "logger/logger.h"
 #include "platform/folders/known_folders.h"
 #include "platform/win32/win32.h"
+#include "tinyxml_ext/tinyxml_ext.h"
 
 namespace {
 
 constexpr int32_t kMaxProfiles = 5;
+constexpr int32_t kEpisodes = 4;
 
 struct ProfileRecord {
     std::string name;
@@ -22,6 +31,7 @@ struct ProfileRecord {
     std::wstring optionsPath;
     int32_t lastEpisode = 0;
     int32_t slot = 0;
+    int32_t episodeDone[kEpisodes] = {0, 0, 0, 0};
 };
 
 ProfileRecord records[kMaxProfiles];
@@ -32,7 +42,7 @@ std::string currentProfileName;
 std::wstring sharedSavePath;
 std::wstring optionsPath;
 
-const ProfileRecord* currentRecord()
+ProfileRecord* currentRecord()
 {
     return currentIndex >= 0 && currentIndex < kMaxProfiles ? &records[currentIndex] : nullptr;
 }
@@ -40,6 +50,50 @@ const ProfileRecord* currentRecord()
 void createFolder(const std::wstring& path)
 {
     platformCreateFolder(platformToUtf8(path));
+}
+
+std::wstring slotSaveFolder(int32_t episode, int32_t slot)
+{
+    return ProfilePaths::EpisodeFolder(episode) + L"/" + ProfilePaths::SlotDigit(slot);
+}
+
+std::wstring slotSharedFolder(int32_t slot)
+{
+    return ProfilePaths::SharedFolder() + L"/" + ProfilePaths::SlotDigit(slot);
+}
+
+void setEpisodeDone(int32_t episode)
+{
+    if (ProfileRecord* record = currentRecord())
+        record->episodeDone[episode - 1] = 1;
+}
+
+int32_t isEpisodeDone(int32_t episode)
+{
+    const ProfileRecord* record = currentRecord();
+    return record ? record->episodeDone[episode - 1] : 0;
+}
+
+// Removes a file or an empty folder of the profile below the user's data
+// folder without following links; false with errno set on failure.
+bool removeProfileEntry(const std::wstring& path, bool isFolder)
+{
+    const std::string base = platformUserDataFolder();
+    const std::string full = platformToUtf8(path);
+    if (base.empty() || full.compare(0, base.size() + 1, base + "/") != 0) {
+        errno = EINVAL;
+        return false;
+    }
+    return platformRemoveBelow(base, full.substr(base.size() + 1), isFolder);
+}
+
+void removeProfileFile(const std::wstring& path, const char* what)
+{
+    if (removeProfileEntry(path, false))
+        return;
+    const int error = errno;
+    LOG_MESSAGE(3, "ERROR: %s deleting error! Path = \"%s\"", what, platformToUtf8(path).c_str());
+    LOG_MESSAGE(3, "ERROR: %s deleting error! Error Number = \"%d\"", what, error);
 }
 
 }  // namespace
@@ -64,29 +118,145 @@ void ComposeProfilePaths(int32_t index, const char* name, int32_t slot, int32_t 
     record.name = name ? name : "";
     record.slot = slot;
     record.lastEpisode = episode;
-    const std::wstring digit = ProfilePaths::SlotDigit(slot);
-    record.savePath = ProfilePaths::EpisodeFolder(episode) + L"/" + digit + L"/save.xml";
-    record.optionsPath = ProfilePaths::SharedFolder() + L"/" + digit + L"/options.xml";
-    createFolder(ProfilePaths::EpisodeFolder(episode) + L"/" + digit);
+    record.savePath = slotSaveFolder(episode, slot) + L"/save.xml";
+    record.optionsPath = slotSharedFolder(slot) + L"/options.xml";
+    createFolder(slotSaveFolder(episode, slot));
+}
+
+void SetEpisodesDone(int32_t index, int32_t done1, int32_t done2, int32_t done3, int32_t done4)
+{
+    if (index < 0 || index >= kMaxProfiles)
+        return;
+    int32_t* done = records[index].episodeDone;
+    done[0] = done1;
+    done[1] = done2;
+    done[2] = done3;
+    done[3] = done4;
+}
+
+void ComposePathAndSave(const char* name, int32_t slot)
+{
+    if (profilesQuantity >= kMaxProfiles)
+        return;
+    const int32_t episode = TSystemSettings::GetCurrentEpisode();
+    // Creation moves to episode 1, whose folder start-up may not have made
+    // (it makes the current episode's): without it no save could be written.
+    createFolder(ProfilePaths::EpisodeFolder(episode));
+    createFolder(slotSaveFolder(episode, slot));
+    createFolder(slotSharedFolder(slot));
+    ComposeProfilePaths(profilesQuantity, name, slot, episode);
+    currentIndex = profilesQuantity;
+    ++profilesQuantity;
+    currentProfileName = records[currentIndex].name;
+    SaveProfilesList();
+    RefreshProfilesList();
+    LOG_MESSAGE(3, "[01 Profiles]: ComposePathAndSave - ep.number = %d; profile name = %s; profile slot = %d",
+                episode, records[currentIndex].name.c_str(), slot);
+    if (profilesQuantity == 1)
+        OnClickSlot0();
+}
+
+void CreateProfile(const char* name)
+{
+    if (profilesQuantity >= kMaxProfiles) {
+        LOG_MESSAGE(3, "TProfilesScreenView: no free record for the profile \"%s\"", name ? name : "");
+        return;
+    }
+    // Every record is searched: a vacated one has an empty name.
+    int32_t slot = 0;
+    for (; slot < kMaxProfiles; ++slot) {
+        bool taken = false;
+        for (const ProfileRecord& record : records)
+            taken = taken || (!record.name.empty() && record.slot == slot);
+        if (!taken)
+            break;
+    }
+    TSystemSettings::SetCurrentEpisode(1);
+    ComposePathAndSave(name, slot);
+    ProfileRecord* record = currentRecord();
+    if (!record)
+        return;
+    record->lastEpisode = 1;
+    LOG_MESSAGE(3, "[02 Profiles]: OnClickCreateName - ep.number = %d; profile name = %s; profile slot = %d",
+                TSystemSettings::GetCurrentEpisode(), record->name.c_str(), record->slot);
+    SaveProfilesList();
+}
+
+void SelectProfileByName(const char* name)
+{
+    currentProfileName = name ? name : "";
+    for (int32_t i = 0; i < kMaxProfiles; ++i) {
+        if (records[i].name == currentProfileName) {
+            currentIndex = i;
+            TSystemSettings::SetCurrentEpisode(records[i].lastEpisode);
+            return;
+        }
+    }
 }
 
 void SelectInterimProfile()
 {
     if (currentRecord())
         return;
-    ComposeProfilePaths(0, "player", 0, TSystemSettings::GetCurrentEpisode());
-    // Made when a profile is created: it holds the options and the shared save.
-    createFolder(ProfilePaths::SharedFolder() + L"/" + ProfilePaths::SlotDigit(0));
-    if (profilesQuantity < 1)
-        profilesQuantity = 1;
-    currentIndex = 0;
-    currentProfileName = records[0].name;
+    if (profilesQuantity == 0)
+        CreateProfile("player");
+    else
+        SelectProfileByName(records[0].name.c_str());
+}
+
+void OnClickApplyDelete()
+{
+    TSoundPlayer::PlaySfx("SFX/sfx_button_click", false);
+    ProfileRecord* record = currentRecord();
+    if (!record || currentIndex >= profilesQuantity)
+        return;
+    for (int32_t episode = 1; episode <= kEpisodes; ++episode)
+        removeProfileFile(slotSaveFolder(episode, record->slot) + L"/save.xml", "save file");
+    removeProfileFile(record->optionsPath, "options file");
+    removeProfileFile(GetSharedSavePath(), "shared file");
+    // A folder that still holds something stays.
+    removeProfileEntry(slotSharedFolder(record->slot), true);
+    for (int32_t episode = 1; episode <= kEpisodes; ++episode)
+        removeProfileEntry(slotSaveFolder(episode, record->slot), true);
+    for (int32_t i = currentIndex; i < profilesQuantity - 1; ++i)
+        records[i] = records[i + 1];
+    ProfileRecord& vacated = records[profilesQuantity - 1];
+    vacated = ProfileRecord();
+    vacated.lastEpisode = 1;
+    if (currentIndex == profilesQuantity - 1)
+        --currentIndex;
+    --profilesQuantity;
+    RefreshProfilesList();
+    SaveProfilesList();
+}
+
+void RecordFinishedEpisode()
+{
+    const char* over = TGameParameters::GetParameter("game_is_over");
+    if (!over || std::strcmp(over, "yes") != 0)
+        return;
+    const int32_t episode = TSystemSettings::GetCurrentEpisode();
+    if (episode >= 1 && episode <= 3) {
+        setEpisodeDone(episode);
+        TSystemSettings::SetCurrentEpisode(episode + 1);
+        CreateProfileFolders();
+        SetLastEpisode(episode + 1);
+        SaveProfilesList();
+    } else if (episode == 4) {
+        SetEpisode4Done();
+        SaveProfilesList();
+    }
 }
 
 const char* GetProfileName()
 {
     const ProfileRecord* record = currentRecord();
     return record ? record->name.c_str() : "";
+}
+
+const char* GetCurrentProfileName()
+{
+    return currentProfileName.c_str();
 }
 
 const wchar_t* GetProfilePath()
@@ -104,8 +274,7 @@ const wchar_t* GetSharedSavePath()
     const ProfileRecord* record = currentRecord();
     if (!record)
         return L"";
-    sharedSavePath = ProfilePaths::SharedFolder() + L"/" + ProfilePaths::SlotDigit(record->slot) +
-                     L"/shared_save.xml";
+    sharedSavePath = slotSharedFolder(record->slot) + L"/shared_save.xml";
     return sharedSavePath.c_str();
 }
 
@@ -116,6 +285,55 @@ const wchar_t* GetOptionsPath()
         return nullptr;
     optionsPath = record->optionsPath;
     return optionsPath.c_str();
+}
+
+void SetEpisode1Done() { setEpisodeDone(1); }
+void SetEpisode2Done() { setEpisodeDone(2); }
+void SetEpisode3Done() { setEpisodeDone(3); }
+void SetEpisode4Done() { setEpisodeDone(4); }
+int32_t IsEpisode1Done() { return isEpisodeDone(1); }
+int32_t IsEpisode2Done() { return isEpisodeDone(2); }
+int32_t IsEpisode3Done() { return isEpisodeDone(3); }
+int32_t IsEpisode4Done() { return isEpisodeDone(4); }
+
+void SetLastEpisode(int32_t episode)
+{
+    if (ProfileRecord* record = currentRecord())
+        record->lastEpisode = episode;
+}
+
+int32_t GetProfilesQuantity()
+{
+    return profilesQuantity;
+}
+
+void SetProfilesQuantity(int32_t quantity)
+{
+    profilesQuantity = quantity < 0 ? 0 : quantity > kMaxProfiles ? kMaxProfiles : quantity;
+}
+
+void SaveProfilesList()
+{
+    if (TSystemSettings::GetUseSave() != 1)
+        return;
+    TiXmlDocument document;
+    TiXmlElement* list = TiXmlExt::addElement(&document, "profiles_list");
+    for (int32_t i = 0; i < profilesQuantity; ++i) {
+        const ProfileRecord& record = records[i];
+        TiXmlElement* profile = TiXmlExt::addElement(list, "profile");
+        profile->SetAttribute("name", record.name);
+        profile->SetAttribute("slot_number", record.slot);
+        profile->SetAttribute("last_episode", record.lastEpisode);
+        profile->SetAttribute("is_episode1_done", record.episodeDone[0]);
+        profile->SetAttribute("is_episode2_done", record.episodeDone[1]);
+        profile->SetAttribute("is_episode3_done", record.episodeDone[2]);
+        profile->SetAttribute("is_episode4_done", record.episodeDone[3]);
+    }
+    const ProfileRecord* current = currentRecord();
+    TiXmlExt::addElement(list, "last_profile")->SetAttribute("name", current ? current->name : std::string());
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    ReplaceFileAtomically(platformToUtf8(ProfilePaths::ListFile()), printer.Str(), "Closing profiles list error");
 }
 
 }  // namespace TProfilesScreenView

@@ -9,6 +9,8 @@
 // A slot outside 0 to 4 adds no digit and an episode outside 1 to 4 no
 // episode folder; the separators stay.  Paths are wide texts; open them
 // through platformToUtf8.  No profile is current until one is selected.
+// The records and the list file live here; the screen's GUI is built
+// separately.
 //
 // Main thread only.
 
@@ -44,12 +46,36 @@ void CreateProfileFolders();
 // Stores name, slot and last episode in record `index` (0 to 4), composes its
 // save and options paths and creates its slot folder of that episode.
 void ComposeProfilePaths(int32_t index, const char* name, int32_t slot, int32_t episode);
-// Until the profiles list and screen exist: when no profile is current, record
-// 0 becomes "player" in slot 0 for the current episode, with its folders, and
-// the current one.  Start-up calls it after CreateProfileFolders.
+// Stores the four episode done flags of record `index` (0 to 4).
+void SetEpisodesDone(int32_t index, int32_t done1, int32_t done2, int32_t done3, int32_t done4);
+// Appends the profile `name` in `slot` for the current episode, with its
+// slot folders, makes it current and writes the list.  Nothing happens when
+// all five records are in use.
+void ComposePathAndSave(const char* name, int32_t slot);
+// Creates a profile: the smallest slot no named record holds, episode 1 as
+// the current and the profile's last episode, then the list is written.
+// Nothing happens (logged) when five profiles exist.
+void CreateProfile(const char* name);
+// Makes the first record named exactly `name` current, with its last episode
+// as the current episode; the name becomes the current profile name even
+// when no record matches (the current index then stays).
+void SelectProfileByName(const char* name);
+// At start-up when no profile is current: with no profile listed, "player"
+// is created as any profile is; otherwise the first listed one becomes
+// current.  Start-up calls it after reading the profiles list.
 void SelectInterimProfile();
+// Deletes the current profile: its four saves, options and shared file (each
+// failure logged with its errno), its slot folders when empty, and its
+// record, closing the gap; the list is written.  No link is followed.
+void OnClickApplyDelete();
+// When the game parameter "game_is_over" is "yes": the current episode is
+// recorded done and, below episode 4, the next one becomes the current and
+// the profile's last episode, with its folders; the list is written.
+void RecordFinishedEpisode();
 // The current profile's name; "" while none is current.
 const char* GetProfileName();
+// The name chosen as current last (by the list, a slot or a creation).
+const char* GetCurrentProfileName();
 // The current profile's "save.xml" for its last episode (logged); "" while
 // none is current.
 const wchar_t* GetProfilePath();
@@ -66,9 +92,23 @@ void SetEpisode2Done();
 void SetEpisode3Done();
 // Records episode 4 finished.
 void SetEpisode4Done();
-// Stores the profile's last episode.
+// The episode's done flag of the current profile (0 while none is current).
+int32_t IsEpisode1Done();
+int32_t IsEpisode2Done();
+int32_t IsEpisode3Done();
+int32_t IsEpisode4Done();
+// Stores the profile's last episode (its save path follows at the next
+// reading of the list).
 void SetLastEpisode(int32_t episode);
-// Writes the profiles list file.
+// The number of records in use (0 to 5).
+int32_t GetProfilesQuantity();
+// Sets it, clamped to 0 .. 5.
+void SetProfilesQuantity(int32_t quantity);
+// Writes the profiles list file, replacing it whole; only with "use_save" 1.
 void SaveProfilesList();
+// Writes the slot labels and selects the current slot.
+void RefreshProfilesList();
+// Selects slot 0 as a click on it does.
+void OnClickSlot0();
 
 }  // namespace TProfilesScreenView

@@ -66,34 +66,14 @@ void OnEnterName()
     LOG_PLACEHOLDER_CALL("TProfilesScreenView::OnEnterName");
 }
 
-void SetEpisode1Done()
+void RefreshProfilesList()
 {
-    LOG_PLACEHOLDER_CALL("TProfilesScreenView::SetEpisode1Done");
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::RefreshProfilesList");
 }
 
-void SetEpisode2Done()
+void OnClickSlot0()
 {
-    LOG_PLACEHOLDER_CALL("TProfilesScreenView::SetEpisode2Done");
-}
-
-void SetEpisode3Done()
-{
-    LOG_PLACEHOLDER_CALL("TProfilesScreenView::SetEpisode3Done");
-}
-
-void SetEpisode4Done()
-{
-    LOG_PLACEHOLDER_CALL("TProfilesScreenView::SetEpisode4Done");
-}
-
-void SetLastEpisode(int32_t episode)
-{
-    LOG_PLACEHOLDER_CALL("TProfilesScreenView::SetLastEpisode");
-}
-
-void SaveProfilesList()
-{
-    LOG_PLACEHOLDER_CALL("TProfilesScreenView::SaveProfilesList");
+    LOG_PLACEHOLDER_CALL("TProfilesScreenView::OnClickSlot0");
 }
 
 }  // namespace TProfilesScreenView

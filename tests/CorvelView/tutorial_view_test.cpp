@@ -1,0 +1,161 @@
+// Tutorials: the queue and what holds it back, the once-only rule and its
+// save, the showing over another, closing, and definitions that fail to read.
+
+#include <string>
+#include <vector>
+
+#include "CorvelView/ReactiveText/reactive_text.h"
+#include "CorvelView/SaveLoadView/save_load_view.h"
+#include "CorvelView/Tutorial/tutorial_view.h"
+#include "overlay_fixture.h"
+#include "save_folder.h"
+
+namespace {
+
+std::string definition(const std::string& type, const std::string& extra = "")
+{
+    return "<" + type +
+           "><gray_background path=\"gui/tutorial/gray\"/><gray_background_position x=\"0\" y=\"0\"/>"
+           "<background path=\"gui/tutorial/frame\"/><background_position x=\"300\" y=\"200\"/>"
+           "<label><margins left=\"10\" right=\"10\" top=\"8\" bottom=\"8\"/><font type=\"plain\"/>"
+           "<text value=\"t/one\"/></label><arrow><resource path=\"gui/tutorial/arrow\"/>"
+           "<position x=\"500\" y=\"100\"/><angle degrees=\"90\"/></arrow>" +
+           extra + "</" + type + ">";
+}
+
+class TutorialViewTest : public OverlayFixture {
+protected:
+    void SetUp() override
+    {
+        OverlayFixture::SetUp();
+        opaquePicture("gui/tutorial/gray.png", 64, 48);
+        opaquePicture("gui/tutorial/frame.png", 200, 80);
+        opaquePicture("gui/tutorial/arrow.png", 32, 32);
+        fs.write("gui/tutorial/tutorials.xml",
+                 "<tutorials>" + definition("journal") +
+                     definition("trophy", "<action_rect x=\"1\" y=\"2\" width=\"3\" height=\"4\"/>") +
+                     "<broken><gray_background/></broken></tutorials>");
+        recorder("gui/tutorial/tutorials.lua", {"defaultState", "journal", "trophy", "broken", "missing"},
+                 {"onTutorialStarted", "onTutorialFinished"});
+        fs.write("gui/reactivetext/config.xml",
+                 "<reactive_text><variants><variant name=\"v\"><background src=\"frame.png\"/>"
+                 "<position x=\"0\" y=\"0\"/><font type=\"plain\"/><text center=\"1\"/>"
+                 "<margins left=\"8\" right=\"8\" top=\"4\" bottom=\"4\"/><show_time ms=\"100000\"/>"
+                 "<stackable value=\"0\"/><fade_speed alpha_per_sec=\"4\"/><close_by_click value=\"1\"/>"
+                 "</variant></variants></reactive_text>");
+        opaquePicture("gui/reactivetext/frame.png", 200, 80);
+        recorder("episode01/dialogs.lua", {"defaultState"}, {"onDialogFinished"});
+        TReactiveText::Initialize();
+        TTutorialView::Initialize();
+        clearReports();
+    }
+    void TearDown() override
+    {
+        TTutorialView::Shutdown();
+        TReactiveText::Shutdown();
+        OverlayFixture::TearDown();
+    }
+    int logged(const std::string& text) const
+    {
+        int n = 0;
+        for (const LoggedLine& line : log.lines())
+            n += line.text == text;
+        return n;
+    }
+};
+
+TEST_F(TutorialViewTest, ATypeQueuedTwiceShowsOnceAndTellsItsState)
+{
+    TTutorialView::ShowTutorial("journal");
+    TTutorialView::ShowTutorial("journal");
+    TTutorialView::Update(0.1);
+    EXPECT_TRUE(TTutorialView::IsShown());
+    TTutorialView::OnFinished();
+    EXPECT_FALSE(TTutorialView::IsShown());
+    TTutorialView::Update(0.1);
+    EXPECT_FALSE(TTutorialView::IsShown());
+    EXPECT_EQ(reports(), (std::vector<std::string>{"journal onTutorialStarted []", "journal onTutorialFinished []"}));
+    EXPECT_EQ(logged("Show TUTORIAL journal"), 2);
+    EXPECT_EQ(logged("Tutorial before init from XML. Type journal"), 1);
+    EXPECT_EQ(logged("Tutorial after init from XML. Type journal"), 1);
+    // A definition with or without an action rectangle reads whole.
+    TTutorialView::Show("trophy");
+    EXPECT_TRUE(TTutorialView::IsShown());
+    EXPECT_FALSE(log.contains("TTutorialXmlParser"));
+}
+
+TEST_F(TutorialViewTest, QueuedTutorialsWaitForAReactiveText)
+{
+    TReactiveText::Show("t/one", "v", "", "defaultState", 100.0);
+    TTutorialView::ShowTutorial("journal");
+    TTutorialView::Update(0.1);
+    EXPECT_FALSE(TTutorialView::IsShown());
+    EXPECT_FALSE(log.contains("Show TUTORIAL"));
+    TReactiveText::RemoveAll();
+    TTutorialView::Update(0.1);
+    EXPECT_TRUE(TTutorialView::IsShown());
+}
+
+TEST_F(TutorialViewTest, ShowingOverAnotherLeavesTheTypeUnmarkedAndClosingRemovesTheTexts)
+{
+    TTutorialView::Show("journal");
+    TTutorialView::Show("trophy");
+    EXPECT_EQ(reports(), (std::vector<std::string>{"journal onTutorialStarted []"}));
+    TReactiveText::Show("t/one", "v", "", "defaultState", 100.0);
+    ASSERT_TRUE(TReactiveText::IsShown());
+    TTutorialView::OnFinished();
+    EXPECT_FALSE(TReactiveText::IsShown());
+    TTutorialView::Show("trophy");
+    EXPECT_TRUE(TTutorialView::IsShown());
+}
+
+TEST_F(TutorialViewTest, TheShownListKeepsATypeFromShowingAgainUntilItIsCleared)
+{
+    SaveFolder folder;
+    TTutorialView::AddShownTutorial("trophy");
+    TTutorialView::Show("journal");
+    TTutorialView::OnFinished();
+    TTutorialView::Show("trophy");
+    EXPECT_FALSE(TTutorialView::IsShown());
+    TTutorialView::Save();
+    ASSERT_TRUE(TSaveLoadView::Save());
+    EXPECT_NE(SaveFolder::read(folder.sharedPath())
+                  .find("<tutorials>\n        <tutorial id=\"trophy\" />\n        <tutorial id=\"journal\" />"),
+              std::string::npos)
+        << SaveFolder::read(folder.sharedPath());
+    // Another profile: its own list.
+    TTutorialView::ClearShownTutorials();
+    TTutorialView::Show("trophy");
+    EXPECT_TRUE(TTutorialView::IsShown());
+}
+
+TEST_F(TutorialViewTest, ADefinitionThatCannotBeReadStillShowsAndCounts)
+{
+    const struct {
+        const char* type;
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"missing", nullptr, "TTutorialXmlParser: could not parse file \"GUI/Tutorial/tutorials.xml\": "
+                             "TiXmlExt::ElementException caught"},
+        {"broken", nullptr, "TTutorialXmlParser: could not parse file \"GUI/Tutorial/tutorials.xml\": "
+                            "TiXmlExt::AttributeException caught"},
+        {"journal", "<tutorials><journal>", "TTutorialXmlParser: could not parse file \"GUI/Tutorial/tutorials.xml\": "},
+        {"trophy", "", "TTutorialXmlParser: could not open file \"GUI/Tutorial/tutorials.xml\""},
+    };
+    for (const auto& c : cases) {
+        if (c.file && c.file[0])
+            fs.write("gui/tutorial/tutorials.xml", c.file);
+        else if (c.file)
+            fs.remove("gui/tutorial/tutorials.xml");
+        clearReports();
+        TTutorialView::Show(c.type);
+        EXPECT_TRUE(log.contains(c.message, 3)) << c.type;
+        EXPECT_EQ(reports(), (std::vector<std::string>{std::string(c.type) + " onTutorialStarted []"})) << c.type;
+        TTutorialView::OnFinished();
+        TTutorialView::Show(c.type);
+        EXPECT_FALSE(TTutorialView::IsShown()) << c.type << " was not listed as shown";
+    }
+}
+
+}  // namespace
