@@ -149,8 +149,7 @@ TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
     EXPECT_TRUE(calledInOrder({
         "TSplashScreensXmlParser::Shutdown", "TJournalView::InitializeSystem", "TJournalView::Initialize",
         "TLoadingXmlParser::Initialize", "TCursorView::InitializeSystem",
-        "THiddenObjectsXmlParser::Initialize",
-        "THiddenObjectsManager::Initialize", "TMiniGamesManager::Initialize", "TVideoCutSceneXmlParser::Initialize",
+        "TMiniGamesManager::Initialize", "TVideoCutSceneXmlParser::Initialize",
         "TOptionsView::Initialize", "TMapView::Initialize", "TRatView::Initialize",
         "TSecretMessageView::Load", "TSkeletonHieroglyphView::Load", "TFiveDollarBillView::Load"}));
     // The music list was looked for (these resources have none).
@@ -165,8 +164,7 @@ TEST_F(GameFlowTest, TheShutdownStateShutsEveryViewSystemDownInOrderAndItsLeaveF
     frame();
     ASSERT_EQ(state(), GameState::Shutdown);
     EXPECT_TRUE(calledInOrder(
-        {"TJournalView::Shutdown", "TJournalView::ShutdownSystem", "TLoadingXmlParser::Shutdown", "THiddenObjectsManager::Shutdown",
-         "THiddenObjectsScene::Shutdown", "TMiniGamesManager::Shutdown",
+        {"TJournalView::Shutdown", "TJournalView::ShutdownSystem", "TLoadingXmlParser::Shutdown", "TMiniGamesManager::Shutdown",
          "TCursorView::ShutdownSystem", "TOptionsView::Shutdown",
          "TMapView::Shutdown"}));
     EXPECT_STREQ(TGameParameters::GetParameter("door"), "none") << "the game parameters were not freed";
@@ -194,8 +192,7 @@ TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu
     EXPECT_TRUE(TSoundPlayer::IsVoiceFinished());
     EXPECT_TRUE(calledInOrder(
         {"TMainMenuLoadingStubView::Initialize", "TMainMenuLoadingStubView::Update",
-         "THiddenObjectsManager::SaveFinished",
-         "THiddenObjectsManager::SaveRounds", "TJournalView::Save",
+         "TJournalView::Save",
          "TLuaTimers::SaveLuaTimers", "TTrophyRoomView::Save",
          "TTutorialView::Save", "TTrophyCutScenesViewerView::Save", "TSocialCardsView::Save",
          "TMapView::Save", "TSecretMessageView::DropDraggedLetter", "TSecretMessageView::SaveState",
