@@ -398,7 +398,7 @@ def attic_frame(x, y):
 
 
 def exit_sign(x, y):
-    """The attic's exit sign: a green board with a white arrow to the left."""
+    """The attic's exit sign: a brown board with a white arrow to the left."""
     inside = x >= 2 and y >= 2 and x < 110 and y < 46
     if not inside:
         return (0, 0, 0, 0)
@@ -406,7 +406,7 @@ def exit_sign(x, y):
     head = 14 <= x < 36 and abs(y - 24) <= (x - 14)
     if shaft or head:
         return (255, 255, 255, 255)
-    return (30, 150, 70, 255)
+    return (120, 60, 30, 255)
 
 
 def main():
