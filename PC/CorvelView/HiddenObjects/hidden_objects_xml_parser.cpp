@@ -411,6 +411,8 @@ void ParseListFile()
 
 void InitializeHOBFromXml(int32_t hob)
 {
+    // The setters fill the current HOB: it must be this one.
+    M::SetCurrentHob(hob);
     readHob(hob, [hob](const TiXmlDocument& document) { HobReader(hob, document).read(); });
 }
 
