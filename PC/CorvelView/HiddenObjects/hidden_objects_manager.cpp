@@ -43,7 +43,6 @@ struct Hob {
     std::unique_ptr<LuaFsmInst> roundScripts[kMaxRounds];
     std::string roundMessageBoxes[kMaxRounds];
     int32_t objectCount = 0;
-    THobGameObject objects[kMaxObjects];
     TSceneSprite sprites[kMaxHobSprites];
     Particle particles[kMaxParticles];
     int32_t particleCount = 0;
@@ -66,11 +65,23 @@ std::string gCurrentRoundName;
 std::string gFoundFont;
 std::string gNotFoundFont;
 
-// Built on first use: a thousand records are too big to build before main.
 std::array<Hob, kMaxHobs>& hobs()
 {
     static auto* tables = new std::array<Hob, kMaxHobs>();
     return *tables;
+}
+
+// The game-object records of all HOBs (some twenty megabytes), built when
+// the first one is asked for: code that only saves, loads or shuts down the
+// small tables never pays for them.
+using ObjectTable = std::array<std::array<THobGameObject, kMaxObjects>, kMaxHobs>;
+ObjectTable* gObjects = nullptr;
+
+THobGameObject& objectAt(int32_t hob, int32_t index)
+{
+    if (!gObjects)
+        gObjects = new ObjectTable();
+    return (*gObjects)[hob][index];
 }
 
 Hob& currentHob()
@@ -161,12 +172,14 @@ void Initialize()
 
 void Shutdown()
 {
+    if (gObjects)
+        for (auto& objects : *gObjects)
+            for (THobGameObject& object : objects)
+                object.Release();
     for (Hob& hob : hobs()) {
         for (TSceneSprite& sprite : hob.sprites)
             if (sprite.IsDefined())
                 sprite.Release();
-        for (THobGameObject& object : hob.objects)
-            object.Release();
         for (Particle& particle : hob.particles)
             particle = Particle();
         hob.particleCount = 0;
@@ -215,7 +228,7 @@ void SetHOBFinished()
     LOG_MESSAGE(3, "HOB Episode Number");
     LOG_MESSAGE(3, "HOB %d round %d is finished", hobIndex, round);
     for (int32_t i = 0; i < hob.objectCount; ++i)
-        hob.objects[i].ClearFoundFlags();
+        objectAt(hobIndex, i).ClearFoundFlags();
 }
 
 bool IsRoundComplete()
@@ -224,7 +237,7 @@ bool IsRoundComplete()
     const int32_t round = GetCurrentRound();
     for (int32_t slot = 0; slot < hob.roundObjectCount[round]; ++slot) {
         const int32_t index = hob.roundObjects[round][slot];
-        if (index != kEmptySlot && !hob.objects[index].IsComplete())
+        if (index != kEmptySlot && !objectAt(gCurrentHob, index).IsComplete())
             return false;
     }
     SetHOBFinished();
@@ -235,7 +248,7 @@ void ResetRound()
 {
     Hob& hob = currentHob();
     for (int32_t i = 0; i < hob.objectCount; ++i)
-        hob.objects[i].ClearFoundFlags();
+        objectAt(gCurrentHob, i).ClearFoundFlags();
     hob.prepared[GetCurrentRound()] = 0;
 }
 
@@ -285,7 +298,7 @@ THobGameObject* GetObject(int32_t hob, int32_t index)
 {
     if (!isHob(hob) || index < 0 || index >= kMaxObjects)
         return nullptr;
-    return &hobs()[hob].objects[index];
+    return &objectAt(hob, index);
 }
 
 TSceneSprite* GetHobSprite(int32_t index)
@@ -343,12 +356,12 @@ void ShowRoundObjects()
     Hob& hob = currentHob();
     const int32_t pool = THiddenObjectsXmlParser::GetGroupElementsQuantity(gCurrentHob, "group0");
     for (int32_t i = 0; i < pool && i < hob.objectCount; ++i)
-        setItemsEnabled(hob.objects[i], false);
+        setItemsEnabled(objectAt(gCurrentHob, i), false);
     const int32_t round = GetCurrentRound();
     for (int32_t slot = 0; slot < hob.roundObjectCount[round]; ++slot) {
         const int32_t index = hob.roundObjects[round][slot];
         if (index != kEmptySlot)
-            setItemsEnabled(hob.objects[index], true);
+            setItemsEnabled(objectAt(gCurrentHob, index), true);
     }
 }
 
@@ -386,7 +399,7 @@ void SaveRounds()
                     continue;
                 int32_t flags[kFlags];
                 for (int32_t part = 0; part < kFlags; ++part)
-                    flags[part] = hob.objects[index].IsFound(part) ? 1 : 0;
+                    flags[part] = objectAt(hobIndex, index).IsFound(part) ? 1 : 0;
                 TSaveLoadView::SaveBlob(flagsKey(hobIndex, round, slot).c_str(), flags, sizeof(flags));
             }
         }
@@ -428,7 +441,7 @@ void LoadRounds()
                 if (!TSaveLoadView::LoadBlob(flagsKey(hobIndex, round, slot).c_str(), flags, sizeof(flags)))
                     continue;
                 for (int32_t part = 0; part < kFlags; ++part)
-                    hob.objects[index].LoadFoundFlag(part, flags[part] != 0 ? 1 : 0);
+                    objectAt(hobIndex, index).LoadFoundFlag(part, flags[part] != 0 ? 1 : 0);
             }
         }
     }
