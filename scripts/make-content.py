@@ -378,7 +378,7 @@ def coat_button(x, y):
     d = math.hypot(x - 13.5, y - 13.5) - 12.0
     holes = min(math.hypot(x - 13.5 + dx, y - 13.5 + dy) - 1.8
                 for dx in (-3.5, 3.5) for dy in (-3.5, 3.5))
-    return (200, 30, 100, 255 * soft(d) * (1.0 - soft(-holes)))
+    return (200, 30, 100, 255 * soft(d) * (1.0 - soft(holes)))
 
 
 def bead(x, y):
