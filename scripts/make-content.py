@@ -385,6 +385,42 @@ def program_icon(x, y):
     return colour + (255 * soft(d),)
 
 
+def coat_button(x, y):
+    """A coat button: a rose red disc with four holes."""
+    d = math.hypot(x - 13.5, y - 13.5) - 12.0
+    holes = min(math.hypot(x - 13.5 + dx, y - 13.5 + dy) - 1.8
+                for dx in (-3.5, 3.5) for dy in (-3.5, 3.5))
+    return (200, 30, 100, 255 * soft(d) * (1.0 - soft(holes)))
+
+
+def bead(x, y):
+    """A glass bead: a small rose red ball with a highlight."""
+    d = math.hypot(x - 11.5, y - 11.5) - 10.0
+    shine = soft(math.hypot(x - 8.0, y - 8.0) - 2.5)
+    return mix((236, 50, 130), (255, 220, 235), shine) + (255 * soft(d),)
+
+
+def attic_frame(x, y):
+    """The attic scene's frame: a dark wooden border 12 pixels wide."""
+    edge = min(x, y, 1023 - x, 767 - y)
+    if edge >= 12:
+        return (0, 0, 0, 0)
+    grain = 0.5 + 0.5 * math.sin(x * 0.11 + y * 0.07)
+    return (int(70 + 20 * grain), int(45 + 12 * grain), 25, 255)
+
+
+def exit_sign(x, y):
+    """The attic's exit sign: a brown board with a white arrow to the left."""
+    inside = x >= 2 and y >= 2 and x < 110 and y < 46
+    if not inside:
+        return (0, 0, 0, 0)
+    shaft = 30 <= x <= 92 and 19 <= y <= 29
+    head = 14 <= x < 36 and abs(y - 24) <= (x - 14)
+    if shaft or head:
+        return (255, 255, 255, 255)
+    return (120, 60, 30, 255)
+
+
 def main():
     write_png("demo/background.png", 1024, 768, background)
     write_png("demo/lantern.png", 96, 112, lantern)
@@ -432,6 +468,10 @@ def main():
         write_png(attic + "shard_%d_placed.png" % i, 80, 100, shard_placed(left))
     write_png(attic + "shard_fx.png", 48, 48, shard_fx)
     write_png("icons/gloamwick.png", 48, 48, program_icon)
+    write_png(attic + "button.png", 28, 28, coat_button)
+    write_png(attic + "bead.png", 24, 24, bead)
+    write_png(attic + "frame.png", 1024, 768, attic_frame)
+    write_png(attic + "exit_sign.png", 112, 48, exit_sign)
     # The picture of the engine's test sprite.
     write_png("testobject.png", 64, 64,
               lambda x, y: (200, 80, 200, 255 * soft(math.hypot(x - 32, y - 32) - 28)))

@@ -148,8 +148,7 @@ TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
     EXPECT_EQ(door->IsVisible(), 0);
     EXPECT_TRUE(calledInOrder({
         "TSplashScreensXmlParser::Shutdown", "TLoadingXmlParser::Initialize", "TCursorView::InitializeSystem",
-        "THiddenObjectsXmlParser::Initialize",
-        "THiddenObjectsManager::Initialize", "TMiniGamesManager::Initialize", "TVideoCutSceneXmlParser::Initialize",
+        "TMiniGamesManager::Initialize", "TVideoCutSceneXmlParser::Initialize",
         "TOptionsView::Initialize", "TMapView::Initialize", "TRatView::Initialize",
         "TSecretMessageView::Load", "TSkeletonHieroglyphView::Load", "TFiveDollarBillView::Load"}));
     // The music list was looked for (these resources have none).
@@ -164,8 +163,7 @@ TEST_F(GameFlowTest, TheShutdownStateShutsEveryViewSystemDownInOrderAndItsLeaveF
     frame();
     ASSERT_EQ(state(), GameState::Shutdown);
     EXPECT_TRUE(calledInOrder(
-        {"TLoadingXmlParser::Shutdown", "THiddenObjectsManager::Shutdown",
-         "THiddenObjectsScene::Shutdown", "TMiniGamesManager::Shutdown",
+        {"TLoadingXmlParser::Shutdown", "TMiniGamesManager::Shutdown",
          "TCursorView::ShutdownSystem", "TOptionsView::Shutdown",
          "TMapView::Shutdown"}));
     EXPECT_STREQ(TGameParameters::GetParameter("door"), "none") << "the game parameters were not freed";
@@ -192,9 +190,7 @@ TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu
     EXPECT_TRUE(TSoundPlayer::GetLevelAmbience().empty());
     EXPECT_TRUE(TSoundPlayer::IsVoiceFinished());
     EXPECT_TRUE(calledInOrder(
-        {"THiddenObjectsManager::SaveFinished",
-         "THiddenObjectsManager::SaveRounds",
-         "TLuaTimers::SaveLuaTimers", "TTrophyRoomView::Save",
+        {"TLuaTimers::SaveLuaTimers", "TTrophyRoomView::Save",
          "TTrophyCutScenesViewerView::Save", "TSocialCardsView::Save",
          "TMapView::Save", "TSecretMessageView::DropDraggedLetter", "TSecretMessageView::SaveState",
          "TSkeletonHieroglyphView::DropDraggedSkeleton", "TSkeletonHieroglyphView::SaveState",

@@ -733,7 +733,7 @@ int rosePixels(const Picture& picture)
 }
 
 // A click on the first coin finds it: the coin goes for good and a gold ring
-// flashes where it lay (for the 0.2 s of its fade-in and the 2.5 s of its
+// flashes where it lay (for the 0.2 s of its fade-in and the 3 s of its
 // fade-out).
 void expectCoinFound(Display* display, Window window)
 {
@@ -822,6 +822,14 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
                             [](const Rgb& c) { return c.r >= 150 && c.g >= 90 && c.r >= c.b + 60; }),
               0)
         << "no GUI glow where the layout puts it";
+    // The attic's exit sign, its HOB file's second sprite, at (904, 8): a
+    // brown board around a white arrow.
+    EXPECT_GT(waitForPixels(display, window, 904, 8, 112, 48,
+                            [](const Rgb& c) {
+                                return std::abs(c.r - 120) <= 8 && std::abs(c.g - 60) <= 8 && std::abs(c.b - 30) <= 8;
+                            }),
+              2000)
+        << "no exit sign where the attic's file puts it";
     saveScreenshot(display, window);
     // What it shows: the title, read back from the screen once frames came.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));

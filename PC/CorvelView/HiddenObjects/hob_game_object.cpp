@@ -353,6 +353,12 @@ bool THobGameObject::IsFoundForHint(int32_t part) const
     return found_[part] != 0;
 }
 
+void THobGameObject::LoadFoundFlag(int32_t part, int32_t value)
+{
+    if (IsPart(part))
+        found_[part] = value != 0 ? 1 : 0;
+}
+
 bool THobGameObject::IsFound(int32_t part) const
 {
     return IsPart(part) && found_[part] != 0;

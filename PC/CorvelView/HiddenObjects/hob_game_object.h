@@ -115,6 +115,9 @@ public:
     bool IsDragged(int32_t part) const;
     // All found flags 0; nothing else changes.
     void ClearFoundFlags();
+    // Sets the part's found flag alone, as a saved game had it: no picture,
+    // effect or label changes (the scene's entry hides found items).
+    void LoadFoundFlag(int32_t part, int32_t value);
     // Disables the item picture of every found part (scene entry).
     void HideFoundItems();
     // The label: the localized text of the object name, followed by

@@ -1,9 +1,10 @@
 #include "demo_hob_stage.h"
 
 #include <algorithm>
-#include <string>
 
 #include "CorvelView/HiddenObjects/hidden_objects_manager.h"
+#include "CorvelView/HiddenObjects/hidden_objects_xml_parser.h"
+#include "CorvelView/SceneSprite/scene_sprite.h"
 #include "engine/render_system.h"
 #include "engine/render_wnd.h"
 #include "engine/scene_ortho.h"
@@ -11,42 +12,39 @@
 
 namespace {
 
-const char* const kFolder = "episode01/hiddenobjects/attic/";
+namespace M = THiddenObjectsManager;
 
-std::string attic(const char* file)
-{
-    return std::string(kFolder) + file;
-}
+// The round's list of objects to find grows upwards from above the coins.
+constexpr float kListX = 700.0f;
+constexpr float kListBottom = 606.0f;
+constexpr float kListStep = 24.0f;
 
 }  // namespace
 
 DemoHobStage::DemoHobStage(RenderWnd& window)
     : scene_(new Scene2d(window, "attic", true)), last_(std::chrono::steady_clock::now())
 {
-    // What the attic's HOB file will say, filled in here as its reader will.
-    THiddenObjectsManager::SetLabelFonts("hob_found", "hob_not_found");
-    coins_.SetName("hob_attic/coin");
-    coins_.SetInstanceCount(3);
-    const int at[3][2] = {{kFirstCoinX, kFirstCoinY}, {820, 675}, {930, 635}};
-    for (int32_t i = 0; i < 3; ++i) {
-        coins_.SetPartName(i, ("coin" + std::to_string(i)).c_str());
-        coins_.GetItemSprite(i)->Set(attic("coin.png").c_str(), at[i][0], at[i][1], 0);
-        coins_.GetFxSprite(i)->Set(attic("coin_fx.png").c_str(), at[i][0] - 8, at[i][1] - 8, -1);
-        coins_.AddFoundEffectName(i, attic("found.psysl").c_str());
-    }
-    coins_.SetFxFadeOutTime(2.5);
-    coins_.CreateStateMachine(attic("attic").c_str());
-    coins_.SetStateMachineState("idle");
-    coins_.Create(*scene_);
-    // The list of objects to find: one line, above the coins.
-    coins_.GetLabel()->setPosition(700.0f, 606.0f, -10.0f);
+    THiddenObjectsXmlParser::Initialize();
+    M::Initialize();
+    // No GoToHob here: the demo plays HOB 0, round 0 where it is, without a
+    // game-state switch.
+    for (int32_t i = 0; i < M::GetObjectsQuantity(); ++i)
+        M::GetObject(M::GetCurrentHob(), i)->Create(*scene_);
+    M::ShowRoundObjects();
+    if (TSceneSprite* exitSign = M::GetHobSprite(1); exitSign && exitSign->IsDefined())
+        exitSign->Create(scene_.get());
+    int32_t line = 0;
+    for (int32_t slot = 0; slot < M::GetRoundObjectCount(M::GetCurrentHob(), M::GetCurrentRound()); ++slot)
+        if (THobGameObject* object = M::GetObject(M::GetCurrentHob(), M::GetRoundObjectIndex(slot)))
+            object->GetLabel()->setPosition(kListX, kListBottom - kListStep * static_cast<float>(line++), -10.0f);
     window.attachInputHandler(this, false);
 }
 
 DemoHobStage::~DemoHobStage()
 {
-    coins_.ReleaseSprites();
-    coins_.Release();
+    for (int32_t i = 0; i < M::GetObjectsQuantity(); ++i)
+        M::GetObject(M::GetCurrentHob(), i)->ReleaseSprites();
+    M::Shutdown();
 }
 
 void DemoHobStage::render()
@@ -54,7 +52,8 @@ void DemoHobStage::render()
     const auto now = std::chrono::steady_clock::now();
     const double dt = std::min(std::chrono::duration<double>(now - last_).count(), 0.5);
     last_ = now;
-    coins_.Update(dt);
+    for (int32_t i = 0; i < M::GetObjectsQuantity(); ++i)
+        M::GetObject(M::GetCurrentHob(), i)->Update(dt);
     scene_->update(dt);
     RenderSystem::instance()->clear(kClearDepth, 0, 1.0f);
     scene_->render();
@@ -62,10 +61,16 @@ void DemoHobStage::render()
 
 void DemoHobStage::onLeftButtonDown(RenderWnd&, uint32_t x, uint32_t y)
 {
-    const int32_t part = coins_.HitTest(static_cast<int32_t>(x), static_cast<int32_t>(y));
-    if (part == THobGameObject::kNoPart)
+    for (int32_t slot = 0; slot < M::GetRoundObjectCount(M::GetCurrentHob(), M::GetCurrentRound()); ++slot) {
+        THobGameObject* object = M::GetObject(M::GetCurrentHob(), M::GetRoundObjectIndex(slot));
+        if (!object || object->IsDraggable())
+            continue;
+        const int32_t part = object->HitTest(static_cast<int32_t>(x), static_cast<int32_t>(y));
+        if (part == THobGameObject::kNoPart)
+            continue;
+        object->CountClick();
+        object->SetFound(part, 1);
+        object->OnClick();
         return;
-    coins_.CountClick();
-    coins_.SetFound(part, 1);
-    coins_.OnClick();
+    }
 }

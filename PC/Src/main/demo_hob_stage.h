@@ -1,13 +1,18 @@
 #pragma once
-// The sample attic's copper coins hidden in the grass of the location, as a
-// hidden-object scene will show them: three coins and their line in the list
-// of objects to find ("Copper coins (3)").  A click on a coin finds it: the
-// coin goes, a gold ring flashes where it lay with a burst of sparks, the
-// line counts down, and the attic's script records the click.  Drawn by its
-// own render stage over the stages added before it (it clears only the
+// The sample attic's first round over the location, as a hidden-object scene
+// will show it: the attic's HOB list and file read into the hidden-object
+// games' tables, every object created, those of the drawing pool that the
+// round did not pick hidden again, and the exit sign in the top-right corner.
+// Round 0 asks for the copper coins (the first at kFirstCoinX, kFirstCoinY),
+// one object drawn from the pool and the broken vase; their lines in the list
+// of objects to find stand above the coins.  A click on a plain object's part
+// finds it: it goes, a gold ring flashes where it lay with a burst of sparks,
+// its line counts down, and the attic's script records the click.  Drawn by
+// its own render stage over the stages added before it (it clears only the
 // depth buffer).
 //
-// Needs the font table, the strings and the script manager.  Main thread
+// Needs the font table, the strings, the script manager and the episode's
+// settings; owns the hidden-object games' tables while it lives.  Main thread
 // only.
 
 #include <chrono>
@@ -29,14 +34,13 @@ public:
     explicit DemoHobStage(RenderWnd& window);
     ~DemoHobStage() override;
 
-    // Steps the coins and the scene by the time since the previous frame,
+    // Steps the objects and the scene by the time since the previous frame,
     // then draws them.
     void render() override;
-    // Finds the coin under the pointer.
+    // Finds the part of a plain object of the round under the pointer.
     void onLeftButtonDown(RenderWnd& wnd, uint32_t x, uint32_t y) override;
 
 private:
     std::unique_ptr<Scene2d> scene_;
-    THobGameObject coins_;
     std::chrono::steady_clock::time_point last_;
 };
