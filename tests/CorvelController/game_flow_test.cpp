@@ -147,8 +147,7 @@ TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
     EXPECT_STREQ(door->GetCurrentStateName(), "shut");
     EXPECT_EQ(door->IsVisible(), 0);
     EXPECT_TRUE(calledInOrder({
-        "TSplashScreensXmlParser::Shutdown", "TJournalView::InitializeSystem", "TJournalView::Initialize",
-        "TLoadingXmlParser::Initialize", "TCursorView::InitializeSystem",
+        "TSplashScreensXmlParser::Shutdown", "TLoadingXmlParser::Initialize", "TCursorView::InitializeSystem",
         "THiddenObjectsXmlParser::Initialize",
         "THiddenObjectsManager::Initialize", "TMiniGamesManager::Initialize", "TVideoCutSceneXmlParser::Initialize",
         "TOptionsView::Initialize", "TMapView::Initialize", "TRatView::Initialize",
@@ -165,7 +164,7 @@ TEST_F(GameFlowTest, TheShutdownStateShutsEveryViewSystemDownInOrderAndItsLeaveF
     frame();
     ASSERT_EQ(state(), GameState::Shutdown);
     EXPECT_TRUE(calledInOrder(
-        {"TJournalView::Shutdown", "TJournalView::ShutdownSystem", "TLoadingXmlParser::Shutdown", "THiddenObjectsManager::Shutdown",
+        {"TLoadingXmlParser::Shutdown", "THiddenObjectsManager::Shutdown",
          "THiddenObjectsScene::Shutdown", "TMiniGamesManager::Shutdown",
          "TCursorView::ShutdownSystem", "TOptionsView::Shutdown",
          "TMapView::Shutdown"}));
@@ -195,7 +194,7 @@ TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu
     EXPECT_TRUE(calledInOrder(
         {"TMainMenuLoadingStubView::Initialize", "TMainMenuLoadingStubView::Update",
          "THiddenObjectsManager::SaveFinished",
-         "THiddenObjectsManager::SaveRounds", "TJournalView::Save",
+         "THiddenObjectsManager::SaveRounds",
          "TLuaTimers::SaveLuaTimers", "TTrophyRoomView::Save",
          "TTutorialView::Save", "TTrophyCutScenesViewerView::Save", "TSocialCardsView::Save",
          "TMapView::Save", "TSecretMessageView::DropDraggedLetter", "TSecretMessageView::SaveState",

@@ -563,13 +563,13 @@ void LoadJournal()
     for (const TiXmlElement* child = section(saveFile, "journal")->FirstChildElement(); child;
          child = child->NextSiblingElement()) {
         if (named(child, "record")) {
-            TJournalView::AddRecord(readText(child, "name").c_str(), 1);
+            TJournalView::AddRecord(readText(child, "name").c_str(), true);
         } else if (named(child, "hint")) {
             const std::string name = readText(child, "name");
-            TJournalView::AddRecord(name.c_str(), 1);
+            TJournalView::AddRecord(name.c_str(), true);
             TJournalView::SetHintDisabled(name.c_str());
         } else if (named(child, "tutorial_record")) {
-            TJournalView::AddTutorialRecord(readText(child, "name").c_str());
+            TJournalView::AddTutorialRecord(readText(child, "name").c_str(), true);
         }
     }
 }

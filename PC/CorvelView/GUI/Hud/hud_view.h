@@ -35,6 +35,8 @@ void OnClickMap();
 bool WasMapButtonClicked();
 // Clears it.
 void ResetMapButtonClicked();
+// Checks or unchecks the journal button (new journal content).
+void SetJournalButtonChecked(bool checked);
 // Checks or unchecks the map button.
 void SetMapButtonChecked(bool checked);
 // Shows or hides a HUD button.

@@ -103,4 +103,9 @@ void SlideInventoryOpen()
     LOG_PLACEHOLDER_CALL("THudView::SlideInventoryOpen");
 }
 
+void SetJournalButtonChecked(bool checked)
+{
+    LOG_PLACEHOLDER_CALL("THudView::SetJournalButtonChecked");
+}
+
 }  // namespace THudView

@@ -867,10 +867,15 @@ static int SetHintEnabled(lua_State* L)
         return 0;                  \
     }
 
+// Records from scripts are news to the player (loaded ones come silently).
 static void addJournalRecord(const char* record)
 {
-    // 0: a record the player has not seen yet (loaded records pass 1).
-    TJournalView::AddRecord(record, 0);
+    TJournalView::AddRecord(record, false);
+}
+
+static void addTutorialRecord(const char* record)
+{
+    TJournalView::AddTutorialRecord(record, false);
 }
 
 TEXT_EXPORT(SetHintDisabled, TJournalView::SetHintDisabled)
@@ -884,7 +889,7 @@ TEXT_EXPORT(SetCurrentRegion, TMapView::SetCurrentRegion)
 TEXT_EXPORT(SetActiveRegion, TMapView::SetActiveRegion)
 TEXT_EXPORT(SetActiveLocation, TMapView::SetActiveLocation)
 TEXT_EXPORT(AddTrophy, TTrophyRoomView::AddTrophy)
-TEXT_EXPORT(AddTutorialRecord, TJournalView::AddTutorialRecord)
+TEXT_EXPORT(AddTutorialRecord, addTutorialRecord)
 
 static int SwitchToMainMenu(lua_State*)
 {
