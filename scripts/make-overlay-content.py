@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the message boxes and the reactive texts under
-content/gui/messagebox and content/gui/reactivetext (rewrites them), with the
-drawing helpers of make-content.py.
+"""Draws the pictures of the message boxes, the reactive texts and the journal
+under content/gui/messagebox, content/gui/reactivetext and content/gui/journal
+(rewrites them), with the drawing helpers of make-content.py.
 """
 import math
 import os
@@ -58,6 +58,56 @@ def portrait(x, y):
     return c + (255 * soft(d),)
 
 
+# The journal: a leather-bound book open on two parchment pages, its page
+# and exit buttons, the ribbon tab of the tutorial pages, and the plates of
+# the sample records in colours neither the book nor the scenes have.
+LEATHER, PARCHMENT, PARCHMENT_EDGE = (78, 40, 22), (236, 220, 178), (206, 182, 130)
+BOOK_W, BOOK_H = 900, 620
+JOURNAL_PLATES = {"violet": (140, 60, 200), "blue": (50, 90, 210), "green": (40, 160, 80),
+                  "sepia": (150, 110, 60)}
+
+
+def book(x, y):
+    d = rounded(BOOK_W, BOOK_H, 24, x, y)
+    c = LEATHER
+    # Each page a parchment card inside the cover, darker towards the spine.
+    for left in (26, BOOK_W // 2 + 6):
+        page = rounded(BOOK_W // 2 - 32, BOOK_H - 44, 10, x - left, y - 22)
+        spine = abs(x - BOOK_W / 2.0) / (BOOK_W / 2.0)
+        paper = mix(PARCHMENT_EDGE, PARCHMENT, min(1.0, spine * 6.0))
+        c = mix(c, paper, soft(page))
+    return c + (255 * soft(d),)
+
+
+def arrow(width, height, pointing_right):
+    def pixel(x, y):
+        u = x if pointing_right else width - 1 - x
+        body = max(abs(y - height / 2.0) - (height / 2.0 - 4) * (1 - u / float(width)), u - width + 4, 4 - u)
+        return mix((120, 70, 30), (250, 220, 150), soft(-body - 2)) + (255 * soft(body),)
+    return pixel
+
+
+def exit_button(x, y):
+    d = math.hypot(x - 19.5, y - 19.5) - 18.0
+    cross = min(abs((x - 19.5) - (y - 19.5)), abs((x - 19.5) + (y - 19.5))) / 1.414 - 2.0
+    c = mix((150, 40, 30), (250, 230, 200), soft(cross) * (1.0 if d < -5 else 0.0))
+    return c + (255 * soft(d),)
+
+
+def ribbon(width, height, fill):
+    def pixel(x, y):
+        notch = (height / 2.0 - abs(y - height / 2.0)) - (width - 1 - x)
+        d = max(rounded(width, height, 4, x, y), notch)
+        return mix(fill, (250, 230, 180), soft(abs(d + 2.0) - 1.0)) + (255 * soft(d),)
+    return pixel
+
+
+def plate(width, height, fill):
+    def pixel(x, y):
+        return fill + (255,)
+    return pixel
+
+
 def main():
     write_png("gui/messagebox/test_bg.png", 300, 150, card(300, 150, 14, WINE_TOP, WINE_BOTTOM, GOLD))
     write_png("gui/messagebox/reward_bg.png", 360, 220, card(360, 220, 18, (40, 70, 40), (20, 40, 24), GOLD))
@@ -75,6 +125,15 @@ def main():
     write_png("gui/reactivetext/avatars/corvel.png", 80, 80, portrait)
     write_png("gui/reactivetext/dialog_next.png", 80, 26, round_button(80, 26, (40, 130, 140), PALE))
     write_png("gui/reactivetext/dialog_close.png", 80, 26, round_button(80, 26, (140, 60, 70), PALE))
+    write_png("gui/journal/book.png", BOOK_W, BOOK_H, book)
+    write_png("gui/journal/prev_page.png", 48, 36, arrow(48, 36, False))
+    write_png("gui/journal/next_page.png", 48, 36, arrow(48, 36, True))
+    write_png("gui/journal/exit.png", 40, 40, exit_button)
+    write_png("gui/journal/tab_off.png", 110, 32, ribbon(110, 32, (110, 60, 40)))
+    write_png("gui/journal/tab_on.png", 110, 32, ribbon(110, 32, (170, 40, 50)))
+    for name, fill in JOURNAL_PLATES.items():
+        write_png("gui/journal/records/plate_%s.png" % name, 180, 180, plate(180, 180, fill))
+    write_png("gui/journal/records/map.png", 300, 540, plate(300, 540, JOURNAL_PLATES["sepia"]))
 
 
 if __name__ == "__main__":

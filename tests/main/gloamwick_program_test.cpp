@@ -529,6 +529,20 @@ int barrelPixels(const Picture& picture)
     return count;
 }
 
+// Pixels of the colour (each channel within 12) inside the w x h square at
+// (x, y): the plates of the journal's sample records.
+int colourPixels(const Picture& picture, int x0, int y0, int w, int h, const Rgb& colour)
+{
+    int count = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const unsigned long rgb = picture.at(x, y);
+            const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+            count += std::abs(r - colour.r) <= 12 && std::abs(g - colour.g) <= 12 && std::abs(b - colour.b) <= 12;
+        }
+    return count;
+}
+
 // The brass pixel deepest inside the key: the most brass around it.
 std::pair<int, int> keyPoint(const Picture& picture)
 {
@@ -931,6 +945,37 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     }
     EXPECT_GT(barrelPixels(cellar), 2000) << "the door did not lead to the cellar";
     EXPECT_GT(countChanged(restored, cellar, 20, 400, 120, 200), 2000) << "the hall's door still shows in the cellar";
+
+    // The key "j" opens the journal on the spread of its newest record.  The
+    // records' plates (180 x 180, each above a 30-pixel caption at 190) lie
+    // where gui/journal/journal_settings.xml puts them: the first at the left
+    // page's origin (112, 128); the second 24 below the running offset of
+    // 220 + 24, at (112, 396); the third would pass the page height of 500,
+    // so it starts the right page at its origin (540, 128).
+    struct Plate {
+        int x, y;
+        Rgb colour;
+        const char* record;
+    };
+    const Plate plates[] = {{112, 128, Rgb{140, 60, 200}, "lantern"},
+                            {112, 396, Rgb{50, 90, 210}, "key"},
+                            {540, 128, Rgb{40, 160, 80}, "hill"}};
+    for (const Plate& plate : plates)
+        EXPECT_LT(colourPixels(cellar, plate.x, plate.y, 180, 180, plate.colour), 200)
+            << plate.record << " shows before the journal opens";
+    ASSERT_TRUE(xdotool(window, {"980", "20", "key", "j"}));
+    const auto journalDeadline = Clock::now() + std::chrono::seconds(20);
+    Picture journal = readWindow(display, window);
+    while (colourPixels(journal, 540, 128, 180, 180, plates[2].colour) < 30000 && Clock::now() < journalDeadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        journal = readWindow(display, window);
+    }
+    for (const Plate& plate : plates) {
+        EXPECT_GT(colourPixels(journal, plate.x, plate.y, 180, 180, plate.colour), 30000) << plate.record;
+        // Nothing of the plate just outside it.
+        EXPECT_LT(colourPixels(journal, plate.x - 12, plate.y - 12, 10, 200, plate.colour), 20) << plate.record;
+    }
+    saveScreenshot(display, window);
     EXPECT_EQ(closeWindow(display, window, again), 0);
     XCloseDisplay(display);
 }

@@ -32,6 +32,7 @@
 #include "demo_hob_stage.h"
 #include "demo_hud_slots_stage.h"
 #include "demo_inventory_stage.h"
+#include "demo_journal_stage.h"
 #include "demo_overlays_stage.h"
 #include "demo_objects_stage.h"
 #include "demo_scene.h"
@@ -165,6 +166,7 @@ int main(int, char** argv)
     window->addRenderStage(new StatusLineStage(*window));
     window->addRenderStage(new DemoOverlaysStage(*window));
     window->addRenderStage(new DemoHudSlotsStage(*window));
+    window->addRenderStage(new DemoJournalStage(*window));
     // The levels' music. The objects stage has read the episode's levels and
     // entered the first, so the first update starts its music and ambience.
     TSoundPlayerXmlParser::ParsePlaylistList();
