@@ -92,9 +92,27 @@ struct TRecordKind {
     }
 };
 
+// What holds GUI objects lives until the process ends, never destroyed by
+// the exit handlers: those run in no fixed order across files, and the GUI
+// objects need the GUI's own registries to still exist.  Shutdown frees the
+// GUI objects themselves.
+struct TJournalObjects {
+    TRecordKind records{false, kRecordPages};
+    TRecordKind tutorials{true, kTutorialPages};
+    std::unique_ptr<Scene2d> scene;
+    std::unique_ptr<Gui::GuiManager> book;
+    std::unique_ptr<LuaFsmInst> script;
+};
+
+TJournalObjects& objects()
+{
+    static TJournalObjects* const held = new TJournalObjects();
+    return *held;
+}
+
 TJournalSettings gSettings;
-TRecordKind gRecords(false, kRecordPages);
-TRecordKind gTutorials(true, kTutorialPages);
+TRecordKind& gRecords = objects().records;
+TRecordKind& gTutorials = objects().tutorials;
 std::array<TJournalHint, kHintSlots> gHints;
 std::vector<std::string> gUsedHints;
 TiXmlDocument gConversion;
@@ -106,9 +124,9 @@ bool gHintClicked = false;
 int32_t gInputKind = kNoPointerEvent;
 int32_t gInputX = 0;
 int32_t gInputY = 0;
-std::unique_ptr<Scene2d> gScene;
-std::unique_ptr<Gui::GuiManager> gBook;
-std::unique_ptr<LuaFsmInst> gScript;
+std::unique_ptr<Scene2d>& gScene = objects().scene;
+std::unique_ptr<Gui::GuiManager>& gBook = objects().book;
+std::unique_ptr<LuaFsmInst>& gScript = objects().script;
 
 TRecordKind& activeKind()
 {
