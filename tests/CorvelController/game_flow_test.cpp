@@ -227,8 +227,8 @@ TEST_F(GameFlowTest, TheLevelOffersTheFrameToItsOverlaysInOrderAndThenClearsIt)
     TInputListener::Instance().onLeftButtonDown(*window_, 5, 6);
     frame();
     EXPECT_TRUE(calledInOrder(
-        {"TOptionsView::IsShown", "TTutorialView::IsShown",
-         "TMapView::IsShown", "TRatView::IsVisible", "TJournalView::IsShown", "THudView::SetInput",
+        {"TOptionsView::IsShown",
+         "TMapView::IsShown", "TRatView::IsVisible", "THudView::SetInput",
          "TCutScenesRenderer::IsShown", "TLevelController::Update", "TOptionsView::Update", "TMapView::Update",
          "TRatView::Update", "TLevelView::Update"}));
     EXPECT_EQ(TInputListener::WasLeftButtonPressed(), 0);

@@ -12,6 +12,7 @@
 #include "CorvelView/Journal/journal_view.h"
 #include "CorvelView/ReactiveText/reactive_text.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
+#include "CorvelView/Tutorial/tutorial_view.h"
 #include "engine/gui/button.h"
 #include "engine/gui/check_box.h"
 #include "overlay_fixture.h"
@@ -441,22 +442,29 @@ TEST_F(JournalViewTest, TurningPagesWalksTheSpreadsAndEachTabKeepsItsOwn)
 
 TEST_F(JournalViewTest, TheJournalTutorialIsQueuedOnceTheFirstRecordMovesToPageOne)
 {
+    // A queued tutorial comes up on the tutorials' next update once nothing
+    // is in the way; its type is logged as it is shown.
+    const auto tutorialShown = [&] {
+        TReactiveText::RemoveAll();
+        TTutorialView::Update(0.0);
+        return log.contains("Tutorial before init from XML. Type journal", 3);
+    };
     TJournalView::AddRecord(block("a", 200).c_str(), false);
     TJournalView::Update(0.0);
-    EXPECT_FALSE(placeholderCalled("TTutorialView::ShowTutorial"));
+    EXPECT_FALSE(tutorialShown());
     TJournalView::AddRecord(block("b", 200).c_str(), false);
     ASSERT_EQ(TJournalView::GetRecordFillIndex(), 1);
     TJournalView::Show();
     TJournalView::Update(0.0);
-    EXPECT_FALSE(placeholderCalled("TTutorialView::ShowTutorial")) << "not while the journal is open";
+    EXPECT_STRNE(TGameParameters::GetParameter("journal_tutorial_shown"), "yes") << "not while the journal is open";
     TJournalView::OnClickExit();
     TJournalView::Update(0.0);
-    EXPECT_TRUE(placeholderCalled("TTutorialView::ShowTutorial"));
     EXPECT_STREQ(TGameParameters::GetParameter("journal_tutorial_shown"), "yes");
-    ResetPlaceholderLog();
+    EXPECT_TRUE(tutorialShown());
+    TTutorialView::OnFinished();
     log.clear();
     TJournalView::Update(0.0);
-    EXPECT_FALSE(placeholderCalled("TTutorialView::ShowTutorial"));
+    EXPECT_FALSE(tutorialShown()) << "queued a second time";
 }
 
 TEST_F(JournalViewTest, TheFirstExitInEpisodeOneStartsTheStreetTextOnce)
