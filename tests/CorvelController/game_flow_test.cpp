@@ -125,7 +125,7 @@ TEST_F(GameFlowTest, ThePlaceholdersLeadFromTheSplashScreensToLevelZeroInFiveFra
     EXPECT_EQ(state(), GameState::Level);
     EXPECT_TRUE(calledInOrder({"TGameStartScreenView::Update", "TSplashScreensXmlParser::Shutdown",
                                "TMainMenuView::OnMainMenuPlayClick", "TLuaTimers::Initialize",
-                               "TLevelView::Initialize"}));
+                               "THudView::Initialize"}));
 }
 
 TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
@@ -232,8 +232,8 @@ TEST_F(GameFlowTest, TheLevelOffersTheFrameToItsOverlaysInOrderAndThenClearsIt)
         {"TOptionsController::Update", "TMessageBoxController::Update",
          "TReactiveTextController::Update", "TTutorialController::Update", "TMapController::Update",
          "TRatController::Update", "TJournalController::Update", "THudController::Update",
-         "TCutScenesController::Update", "TLevelController::Update", "TOptionsView::Update", "TMapView::Update",
-         "TRatView::Update", "TLevelView::Update"}));
+         "TCutScenesController::Update", "THudView::GetDraggedItem", "TOptionsView::Update", "TMapView::Update",
+         "TRatView::Update", "TCutScenesRenderer::IsShown"}));
     EXPECT_EQ(TInputListener::WasLeftButtonPressed(), 0);
     EXPECT_EQ(TInputListener::IsLeftButtonDown(), 1);
 }
