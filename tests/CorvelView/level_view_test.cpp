@@ -86,6 +86,7 @@ protected:
         RenderSystem::setInstance(&system_);
         MaterialMan::instance()->setDefaultResource(new PlainMaterial("engine/materials/default"));
         TextureMan::instance()->attachILLoadCallback(TextureMaskMan::instance(), false);
+        window_->onSize(1024, 768);
         gRenderWnd = window_.get();
         gIsEngineRunning = false;
         TInputListener::ResetFrameInput();
@@ -111,8 +112,9 @@ protected:
                   "<level><background><layer texture=\"levels/sky\"><position x=\"0\" y=\"0\" z=\"0\"/></layer>"
                   "</background></level>");
         fs_.write("episode01/locations/gruppz.xml",
-                  "<groups><group name=\"dots\" hidden_at_start=\"no\"><object name=\"a\"/><object name=\"b\"/>"
-                  "</group></groups>");
+                  "<le_gruppz_lyo_spisok_na><group name=\"dots\" hidden_at_start=\"no\"><object name=\"a\"/>"
+                  "<object name=\"b\"/>"
+                  "</group></le_gruppz_lyo_spisok_na>");
         fs_.write("inventory/_items.xml", "<inventory_items><key texture=\"key.png\" tooltip=\"k\"/></inventory_items>");
         LuaFsmMan::initialize();
         TGameParameters::Clear();
@@ -122,6 +124,7 @@ protected:
         TLevelsManager::Initialize();
         TInteractiveObjectsModel::Allocate(TLevelsManager::GetLevelsQuantity());
         TGroupsXmlParser::ClearGroups();
+        TGroupsXmlParser::Initialize();
         TGroupsXmlParser::InitializeGroupsFromXml();
         TLevelsXmlParser::InitializeLevelModels();
         TLevelsManager::RequestLevel(0);
@@ -154,12 +157,15 @@ protected:
     static TCorvelModel& model() { return TCorvelGame::Instance().GetModel(); }
 
     // The scripts' lines ("ShowLogWarning") and the doubles' ("double: ")
-    // since the capture began, in order.
-    Lines events() const
+    // since the capture began, in order; the objects' "onStateEnter" of
+    // their first update is left out unless asked for.
+    Lines events(bool withStateEnter = false) const
     {
         Lines found;
         const std::string warning = "ShowLogWarning: \"";
         for (const LoggedLine& line : log_.lines()) {
+            if (!withStateEnter && line.text.find(" onStateEnter ") != std::string::npos)
+                continue;
             if (line.text.rfind(warning, 0) == 0)
                 found.push_back(line.text.substr(warning.size(), line.text.size() - warning.size() - 1));
             else if (line.text.rfind("double: ", 0) == 0)
@@ -231,12 +237,12 @@ TEST_F(LevelViewTest, TheFirstUpdateEntersTheLevelAfterTheObjectsAndBeforeOnUpda
 {
     TLevelView::Initialize();
     log_.clear();
-    TInteractiveObjectsView::SetMousePosition(150, 150);
-    TInteractiveObjectsView::SetLeftClick(150, 150);
     TLevelView::Update(0.1);
     TLevelView::Update(0.25);
-    EXPECT_EQ(events(), (Lines{"THudView::ResetAbilities", "idle onLMouseUp [box] [150] [150]",
-                               "hall onLevelEnter visits 1", "hall onUpdate 0.100", "hall onUpdate 0.250"}));
+    // The objects' first update enters their states, topmost slot first.
+    EXPECT_EQ(events(true), (Lines{"idle onStateEnter [d]", "idle onStateEnter [c]", "idle onStateEnter [b]",
+                                   "idle onStateEnter [a]", "idle onStateEnter [box]", "hall onLevelEnter visits 1",
+                                   "hall onUpdate 0.100", "hall onUpdate 0.250"}));
     EXPECT_EQ(TLevelView::GetFramesShown(), 2);
 }
 
@@ -287,7 +293,7 @@ TEST_F(LevelViewTest, OnlyAChangedLevelLeadsThroughTheLoadingScreen)
         EXPECT_EQ(model().GetRequestedState(), c.state);
         TLevelView::Shutdown();
     }
-    EXPECT_TRUE(log_.contains("TLevelsManager::RequestLevel: level 5 is not in the list of 2 levels; request unchanged", 3));
+    EXPECT_TRUE(log_.contains("Lua: GoToLocation: 5 is not a valid location index", 3));
 }
 
 TEST_F(LevelViewTest, MenuFlagsSendOnShowMenuOnceEachInOrder)

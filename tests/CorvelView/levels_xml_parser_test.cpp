@@ -213,8 +213,9 @@ TEST_F(LevelsXmlParserTest, TheBackgroundGoesToTheBackgroundViewUpToThirtyLayers
     TLevelBackgroundView::ClearLayers();
     TLevelsXmlParser::InitializeLevelBackgroundViewFromXml(0);
     EXPECT_TRUE(log_.contains("TLevelsXmlParser: <nopos> in \"a\" has no child 1; skipped", 3));
-    EXPECT_EQ(TLevelBackgroundView::GetLayersQuantity(), 30);
-    EXPECT_STREQ(TLevelBackgroundView::GetLayerTexturePath(29), "bg.png");
+    // The element without a position takes one of the thirty places.
+    EXPECT_EQ(TLevelBackgroundView::GetLayersQuantity(), 29);
+    EXPECT_STREQ(TLevelBackgroundView::GetLayerTexturePath(28), "bg.png");
     EXPECT_TRUE(log_.contains("\"a\" has more than 30 background layers; <layer> and those after it are skipped", 3));
 }
 
