@@ -465,6 +465,14 @@ bool xdotool(Window window, std::vector<std::string> arguments)
     return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A click as a hand makes it: the button is held a moment, so the press and
+// the release reach the game in different frames (a press and a release in
+// one frame count as a press only).
+bool clickAt(Window window, int x, int y)
+{
+    return xdotool(window, {std::to_string(x), std::to_string(y), "mousedown", "1", "sleep", "0.25", "mouseup", "1"});
+}
+
 // The lantern's light: pixels of its rectangle, (150, 420) 120 x 130, as
 // warm and bright as its lit pane (neither the dusk sky nor the hills are).
 int lanternLight(const Picture& picture)
@@ -578,7 +586,7 @@ void expectFeatherDimsTheLantern(Display* display, Window window)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     ASSERT_GT(least, 300) << "the lantern gives no light";
-    ASSERT_TRUE(xdotool(window, {"820", "520", "click", "1"}));
+    ASSERT_TRUE(clickAt(window, 820, 520));
     const auto clicked = Clock::now();
     ASSERT_TRUE(xdotool(window, {"980", "60"}));
     int light = least;
@@ -740,7 +748,7 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     for (int attempt = 0; attempt < 5 && brassPixels(dimmed) >= brass / 4; ++attempt) {
         const std::pair<int, int> key = keyPoint(dimmed);
         ASSERT_GE(key.first, 0);
-        ASSERT_TRUE(xdotool(window, {std::to_string(key.first), std::to_string(key.second), "click", "1"}));
+        ASSERT_TRUE(clickAt(window, key.first, key.second));
         ASSERT_TRUE(xdotool(window, {"980", "60"}));
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         dimmed = readWindow(display, window);
@@ -791,7 +799,7 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     EXPECT_EQ(barrelPixels(restored), 0) << "the cellar's barrel shows in the hall";
     std::error_code sizeError;
     const size_t beforeDoor = size_t(std::filesystem::file_size(wav, sizeError));
-    ASSERT_TRUE(xdotool(window, {"80", "560", "click", "1"}));
+    ASSERT_TRUE(clickAt(window, 80, 560));
     const auto cellarDeadline = Clock::now() + std::chrono::seconds(20);
     Picture cellar = readWindow(display, window);
     while (barrelPixels(cellar) < 2000 && Clock::now() < cellarDeadline) {

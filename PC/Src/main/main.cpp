@@ -126,6 +126,9 @@ int main(int, char** argv)
         TSoundPlayer::Update(gameDt);
         RenderSystem::instance()->update(dt);
     }
+    // Closing the window destroys it: nothing may reach it any more.
+    if (RenderSystem::instance()->getNumWindows() == 0)
+        gRenderWnd = nullptr;
     // What scripts wait for still reaches them during the exit, and the
     // level being played is saved.
     if (TSystemSettings::GetUseSave() == 1) {
