@@ -470,7 +470,7 @@ bool xdotool(Window window, std::vector<std::string> arguments)
 // one frame count as a press only).
 bool clickAt(Window window, int x, int y)
 {
-    return xdotool(window, {std::to_string(x), std::to_string(y), "mousedown", "1", "sleep", "0.25", "mouseup", "1"});
+    return xdotool(window, {std::to_string(x), std::to_string(y), "mousedown", "1", "sleep", "0.5", "mouseup", "1"});
 }
 
 // The lantern's light: pixels of its rectangle, (150, 420) 120 x 130, as
