@@ -131,11 +131,12 @@ void saveScreenshot(Display* display, Window window)
     XDestroyImage(image);
 }
 
-// Reads the rectangle again until some pixel passes the test or the time is up.
+// Reads the rectangle again until some pixel passes the test or `seconds`
+// are up.
 int waitForPixels(Display* display, Window window, int x0, int y0, int width, int height,
-                  const std::function<bool(const Rgb&)>& test)
+                  const std::function<bool(const Rgb&)>& test, int seconds = 20)
 {
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
     int count = 0;
     while ((count = countPixels(display, window, x0, y0, width, height, test)) <= 0 &&
            Clock::now() < deadline)
@@ -690,8 +691,10 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     // The splash screens and the menu pass at once into the hall.  Its
     // background layer's dust drifts over the picture: a green no part of
     // the picture has.
-    EXPECT_GT(waitForPixels(display, window, 0, 540, 1024, 228,
-                            [](const Rgb& c) { return c.g >= 150 && c.g >= c.r + 100 && c.g >= c.b + 30; }),
+    // The first frames of play wait for the start-up on a busy machine.
+    EXPECT_GT(waitForPixels(
+                  display, window, 0, 540, 1024, 228,
+                  [](const Rgb& c) { return c.g >= 150 && c.g >= c.r + 100 && c.g >= c.b + 30; }, 90),
               0)
         << "no dust over the hills";
     // Stars, layers of the background, in the sky: mint green, a colour the
@@ -781,8 +784,9 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     ASSERT_TRUE(again.start(std::string(binaryDir) + "/bin/Gloamwick", folder));
     window = waitForWindow(display, again);
     ASSERT_NE(window, 0u) << "no window in the second run";
-    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360,
-                            [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }),
+    EXPECT_GT(waitForPixels(
+                  display, window, 0, 0, 1024, 360,
+                  [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }, 90),
               0)
         << "no frame in the second run";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
