@@ -638,9 +638,6 @@ void expectCoinFound(Display* display, Window window)
     EXPECT_LT(rosePixels(after), 10) << "the found coin is still in the grass";
 }
 
-// The program starts twice on one user data folder: what the first run
-// dimmed shows dimmed in the second.
-TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
 // The game plays its first level twice on one user data folder: the first
 // run takes the key and dims the lantern, the second starts with both as
 // they were left and goes through the door into the cellar.
