@@ -144,9 +144,9 @@ def sparks():
 
 def dust():
     """Motes drifting slowly up over the whole picture, in the space of the
-    node at the picture's centre."""
+    background picture's node (its top-left corner)."""
     l = Layout(0)
-    start = l.param("Vector3", "position", box((-512, -384, 0), (512, 384, 0)))
+    start = l.param("Vector3", "position", box((0, 0, 0), (1024, 768, 0)))
     velocity = l.param("Vector3", "velocity", box((-12, -22, 0), (12, -6, 0)))
     age = l.param("Float", "age", fixed(0))
     size = l.param("Float", "size", rand(5, 10))

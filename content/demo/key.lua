@@ -3,6 +3,7 @@
 -- brings it back.  "demo_dimmed_key" keeps which it is for the next run.
 ---lying
 function onLMouseUp(object, x, y)
+  PlaySfx('sfx/sfx_button_click')
   GoToState('key', 'dimmed')
   SetParameter('demo_dimmed_key', 'yes')
   if not HasInventoryObject('key') then
@@ -11,6 +12,7 @@ function onLMouseUp(object, x, y)
 end
 ---dimmed
 function onLMouseUp(object, x, y)
+  PlaySfx('sfx/sfx_button_click')
   GoToState('key', 'lying')
   SetParameter('demo_dimmed_key', 'no')
 end

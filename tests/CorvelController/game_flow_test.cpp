@@ -20,6 +20,7 @@
 #include "CorvelModel/placeholder_log.h"
 #include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/GameStates/game_state_view_handlers.h"
+#include "CorvelView/GameStates/Level/level_view.h"
 #include "CorvelView/LevelsXmlParser/levels_manager.h"
 #include "CorvelView/SoundPlayer/sound_player.h"
 #include "CorvelView/SystemSettings/system_settings.h"
@@ -54,6 +55,9 @@ protected:
     }
     ~GameFlowTest() override
     {
+        // A level being played lets go of its overlays and scenes.
+        if (state() == GameState::Level)
+            TLevelView::Shutdown();
         gRenderWnd = nullptr;
         TSystemSettings::Clear();
     }
@@ -120,12 +124,13 @@ TEST_F(GameFlowTest, ThePlaceholdersLeadFromTheSplashScreensToLevelZeroInFiveFra
         EXPECT_EQ(window_->getNumRenderStages(), next == GameState::Startup ? 0u : 1u);
     }
     EXPECT_EQ(TLevelsManager::GetCurrentLevel(), 0);
-    EXPECT_EQ(TLevelsManager::ShouldChangeLevel(), 1);
+    // The level's first update applied the (unchanged) request once more.
+    EXPECT_EQ(TLevelsManager::ShouldChangeLevel(), 0);
     frame();
     EXPECT_EQ(state(), GameState::Level);
     EXPECT_TRUE(calledInOrder({"TGameStartScreenView::Update", "TSplashScreensXmlParser::Shutdown",
                                "TMainMenuView::OnMainMenuPlayClick", "TLuaTimers::Initialize",
-                               "TLevelView::Initialize"}));
+                               "THudView::Initialize"}));
 }
 
 TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
@@ -229,8 +234,8 @@ TEST_F(GameFlowTest, TheLevelOffersTheFrameToItsOverlaysInOrderAndThenClearsIt)
     EXPECT_TRUE(calledInOrder(
         {"TOptionsView::IsShown",
          "TMapView::IsShown", "TRatView::IsVisible", "THudView::SetInput",
-         "TCutScenesRenderer::IsShown", "TLevelController::Update", "TOptionsView::Update", "TMapView::Update",
-         "TRatView::Update", "TLevelView::Update"}));
+         "TCutScenesRenderer::IsShown", "THudView::GetDraggedItem", "TOptionsView::Update", "TMapView::Update",
+         "TRatView::Update"}));
     EXPECT_EQ(TInputListener::WasLeftButtonPressed(), 0);
     EXPECT_EQ(TInputListener::IsLeftButtonDown(), 1);
 }

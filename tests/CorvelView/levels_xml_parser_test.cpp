@@ -16,6 +16,7 @@
 #include "CorvelModel/placeholder_log.h"
 #include "CorvelView/GroupsXmlParser/groups_xml_parser.h"
 #include "CorvelView/LevelsXmlParser/levels_manager.h"
+#include "CorvelView/GameStates/Level/level_background_view.h"
 #include "CorvelView/LevelsXmlParser/levels_xml_parser.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "level_files.h"
@@ -202,9 +203,12 @@ TEST_F(LevelsXmlParserTest, TheBackgroundGoesToTheBackgroundViewUpToThirtyLayers
               "<locations_list><l n=\"a\" f=\"a.xml\"/></locations_list>");
     fs_.write("a.xml", "<level><bg><nopos t=\"x.png\"/>" + layers + "</bg></level>");
     start();
+    TLevelBackgroundView::ClearLayers();
     TLevelsXmlParser::InitializeLevelBackgroundViewFromXml(0);
     EXPECT_TRUE(log_.contains("TLevelsXmlParser: <nopos> in \"a\" has no child 1; skipped", 3));
-    EXPECT_TRUE(log_.contains("placeholder: TLevelBackgroundView::AddLayer", 4));
+    // The element without a position takes one of the thirty places.
+    EXPECT_EQ(TLevelBackgroundView::GetLayersQuantity(), 29);
+    EXPECT_STREQ(TLevelBackgroundView::GetLayerTexturePath(28), "bg.png");
     EXPECT_TRUE(log_.contains("\"a\" has more than 30 background layers; <layer> and those after it are skipped", 3));
 }
 

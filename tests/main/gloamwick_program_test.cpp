@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <fstream>
@@ -105,16 +107,19 @@ int countPixels(Display* display, Window window, int x0, int y0, int width, int 
 }
 
 // With CORVEL_PROGRAM_SCREENSHOT set, the whole window is written there as a
-// binary PPM, to look at what the program showed.
+// binary PPM, to look at what the program showed; later shots of the same run
+// go beside it with ".2", ".3" ... appended.
 void saveScreenshot(Display* display, Window window)
 {
-    const char* path = std::getenv("CORVEL_PROGRAM_SCREENSHOT");
-    if (!path)
+    static int shots = 0;
+    const char* base = std::getenv("CORVEL_PROGRAM_SCREENSHOT");
+    if (!base)
         return;
+    const std::string path = ++shots == 1 ? std::string(base) : std::string(base) + "." + std::to_string(shots);
     XImage* image = XGetImage(display, window, 0, 0, 1024, 768, AllPlanes, ZPixmap);
     if (!image)
         return;
-    if (FILE* file = std::fopen(path, "wb")) {
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
         std::fprintf(file, "P6\n1024 768\n255\n");
         for (int y = 0; y < 768; ++y)
             for (int x = 0; x < 1024; ++x) {
@@ -129,11 +134,12 @@ void saveScreenshot(Display* display, Window window)
     XDestroyImage(image);
 }
 
-// Reads the rectangle again until some pixel passes the test or the time is up.
+// Reads the rectangle again until some pixel passes the test or `seconds`
+// are up.
 int waitForPixels(Display* display, Window window, int x0, int y0, int width, int height,
-                  const std::function<bool(const Rgb&)>& test)
+                  const std::function<bool(const Rgb&)>& test, int seconds = 20)
 {
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
     int count = 0;
     while ((count = countPixels(display, window, x0, y0, width, height, test)) <= 0 &&
            Clock::now() < deadline)
@@ -169,58 +175,6 @@ Picture readWindow(Display* display, Window window)
     return picture;
 }
 
-// The title's warm white over the dark sky (stars are green-dominant).
-bool isInk(unsigned long rgb)
-{
-    const unsigned long r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    return r > 190 && g > 170 && b > 120 && r + 10 >= g;
-}
-
-// The band of rows that holds the title and nothing else: the status line
-// above it ends by row 30 (where additive dust over its magenta reads as ink).
-constexpr int kTitleTop = 32;
-constexpr int kTitleBottom = 80;
-
-// The title is centred near the top: its first letter "T" stands upright,
-// its bar (top rows) wider than its stem (bottom rows).
-void expectUprightTitle(const Picture& picture)
-{
-    int left = -1;
-    for (int x = 0; x < picture.width && left < 0; ++x)
-        for (int y = kTitleTop; y < kTitleBottom; ++y)
-            if (isInk(picture.at(x, y))) {
-                left = x;
-                break;
-            }
-    ASSERT_GE(left, 200) << "no title text in the top band";
-    ASSERT_LT(left, 512);
-    // The letter's columns run up to the first column without ink.
-    int right = left;
-    for (;; ++right) {
-        bool ink = false;
-        for (int y = kTitleTop; y < kTitleBottom; ++y)
-            ink = ink || isInk(picture.at(right, y));
-        if (!ink)
-            break;
-    }
-    int top = -1, bottom = -1;
-    for (int y = kTitleTop; y < kTitleBottom; ++y)
-        for (int x = left; x < right; ++x)
-            if (isInk(picture.at(x, y))) {
-                if (top < 0)
-                    top = y;
-                bottom = y;
-            }
-    ASSERT_GT(bottom - top, 8) << "the letter is too small to be the title";
-    auto widthAt = [&](int y) {
-        int n = 0;
-        for (int x = left; x < right; ++x)
-            n += isInk(picture.at(x, y));
-        return n;
-    };
-    EXPECT_GT(widthAt(top + 1), 2 * widthAt(bottom - 1)) << "the T is not upright";
-}
-
 // Pixels of the rectangle that differ between two read-backs.
 int countChanged(const Picture& a, const Picture& b, int x0, int y0, int width, int height)
 {
@@ -252,50 +206,6 @@ void expectStatusLine(const Picture& picture)
     // "logger 1  cheats 1  voice 1  save 1  episodes button 0  Episode01  keys: none"
     EXPECT_GE(right, 560);
     EXPECT_LE(right, 700);
-}
-
-// The notes panel's title (gui/sample.xml) in its sky blue, which neither the
-// stars (green above blue) nor the dusk sky reach: the title's pixels in the
-// band its first line occupies, right of the middle, from `left` on (the
-// title fades in from its first letter to its last).
-int countPanelTitleInk(const Picture& picture, int left = 590)
-{
-    int inked = 0;
-    for (int y = 270; y < 310; ++y)
-        for (int x = left; x < 800; ++x) {
-            const unsigned long rgb = picture.at(x, y);
-            const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
-            inked += r <= 140 && g >= 150 && b >= 220 && b >= g + 30;
-        }
-    return inked;
-}
-
-// The notes panel's button (gui/sample.xml) at (600, 392): a strip of its
-// left part, which its caption does not reach, in one flat colour.
-int countButtonPixels(const Picture& picture, const Rgb& colour)
-{
-    int count = 0;
-    for (int y = 403; y < 418; ++y)
-        for (int x = 604; x < 618; ++x) {
-            const unsigned long rgb = picture.at(x, y);
-            const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
-            count += std::abs(r - colour.r) <= 12 && std::abs(g - colour.g) <= 12 && std::abs(b - colour.b) <= 12;
-        }
-    return count;
-}
-
-// The notes panel's card (gui/panel_bg.png) by the brass rim along its right
-// edge, a colour of nothing else there.
-int countPanelRim(const Picture& picture)
-{
-    int rim = 0;
-    for (int y = 270; y < 500; ++y)
-        for (int x = 970; x < 990; ++x) {
-            const unsigned long rgb = picture.at(x, y);
-            const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
-            rim += r >= 180 && g >= 140 && g <= 200 && b >= 60 && b <= 130;
-        }
-    return rim;
 }
 
 // Pixels of the rectangle whose colour passes the test.
@@ -365,21 +275,6 @@ int countApplyButton(const Picture& picture)
                          [](const Rgb& c) { return c.g >= 130 && c.g >= c.r + 60 && c.b <= 120; });
 }
 
-// The bar below the panel's slider (gui/sample.xml), from (608, 492), 8
-// rows high and up to 316 wide: the golden middle rows of its stretched
-// picture, left to right from `left` to `right`.
-int countFadeBarPixels(const Picture& picture, int left, int right)
-{
-    int count = 0;
-    for (int y = 494; y < 498; ++y)
-        for (int x = left; x < right; ++x) {
-            const unsigned long rgb = picture.at(x, y);
-            const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
-            count += std::abs(r - 240) <= 30 && std::abs(g - 190) <= 30 && std::abs(b - 60) <= 40;
-        }
-    return count;
-}
-
 // The inventory strip's first slot along the bottom (the demo's
 // DemoInventoryStage::kStripLeft and kStripTop), 64 x 64.
 constexpr int kSlotLeft = 560;
@@ -422,6 +317,13 @@ public:
 
     const std::string& path() const { return path_; }
 
+    // A file's whole text ("" when it cannot be read).
+    static std::string read(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
     // This process's environment with the folder's XDG folders in place of its own.
     std::vector<std::string> environment() const
     {
@@ -451,8 +353,9 @@ constexpr const char* kRunSettings =
     "<game_settings><use_logger value=\"1\"/><use_cheats value=\"1\"/><use_voice value=\"1\"/>"
     "<use_save value=\"1\"/><current_episode value=\"1\"/></game_settings>";
 
-// The loudest 16-bit sample of a WAV file, or -1 when it is no such file.
-int wavPeak(const std::string& path)
+// The loudest 16-bit sample of a WAV file from byte `from` on, or -1 when it
+// is no such file.
+int wavPeak(const std::string& path, size_t from = 0)
 {
     std::ifstream in(path, std::ios::binary);
     const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -471,7 +374,8 @@ int wavPeak(const std::string& path)
             if (bits != 16)
                 return -1;
             int peak = 0;
-            for (size_t i = body; i + 1 < data.size() && i + 1 < body + size; i += 2)
+            const size_t first = from > body ? body + ((from - body) & ~size_t(1)) : body;
+            for (size_t i = first; i + 1 < data.size() && i + 1 < body + size; i += 2)
                 peak = std::max(peak, std::abs(int(int16_t(u16(i)))));
             return peak;
         }
@@ -593,6 +497,14 @@ bool xdotool(Window window, std::vector<std::string> arguments)
     return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A click as a hand makes it: the button is held a moment, so the press and
+// the release reach the game in different frames (a press and a release in
+// one frame count as a press only).
+bool clickAt(Window window, int x, int y)
+{
+    return xdotool(window, {std::to_string(x), std::to_string(y), "mousedown", "1", "sleep", "0.5", "mouseup", "1"});
+}
+
 // The lantern's light: pixels of its rectangle, (150, 420) 120 x 130, as
 // warm and bright as its lit pane (neither the dusk sky nor the hills are).
 int lanternLight(const Picture& picture)
@@ -628,6 +540,9 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, folder.path().c_str());
+        // What it logs goes to "program.log" in the folder, run after run.
+        const std::string log = folder.path() + "/program.log";
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         const bool started =
             posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, env.data()) == 0;
         posix_spawn_file_actions_destroy(&actions);
@@ -703,7 +618,7 @@ void expectFeatherDimsTheLantern(Display* display, Window window)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     ASSERT_GT(least, 300) << "the lantern gives no light";
-    ASSERT_TRUE(xdotool(window, {"820", "520", "click", "1"}));
+    ASSERT_TRUE(clickAt(window, 820, 520));
     const auto clicked = Clock::now();
     ASSERT_TRUE(xdotool(window, {"980", "60"}));
     int light = least;
@@ -754,9 +669,10 @@ void expectCoinFound(Display* display, Window window)
     EXPECT_LT(rosePixels(after), 10) << "the found coin is still in the grass";
 }
 
-// The program starts twice on one user data folder: what the first run
-// dimmed shows dimmed in the second.
-TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
+// The game plays its first level twice on one user data folder: the first
+// run takes the key and dims the lantern, the second starts with both as
+// they were left and goes through the door into the cellar.
+TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
 {
     const char* binaryDir = std::getenv("CORVEL_BINARY_DIR");
     const char* sourceDir = std::getenv("CORVEL_SOURCE_DIR");
@@ -800,13 +716,17 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(run.wait(std::chrono::seconds(0)), -1);
 
-    // Dust drifts over the picture from the first frames: a green no part of
+    // The splash screens and the menu pass at once into the hall.  Its
+    // background layer's dust drifts over the picture: a green no part of
     // the picture has.
-    EXPECT_GT(waitForPixels(display, window, 0, 540, 1024, 228,
-                            [](const Rgb& c) { return c.g >= 150 && c.g >= c.r + 100 && c.g >= c.b + 30; }),
+    // The first frames of play wait for the start-up on a busy machine.
+    EXPECT_GT(waitForPixels(
+                  display, window, 0, 540, 1024, 228,
+                  [](const Rgb& c) { return c.g >= 150 && c.g >= c.r + 100 && c.g >= c.b + 30; }, 90),
               0)
         << "no dust over the hills";
-    // Stars twinkle in the sky: mint green, a colour the dusk sky lacks.
+    // Stars, layers of the background, in the sky: mint green, a colour the
+    // dusk sky lacks.
     EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360,
                             [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }),
               0)
@@ -816,12 +736,6 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
                             [](const Rgb& c) { return c.r >= 200 && c.g <= 110 && c.b <= 90; }),
               0)
         << "no ember above the candle";
-    // The sample GUI's glow shines where gui/sample.xml puts its group, at
-    // (900, 190) over the dark sky.
-    EXPECT_GT(waitForPixels(display, window, 850, 140, 100, 100,
-                            [](const Rgb& c) { return c.r >= 150 && c.g >= 90 && c.r >= c.b + 60; }),
-              0)
-        << "no GUI glow where the layout puts it";
     // The attic's exit sign, its HOB file's second sprite, at (904, 8): a
     // brown board around a white arrow.
     EXPECT_GT(waitForPixels(display, window, 904, 8, 112, 48,
@@ -831,25 +745,29 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
               2000)
         << "no exit sign where the attic's file puts it";
     saveScreenshot(display, window);
-    // What it shows: the title, read back from the screen once frames came.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const Picture first = readWindow(display, window);
     ASSERT_EQ(first.width, 1024);
-    expectUprightTitle(first);
     expectStatusLine(first);
-    EXPECT_GT(countPanelTitleInk(first), 150) << "no title on the notes panel";
-    // The title has faded in to its last word ("Notes", right of x 700).
-    EXPECT_GT(countPanelTitleInk(first, 700), 40) << "the title has not faded in whole";
-    // The key is opaque, so the slider stands at its end and the bar is full.
-    EXPECT_GT(countFadeBarPixels(first, 620, 900), 700) << "no full bar below the slider";
-    EXPECT_GT(countButtonPixels(first, Rgb{60, 110, 200}), 180) << "the button does not show its normal picture";
-    // The keeper's welcome has faded in with his portrait beside it.
+    // The level script welcomes the player on the first visit: the keeper's
+    // text has faded in with his portrait beside it.
     EXPECT_GT(countWelcomeFrame(first), 5000) << "no welcome text, or not faded in";
     EXPECT_GT(countWelcomePortrait(first), 400) << "no portrait beside the welcome";
     EXPECT_EQ(countHudSlotDiscs(first), 7) << "not one disc for each of the HUD's seven slots";
     // The test box is open with its buttons.
     EXPECT_GT(countTestBoxCard(first), 500) << "no message box";
     EXPECT_GT(countApplyButton(first), 150) << "no Apply button on the message box";
+    // The box holds the pointer until it is answered: its Close button
+    // (110 x 32 at (210, 662)) closes it, and the level gets clicks again.
+    Picture answered = first;
+    for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
+        ASSERT_TRUE(clickAt(window, 265, 678));
+        ASSERT_TRUE(xdotool(window, {"980", "60"}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        answered = readWindow(display, window);
+        ASSERT_EQ(answered.width, 1024);
+    }
+    EXPECT_LT(countTestBoxCard(answered), 100) << "the message box did not close on its Close button";
 
     // The feather sways and the lantern's glow breathes by their animation
     // sets: half a second later the pixels around them differ.
@@ -859,7 +777,7 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     EXPECT_GT(countChanged(first, second, 740, 440, 160, 160), 50) << "the feather does not move";
     EXPECT_GT(countChanged(first, second, 150, 420, 120, 130), 50) << "the lantern's glow does not change";
 
-    // The key is an object of the location: under the pointer it shows its
+    // The key is an object of the level: under the pointer it shows its
     // over look.
     const int brass = brassPixels(second);
     EXPECT_GT(brass, 300) << "no key on the grass";
@@ -874,14 +792,13 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_GT(pale, 150) << "the key does not show its over look under the pointer";
 
-    // A click on the key takes it and dims it (the pointer then leaves, with
-    // its trail): its dimmed look fades in.  A click that found it still
-    // bright is tried again.
+    // A click on the key takes it and dims it (the pointer then leaves): its
+    // dimmed look fades in.  A click that found it still bright is tried again.
     Picture dimmed = second;
     for (int attempt = 0; attempt < 5 && brassPixels(dimmed) >= brass / 4; ++attempt) {
         const std::pair<int, int> key = keyPoint(dimmed);
         ASSERT_GE(key.first, 0);
-        ASSERT_TRUE(xdotool(window, {std::to_string(key.first), std::to_string(key.second), "click", "1"}));
+        ASSERT_TRUE(clickAt(window, key.first, key.second));
         ASSERT_TRUE(xdotool(window, {"980", "60"}));
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         dimmed = readWindow(display, window);
@@ -895,70 +812,45 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
     expectFeatherDimsTheLantern(display, window);
     expectCoinFound(display, window);
 
-    // The pointer over the notes panel's button: it shows its hover picture.
-    ASSERT_TRUE(xdotool(window, {"660", "410"}));
-    const auto hoverDeadline = Clock::now() + std::chrono::seconds(20);
-    int hovered = 0;
-    while ((hovered = countButtonPixels(readWindow(display, window), Rgb{240, 190, 60})) <= 180 &&
-           Clock::now() < hoverDeadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_GT(hovered, 180) << "the button does not show its hover picture under the pointer";
-
-    // The panel's card; a click on its name box, then "ab" typed: the
-    // greeting beside the box repeats it in orange.
-    EXPECT_GT(countPanelRim(dimmed), 300) << "no panel card";
-    EXPECT_TRUE(xdotool(window, {"690", "450", "click", "1", "sleep", "0.3", "type", "--delay", "60", "ab"}));
-    EXPECT_GT(waitForPixels(display, window, 790, 434, 200, 32,
-                            [](const Rgb& c) { return c.r >= 160 && c.r >= c.g + 50 && c.g >= c.b + 40; }),
-              8)
-        << "the greeting does not show the typed name";
-
-    // The slider's knob dragged from the end of its line to about its middle:
-    // the bar below it follows, short of its right part.
-    const std::string windowId = std::to_string(window);
-    EXPECT_TRUE(xdotool(window, {"928", "483", "mousedown", "1", "sleep", "0.3", "mousemove", "--window", windowId,
-                                 "840", "483", "sleep", "0.3", "mousemove", "--window", windowId, "760", "483",
-                                 "sleep", "0.3", "mouseup", "1"}));
-    const auto barDeadline = Clock::now() + std::chrono::seconds(20);
-    Picture moved = readWindow(display, window);
-    while (countFadeBarPixels(moved, 820, 900) > 40 && Clock::now() < barDeadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        moved = readWindow(display, window);
-    }
-    EXPECT_LE(countFadeBarPixels(moved, 820, 900), 40) << "the bar does not follow the slider";
-    EXPECT_GT(countFadeBarPixels(moved, 620, 700), 200) << "the bar is gone with the slider half way";
-
     EXPECT_EQ(closeWindow(display, window, run), 0);
-    // The menu music was heard.
+    // The level's music was heard.
     EXPECT_GT(wavPeak(wav), 1000) << wav;
-    // The dimmed key went into the interim profile's save.
+    const std::string log = folder.path() + "/program.log";
+    std::string logged = ProgramFolder::read(log);
+    EXPECT_NE(logged.find("CallLuaEventOnLMouseUp(key, "), std::string::npos) << log;
+    EXPECT_NE(logged.find("checkpoint end save"), std::string::npos) << log;
+    // The dimmed key went into the interim profile's save at the exit.
     const std::string save = folder.path() + "/data/Gloamwick/Episode01/0/save.xml";
-    std::ifstream saved(save);
-    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    std::string text = ProgramFolder::read(save);
     EXPECT_NE(text.find("<parameter name=\"demo_dimmed_key\" value=\"yes\" />"), std::string::npos) << save;
     EXPECT_NE(text.find("<parameter name=\"lantern\" value=\"dim\" />"), std::string::npos) << save;
 
-    // The second run on the same folder starts with the key dimmed.
+    // The second run on the same folder goes on in the hall with the key
+    // dimmed and taken and the lantern out.
     ProgramRun again;
     ASSERT_TRUE(again.start(std::string(binaryDir) + "/bin/Gloamwick", folder));
     window = waitForWindow(display, again);
     ASSERT_NE(window, 0u) << "no window in the second run";
-    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360,
-                            [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }),
+    EXPECT_GT(waitForPixels(
+                  display, window, 0, 0, 1024, 360,
+                  [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }, 90),
               0)
         << "no frame in the second run";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const Picture restored = readWindow(display, window);
     ASSERT_EQ(restored.width, 1024);
-    expectUprightTitle(restored);
     EXPECT_LT(brassPixels(restored), brass / 4) << "the key dimmed in the first run is not dimmed";
     EXPECT_GT(itemRimPixels(restored), 100) << "the key taken in the first run is not in the inventory";
     EXPECT_LT(lanternLight(restored), 100) << "the lantern dimmed in the first run is lit";
+    EXPECT_LT(countWelcomeFrame(restored), 500) << "the welcome shows again on a later visit";
 
-    // The hall is level 0 of the episode's files; its door's script goes to
-    // level 1, the cellar, whose barrel then shows where the hall has none.
+    // The hall is level 0 of the episode's files; with the key taken its
+    // door opens into level 1, the cellar, whose barrel then shows where the
+    // hall has none, and whose music and ambience take over.
     EXPECT_EQ(barrelPixels(restored), 0) << "the cellar's barrel shows in the hall";
-    ASSERT_TRUE(xdotool(window, {"80", "560", "click", "1"}));
+    std::error_code sizeError;
+    const size_t beforeDoor = size_t(std::filesystem::file_size(wav, sizeError));
+    ASSERT_TRUE(clickAt(window, 80, 560));
     const auto cellarDeadline = Clock::now() + std::chrono::seconds(20);
     Picture cellar = readWindow(display, window);
     while (barrelPixels(cellar) < 2000 && Clock::now() < cellarDeadline) {
@@ -1018,8 +910,23 @@ TEST(GloamwickProgram, OpensItsWindowAndEndsWhenTheWindowIsClosed)
         EXPECT_LT(colourPixels(journal, plate.x - 12, plate.y - 12, 10, 200, plate.colour), 20) << plate.record;
     }
     saveScreenshot(display, window);
+    // Past the half-second fades the cellar's own sound plays.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::error_code afterError;
+    const size_t afterFades = size_t(std::filesystem::file_size(wav, afterError));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     EXPECT_EQ(closeWindow(display, window, again), 0);
     XCloseDisplay(display);
+    EXPECT_GT(afterFades, beforeDoor);
+    EXPECT_GT(wavPeak(wav, afterFades), 1000) << "no sound once the cellar's music took over";
+
+    // Entering the cellar saved a checkpoint holding the key.
+    logged = ProgramFolder::read(log);
+    EXPECT_NE(logged.find("CallLuaEventOnLMouseUp(door, "), std::string::npos) << log;
+    text = ProgramFolder::read(save);
+    const size_t quantity = text.find("inventory_visible_items_quantity");
+    ASSERT_NE(quantity, std::string::npos) << save;
+    EXPECT_NE(text.find("01000000", quantity), std::string::npos) << text.substr(quantity, 120);
 }
 
 }  // namespace

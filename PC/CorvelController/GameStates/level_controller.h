@@ -1,5 +1,8 @@
 #pragma once
-// The level controller: passes the frame's pointer event on.
+// The level controller: turns the frame's input into clicks, item uses, drags
+// and hover for the level's objects, and runs the debug keys (F7 and F8 show
+// and hide the hit masks, F9 reads the level's objects again) when "use_cheats"
+// is 1.
 //
 // Main thread only.
 

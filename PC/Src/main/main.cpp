@@ -1,50 +1,42 @@
 // The game program's entry.  It grows into the full start-up sequence as the
 // game flow lands; for now it reads the general settings, makes the profile
-// folders and selects the profile, reads the saved game parameters, mounts
-// the resources folder beside the program, opens the render window, attaches
-// the game's input listener and runs the frame loop until the window is
-// closed, then saves the inventory and the game parameters.
+// folders and selects the profile, mounts the resources folder beside the
+// program, starts the resource managers, the sound and the render window,
+// attaches the game's input listener and runs the game-state machine from
+// the splash screens into play until the window is closed; then the game
+// is saved (in a level, with "use_save" 1) and shut down.
 #include <physfs.h>
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "CorvelController/GameStates/corvel_game.h"
-#include "CorvelModel/inventory_model.h"
-#include "CorvelView/Fonts/fonts.h"
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
-#include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_list_xml_parser.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
+#include "CorvelView/GameStates/save_sequence.h"
 #include "CorvelView/Localization/localizer_string_base.h"
 #include "CorvelView/Localization/string_base.h"
-#include "CorvelView/ReactiveText/reactive_text.h"
-#include "CorvelView/SaveLoadView/save_load_view.h"
-#include "CorvelView/SoundPlayer/sound_player.h"
-#include "CorvelView/SoundPlayer/sound_player_xml_parser.h"
 #include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
+#include "CorvelModel/interactive_objects_model.h"
+#include "CorvelModel/inventory_model.h"
 #include "CorvelView/LuaTimers/lua_timers.h"
+#include "CorvelView/ReactiveText/reactive_text.h"
+#include "CorvelView/SoundPlayer/sound_player.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/game_globals.h"
-#include "demo_gui_stage.h"
-#include "demo_hob_stage.h"
-#include "demo_hud_slots_stage.h"
-#include "demo_inventory_stage.h"
-#include "demo_journal_stage.h"
-#include "demo_overlays_stage.h"
-#include "demo_objects_stage.h"
-#include "demo_scene.h"
-#include "demo_script.h"
-#include "status_line_stage.h"
+#include "demo_level_keys.h"
+#include "demo_level_overlays.h"
 #include "engine/animation_man.h"
 #include "engine/animation_set_man.h"
 #include "engine/core.h"
 #include "engine/font_man.h"
 #include "engine/input_handler.h"
-#include "engine/render_stage.h"
 #include "engine/render_system.h"
 #include "engine/resource_update_listener.h"
+#include "engine/scene_node.h"
 #include "engine/texture_man.h"
 #include "engine/texture_mask.h"
 #include "engine/timer.h"
@@ -52,49 +44,15 @@
 #include "logger/logger.h"
 #include "platform/win32/win32.h"
 #include "sound_al/sound_system_al.h"
-#include "tinyxml_ext/tinyxml_ext.h"
 #include "video/video_man.h"
 
 namespace {
-
-// Clears the picture every frame until the game's own stages take over.
-class ClearStage : public RenderStage {
-public:
-    void render() override
-    {
-        RenderSystem::instance()->clear(kClearTarget | kClearDepth, 0xFF000000u, 1.0f);
-    }
-};
 
 // Another window in front pauses the sound and stops the game's clock.
 class FocusListener : public InputHandler {
 public:
     void onActivate(RenderWnd&, bool active) override { gIsWindowInactive = !active; }
 };
-
-// The saved game parameters, when saving is on and the save file reads (the
-// inventory is read from the same file once its items are known).
-void loadGameParameters()
-{
-    TGameParameters::Clear();
-    if (TSystemSettings::GetUseSave() != 1 || !TSaveLoadView::Load())
-        return;
-    try {
-        TSaveLoadView::LoadFlagSystem();
-    } catch (const TiXmlExt::Exception&) {
-        LOG_MESSAGE(3, "Gloamwick: the save file holds no game parameters");
-    }
-}
-
-void saveGameParameters()
-{
-    if (TSystemSettings::GetUseSave() == 1) {
-        TInventoryModel::Save();
-        TGameParameters::Save();
-        TSaveLoadView::Save();
-    }
-    TGameParameters::Free();
-}
 
 }  // namespace
 
@@ -109,10 +67,8 @@ int main(int, char** argv)
     if (TProfilesListXmlParser::ProfilesListExists() && TSystemSettings::GetUseSave() == 1)
         TProfilesListXmlParser::LoadProfilesList();
     TProfilesScreenView::SelectInterimProfile();
-    loadGameParameters();
     if (!PHYSFS_init(argv[0])) {
         LOG_MESSAGE(3, "Gloamwick: can't start the virtual file system");
-        TGameParameters::Free();
         return 1;
     }
     const std::string resources = std::string(PHYSFS_getBaseDir()) + "resources";
@@ -127,7 +83,6 @@ int main(int, char** argv)
         RenderSystemDX::initialize(L"Gloamwick   ", 100, 200, 1024, 768);
     } catch (const std::exception& e) {
         LOG_MESSAGE(3, "Gloamwick: %s", e.what());
-        TGameParameters::Free();
         StringBase::shutdown();
         ResourceUpdateListener::shutdown();
         PHYSFS_deinit();
@@ -141,37 +96,21 @@ int main(int, char** argv)
     AnimationMan::initialize();
     AnimationSetMan::initialize();
     LuaFsmMan::initialize();
-    TLuaTimers::Initialize();
     // Every image decoded from here on gets a hit mask, so clicks follow the
     // shape of a picture rather than its rectangle.
     if (TextureMan* textures = TextureMan::existing())
         textures->attachILLoadCallback(TextureMaskMan::instance(), false);
     RenderWnd* window = RenderSystem::instance()->getWindow(0);
     gRenderWnd = window;
-    TCorvelGame::Instance().Initialize();
+    TCorvelGame& game = TCorvelGame::Instance();
+    game.Initialize();
     window->attachInputHandler(new FocusListener(), true);
-    // What the start-up state and the view systems will read once the game
-    // states run: the font table and the inventory's items.
-    TFonts::Initialize();
-    TInventoryModel::Initialize();
-    // The inventory of the last run, from the save read at the start.
-    if (TSaveLoadView::IsSaveFileLoaded())
-        TInventoryModel::Load();
-    auto* demoScene = new DemoSceneStage(*window);
-    window->addRenderStage(demoScene);
-    window->addRenderStage(new DemoObjectsStage(*window));
-    window->addRenderStage(new DemoScriptStage(*window, *demoScene->getScene()));
-    window->addRenderStage(new DemoHobStage(*window));
-    window->addRenderStage(new DemoGuiStage(*window, *demoScene));
-    window->addRenderStage(new DemoInventoryStage(*window));
-    window->addRenderStage(new StatusLineStage(*window));
-    window->addRenderStage(new DemoOverlaysStage(*window));
-    window->addRenderStage(new DemoHudSlotsStage(*window));
-    window->addRenderStage(new DemoJournalStage(*window));
-    // The levels' music. The objects stage has read the episode's levels and
-    // entered the first, so the first update starts its music and ambience.
-    TSoundPlayerXmlParser::ParsePlaylistList();
+    auto overlays = std::make_unique<DemoLevelOverlays>(*window);
+    window->attachInputHandler(
+        new DemoLevelKeys([] { return TCorvelGame::Instance().GetModel().GetCurrentState() == GameState::Level; }), true);
 
+    // The game states run from the splash screens; the screens before play
+    // pass on at once into level 0 (or the saved level).
     for (;;) {
         const double dt = std::min(Timer::instance()->update(), 0.5);
         if (!Core::instance().update(dt)) {
@@ -187,20 +126,31 @@ int main(int, char** argv)
             TSoundPlayer::UnPause();
         if (VideoMan* videos = VideoMan::existing())
             videos->update(gameDt);
-        // The objects stage applies a requested level at the end of its
-        // update, as the level view will; the changed flag it leaves stands
-        // until then, so the sound player sees the change here.
+        game.Update(gameDt);
+        overlays->update(game.GetModel().GetCurrentState() == GameState::Level);
         SoundSystemAL::instance()->update();
         TSoundPlayer::Update(gameDt);
         RenderSystem::instance()->update(dt);
     }
-    // What scripts wait for still reaches them during the exit.
+    // Closing the window destroys it: nothing may reach it any more.
+    if (RenderSystem::instance()->getNumWindows() == 0)
+        gRenderWnd = nullptr;
+    // What scripts wait for still reaches them during the exit, and the
+    // level being played is saved.
     if (TSystemSettings::GetUseSave() == 1) {
         TReactiveText::NormalReactiveTextCompleteOnCloseButton();
         TMessageBoxView::ExecuteMessageBoxActionOnWindowClosing();
         TProfilesScreenView::RecordFinishedEpisode();
+        if (game.GetModel().GetCurrentState() == GameState::Level)
+            SaveGameProgress();
     }
-    saveGameParameters();
+    overlays.reset();
+    // Leaves the current state (a level frees its scenes) and shuts the view
+    // systems down.
+    game.RequestShutdown();
+    game.Update(0.0);
+    TInventoryModel::Shutdown();
+    TInteractiveObjectsModel::Free();
     // The stages hold scenes with device resources: they go before the device.
     if (RenderSystem::instance()->getNumWindows() > 0)
         RenderSystem::instance()->getWindow(0)->clearRenderStages();
@@ -212,12 +162,11 @@ int main(int, char** argv)
     AnimationMan::shutdown();
     TSoundPlayer::Shutdown();
     FontMan::shutdown();
-    TFonts::Shutdown();
     StringBase::shutdown();
     gRenderWnd = nullptr;
     RenderSystemDX::shutdown();
     ResourceUpdateListener::shutdown();
     PHYSFS_deinit();
-    TCorvelGame::Instance().Shutdown();
+    game.Shutdown();
     return 0;
 }

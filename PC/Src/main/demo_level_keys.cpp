@@ -1,0 +1,25 @@
+#include "demo_level_keys.h"
+
+#include "CorvelView/Journal/journal_view.h"
+#include "CorvelView/Tutorial/tutorial_view.h"
+
+DemoLevelKeys::DemoLevelKeys(bool (*playing)()) : playing_(playing) {}
+
+void DemoLevelKeys::onChar(RenderWnd&, int32_t code)
+{
+    if ((code != 'j' && code != 'J') || !playing_())
+        return;
+    if (!recordsPlaced_) {
+        recordsPlaced_ = true;
+        for (const char* record : {"GUI/Journal/records/lantern.gui", "GUI/Journal/records/key.gui",
+                                   "GUI/Journal/records/hill.gui"})
+            TJournalView::AddRecord(record, true);
+    }
+    TJournalView::Show();
+}
+
+void DemoLevelKeys::onKeyDown(RenderWnd&, int32_t key)
+{
+    if (key == kHelpKey && playing_())
+        TTutorialView::Show("welcome");
+}

@@ -1,0 +1,46 @@
+#include "demo_level_overlays.h"
+
+#include "demo_hob_stage.h"
+#include "demo_hud_slots_stage.h"
+#include "demo_inventory_stage.h"
+#include "engine/render_wnd.h"
+#include "status_line_stage.h"
+
+namespace {
+
+// Draws a stage kept elsewhere; the window owns only this forwarder.
+class ForwardingStage : public RenderStage {
+public:
+    ForwardingStage(RenderStage& target, bool& attached) : target_(target), attached_(attached) { attached_ = true; }
+    ~ForwardingStage() override { attached_ = false; }
+    void render() override { target_.render(); }
+
+private:
+    RenderStage& target_;
+    bool& attached_;
+};
+
+}  // namespace
+
+DemoLevelOverlays::DemoLevelOverlays(RenderWnd& window) : window_(window) {}
+
+DemoLevelOverlays::~DemoLevelOverlays()
+{
+    // The forwarders must not outlive what they draw.
+    if (attached_)
+        window_.clearRenderStages();
+}
+
+void DemoLevelOverlays::update(bool playing)
+{
+    if (!playing || attached_)
+        return;
+    if (stages_.empty()) {
+        stages_.emplace_back(new DemoHobStage(window_));
+        stages_.emplace_back(new DemoInventoryStage(window_));
+        stages_.emplace_back(new StatusLineStage(window_));
+        stages_.emplace_back(new DemoHudSlotsStage(window_));
+    }
+    for (const auto& stage : stages_)
+        window_.addRenderStage(new ForwardingStage(*stage, attached_));
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The stand-ins drawn over the level being played until the HUD and the
+// hidden-object scenes draw for themselves: the attic's coins, the status
+// line, the inventory strip and the row of HUD slot discs.  They are made
+// once, on the first frame of play, and kept for the
+// whole run; on each entry into a level they are put back over the level's
+// stages (leaving a level removes every stage of the window).
+//
+// Needs the font table and the inventory's items (read by the start-up
+// state).  Main thread only.
+
+#include <memory>
+#include <vector>
+
+#include "engine/render_stage.h"
+
+class RenderWnd;
+
+class DemoLevelOverlays {
+public:
+    explicit DemoLevelOverlays(RenderWnd& window);
+    ~DemoLevelOverlays();
+
+    // Once a frame, after the game's update: while `playing` (the level
+    // state is current) the stand-ins are drawn after the level's stages.
+    void update(bool playing);
+
+private:
+    RenderWnd& window_;
+    std::vector<std::unique_ptr<RenderStage>> stages_;
+    // Whether the window holds the forwarders now; they clear it when the
+    // window deletes them.
+    bool attached_ = false;
+};
