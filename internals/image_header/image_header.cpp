@@ -240,6 +240,10 @@ std::string checkDds(const uint8_t* data, size_t size, uint32_t* width, uint32_t
 
     uint64_t faces = 1;
     if (caps2 & kDdsCubemap) {
+        // The decoder's cube-map path takes the depth field as it stands,
+        // flag or not, and decodes that many slices of every face.
+        if (depth > 1)
+            return "DDS cube map with a depth";
         faces = 0;
         for (uint32_t bits = caps2 & kDdsCubeFaces; bits; bits &= bits - 1)
             ++faces;

@@ -61,10 +61,10 @@ def jpeg_huge():
     raise SystemExit("seed.jpg has no baseline frame header")
 
 
-def dds_header(width, height, flags, linear, four_cc=b"DXT1", mips=0, caps2=0):
+def dds_header(width, height, flags, linear, four_cc=b"DXT1", mips=0, caps2=0, depth=0, caps1=0x1000):
     pixel_format = struct.pack("<II4sIIIII", 32, 0x4, four_cc, 0, 0, 0, 0, 0)
-    head = struct.pack("<IIIIIII", 124, flags, height, width, linear, 0, mips) + b"\0" * 44
-    head += pixel_format + struct.pack("<IIII", 0x1000, caps2, 0, 0) + b"\0" * 4
+    head = struct.pack("<IIIIIII", 124, flags, height, width, linear, depth, mips) + b"\0" * 44
+    head += pixel_format + struct.pack("<IIII", caps1, caps2, 0, 0) + b"\0" * 4
     return b"DDS " + head
 
 
@@ -72,6 +72,14 @@ def dds_short_linear_size():
     # DXT1 8192 x 4096 whose linear size claims one block: the decoder reads
     # 16 MiB of blocks from an 8-byte buffer.
     return dds_header(8192, 4096, 0x1 | 0x2 | 0x4 | 0x1000 | 0x80000, 8) + b"\x55" * 8
+
+
+def dds_cube_map_with_depth():
+    # One face of a DXT5 cube map, 16 x 16, whose depth field (without the
+    # depth flag) says 8192: the decoder's cube-map path takes the depth as
+    # it stands and decodes 8192 slices from one face's blocks.
+    return dds_header(16, 16, 0x1 | 0x2 | 0x4 | 0x1000 | 0x80000, 256, b"DXT5", depth=8192,
+                      caps1=0x1000 | 0x8, caps2=0x200 | 0x400) + b"\x55" * 256
 
 
 def hdr_as_png():
@@ -147,6 +155,7 @@ def main():
     write("image", "png_chunk_beyond_file.png", png_long_chunk())
     write("image", "jpeg_41887x34179.jpg", jpeg_huge())
     write("image", "dds_short_linear_size.dds", dds_short_linear_size())
+    write("image", "dds_cube_map_with_depth.dds", dds_cube_map_with_depth())
     write("image", "hdr_as_png.png", hdr_as_png())
     # Found by the image target: a 6912 x 2 run-length TGA of 16-bit pixels
     # cut short; the decoder reports success with 2-byte pixels labelled BGR.
