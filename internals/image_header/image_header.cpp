@@ -244,11 +244,11 @@ std::string checkDds(const uint8_t* data, size_t size, uint32_t* width, uint32_t
         // flag or not, and decodes that many slices of every face.
         if (depth > 1)
             return "DDS cube map with a depth";
-        faces = 0;
-        for (uint32_t bits = caps2 & kDdsCubeFaces; bits; bits &= bits - 1)
-            ++faces;
-        if (!faces)
-            return "DDS cube map without faces";
+        // It also builds every face after the first on the first one, so a
+        // cube with a face missing decodes into a picture never made.
+        if ((caps2 & kDdsCubeFaces) != kDdsCubeFaces)
+            return "DDS cube map without all six faces";
+        faces = 6;
     }
     uint64_t needed = 0;
     for (uint32_t level = 0; level < levels; ++level)

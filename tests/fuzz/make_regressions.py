@@ -82,6 +82,13 @@ def dds_cube_map_with_depth():
                       caps1=0x1000 | 0x8, caps2=0x200 | 0x400) + b"\x55" * 256
 
 
+def dds_cube_map_missing_first_face():
+    # A DXT2 cube map with only its negative-y face: the decoder's cube-map
+    # path decodes into the faces after the first, which it never made.
+    return dds_header(16, 16, 0x1 | 0x2 | 0x4 | 0x1000 | 0x80000, 256, b"DXT2",
+                      caps1=0x1000 | 0x8, caps2=0x200 | 0x2000) + b"\x55" * 256
+
+
 def hdr_as_png():
     # A radiance picture with a size that wraps in 32 bits.
     return b"#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 46341 +X 46341\n" + b"\x02\x02\x00\x10" * 24
@@ -156,6 +163,7 @@ def main():
     write("image", "jpeg_41887x34179.jpg", jpeg_huge())
     write("image", "dds_short_linear_size.dds", dds_short_linear_size())
     write("image", "dds_cube_map_with_depth.dds", dds_cube_map_with_depth())
+    write("image", "dds_cube_map_missing_first_face.dds", dds_cube_map_missing_first_face())
     write("image", "hdr_as_png.png", hdr_as_png())
     # Found by the image target: a 6912 x 2 run-length TGA of 16-bit pixels
     # cut short; the decoder reports success with 2-byte pixels labelled BGR.
