@@ -409,6 +409,32 @@ def attic_frame(x, y):
     return (int(70 + 20 * grain), int(45 + 12 * grain), 25, 255)
 
 
+def attic_picture(x, y):
+    """The attic itself, under its objects: dark rafters slanting over plank
+    walls and a plank floor, the frame's wooden border around it all.  Deep
+    browns only, so the rose red objects and the gold rings stand out."""
+    edge = min(x, y, 1023 - x, 767 - y)
+    if edge < 12:
+        return attic_frame(x, y)
+    grain = 0.5 + 0.5 * math.sin(x * 0.05 + 3.0 * math.sin(y * 0.02))
+    if y > 540:
+        # floor boards, 40 pixels deep, with dark joints
+        joint = (y - 540) % 40 < 2
+        shade = 0.55 + 0.15 * grain - 0.25 * joint
+        return (int(96 * shade), int(64 * shade), int(38 * shade), 255)
+    # wall planks, 64 pixels wide, lit from a window at the top left
+    light = 0.75 - 0.35 * math.hypot(x - 200, y - 120) / 900.0
+    joint = x % 64 < 2
+    shade = light * (0.8 + 0.2 * grain) - 0.2 * joint
+    colour = (int(78 * shade), int(54 * shade), int(36 * shade), 255)
+    # two rafters falling from the ridge
+    for ridge_x, slope in ((512, 0.55), (512, -0.55)):
+        d = abs((y - 20) - slope * (x - ridge_x)) / math.hypot(1.0, slope)
+        if d < 14 and (x - ridge_x) * slope >= 0:
+            colour = (46, 30, 20, 255)
+    return colour
+
+
 def exit_sign(x, y):
     """The attic's exit sign: a brown board with a white arrow to the left."""
     inside = x >= 2 and y >= 2 and x < 110 and y < 46
@@ -471,6 +497,7 @@ def main():
     write_png(attic + "button.png", 28, 28, coat_button)
     write_png(attic + "bead.png", 24, 24, bead)
     write_png(attic + "frame.png", 1024, 768, attic_frame)
+    write_png(attic + "attic.png", 1024, 768, attic_picture)
     write_png(attic + "exit_sign.png", 112, 48, exit_sign)
     # The picture of the engine's test sprite.
     write_png("testobject.png", 64, 64,

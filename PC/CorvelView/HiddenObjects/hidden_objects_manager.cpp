@@ -233,11 +233,10 @@ void SetHOBFinished()
 
 bool IsRoundComplete()
 {
-    Hob& hob = currentHob();
-    const int32_t round = GetCurrentRound();
-    for (int32_t slot = 0; slot < hob.roundObjectCount[round]; ++slot) {
-        const int32_t index = hob.roundObjects[round][slot];
-        if (index != kEmptySlot && !objectAt(gCurrentHob, index).IsComplete())
+    const int32_t slots = currentHob().roundObjectCount[GetCurrentRound()];
+    for (int32_t slot = 0; slot < slots; ++slot) {
+        const THobGameObject* object = GetRoundObject(slot);
+        if (object && !object->IsComplete())
             return false;
     }
     SetHOBFinished();
@@ -287,6 +286,18 @@ int32_t GetRoundSlot(int32_t hob, int32_t round, int32_t slot)
     if (!isHob(hob) || !isRound(round) || slot < 0 || slot >= kMaxRoundObjects)
         return kEmptySlot;
     return hobs()[hob].roundObjects[round][slot];
+}
+
+THobGameObject* GetRoundObject(int32_t slot)
+{
+    const Hob& hob = currentHob();
+    const int32_t round = GetCurrentRound();
+    if (slot < 0 || slot >= hob.roundObjectCount[round])
+        return nullptr;
+    const int32_t index = GetRoundSlot(gCurrentHob, round, slot);
+    if (index < 0 || index >= hob.objectCount)
+        return nullptr;
+    return &objectAt(gCurrentHob, index);
 }
 
 int32_t GetObjectsQuantity()
@@ -357,12 +368,9 @@ void ShowRoundObjects()
     const int32_t pool = THiddenObjectsXmlParser::GetGroupElementsQuantity(gCurrentHob, "group0");
     for (int32_t i = 0; i < pool && i < hob.objectCount; ++i)
         setItemsEnabled(objectAt(gCurrentHob, i), false);
-    const int32_t round = GetCurrentRound();
-    for (int32_t slot = 0; slot < hob.roundObjectCount[round]; ++slot) {
-        const int32_t index = hob.roundObjects[round][slot];
-        if (index != kEmptySlot)
-            setItemsEnabled(objectAt(gCurrentHob, index), true);
-    }
+    for (int32_t slot = 0; slot < hob.roundObjectCount[GetCurrentRound()]; ++slot)
+        if (THobGameObject* object = GetRoundObject(slot))
+            setItemsEnabled(*object, true);
 }
 
 bool GetHintPosition(Vector3& position)

@@ -75,6 +75,10 @@ int32_t GetRoundObjectCount(int32_t hob, int32_t round);
 int32_t GetRoundObjectIndex(int32_t slot);
 // The object index in a slot of any round, -1 when empty or out of the table.
 int32_t GetRoundSlot(int32_t hob, int32_t round, int32_t slot);
+// The record a used slot of the current round holds; null for a slot past
+// the round's count, an empty slot, or one naming no object the current HOB
+// defines.  Everything that walks a round's slots goes through it.
+THobGameObject* GetRoundObject(int32_t slot);
 // Objects the current HOB's file defines.
 int32_t GetObjectsQuantity();
 // The record of a HOB's object; null outside the tables.

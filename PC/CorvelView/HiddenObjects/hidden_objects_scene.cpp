@@ -26,7 +26,7 @@ bool GetNotFoundObjectPos(Vector3& position)
     std::vector<Candidate> candidates;
     const int32_t slots = THiddenObjectsManager::GetRoundObjectCount(hob, round);
     for (int32_t slot = 0; slot < slots; ++slot) {
-        THobGameObject* object = THiddenObjectsManager::GetObject(hob, THiddenObjectsManager::GetRoundObjectIndex(slot));
+        THobGameObject* object = THiddenObjectsManager::GetRoundObject(slot);
         if (!object)
             continue;
         for (int32_t part = 0; part < object->GetInstanceCount(); ++part)

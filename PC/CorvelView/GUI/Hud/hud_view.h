@@ -15,6 +15,13 @@ void Shutdown();
 void Render();
 // Steps the HUD; whether it took the frame's pointer input.
 bool Update(double seconds);
+// The hidden-object scene's HUD: built on the scene's view enter, stepped
+// every frame (whether it took the frame's pointer input), freed on leave.
+void InitializeForHiddenObjects();
+bool UpdateForHiddenObjects(double seconds);
+void ShutdownForHiddenObjects();
+// 1 while the pointer is over the HUD.
+int32_t IsCursorOverHud();
 // A pointer event for the HUD.
 void SetInput(int32_t kind, int32_t x, int32_t y);
 // The inventory item dragged from the HUD, or null.

@@ -28,6 +28,28 @@ bool Update(double seconds)
     return false;
 }
 
+void InitializeForHiddenObjects()
+{
+    LOG_PLACEHOLDER_CALL("THudView::InitializeForHiddenObjects");
+}
+
+bool UpdateForHiddenObjects(double seconds)
+{
+    LOG_PLACEHOLDER_CALL("THudView::UpdateForHiddenObjects");
+    return false;
+}
+
+void ShutdownForHiddenObjects()
+{
+    LOG_PLACEHOLDER_CALL("THudView::ShutdownForHiddenObjects");
+}
+
+int32_t IsCursorOverHud()
+{
+    LOG_PLACEHOLDER_CALL("THudView::IsCursorOverHud");
+    return 0;
+}
+
 void SetInput(int32_t kind, int32_t x, int32_t y)
 {
     LOG_PLACEHOLDER_CALL("THudView::SetInput");
