@@ -1,6 +1,7 @@
 // make_ogg OUT.ogg KIND: writes one of the sample sounds, synthesised here.
 // Kinds: click, menu_click, idle_click, main_menu, location_01, location_02,
-// wind, crickets, default, and the voices voice_hint1, voice_hint2.
+// wind, crickets, default, the voices voice_hint1, voice_hint2, and the
+// hidden-object scene's item_drop, hob_obj_found, hob_penalty.
 
 #include <algorithm>
 #include <cmath>
@@ -204,6 +205,31 @@ std::vector<float> chime()
     return stereo;
 }
 
+// Two quick rising notes: something found.
+std::vector<float> found()
+{
+    const long rate = 22050;
+    std::vector<float> stereo(size_t(2 * rate * 0.6), 0.0f);
+    pluck(stereo, rate, 0.0, 0.3, 84, 0.3f, -0.1f);
+    pluck(stereo, rate, 0.09, 0.45, 91, 0.3f, 0.1f);
+    return stereo;
+}
+
+// A low buzz falling in pitch: the clicks are locked for a while.
+Mono penalty()
+{
+    Mono out{22050, std::vector<float>(size_t(0.7 * 22050))};
+    double phase = 0.0;
+    for (size_t i = 0; i < out.samples.size(); ++i) {
+        const double t = double(i) / out.rate;
+        phase += 2 * kPi * (220.0 - 110.0 * t / 0.7) / out.rate;
+        const double square = std::sin(phase) > 0 ? 1.0 : -1.0;
+        const double envelope = std::min(1.0, t / 0.02) * std::min(1.0, (0.7 - t) / 0.1);
+        out.samples[i] = float(0.25 * square * envelope);
+    }
+    return out;
+}
+
 bool write(const char* path, const std::string& data)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -245,6 +271,14 @@ int main(int argc, char** argv)
     } else if (kind == "voice_hint1" || kind == "voice_hint2") {
         const Mono m = kind == "voice_hint1" ? murmur(150.0, 14, 7u) : murmur(135.0, 12, 31u);
         data = OggWriter::encode(m.samples, 1, m.rate, 0.2f);
+    } else if (kind == "item_drop") {
+        const Mono m = click(180.0, 0.2, 0.3f);
+        data = OggWriter::encode(m.samples, 1, m.rate, 0.4f);
+    } else if (kind == "hob_obj_found") {
+        data = OggWriter::encode(found(), 2, 22050, 0.3f);
+    } else if (kind == "hob_penalty") {
+        const Mono m = penalty();
+        data = OggWriter::encode(m.samples, 1, m.rate, 0.3f);
     } else if (kind == "default") {
         data = OggWriter::encode(chime(), 2, 22050, 0.1f);
     } else {
