@@ -29,3 +29,10 @@ function onClose(value) ResetLastMessageBoxResult() end
 function onSkip(value) end
 function onApply(value) end
 function onPublish(value) end
+-- The close of a hidden-object round keeps its answer: the scene reads it
+-- and goes back to the level.
+---hob_round_done
+function onClose(value) end
+function onSkip(value) end
+function onApply(value) end
+function onPublish(value) end
