@@ -251,6 +251,13 @@ TEST_F(HiddenObjectsSceneViewTest, APlainObjectIsFoundWithItsSoundFxAndLabel)
     // A second press there finds nothing more: it is a miss.
     press(candy(2));
     EXPECT_EQ(count("SFX/sfx_click_idle"), 1);
+
+    // A frame whose pointer input the HUD took reaches no object.
+    Doubles().hudTookInput = true;
+    frame();
+    press(candy(3));
+    EXPECT_FALSE(object(3)->IsFound(0));
+    EXPECT_EQ(count("SFX/sfx_click_idle"), 1);
 }
 
 TEST_F(HiddenObjectsSceneViewTest, ADraggedPieceIsPlacedOnTheTargetOrGoesHome)
