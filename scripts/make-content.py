@@ -435,6 +435,24 @@ def attic_picture(x, y):
     return colour
 
 
+def hatch(over):
+    """The hall's hatch up to the attic: a trapdoor of four planks in the
+    grass with an iron ring, 96 x 64; under the pointer its edge glows."""
+    def pixel(x, y):
+        d = rounded(96, 64, 6, x, y)
+        plank = (x // 24) % 2
+        gap = x % 24 < 2
+        wood = (150, 104, 58) if plank else (138, 94, 52)
+        if gap:
+            wood = (60, 40, 24)
+        ring = abs(math.hypot(x - 48, y - 40) - 7) - 1.6
+        colour = mix(wood, (40, 40, 46), soft(ring))
+        if over and d > -4:
+            colour = (250, 210, 120)
+        return colour + (255 * soft(d),)
+    return pixel
+
+
 def exit_sign(x, y):
     """The attic's exit sign: a brown board with a white arrow to the left."""
     inside = x >= 2 and y >= 2 and x < 110 and y < 46
@@ -485,6 +503,8 @@ def main():
     write_png("episode01/pictures/bell.png", 64, 72, bell)
     write_png("episode01/pictures/wisp.png", 40, 40, wisp)
     write_png("episode01/pictures/barrel.png", 90, 110, barrel)
+    write_png("episode01/pictures/hatch.png", 96, 64, hatch(False))
+    write_png("episode01/pictures/hatch_over.png", 96, 64, hatch(True))
     attic = "episode01/hiddenobjects/attic/"
     write_png(attic + "coin.png", 32, 32, coin)
     write_png(attic + "coin_fx.png", 48, 48, coin_fx)
@@ -496,7 +516,6 @@ def main():
     write_png("icons/gloamwick.png", 48, 48, program_icon)
     write_png(attic + "button.png", 28, 28, coat_button)
     write_png(attic + "bead.png", 24, 24, bead)
-    write_png(attic + "frame.png", 1024, 768, attic_frame)
     write_png(attic + "attic.png", 1024, 768, attic_picture)
     write_png(attic + "exit_sign.png", 112, 48, exit_sign)
     # The picture of the engine's test sprite.

@@ -61,6 +61,10 @@ void SetJournalButtonChecked(bool) {}
 void SetHUDButtonVisible(const char*, bool) {}
 void SlideInventoryClosed() {}
 void SlideInventoryOpen() {}
+void InitializeForHiddenObjects() {}
+bool UpdateForHiddenObjects(double) { return false; }
+void ShutdownForHiddenObjects() {}
+int32_t IsCursorOverHud() { return 0; }
 
 }  // namespace THudView
 

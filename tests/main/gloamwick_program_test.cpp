@@ -632,9 +632,8 @@ void expectFeatherDimsTheLantern(Display* display, Window window)
     EXPECT_GE(Clock::now() - clicked, std::chrono::milliseconds(800)) << "the lantern dimmed before its delay";
 }
 
-// The attic's coins lie in the grass, the first at (720, 640), 32 x 32 (the
-// demo's DemoHobStage), in a rose red that the location, its texts and its
-// effects lack.
+// The attic's coins, the first at (720, 640), 32 x 32, in a rose red that
+// the attic's browns lack.
 int rosePixels(const Picture& picture)
 {
     int count = 0;
@@ -654,7 +653,7 @@ void expectCoinFound(Display* display, Window window)
 {
     const Picture before = readWindow(display, window);
     ASSERT_EQ(before.width, 1024);
-    ASSERT_GT(rosePixels(before), 300) << "no coin in the grass";
+    ASSERT_GT(rosePixels(before), 300) << "no coin in the attic";
     ASSERT_TRUE(xdotool(window, {"736", "656", "click", "1"}));
     const auto clicked = Clock::now();
     ASSERT_TRUE(xdotool(window, {"980", "60"}));
@@ -666,7 +665,40 @@ void expectCoinFound(Display* display, Window window)
     EXPECT_GT(ring, 40) << "no gold ring where the coin was found";
     const Picture after = readWindow(display, window);
     ASSERT_EQ(after.width, 1024);
-    EXPECT_LT(rosePixels(after), 10) << "the found coin is still in the grass";
+    EXPECT_LT(rosePixels(after), 10) << "the found coin is still in the attic";
+}
+
+// The attic's exit sign, its HOB file's second sprite, at (904, 8): a brown
+// board around a white arrow.
+bool exitSignBrown(const Rgb& c)
+{
+    return std::abs(c.r - 120) <= 8 && std::abs(c.g - 60) <= 8 && std::abs(c.b - 30) <= 8;
+}
+
+// The hall's hatch (96 x 64 at (900, 600)) leads up into the attic's
+// hidden-object scene: its picture with the round's coins and the exit
+// sign, whose click goes back down into the hall.
+void expectAtticPlayed(Display* display, Window window)
+{
+    ASSERT_TRUE(clickAt(window, 930, 620));
+    ASSERT_TRUE(xdotool(window, {"600", "300"}));
+    EXPECT_GT(waitForPixels(display, window, 904, 8, 112, 48, exitSignBrown), 2000) << "no attic after the hatch";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const Picture attic = readWindow(display, window);
+    ASSERT_EQ(attic.width, 1024);
+    // Its floor boards, where the hall has hills.
+    const unsigned long floor = attic.at(512, 600);
+    EXPECT_GT(int((floor >> 16) & 0xFF), int(floor & 0xFF) + 20) << std::hex << floor;
+    expectCoinFound(display, window);
+    saveScreenshot(display, window);
+    ASSERT_TRUE(clickAt(window, 960, 30));
+    ASSERT_TRUE(xdotool(window, {"600", "300"}));
+    // Stars again: back in the hall.
+    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360,
+                            [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }),
+              0)
+        << "the exit sign did not lead back to the hall";
+    EXPECT_LT(countPixels(display, window, 904, 8, 112, 48, exitSignBrown), 100) << "the attic still shows";
 }
 
 // The game plays its first level twice on one user data folder: the first
@@ -736,14 +768,6 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
                             [](const Rgb& c) { return c.r >= 200 && c.g <= 110 && c.b <= 90; }),
               0)
         << "no ember above the candle";
-    // The attic's exit sign, its HOB file's second sprite, at (904, 8): a
-    // brown board around a white arrow.
-    EXPECT_GT(waitForPixels(display, window, 904, 8, 112, 48,
-                            [](const Rgb& c) {
-                                return std::abs(c.r - 120) <= 8 && std::abs(c.g - 60) <= 8 && std::abs(c.b - 30) <= 8;
-                            }),
-              2000)
-        << "no exit sign where the attic's file puts it";
     saveScreenshot(display, window);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const Picture first = readWindow(display, window);
@@ -810,7 +834,7 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     // framed by its rim, shows in the strip's first slot.
     EXPECT_GT(itemRimPixels(dimmed), 100) << "no key in the inventory strip";
     expectFeatherDimsTheLantern(display, window);
-    expectCoinFound(display, window);
+    expectAtticPlayed(display, window);
 
     EXPECT_EQ(closeWindow(display, window, run), 0);
     // The level's music was heard.
@@ -819,6 +843,8 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     std::string logged = ProgramFolder::read(log);
     EXPECT_NE(logged.find("CallLuaEventOnLMouseUp(key, "), std::string::npos) << log;
     EXPECT_NE(logged.find("checkpoint end save"), std::string::npos) << log;
+    EXPECT_NE(logged.find("attic round0 onEnter"), std::string::npos) << log;
+    EXPECT_NE(logged.find("attic round0 onExit"), std::string::npos) << log;
     // The dimmed key went into the interim profile's save at the exit.
     const std::string save = folder.path() + "/data/Gloamwick/Episode01/0/save.xml";
     std::string text = ProgramFolder::read(save);
