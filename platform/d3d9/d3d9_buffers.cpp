@@ -342,7 +342,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
         return D3DERR_INVALIDCALL;
     if (isLost() || !renderTarget_)
         return D3D_OK;
-    prepareDraw();
+    prepareDraw(streamSource_->bytes() + streamOffset_ + size_t(startVertex) * streamStride_, streamStride_, n);
     cache_.bindBuffer(GL_ARRAY_BUFFER, streamSource_->glName());
     enableVertexArrays(reinterpret_cast<const uint8_t*>(uintptr_t(streamOffset_)), streamStride_);
     glDrawArrays(glPrimitiveOf(type), GLint(startVertex), GLsizei(n));
@@ -368,7 +368,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
         return D3DERR_INVALIDCALL;
     if (isLost() || !renderTarget_)
         return D3D_OK;
-    prepareDraw();
+    prepareDraw(streamSource_->bytes() + base, streamStride_, UINT(reach));
     cache_.bindBuffer(GL_ARRAY_BUFFER, streamSource_->glName());
     cache_.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_->glName());
     enableVertexArrays(reinterpret_cast<const uint8_t*>(uintptr_t(base)), streamStride_);

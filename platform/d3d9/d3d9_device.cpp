@@ -1349,7 +1349,7 @@ void Device::applyTextureStages() { applyStageCombiners(); }
 // ---------------------------------------------------------------------------
 // Drawing
 
-void Device::prepareDraw()
+void Device::prepareDraw(const uint8_t* vertices, UINT stride, UINT count)
 {
     makeCurrent();
     if (activeOcclusionQuery_)
@@ -1359,6 +1359,10 @@ void Device::prepareDraw()
     applyTransforms();
     applyRenderStates();
     applyTextureStages();
+    if (drawsOpaque(vertices, stride, count)) {
+        cache_.enable(GlStateCache::Blend, false);
+        ++counters_.opaqueDraws;
+    }
 }
 
 HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount,
@@ -1371,7 +1375,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount,
         return primitiveCount == 0 ? D3D_OK : D3DERR_INVALIDCALL;
     if (isLost() || !renderTarget_)
         return D3D_OK;
-    prepareDraw();
+    prepareDraw(static_cast<const uint8_t*>(vertexData), stride, n);
 
     // The arrays of the FVF, each stage reading its D3DTSS_TEXCOORDINDEX set.
     cache_.bindBuffer(GL_ARRAY_BUFFER, 0);

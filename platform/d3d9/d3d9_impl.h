@@ -266,7 +266,14 @@ private:
     void applyTextureStages();
     // Everything a draw call sets up before it hands GL its vertices: the
     // context, the targets, the viewport, the transforms and the states.
-    void prepareDraw();
+    // `vertices` (count of them, stride apart, in client memory) are the ones
+    // the draw may read; they decide whether blending can be left off.
+    void prepareDraw(const uint8_t* vertices, UINT stride, UINT count);
+    // Whether blending the draw would give exactly what drawing it unblended
+    // gives: alpha-weighted blending of fragments whose alpha is 1, that is
+    // stage 0 alone modulating an opaque texture by opaque vertex colours.
+    // Unblended drawing skips reading the target (d3d9_states.cpp).
+    bool drawsOpaque(const uint8_t* vertices, UINT stride, UINT count) const;
     // Drops every stage's texture (d3d9_texture.cpp).
     void releaseStageTextures();
     // The running stages: textures bound and enabled, their sampler states,
@@ -360,8 +367,19 @@ struct TextureBinding {
     GLenum target = 0;
     DWORD levels = 0;
     SamplerParams* applied = nullptr;
+    bool opaque = false;  // every texel of every level samples with alpha 1
 };
 TextureBinding textureBindingOf(IDirect3DBaseTexture9* texture);
+
+// Whether each of `count` bytes, `stride` apart from `first`, is 0xFF: the
+// alpha bytes of texels or vertex colours, opaque.
+inline bool bytesAllFF(const uint8_t* first, size_t count, size_t stride)
+{
+    uint8_t all = 0xFF;
+    for (size_t i = 0; i < count; ++i)
+        all &= first[i * stride];
+    return all == 0xFF;
+}
 
 // How many vertices a count of primitives of a type takes (0 for an
 // unknown type), and the GL primitive that draws them.

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/d3d9/d3d9_buffers.h"
 #include "platform/d3d9/d3d9_impl.h"
 
 namespace d3d9impl {
@@ -234,6 +235,42 @@ void Device::applyStageCombiners()
     for (int unit = running; unit < GlStateCache::kUnits; ++unit)
         cache_.unitTarget(unit, 0);
     runningStages_ = running;
+}
+
+bool Device::drawsOpaque(const uint8_t* vertices, UINT stride, UINT count) const
+{
+    // Reading more vertex colours than a few sprites' would cost more than
+    // blending saves.
+    constexpr UINT kMostVertices = 1024;
+    const auto& rs = renderStates_;
+    if (!rs[D3DRS_ALPHABLENDENABLE] || !modulateOnly_ || !vertices || count == 0 || count > kMostVertices)
+        return false;
+    if (rs[D3DRS_LIGHTING] && (fvf_ & D3DFVF_POSITION_MASK) != D3DFVF_XYZRHW)
+        return false;
+    // With source alpha 1 these factors keep the source and drop the target.
+    const auto keepsSource = [](DWORD src, DWORD dst, DWORD op) {
+        return (src == D3DBLEND_SRCALPHA || src == D3DBLEND_ONE) &&
+               (dst == D3DBLEND_INVSRCALPHA || dst == D3DBLEND_ZERO) && op == D3DBLENDOP_ADD;
+    };
+    if (!keepsSource(rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND], rs[D3DRS_BLENDOP]))
+        return false;
+    if (rs[D3DRS_SEPARATEALPHABLENDENABLE] &&
+        !keepsSource(rs[D3DRS_SRCBLENDALPHA], rs[D3DRS_DESTBLENDALPHA], rs[D3DRS_BLENDOPALPHA]))
+        return false;
+    // The fragment's alpha is the texel's times the vertex colour's.
+    if (!textureBindingOf(textures_[0]).opaque)
+        return false;
+    const auto& ss = samplerStates_[0];
+    if ((ss[D3DSAMP_ADDRESSU] == D3DTADDRESS_BORDER || ss[D3DSAMP_ADDRESSV] == D3DTADDRESS_BORDER) &&
+        (ss[D3DSAMP_BORDERCOLOR] >> 24) != 0xFF)
+        return false;
+    if (!(fvf_ & D3DFVF_DIFFUSE))
+        return true;  // opaque white
+    if (stride < D3D9VertexSizeOfFVF(fvf_))
+        return false;
+    // A D3DCOLOR's alpha is its fourth byte in memory.
+    const UINT diffuse = D3D9VertexSizeOfFVF(fvf_ & (D3DFVF_POSITION_MASK | D3DFVF_NORMAL | D3DFVF_PSIZE));
+    return bytesAllFF(vertices + diffuse + 3, count, stride);
 }
 
 void Device::enableVertexArrays(const uint8_t* base, UINT stride)

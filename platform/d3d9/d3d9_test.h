@@ -52,6 +52,7 @@ struct DeviceCounters {
     int clears = 0;
     int beginScenes = 0;
     int programDraws = 0;  // draws made with the modulate program, not fixed function
+    int opaqueDraws = 0;   // blended draws made without blending: all they draw is opaque
 };
 DeviceCounters counters(IDirect3DDevice9* device);
 

@@ -66,6 +66,29 @@ UINT fullChain(UINT width, UINT height)
     return levels;
 }
 
+// Whether sampling the format reads alpha 1 whatever the texels hold.
+bool samplesOpaqueAlpha(const GlFormat& gl)
+{
+    return gl.swizzle[3] == GL_ONE || gl.internalFormat == GL_LUMINANCE8;
+}
+
+// Whether every pixel of tightly packed rows in the GL upload format `format`
+// has alpha 255 (formats without alpha are filled with 1).
+bool uploadIsOpaque(GLenum format, const void* pixels, UINT width, UINT height)
+{
+    const size_t count = size_t(width) * height;
+    const auto* bytes = static_cast<const uint8_t*>(pixels);
+    switch (format) {
+    case GL_RGB:
+    case GL_BGR:
+    case GL_LUMINANCE: return true;
+    case GL_RGBA:
+    case GL_BGRA: return bytesAllFF(bytes + 3, count, 4);
+    case GL_LUMINANCE_ALPHA: return bytesAllFF(bytes + 1, count, 2);
+    default: return false;
+    }
+}
+
 void drainGlErrors()
 {
     while (glGetError() != GL_NO_ERROR) {
@@ -143,6 +166,8 @@ protected:
         }
         if (pixels)
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        if (pixels && target_ == GL_TEXTURE_2D && uploadIsOpaque(pixelFormat, pixels, width_, height_))
+            opaqueLevels_ = 1;
         glTexParameteri(target_, GL_TEXTURE_BASE_LEVEL, 0);
         glTexParameteri(target_, GL_TEXTURE_MAX_LEVEL, GLint(levels_ - 1));
         glTexParameteri(target_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -152,7 +177,12 @@ protected:
     }
 
 public:
-    TextureBinding binding() { return {id_, target_, levels_, &applied_}; }
+    TextureBinding binding()
+    {
+        const uint32_t everyLevel = levels_ >= 32 ? ~0u : (1u << levels_) - 1u;
+        const bool opaque = samplesOpaqueAlpha(gl_) || (faces_ == 1 && opaqueLevels_ == everyLevel);
+        return {id_, target_, levels_, &applied_, opaque};
+    }
 
 protected:
 
@@ -212,6 +242,8 @@ protected:
         if (!result || face >= faces_ || level >= levels_)
             return D3DERR_INVALIDCALL;
         Surface*& slot = surfaces_[size_t(face) * levels_ + level];
+        // The level can now be drawn into or copied over unseen.
+        opaqueLevels_ &= ~(1u << level);
         if (!slot) {
             D3DSURFACE_DESC desc;
             levelDesc(level, &desc);
@@ -244,6 +276,9 @@ protected:
     ULONG refs_ = 0;
     int bindings_ = 0;
     bool countsAsDefaultPool_ = false;
+    // Bit n: level n's texels, as last uploaded from memory, all have alpha
+    // 255.  Only uploads this layer has read set a bit.
+    uint32_t opaqueLevels_ = 0;
 };
 
 class Texture2D final : public IDirect3DTexture9, public TextureObject {
@@ -326,6 +361,15 @@ public:
                             lock.bytes.data());
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            // A managed level is written once in a while: worth reading its
+            // alpha.  A dynamic one changes every frame and stays unknown.
+            bool opaque = format_ == D3DFMT_A8R8G8B8 && !(usage_ & D3DUSAGE_DYNAMIC);
+            for (UINT y = 0; opaque && y < levelSize(height_, level); ++y)
+                opaque = bytesAllFF(lock.bytes.data() + size_t(y) * lock.pitch + 3, levelSize(width_, level), 4);
+            if (opaque)
+                opaqueLevels_ |= 1u << level;
+            else
+                opaqueLevels_ &= ~(1u << level);
         }
         lock.locked = false;
         if (!(usage_ & D3DUSAGE_DYNAMIC)) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -462,6 +463,140 @@ TEST_F(TextureLayerTest, ModulatedTexturesDrawTheSameWithTheProgramAsWithFixedFu
         EXPECT_GT(shades.size(), 20u);
     }
     texture->Release();
+}
+
+// A draw that blends by source alpha over a texture and vertex colours that
+// are all opaque is made without blending, which gives the same pixels; any
+// translucency the layer cannot rule out keeps blending on.
+TEST_F(TextureLayerTest, BlendedDrawsOfOpaqueTexturesAndColoursSkipBlendingAndKeepTheirPixels)
+{
+    struct ColouredVertex {
+        float x, y, z, rhw;
+        D3DCOLOR colour;
+        float u, v;
+    };
+    static constexpr uint32_t kTexel = 0xFF3366CCu;
+    static constexpr uint32_t kBackground = 0xFF204060u;
+    // An 8 x 8 texture of kTexel, then `change` made to it.
+    const auto makeTexture = [this](D3DFORMAT format, DWORD usage, D3DPOOL pool,
+                                    const std::function<void(uint32_t*, int pitch)>& change) {
+        IDirect3DTexture9* texture = nullptr;
+        EXPECT_EQ(device_->CreateTexture(8, 8, 1, usage, format, pool, &texture, nullptr), D3D_OK);
+        D3DLOCKED_RECT locked{};
+        EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch + 4 * x, &kTexel, 4);
+        if (change)
+            change(static_cast<uint32_t*>(locked.pBits), locked.Pitch / 4);
+        texture->UnlockRect(0);
+        return texture;
+    };
+    const auto translucentCorner = [](uint32_t* texels, int pitch) { texels[7 * pitch + 7] = 0x803366CCu; };
+    // A decoded 8 x 8 picture of kTexel with `channels` bytes of R, G, B (, A).
+    const auto imageTexture = [this](ILenum format, int channels) {
+        std::vector<uint8_t> data;
+        for (int i = 0; i < 64; ++i)
+            for (int b = 0; b < channels; ++b)
+                data.push_back(uint8_t(b < 3 ? kTexel >> (16 - 8 * b) : 0xFF));
+        const ILuint image = ilGenImage();
+        ilBindImage(image);
+        EXPECT_TRUE(ilTexImage(8, 8, 1, ILubyte(channels), format, IL_UNSIGNED_BYTE, data.data()));
+        IDirect3DTexture9* texture = nullptr;
+        EXPECT_EQ(D3D9CreateTextureFromImage(device_, image, &texture), D3D_OK);
+        ilDeleteImage(image);
+        return texture;
+    };
+
+    struct Case {
+        const char* name;
+        std::function<IDirect3DTexture9*()> texture;
+        bool opaque;
+        D3DCOLOR corner = 0xFFFFFFFFu;  // the bottom-right vertex's colour
+        DWORD destBlend = D3DBLEND_INVSRCALPHA;
+        DWORD address = D3DTADDRESS_CLAMP;
+    };
+    const Case cases[] = {
+        {"opaque texels and colours", [&] { return makeTexture(D3DFMT_A8R8G8B8, 0, D3DPOOL_MANAGED, nullptr); }, true},
+        {"source times one minus source is kept for a zero target factor",
+         [&] { return makeTexture(D3DFMT_A8R8G8B8, 0, D3DPOOL_MANAGED, nullptr); }, true, 0xFFFFFFFFu, D3DBLEND_ZERO},
+        {"X8R8G8B8 whatever its unused byte",
+         [&] { return makeTexture(D3DFMT_X8R8G8B8, 0, D3DPOOL_MANAGED, translucentCorner); }, true},
+        {"decoded RGBA picture, all opaque", [&] { return imageTexture(IL_RGBA, 4); }, true},
+        {"decoded RGB picture", [&] { return imageTexture(IL_RGB, 3); }, true},
+        {"one translucent texel", [&] { return makeTexture(D3DFMT_A8R8G8B8, 0, D3DPOOL_MANAGED, translucentCorner); }, false},
+        {"one translucent vertex", [&] { return makeTexture(D3DFMT_A8R8G8B8, 0, D3DPOOL_MANAGED, nullptr); }, false,
+         0x80FFFFFFu},
+        {"adding to the target", [&] { return makeTexture(D3DFMT_A8R8G8B8, 0, D3DPOOL_MANAGED, nullptr); }, false,
+         0xFFFFFFFFu, D3DBLEND_ONE},
+        {"a translucent border", [&] { return makeTexture(D3DFMT_A8R8G8B8, 0, D3DPOOL_MANAGED, nullptr); }, false,
+         0xFFFFFFFFu, D3DBLEND_INVSRCALPHA, D3DTADDRESS_BORDER},
+        {"locked again and made translucent",
+         [&] {
+             IDirect3DTexture9* texture = makeTexture(D3DFMT_A8R8G8B8, 0, D3DPOOL_MANAGED, nullptr);
+             D3DLOCKED_RECT locked{};
+             const RECT corner{6, 6, 8, 8};
+             EXPECT_EQ(texture->LockRect(0, &locked, &corner, 0), D3D_OK);
+             translucentCorner(static_cast<uint32_t*>(locked.pBits) - (6 * locked.Pitch / 4 + 6), locked.Pitch / 4);
+             texture->UnlockRect(0);
+             return texture;
+         },
+         false},
+        {"dynamic", [&] { return makeTexture(D3DFMT_A8R8G8B8, D3DUSAGE_DYNAMIC, D3DPOOL_DEFAULT, nullptr); }, false},
+        {"level handed out as a surface",
+         [&] {
+             IDirect3DTexture9* texture = makeTexture(D3DFMT_A8R8G8B8, 0, D3DPOOL_MANAGED, nullptr);
+             IDirect3DSurface9* level = nullptr;
+             EXPECT_EQ(texture->GetSurfaceLevel(0, &level), D3D_OK);
+             level->Release();
+             return texture;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IDirect3DTexture9* texture = c.texture();
+        ASSERT_NE(texture, nullptr);
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
+        device_->SetRenderState(D3DRS_LIGHTING, FALSE);
+        device_->SetRenderState(D3DRS_ZENABLE, FALSE);
+        device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device_->SetRenderState(D3DRS_DESTBLEND, c.destBlend);
+        device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+        device_->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+        device_->SetSamplerState(0, D3DSAMP_ADDRESSU, c.address);
+        device_->SetSamplerState(0, D3DSAMP_ADDRESSV, c.address);
+        device_->SetSamplerState(0, D3DSAMP_BORDERCOLOR, 0x00000000u);
+        device_->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+        ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);
+        const float w = kWidth - 0.5f, h = kHeight - 0.5f;
+        const ColouredVertex v[4] = {{-0.5f, -0.5f, 0.5f, 1, 0xFFFFFFFFu, 0, 0},
+                                     {w, -0.5f, 0.5f, 1, 0xFFFFFFFFu, 1, 0},
+                                     {-0.5f, h, 0.5f, 1, 0xFFFFFFFFu, 0, 1},
+                                     {w, h, 0.5f, 1, c.corner, 1, 1}};
+        const int opaqueDraws = d3d9test::counters(device_).opaqueDraws;
+        ASSERT_EQ(device_->BeginScene(), D3D_OK);
+        EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(ColouredVertex)), D3D_OK);
+        ASSERT_EQ(device_->EndScene(), D3D_OK);
+        EXPECT_EQ(d3d9test::counters(device_).opaqueDraws - opaqueDraws, c.opaque ? 1 : 0);
+        device_->SetTexture(0, nullptr);
+        d3d9test::Image image;
+        ASSERT_TRUE(d3d9test::readBackBuffer(device_, image));
+        if (c.opaque) {
+            // Exactly the texels, nothing of the background.
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    ASSERT_EQ(image.pixel(x, y) & 0xFFFFFFu, kTexel & 0xFFFFFFu) << x << "," << y;
+        }
+        texture->Release();
+    }
+    device_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
+    device_->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
 }
 
 }  // namespace
