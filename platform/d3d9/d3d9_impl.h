@@ -3,8 +3,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -371,14 +374,33 @@ struct TextureBinding {
 };
 TextureBinding textureBindingOf(IDirect3DBaseTexture9* texture);
 
-// Whether each of `count` bytes, `stride` apart from `first`, is 0xFF: the
-// alpha bytes of texels or vertex colours, opaque.
-inline bool bytesAllFF(const uint8_t* first, size_t count, size_t stride)
+// Whether `count` items, `stride` bytes apart from `items`, all hold 0xFF in
+// their byte `alpha`: texels or vertex colours that are opaque.  Gives up at
+// the first block holding another value.
+inline bool alphaAllFF(const uint8_t* items, size_t count, size_t stride, size_t alpha)
 {
-    uint8_t all = 0xFF;
-    for (size_t i = 0; i < count; ++i)
-        all &= first[i * stride];
-    return all == 0xFF;
+    constexpr size_t kBlock = 4096;
+    for (size_t start = 0; start < count; start += kBlock) {
+        const size_t end = std::min(count, start + kBlock);
+        if (stride == 4 && alpha == 3) {
+            // Whole little-endian words, alpha on top: the loop vectorises.
+            uint32_t all = ~0u;
+            for (size_t i = start; i < end; ++i) {
+                uint32_t word;
+                std::memcpy(&word, items + 4 * i, 4);
+                all &= word;
+            }
+            if ((all >> 24) != 0xFF)
+                return false;
+        } else {
+            uint8_t all = 0xFF;
+            for (size_t i = start; i < end; ++i)
+                all &= items[i * stride + alpha];
+            if (all != 0xFF)
+                return false;
+        }
+    }
+    return true;
 }
 
 // How many vertices a count of primitives of a type takes (0 for an

@@ -270,7 +270,7 @@ bool Device::drawsOpaque(const uint8_t* vertices, UINT stride, UINT count) const
         return false;
     // A D3DCOLOR's alpha is its fourth byte in memory.
     const UINT diffuse = D3D9VertexSizeOfFVF(fvf_ & (D3DFVF_POSITION_MASK | D3DFVF_NORMAL | D3DFVF_PSIZE));
-    return bytesAllFF(vertices + diffuse + 3, count, stride);
+    return alphaAllFF(vertices, count, stride, diffuse + 3);
 }
 
 void Device::enableVertexArrays(const uint8_t* base, UINT stride)

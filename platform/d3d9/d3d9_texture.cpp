@@ -83,8 +83,8 @@ bool uploadIsOpaque(GLenum format, const void* pixels, UINT width, UINT height)
     case GL_BGR:
     case GL_LUMINANCE: return true;
     case GL_RGBA:
-    case GL_BGRA: return bytesAllFF(bytes + 3, count, 4);
-    case GL_LUMINANCE_ALPHA: return bytesAllFF(bytes + 1, count, 2);
+    case GL_BGRA: return alphaAllFF(bytes, count, 4, 3);
+    case GL_LUMINANCE_ALPHA: return alphaAllFF(bytes, count, 2, 1);
     default: return false;
     }
 }
@@ -365,7 +365,7 @@ public:
             // alpha.  A dynamic one changes every frame and stays unknown.
             bool opaque = format_ == D3DFMT_A8R8G8B8 && !(usage_ & D3DUSAGE_DYNAMIC);
             for (UINT y = 0; opaque && y < levelSize(height_, level); ++y)
-                opaque = bytesAllFF(lock.bytes.data() + size_t(y) * lock.pitch + 3, levelSize(width_, level), 4);
+                opaque = alphaAllFF(lock.bytes.data() + size_t(y) * lock.pitch, levelSize(width_, level), 4, 3);
             if (opaque)
                 opaqueLevels_ |= 1u << level;
             else
