@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct PlatformInstance {
@@ -60,6 +61,7 @@ struct Layer {
     std::map<uintptr_t, HICON> icons;
     std::map<std::string, std::unique_ptr<PlatformKeyboardLayout>> layouts;
     std::string activeLayout = "00000409";
+    std::optional<RECT> workAreaForTest;
 
     ~Layer()
     {
@@ -1064,15 +1066,39 @@ void platformRegisterIcon(uintptr_t id, HICON icon)
         l.icons[id] = icon;
 }
 
+bool platformSetWindowIcons(HWND hwnd, uintptr_t id)
+{
+    HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id));
+    if (!icon || !isLive(hwnd))
+        return false;
+    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    return true;
+}
+
 BOOL SystemParametersInfoW(UINT action, UINT, void* data, UINT)
 {
-    if (action != SPI_GETWORKAREA || !data || !platformInitVideo())
+    if (action != SPI_GETWORKAREA || !data)
+        return FALSE;
+    if (const std::optional<RECT>& area = layer().workAreaForTest) {
+        *static_cast<RECT*>(data) = *area;
+        return TRUE;
+    }
+    if (!platformInitVideo())
         return FALSE;
     SDL_Rect area;
     if (SDL_GetDisplayUsableBounds(0, &area) != 0)
         return FALSE;
     *static_cast<RECT*>(data) = RECT{area.x, area.y, area.x + area.w, area.y + area.h};
     return TRUE;
+}
+
+void platformSetWorkAreaForTest(const RECT* area)
+{
+    if (area)
+        layer().workAreaForTest = *area;
+    else
+        layer().workAreaForTest.reset();
 }
 
 void Sleep(DWORD milliseconds) { SDL_Delay(milliseconds); }

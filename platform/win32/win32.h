@@ -351,10 +351,18 @@ void platformRegisterIcon(uintptr_t id, HICON icon);
 // An icon from 32-bit RGBA pixels, rows top first (the program's icon image).
 HICON platformCreateIconRGBA(int width, int height, const uint8_t* rgba);
 BOOL DestroyIcon(HICON icon);
+// Loads the registered icon `id` and sets it as the window's big, then its
+// small icon (WM_SETICON through the window procedure), as after a window
+// style change that may have lost them; false when no such icon exists.
+bool platformSetWindowIcons(HWND hwnd, uintptr_t id);
 
 // --- system -------------------------------------------------------------------
 // SPI_GETWORKAREA: the usable area of the primary display into a RECT.
 BOOL SystemParametersInfoW(UINT action, UINT param, void* data, UINT winIni);
+// For tests: while an area is set, SPI_GETWORKAREA answers it instead of the
+// display's usable bounds (a desktop smaller than the game window); null goes
+// back to the display.  The window rectangle follows the window's own size.
+void platformSetWorkAreaForTest(const RECT* area);
 void Sleep(DWORD milliseconds);
 
 // The active keyboard layout as eight hexadecimal digits ("00000409" at

@@ -154,7 +154,7 @@ TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
     EXPECT_TRUE(calledInOrder({
         "TSplashScreensXmlParser::Shutdown", "TLoadingXmlParser::Initialize", "TCursorView::InitializeSystem",
         "TMiniGamesManager::Initialize", "TVideoCutSceneXmlParser::Initialize",
-        "TOptionsView::Initialize", "TMapView::Initialize", "TRatView::Initialize",
+        "TMapView::Initialize", "TRatView::Initialize",
         "TSecretMessageView::Load", "TSkeletonHieroglyphView::Load", "TFiveDollarBillView::Load"}));
     // The music list was looked for (these resources have none).
     EXPECT_TRUE(log_.contains("TSoundPlayerXmlParser: could not open file", 3));
@@ -169,7 +169,7 @@ TEST_F(GameFlowTest, TheShutdownStateShutsEveryViewSystemDownInOrderAndItsLeaveF
     ASSERT_EQ(state(), GameState::Shutdown);
     EXPECT_TRUE(calledInOrder(
         {"TLoadingXmlParser::Shutdown", "TMiniGamesManager::Shutdown",
-         "TCursorView::ShutdownSystem", "TOptionsView::Shutdown",
+         "TCursorView::ShutdownSystem",
          "TMapView::Shutdown"}));
     EXPECT_STREQ(TGameParameters::GetParameter("door"), "none") << "the game parameters were not freed";
     EXPECT_FALSE(log_.contains("[15] TInventoryModel::Shutdown()"));
@@ -199,7 +199,7 @@ TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu
          "TTrophyCutScenesViewerView::Save", "TSocialCardsView::Save",
          "TMapView::Save", "TSecretMessageView::DropDraggedLetter", "TSecretMessageView::SaveState",
          "TSkeletonHieroglyphView::DropDraggedSkeleton", "TSkeletonHieroglyphView::SaveState",
-         "TFiveDollarBillView::SaveState", "TBarkingDogView::SaveState", "TOptionsView::SaveOptions"}));
+         "TFiveDollarBillView::SaveState", "TBarkingDogView::SaveState"}));
     // The save files were written last (no profile here: nothing reached a file).
     EXPECT_TRUE(log_.contains("##### SAVE! #####", 3));
     EXPECT_EQ(game_.GetModel().GetRequestedState(), GameState::MainMenu);
@@ -232,9 +232,8 @@ TEST_F(GameFlowTest, TheLevelOffersTheFrameToItsOverlaysInOrderAndThenClearsIt)
     TInputListener::Instance().onLeftButtonDown(*window_, 5, 6);
     frame();
     EXPECT_TRUE(calledInOrder(
-        {"TOptionsView::IsShown",
-         "TMapView::IsShown", "TRatView::IsVisible", "THudView::SetInput",
-         "TCutScenesRenderer::IsShown", "THudView::GetDraggedItem", "TOptionsView::Update", "TMapView::Update",
+        {"TMapView::IsShown", "TRatView::IsVisible", "THudView::SetInput",
+         "TCutScenesRenderer::IsShown", "THudView::GetDraggedItem", "TMapView::Update",
          "TRatView::Update"}));
     EXPECT_EQ(TInputListener::WasLeftButtonPressed(), 0);
     EXPECT_EQ(TInputListener::IsLeftButtonDown(), 1);

@@ -398,13 +398,30 @@ TEST_F(PlatformWindowTest, ProgramIconsWorkAreaAndIconMessage)
     ASSERT_NE(icon, nullptr);
     platformRegisterIcon(101, icon);
     EXPECT_EQ(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101)), icon);
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    // Restoring the icons sends the big, then the small icon to the window.
+    g_received.clear();
+    EXPECT_TRUE(platformSetWindowIcons(hwnd_, 101));
+    ASSERT_EQ(g_received.size(), 2u);
+    EXPECT_EQ(g_received[0].message, WM_SETICON);
+    EXPECT_EQ(g_received[0].wParam, ICON_BIG);
+    EXPECT_EQ(g_received[1].wParam, ICON_SMALL);
+    EXPECT_EQ(g_received[1].lParam, reinterpret_cast<LPARAM>(icon));
+    g_received.clear();
+    EXPECT_FALSE(platformSetWindowIcons(hwnd_, 102));
+    EXPECT_TRUE(g_received.empty());
 
     RECT area{};
     ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
     EXPECT_EQ(area.right - area.left, 1920);
     EXPECT_GT(area.bottom - area.top, 0);
+    // A smaller desktop set by a test, then the display's again.
+    const RECT small{0, 0, 1024, 600};
+    platformSetWorkAreaForTest(&small);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+    EXPECT_EQ(area.bottom, 600);
+    platformSetWorkAreaForTest(nullptr);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+    EXPECT_EQ(area.right - area.left, 1920);
 }
 
 }  // namespace

@@ -47,11 +47,7 @@ bool Register()
 
 void SetOnWindow(HWND window)
 {
-    HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIconId));
-    if (!icon || !window)
-        return;
-    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    platformSetWindowIcons(window, kIconId);
 }
 
 }  // namespace TProgramIcon
