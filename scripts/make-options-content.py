@@ -31,15 +31,15 @@ def knob(x, y):
     return c + (255 * soft(d),)
 
 
-def check_box(checked):
+def check_box(checked, dim=False):
     def pixel(x, y):
         d = rounded(28, 28, 5, x, y)
         c = mix(TRACK, SILVER, soft(abs(d + 2.0) - 1.0))
         if checked:
-            # A tick: two strokes meeting at (11, 20).
-            a = abs((y - 20) + (x - 11)) / math.sqrt(2) if 5 <= x <= 11 else 99
-            b = abs((y - 20) - (x - 11) * 1.4) / math.sqrt(2.96) if 11 <= x <= 23 else 99
-            c = mix(c, GOLD, soft(min(a, b) - 2.0))
+            # A gold square inside the rim.
+            c = mix(c, GOLD, soft(rounded(14, 14, 3, x - 7, y - 7)))
+        if dim:
+            c = mix(c, COBALT, 0.6)
         return c + (255 * soft(d),)
     return pixel
 
@@ -57,6 +57,8 @@ def main():
     write_png("gui/options/knob.png", 24, 24, knob)
     write_png("gui/options/check_off.png", 28, 28, check_box(False))
     write_png("gui/options/check_on.png", 28, 28, check_box(True))
+    write_png("gui/options/check_off_disabled.png", 28, 28, check_box(False, True))
+    write_png("gui/options/check_on_disabled.png", 28, 28, check_box(True, True))
     write_png("gui/options/exit_back.png", 136, 48, card(136, 48, 12, CRIMSON, CRIMSON))
     for name, fill, rim in (("close", (60, 130, 90), (200, 240, 210)),
                             ("exit", (200, 140, 40), (255, 230, 170))):

@@ -484,6 +484,16 @@ bool Device::applyWindowMode(const D3DPRESENT_PARAMETERS& params)
         if (isFull && SDL_SetWindowFullscreen(sdlWindow_, 0) != 0)
             return false;
     } else {
+        // A full-screen back buffer covers the whole window, as the display
+        // mode does on a desktop that switches modes: the window takes its
+        // size first (a window manager's full-screen state alone may never
+        // resize it, and there may be no window manager at all).
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(sdlWindow_, &ww, &wh);
+        if (!isFull && (UINT(ww) != params.BackBufferWidth || UINT(wh) != params.BackBufferHeight)) {
+            SDL_SetWindowPosition(sdlWindow_, 0, 0);
+            SDL_SetWindowSize(sdlWindow_, int(params.BackBufferWidth), int(params.BackBufferHeight));
+        }
         // Full screen needs a display mode of the back buffer's size; a
         // scripted mode SDL does not have leaves the window as it is.
         const int display = std::max(SDL_GetWindowDisplayIndex(sdlWindow_), 0);
