@@ -935,7 +935,37 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
         // Nothing of the plate just outside it.
         EXPECT_LT(colourPixels(journal, plate.x - 12, plate.y - 12, 10, 200, plate.colour), 20) << plate.record;
     }
+    // The key "o" opens the options panel over play: its cobalt card (the
+    // panel at 292, 174 on the 1024 x 768 screen; a strip inside the rim
+    // clear of the widgets) and the crimson plate around the exit button
+    // (136 x 48 at 334, 518), shown only over play.  Its close button
+    // (at 562, 524) writes the profile's options file and closes it.
+    const Rgb cobalt{28, 40, 120}, crimson{150, 30, 40};
+    EXPECT_LT(colourPixels(journal, 300, 230, 20, 300, cobalt), 100) << "the options show before the key";
+    ASSERT_TRUE(xdotool(window, {"980", "20", "key", "o"}));
+    const auto optionsDeadline = Clock::now() + std::chrono::seconds(20);
+    Picture options = readWindow(display, window);
+    while (colourPixels(options, 300, 230, 20, 300, cobalt) < 5500 && Clock::now() < optionsDeadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        options = readWindow(display, window);
+    }
+    EXPECT_GT(colourPixels(options, 300, 230, 20, 300, cobalt), 5500) << "no options panel after the key o";
+    EXPECT_GT(colourPixels(options, 334, 518, 136, 48, crimson), 1200) << "no exit plate on the panel over play";
     saveScreenshot(display, window);
+    const std::string optionsFile = folder.path() + "/data/Gloamwick Shared/0/options.xml";
+    std::error_code removed;
+    std::filesystem::remove(optionsFile, removed);
+    ASSERT_TRUE(clickAt(window, 620, 540));
+    ASSERT_TRUE(xdotool(window, {"980", "20"}));
+    const auto optionsClosed = Clock::now() + std::chrono::seconds(20);
+    Picture afterOptions = readWindow(display, window);
+    while (colourPixels(afterOptions, 300, 230, 20, 300, cobalt) >= 100 && Clock::now() < optionsClosed) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        afterOptions = readWindow(display, window);
+    }
+    EXPECT_LT(colourPixels(afterOptions, 300, 230, 20, 300, cobalt), 100) << "the close button left the panel open";
+    EXPECT_NE(ProgramFolder::read(optionsFile).find("<wide_screen value="), std::string::npos)
+        << "the close button wrote no options file";
     // Past the half-second fades the cellar's own sound plays.
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     std::error_code afterError;

@@ -1,5 +1,6 @@
 #include "demo_level_keys.h"
 
+#include "CorvelView/GUI/Options/options_view.h"
 #include "CorvelView/Journal/journal_view.h"
 #include "CorvelView/Tutorial/tutorial_view.h"
 
@@ -7,7 +8,13 @@ DemoLevelKeys::DemoLevelKeys(bool (*playing)()) : playing_(playing) {}
 
 void DemoLevelKeys::onChar(RenderWnd&, int32_t code)
 {
-    if ((code != 'j' && code != 'J') || !playing_())
+    if (!playing_())
+        return;
+    if (code == 'o' || code == 'O') {
+        TOptionsView::Show(false);
+        return;
+    }
+    if (code != 'j' && code != 'J')
         return;
     if (!recordsPlaced_) {
         recordsPlaced_ = true;
