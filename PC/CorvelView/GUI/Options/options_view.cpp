@@ -64,8 +64,22 @@ float gEnvironmentVolume = 0.2f;
 float gVoiceVolume = 0.5f;
 int32_t gWorkAreaHeight = 0;
 int32_t gWindowHeight = 0;
-std::unique_ptr<Scene2d> gScene;
-std::unique_ptr<Gui::GuiManager> gGui;
+// The scene and the GUI live until the process ends, never destroyed by the
+// exit handlers: those run in no fixed order across files, and the GUI needs
+// the GUI's own registries to still exist.  Shutdown frees them.
+struct TOptionsObjects {
+    std::unique_ptr<Scene2d> scene;
+    std::unique_ptr<Gui::GuiManager> gui;
+};
+
+TOptionsObjects& objects()
+{
+    static TOptionsObjects* const held = new TOptionsObjects();
+    return *held;
+}
+
+std::unique_ptr<Scene2d>& gScene = objects().scene;
+std::unique_ptr<Gui::GuiManager>& gGui = objects().gui;
 
 template <class Kind>
 Kind* widget(const char* id)
