@@ -69,7 +69,7 @@ Window findWindow(Display* display, Window parent, const char* title, long pid)
     for (unsigned i = 0; i < count && !found; ++i) {
         char* name = nullptr;
         if (XFetchName(display, children[i], &name) && name) {
-            if (std::strcmp(name, title) == 0 && windowPid(display, children[i]) == pid)
+            if (std::strcmp(name, title) == 0 && (pid < 0 || windowPid(display, children[i]) == pid))
                 found = children[i];
             XFree(name);
         }
@@ -529,10 +529,18 @@ public:
     }
 
     // Starts the program in the folder, with the folder's environment.
-    bool start(const std::string& path, const ProgramFolder& folder)
+    // `extra` entries ("NAME=value") take the place of the same names.
+    bool start(const std::string& path, const ProgramFolder& folder, const std::vector<std::string>& extra = {})
     {
         char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-        const std::vector<std::string> entries = folder.environment();
+        std::vector<std::string> entries;
+        for (const std::string& entry : folder.environment()) {
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            if (std::none_of(extra.begin(), extra.end(),
+                             [&](const std::string& e) { return e.rfind(name, 0) == 0; }))
+                entries.push_back(entry);
+        }
+        entries.insert(entries.end(), extra.begin(), extra.end());
         std::vector<char*> env;
         for (const std::string& entry : entries)
             env.push_back(const_cast<char*>(entry.c_str()));
@@ -983,6 +991,234 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     const size_t quantity = text.find("inventory_visible_items_quantity");
     ASSERT_NE(quantity, std::string::npos) << save;
     EXPECT_NE(text.find("01000000", quantity), std::string::npos) << text.substr(quantity, 120);
+}
+
+// A copy of the program alone in a folder of its own, so that what it finds
+// and writes beside itself (resources, the unpacker, its logs) is this test's
+// only.  A hard link where the file system allows it, else a copy.
+std::string programCopy(const std::string& binaryDir, const std::string& folder)
+{
+    std::filesystem::create_directories(folder);
+    const std::string program = folder + "/Gloamwick";
+    const std::string built = binaryDir + "/bin/Gloamwick";
+    if (link(built.c_str(), program.c_str()) != 0)
+        std::filesystem::copy_file(built, program);
+    return program;
+}
+
+// The sanitizer options of this test for a program whose exit status is the
+// point: the leak check at exit stops the world, and its tracer sometimes
+// crashes on a busy machine, which turns a clean exit into 1 (the first test
+// above keeps the check).
+std::string withoutLeakCheck()
+{
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (options && *options ? std::string(options) + ":" : "") + "detect_leaks=0";
+}
+
+// The lines of `text` that hold each of `expected`, in that order.
+::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& expected)
+{
+    size_t at = 0;
+    for (const std::string& line : expected) {
+        const size_t found = text.find(line, at);
+        if (found == std::string::npos)
+            return ::testing::AssertionFailure() << "\"" << line << "\" missing or out of order";
+        at = found + line.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The width and height of the first picture of the window's _NET_WM_ICON.
+std::pair<long, long> windowIconSize(Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::pair<long, long> size{0, 0};
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 2, False,
+                           XA_CARDINAL, &type, &format, &items, &left, &data) == Success &&
+        data && items == 2 && format == 32) {
+        const long* values = reinterpret_cast<const long*>(data);
+        size = {values[0], values[1]};
+    }
+    if (data)
+        XFree(data);
+    return size;
+}
+
+// One running copy: a second start while the first plays ends at once with
+// 0.  The game window carries the program's icon; closing it runs the exit's
+// numbered stages in order, and the log file beside the program holds the
+// memory lines.
+TEST(GloamwickProgram, RunsOnceAndEndsThroughItsStages)
+{
+    const char* binaryDir = std::getenv("CORVEL_BINARY_DIR");
+    const char* sourceDir = std::getenv("CORVEL_SOURCE_DIR");
+    ASSERT_NE(binaryDir, nullptr);
+    ASSERT_NE(sourceDir, nullptr);
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+
+    ProgramFolder folder(kRunSettings);
+    std::ofstream(folder.path() + "/alsoft.conf") << "[general]\ndrivers = null\n";
+    const std::string programFolder = folder.path() + "/program";
+    const std::string program = programCopy(binaryDir, programFolder);
+    ASSERT_EQ(symlink((std::string(sourceDir) + "/content").c_str(), (programFolder + "/resources").c_str()), 0);
+
+    ProgramRun run;
+    ASSERT_TRUE(run.start(program, folder, {withoutLeakCheck()}));
+    const Window window = waitForWindow(display, run);
+    ASSERT_NE(window, 0u) << "no window titled \"Gloamwick   \"";
+
+    ProgramRun second;
+    ASSERT_TRUE(second.start(program, folder, {withoutLeakCheck()}));
+    EXPECT_EQ(second.wait(std::chrono::seconds(60)), 0) << "a second copy did not end with 0";
+    EXPECT_EQ(run.wait(std::chrono::seconds(0)), -1) << "the first copy ended";
+    // Play has begun once the hall's checkpoint is written.
+    const std::string save = folder.path() + "/data/Gloamwick/Episode01/0/save.xml";
+    const auto deadline = Clock::now() + std::chrono::seconds(90);
+    while (access(save.c_str(), F_OK) != 0 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(access(save.c_str(), F_OK), 0) << "no checkpoint save";
+    // The icon is set once the services are up, before play.
+    const std::pair<long, long> icon = windowIconSize(display, window);
+    EXPECT_EQ(icon, std::make_pair(48L, 48L)) << "not the program's icon on the window";
+
+    EXPECT_EQ(closeWindow(display, window, run), 0);
+    XCloseDisplay(display);
+    const std::string logged = ProgramFolder::read(folder.path() + "/program.log");
+    EXPECT_TRUE(inOrder(logged, {"[MEM_01] memory used", "[MEM_03] memory used", "[01] stage 1", "EXIT X BUTTON",
+                                 "[02] stage 2", "[03] stage 3", "[04] stage 4 SAVE", "[05] stage 5 SAVE options",
+                                 "[06] stage 6 shutdown journal", "[07] stage 7 shutdown cut scenes renderer",
+                                 "[08] stage 8 shutdown font man", "[09] stage 9 shutdown lua fsm man",
+                                 "[10] stage 10 shutdown anim set man", "[11] stage 11 shutdown anim man",
+                                 "[12] stage 12 shutdown sound player", "[13] stage 13 shutdown string base",
+                                 "[14] stage 14 shutdown render system dx",
+                                 "[15] stage 15 shutdown resource update listener"}))
+        << logged.substr(logged.size() > 4000 ? logged.size() - 4000 : 0);
+    std::string logFile;
+    for (const auto& entry : std::filesystem::directory_iterator(programFolder + "/logs"))
+        if (entry.path().filename().string().rfind("corvel_", 0) == 0)
+            logFile = ProgramFolder::read(entry.path().string());
+    EXPECT_NE(logFile.find("[MEM_01] memory used"), std::string::npos) << "no memory line in the log file";
+    EXPECT_NE(logFile.find("[15] stage 15"), std::string::npos) << "the log file ends early";
+}
+
+// Without resources beside it the program runs the unpacker beside it and
+// acts on how it ended: none there ends with 1, a failure ends with 0 and
+// nothing shown, a success mounts the archive it wrote and the game plays.
+TEST(GloamwickProgram, RunsTheUnpackerWhenItHasNoResources)
+{
+    const char* binaryDir = std::getenv("CORVEL_BINARY_DIR");
+    const char* sourceDir = std::getenv("CORVEL_SOURCE_DIR");
+    ASSERT_NE(binaryDir, nullptr);
+    ASSERT_NE(sourceDir, nullptr);
+    ProgramFolder folder(kRunSettings);
+    std::ofstream(folder.path() + "/alsoft.conf") << "[general]\ndrivers = null\n";
+    const std::string programFolder = folder.path() + "/program";
+    const std::string program = programCopy(binaryDir, programFolder);
+    const std::string unpacker = programFolder + "/Unbaler";
+
+    {
+        ProgramRun run;
+        ASSERT_TRUE(run.start(program, folder));
+        EXPECT_EQ(run.wait(std::chrono::seconds(60)), 1) << "no unpacker, yet not 1";
+    }
+    std::ofstream(unpacker) << "#!/bin/sh\npwd > ran_in\nexit 3\n";
+    ASSERT_EQ(chmod(unpacker.c_str(), 0755), 0);
+    {
+        ProgramRun run;
+        ASSERT_TRUE(run.start(program, folder));
+        EXPECT_EQ(run.wait(std::chrono::seconds(60)), 0) << "a failed unpacking did not end with 0";
+    }
+    EXPECT_EQ(ProgramFolder::read(programFolder + "/ran_in"), programFolder + "\n")
+        << "the unpacker did not run in the program's folder";
+    EXPECT_EQ(ProgramFolder::read(folder.path() + "/program.log"), "") << "a failed unpacking was not silent";
+
+    // This unpacker packs the sample content into the archive's place.
+    std::ofstream(unpacker) << "#!/bin/sh\nset -e\nmkdir -p \"$XDG_CACHE_HOME/Gloamwick\"\n"
+                            << "cd '" << sourceDir << "/content'\n"
+                            << "python3 -c 'import shutil, sys; shutil.make_archive(sys.argv[1], \"zip\", \".\")' "
+                            << "\"$XDG_CACHE_HOME/Gloamwick/packed\"\n"
+                            << "mv \"$XDG_CACHE_HOME/Gloamwick/packed.zip\" \"$XDG_CACHE_HOME/Gloamwick/resources.dat\"\n";
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    ProgramRun run;
+    ASSERT_TRUE(run.start(program, folder, {withoutLeakCheck()}));
+    const Window window = waitForWindow(display, run);
+    ASSERT_NE(window, 0u) << "no window after the unpacker wrote the archive";
+    EXPECT_EQ(access((folder.path() + "/cache/Gloamwick/resources.dat").c_str(), F_OK), 0);
+    // The hall is played from the archive: its checkpoint is written.
+    const std::string save = folder.path() + "/data/Gloamwick/Episode01/0/save.xml";
+    const auto deadline = Clock::now() + std::chrono::seconds(90);
+    while (access(save.c_str(), F_OK) != 0 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(access(save.c_str(), F_OK), 0) << "the level did not start from the archive";
+    EXPECT_EQ(closeWindow(display, window, run), 0);
+    XCloseDisplay(display);
+}
+
+// On a screen smaller than 1024 x 768 the program says so in an error box
+// and ends with 0 once it is closed.  The screen is a second X server of
+// 800 x 600 started for the test.
+TEST(GloamwickProgram, ASmallScreenEndsAfterTheErrorBox)
+{
+    const char* binaryDir = std::getenv("CORVEL_BINARY_DIR");
+    ASSERT_NE(binaryDir, nullptr);
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<std::string> arguments = {"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t server = -1;
+    const bool started = posix_spawnp(&server, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    ASSERT_TRUE(started) << "no Xvfb";
+    std::string number;
+    char c = 0;
+    while (read(pipeFds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(pipeFds[0]);
+    struct ServerStop {
+        pid_t pid;
+        ~ServerStop()
+        {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    } stop{server};
+    ASSERT_FALSE(number.empty()) << "Xvfb gave no display";
+    const std::string name = ":" + number;
+    Display* display = XOpenDisplay(name.c_str());
+    ASSERT_NE(display, nullptr);
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+
+    ProgramFolder folder(kRunSettings);
+    std::ofstream(folder.path() + "/alsoft.conf") << "[general]\ndrivers = null\n";
+    ProgramRun run;
+    ASSERT_TRUE(run.start(std::string(binaryDir) + "/bin/Gloamwick", folder, {"DISPLAY=" + name}));
+    Window box = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (!box && Clock::now() < deadline && run.wait(std::chrono::seconds(0)) == -1) {
+        box = findWindow(display, DefaultRootWindow(display), "Error", -1);
+        if (!box)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_NE(box, 0u) << "no error box";
+    EXPECT_EQ(findWindow(display, DefaultRootWindow(display), "Gloamwick   ", -1), 0u) << "the game opened its window";
+    EXPECT_EQ(closeWindow(display, box, run), 0);
+    XCloseDisplay(display);
 }
 
 }  // namespace

@@ -1,13 +1,10 @@
 #include "game_exit.h"
 
-#include <cstring>
-
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelModel/game_state.h"
 #include "CorvelView/CutScenes/cut_scenes_renderer.h"
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
 #include "CorvelView/GUI/Options/options_view.h"
-#include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/GameStates/Level/level_view.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
 #include "CorvelView/GameStates/save_sequence.h"
@@ -40,36 +37,6 @@ bool isPlayingState(int32_t state)
            state == GameState::TrophyRoom || state == GameState::SocialCards;
 }
 
-// The episode the player just finished is recorded in the profile, and the
-// next one becomes current.
-void recordFinishedEpisode()
-{
-    if (std::strcmp(TGameParameters::GetParameter("game_is_over"), "yes") != 0)
-        return;
-    const int32_t episode = TSystemSettings::GetCurrentEpisode();
-    switch (episode) {
-    case 1:
-        TProfilesScreenView::SetEpisode1Done();
-        break;
-    case 2:
-        TProfilesScreenView::SetEpisode2Done();
-        break;
-    case 3:
-        TProfilesScreenView::SetEpisode3Done();
-        break;
-    case 4:
-        TProfilesScreenView::SetEpisode4Done();
-        TProfilesScreenView::SaveProfilesList();
-        return;
-    default:
-        return;
-    }
-    TSystemSettings::SetCurrentEpisode(episode + 1);
-    TProfilesScreenView::CreateProfileFolders();
-    TProfilesScreenView::SetLastEpisode(episode + 1);
-    TProfilesScreenView::SaveProfilesList();
-}
-
 }  // namespace
 
 void SaveOnExit()
@@ -93,7 +60,7 @@ void SaveOnExit()
     }
     LOG_MESSAGE(3, "[03] stage 3");
     if (isPlayingState(state)) {
-        recordFinishedEpisode();
+        TProfilesScreenView::RecordFinishedEpisode();
         LOG_MESSAGE(3, "[04] stage 4 SAVE");
         if (state == GameState::Level)
             TLevelView::OnShowMenu();

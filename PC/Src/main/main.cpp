@@ -1,30 +1,28 @@
-// The game program's entry.  It grows into the full start-up sequence as the
-// game flow lands; for now it reads the general settings, makes the profile
-// folders and selects the profile, mounts the resources folder beside the
-// program, starts the resource managers, the sound and the render window,
-// attaches the game's input listener and runs the game-state machine from
-// the splash screens into play until the window is closed; then the game
-// is saved (in a level, with "use_save" 1) and shut down.
+// The game program's entry: one running copy, a screen large enough, the
+// settings, the resources (unpacked on first start), the log, the services
+// in their order, the frame loop until the player quits, and the logged exit
+// stages.  The command line is not read.
 #include <physfs.h>
 
-#include <algorithm>
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <string>
 
 #include "CorvelController/GameStates/corvel_game.h"
-#include "CorvelView/GUI/MessageBox/message_box_view.h"
-#include "CorvelView/GameStates/ProfilesScreen/profiles_list_xml_parser.h"
-#include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
-#include "CorvelView/GameStates/save_sequence.h"
-#include "CorvelView/Localization/localizer_string_base.h"
-#include "CorvelView/Localization/string_base.h"
-#include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
 #include "CorvelModel/interactive_objects_model.h"
 #include "CorvelModel/inventory_model.h"
+#include "CorvelView/GUI/Options/options_view.h"
+#include "CorvelView/GameParameters/game_parameters.h"
+#include "CorvelView/GameStates/ProfilesScreen/profiles_list_xml_parser.h"
+#include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
+#include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
+#include "CorvelView/Localization/localizer_string_base.h"
+#include "CorvelView/Localization/string_base.h"
 #include "CorvelView/LuaTimers/lua_timers.h"
-#include "CorvelView/ReactiveText/reactive_text.h"
+#include "CorvelView/SaveLoadView/save_load_view.h"
 #include "CorvelView/SoundPlayer/sound_player.h"
+#include "CorvelView/SystemSettings/survey_page.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/game_globals.h"
 #include "demo_level_keys.h"
@@ -33,7 +31,6 @@
 #include "engine/animation_set_man.h"
 #include "engine/core.h"
 #include "engine/font_man.h"
-#include "engine/input_handler.h"
 #include "engine/render_system.h"
 #include "engine/resource_update_listener.h"
 #include "engine/scene_node.h"
@@ -41,78 +38,143 @@
 #include "engine/texture_mask.h"
 #include "engine/timer.h"
 #include "engine_dx/render_system_dx.h"
+#include "engine_win32/render_wnd_win32.h"
+#include "frame_loop.h"
+#include "game_exit.h"
 #include "logger/logger.h"
+#include "math/random.h"
+#include "platform/folders/known_folders.h"
+#include "platform/process/desktop.h"
+#include "platform/process/instance_lock.h"
+#include "platform/process/process.h"
 #include "platform/win32/win32.h"
+#include "program_icon.h"
+#include "resource_mount.h"
 #include "sound_al/sound_system_al.h"
 #include "video/video_man.h"
 
 namespace {
 
-// Another window in front pauses the sound and stops the game's clock.
-class FocusListener : public InputHandler {
-public:
-    void onActivate(RenderWnd&, bool active) override { gIsWindowInactive = !active; }
-};
+// The window title and the name of the single-instance lock: the title
+// followed by three blanks.
+const char* const kTitle = "Gloamwick   ";
+const wchar_t* const kWideTitle = L"Gloamwick   ";
+
+// Whole seconds since local midnight.
+uint32_t secondsSinceLocalMidnight()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return static_cast<uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+}
+
+// The console client and a file client in the "logs" folder beside the
+// program, named after the moment of the start.
+void startLogClients(const std::string& programFolder)
+{
+    Logger::instance().addClient(new LoggerClientCout(true), 4);
+    const std::string folder = programFolder + "/logs";
+    platformCreateFolder(folder);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+    Logger::instance().addClient(new LoggerClientFile(folder + "/corvel_" + stamp + ".log"), 7);
+}
+
+HWND windowHandle(RenderWnd* window)
+{
+    auto* win32 = dynamic_cast<RenderWndWin32*>(window);
+    return win32 ? win32->getHwnd() : nullptr;
+}
+
+bool playingLevel() { return TCorvelGame::Instance().GetModel().GetCurrentState() == GameState::Level; }
 
 }  // namespace
 
-int main(int, char** argv)
+int main(int, char**)
 {
     // Every frame is drawn by the software rasteriser: keep its frame memory.
     platformKeepFrameMemory();
-    Logger::instance().addClient(new LoggerClientCout(false), 4);
+    PlatformInstanceLock instanceLock;
+    if (instanceLock.acquire(kTitle) == PlatformInstanceLock::kHeldElsewhere)
+        return 0;
+    int screenWidth = 0, screenHeight = 0;
+    if (platformDesktopSize(&screenWidth, &screenHeight) && (screenWidth < 1024 || screenHeight < 768) &&
+        platformShowErrorBox("Error", "Error! Your screen resolution must be 1024x768 or higher"))
+        return 0;
+    randomSeed(secondsSinceLocalMidnight());
     // "general_settings.xml" in the current folder, before anything is mounted.
     TSystemSettings::Initialize();
-    TProfilesScreenView::CreateProfileFolders();
-    if (TProfilesListXmlParser::ProfilesListExists() && TSystemSettings::GetUseSave() == 1)
-        TProfilesListXmlParser::LoadProfilesList();
-    TProfilesScreenView::SelectInterimProfile();
-    if (!PHYSFS_init(argv[0])) {
-        LOG_MESSAGE(3, "Gloamwick: can't start the virtual file system");
+    PHYSFS_init(nullptr);
+    const std::string programFolder = platformProgramFolder();
+    const TResourceMount::Outcome mounted = TResourceMount::Mount(programFolder, platformCommonDataFolder());
+    if (mounted == TResourceMount::Outcome::kUnpackerNotStarted)
         return 1;
-    }
-    const std::string resources = std::string(PHYSFS_getBaseDir()) + "resources";
-    if (!PHYSFS_mount(resources.c_str(), nullptr, 0))
-        LOG_MESSAGE(3, "Gloamwick: can't mount \"%s\"", resources.c_str());
+    if (mounted == TResourceMount::Outcome::kUnpackerFailed)
+        return 0;
     ResourceUpdateListener::initialize();
     TimerBoost::install();
-    // The texts, and the GUI's references to them, before any GUI exists.
-    StringBase::initialize();
-    Gui::setLocalizer(new LocalizerStringBase());
-    try {
-        RenderSystemDX::initialize(L"Gloamwick   ", 100, 200, 1024, 768);
-    } catch (const std::exception& e) {
-        LOG_MESSAGE(3, "Gloamwick: %s", e.what());
-        StringBase::shutdown();
-        ResourceUpdateListener::shutdown();
-        PHYSFS_deinit();
-        return 1;
-    }
-    FontMan::initialize();
-    // The first use of the sound system opens the device; the player's
-    // channels need it.
-    gIsSoundEnabled = SoundSystemAL::instance()->isInitialized();
-    TSoundPlayer::Initialize();
+    if (TSystemSettings::GetUseLogger() == 1)
+        startLogClients(programFolder);
+    if (mounted == TResourceMount::Outcome::kUnpackedNotMounted)
+        LOG_MESSAGE(2, "The unpacker reported success, but \"%s\" does not mount",
+                    TResourceMount::ArchivePath(platformCommonDataFolder()).c_str());
     AnimationMan::initialize();
     AnimationSetMan::initialize();
     LuaFsmMan::initialize();
+    FontMan::initialize();
+    // The first use of the sound system opens the device; the second reads
+    // whether it did.
+    SoundSystemAL::instance();
+    gIsSoundEnabled = SoundSystemAL::instance()->isInitialized();
+    TSoundPlayer::Initialize();
+    // The texts, and the GUI's references to them, before any GUI exists.
+    StringBase::initialize();
+    Gui::setLocalizer(new LocalizerStringBase());
+    LOG_MESSAGE(3, "Build version 1-0-0");
+    LOG_MESSAGE(3, "Use Save: %d", TSystemSettings::GetUseSave());
+    LOG_MESSAGE(3, "Use Voice: %d", TSystemSettings::GetUseVoice());
+    LOG_MESSAGE(3, "Use Cheats: %d", TSystemSettings::GetUseCheats());
+    TProfilesScreenView::CreateProfileFolders();
+    if (TProfilesListXmlParser::ProfilesListExists() && TSystemSettings::GetUseSave() == 1) {
+        TProfilesListXmlParser::LoadProfilesList();
+        TSaveLoadView::LoadOptionsFile();
+    }
+    // Until the main menu lets the player choose, the interim profile plays.
+    TProfilesScreenView::SelectInterimProfile();
+    try {
+        RenderSystemDX::initialize(kWideTitle, 100, 200, 1024, 768);
+    } catch (const std::exception& e) {
+        LOG_MESSAGE(2, "Gloamwick: %s", e.what());
+    }
     // Every image decoded from here on gets a hit mask, so clicks follow the
     // shape of a picture rather than its rectangle.
     if (TextureMan* textures = TextureMan::existing())
         textures->attachILLoadCallback(TextureMaskMan::instance(), false);
-    RenderWnd* window = RenderSystem::instance()->getWindow(0);
-    gRenderWnd = window;
+    RenderSystem* renderSystem = RenderSystem::instance();
+    gRenderWnd = renderSystem && renderSystem->getNumWindows() > 0 ? renderSystem->getWindow(0) : nullptr;
+    const HWND gameWindow = windowHandle(gRenderWnd);
+    TOptionsView::ReadDesktopSize();
+    if (TSystemSettings::GetUseSave() == 1)
+        TSaveLoadView::ApplyLoadedOptions();
+    if (TProgramIcon::Register())
+        TProgramIcon::SetOnWindow(gameWindow);
     TCorvelGame& game = TCorvelGame::Instance();
     game.Initialize();
-    window->attachInputHandler(new FocusListener(), true);
-    auto overlays = std::make_unique<DemoLevelOverlays>(*window);
-    window->attachInputHandler(
-        new DemoLevelKeys([] { return TCorvelGame::Instance().GetModel().GetCurrentState() == GameState::Level; }), true);
+    TFrameLoop::LogMemory("[MEM_01]");
+    std::unique_ptr<DemoLevelOverlays> overlays;
+    if (gRenderWnd) {
+        overlays = std::make_unique<DemoLevelOverlays>(*gRenderWnd);
+        gRenderWnd->attachInputHandler(new DemoLevelKeys(playingLevel), true);
+    }
 
-    // The game states run from the splash screens; the screens before play
-    // pass on at once into level 0 (or the saved level).
+    TFrameLoop::State loop;
     for (;;) {
-        const double dt = std::min(Timer::instance()->update(), 0.5);
+        const double dt = TFrameLoop::LimitFrameTime(Timer::instance()->update());
+        TFrameLoop::LogMemoryWhenDue(loop, dt);
         if (!Core::instance().update(dt)) {
             gIsEngineRunning = false;
             break;
@@ -127,46 +189,39 @@ int main(int, char** argv)
         if (VideoMan* videos = VideoMan::existing())
             videos->update(gameDt);
         game.Update(gameDt);
-        overlays->update(game.GetModel().GetCurrentState() == GameState::Level);
+        if (overlays)
+            overlays->update(playingLevel());
         SoundSystemAL::instance()->update();
         TSoundPlayer::Update(gameDt);
         RenderSystem::instance()->update(dt);
+        if (!TFrameLoop::HandleKeysAfterRender(loop, gameWindow))
+            break;
     }
+    TFrameLoop::LogMemory("[MEM_03]");
     // Closing the window destroys it: nothing may reach it any more.
     if (RenderSystem::instance()->getNumWindows() == 0)
         gRenderWnd = nullptr;
-    // What scripts wait for still reaches them during the exit, and the
-    // level being played is saved.
-    if (TSystemSettings::GetUseSave() == 1) {
-        TReactiveText::NormalReactiveTextCompleteOnCloseButton();
-        TMessageBoxView::ExecuteMessageBoxActionOnWindowClosing();
-        TProfilesScreenView::RecordFinishedEpisode();
-        if (game.GetModel().GetCurrentState() == GameState::Level)
-            SaveGameProgress();
-    }
+    TGameExit::SaveOnExit();
+    // Read before the game's tables go.
+    const bool browserShown = std::string(TGameParameters::GetParameter("browser")) == "shown";
     overlays.reset();
-    // Leaves the current state (a level frees its scenes) and shuts the view
-    // systems down.
+    // The last state's views hold scenes with device resources: they are
+    // left before the services, and the device, go.
     game.RequestShutdown();
     game.Update(0.0);
     TInventoryModel::Shutdown();
     TInteractiveObjectsModel::Free();
-    // The stages hold scenes with device resources: they go before the device.
     if (RenderSystem::instance()->getNumWindows() > 0)
         RenderSystem::instance()->getWindow(0)->clearRenderStages();
     // The mixers hold the last pictures mixed.
     SceneNode::Controller::destroyMixMap();
     TLuaTimers::Shutdown();
-    LuaFsmMan::shutdown();
-    AnimationSetMan::shutdown();
-    AnimationMan::shutdown();
-    TSoundPlayer::Shutdown();
-    FontMan::shutdown();
-    StringBase::shutdown();
+    TGameExit::ShutdownServices();
     gRenderWnd = nullptr;
-    RenderSystemDX::shutdown();
-    ResourceUpdateListener::shutdown();
     PHYSFS_deinit();
     game.Shutdown();
+    if (!browserShown)
+        TSurveyPage::Open(TSystemSettings::GetSurveyUrl());
+    instanceLock.release();
     return 0;
 }
