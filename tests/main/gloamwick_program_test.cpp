@@ -67,11 +67,14 @@ Window findWindow(Display* display, Window parent, const char* title, long pid)
         return 0;
     Window found = 0;
     for (unsigned i = 0; i < count && !found; ++i) {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name) {
-            if (std::strcmp(name, title) == 0 && (pid < 0 || windowPid(display, children[i]) == pid))
+        // The name as it stands, whatever its encoding (SDL's message boxes
+        // name theirs in UTF-8, which XFetchName does not return).
+        XTextProperty name{};
+        if (XGetWMName(display, children[i], &name) && name.value) {
+            if (name.format == 8 && std::string(reinterpret_cast<const char*>(name.value), name.nitems) == title &&
+                (pid < 0 || windowPid(display, children[i]) == pid))
                 found = children[i];
-            XFree(name);
+            XFree(name.value);
         }
         if (!found)
             found = findWindow(display, children[i], title, pid);
@@ -1173,8 +1176,9 @@ TEST(GloamwickProgram, ASmallScreenEndsAfterTheErrorBox)
     ASSERT_EQ(pipe(pipeFds), 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
+    // The read end first: it may be descriptor 3 itself.
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
     std::vector<std::string> arguments = {"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
@@ -1215,7 +1219,8 @@ TEST(GloamwickProgram, ASmallScreenEndsAfterTheErrorBox)
         if (!box)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ASSERT_NE(box, 0u) << "no error box";
+    ASSERT_NE(box, 0u) << "no error box; the program " << (run.wait(std::chrono::seconds(0)) == -1 ? "runs" : "ended")
+                       << "; it logged: " << ProgramFolder::read(folder.path() + "/program.log");
     EXPECT_EQ(findWindow(display, DefaultRootWindow(display), "Gloamwick   ", -1), 0u) << "the game opened its window";
     EXPECT_EQ(closeWindow(display, box, run), 0);
     XCloseDisplay(display);
