@@ -862,6 +862,15 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     EXPECT_NE(text.find("<parameter name=\"demo_dimmed_key\" value=\"yes\" />"), std::string::npos) << save;
     EXPECT_NE(text.find("<parameter name=\"lantern\" value=\"dim\" />"), std::string::npos) << save;
 
+    // The exit saved the options with full screen on, the first start's
+    // choice, which the next start applies: this test reads a window.
+    const std::string firstOptions = folder.path() + "/data/Gloamwick Shared/0/options.xml";
+    text = ProgramFolder::read(firstOptions);
+    const size_t fullScreen = text.find("<full_screen value=\"");
+    ASSERT_NE(fullScreen, std::string::npos) << firstOptions << ": " << text;
+    text[fullScreen + std::strlen("<full_screen value=\"")] = '0';
+    std::ofstream(firstOptions, std::ios::binary | std::ios::trunc) << text;
+
     // The second run on the same folder goes on in the hall with the key
     // dimmed and taken and the lantern out.
     ProgramRun again;
