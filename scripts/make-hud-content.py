@@ -17,12 +17,19 @@ AMBER, RIM = (255, 150, 20), (40, 20, 0)
 
 
 def arrow_pointer(x, y):
-    """The idle arrow: tip at (1, 1), 20 px long."""
+    """The idle arrow: a triangle with its tip at (1, 1), 19 px tall."""
     px, py = x + 0.5, y + 0.5
-    # Inside the wedge between the left edge and the diagonal, above y = 22.
-    inside = min(px - 1.0, (py - 1.0) - 0.55 * (px - 1.0), 22.0 - py, 18.0 - px)
+    corners = ((1.0, 1.0), (1.0, 20.0), (14.0, 15.0))
+    # Distance inside each edge (the corners run clockwise on screen).
+    inside = min(edge_distance(corners[i], corners[(i + 1) % 3], px, py) for i in range(3))
     c = mix(RIM, AMBER, soft(1.5 - inside))
     return c + (255 * soft(-inside),)
+
+
+def edge_distance(a, b, px, py):
+    """Signed distance of the point from the line a -> b, positive on its right."""
+    ex, ey = b[0] - a[0], b[1] - a[1]
+    return ((px - a[0]) * ey - (py - a[1]) * ex) / math.hypot(ex, ey)
 
 
 def glyph_cursor(glyph, fill):
