@@ -4,6 +4,8 @@
 // reactions and the hint list, the map's event, the cinema slide and the
 // ability queries.
 
+#include <lua.hpp>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -12,7 +14,10 @@
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelModel/game_state.h"
 #include "CorvelModel/interactive_objects_model.h"
+#include "CorvelView/GUI/Cursor/cursor_kind.h"
+#include "CorvelView/GUI/Cursor/cursor_view.h"
 #include "CorvelView/GUI/Hud/hud_view.h"
+#include "CorvelView/LUA/lua_exports/lua_exports.h"
 #include "CorvelView/InteractiveObjects/interactive_object_look.h"
 #include "CorvelView/InteractiveObjects/interactive_objects_view.h"
 #include "CorvelView/Journal/journal_view.h"
@@ -292,6 +297,33 @@ TEST_F(HudViewTest, ButtonsAreEnabledByNameAndOtherNamesAreOnlyLogged)
     THudView::SetJournalButtonChecked(true);
     THudView::SlideInventoryClosed();
     EXPECT_EQ(TSoundPlayer::GetSfxCount(), sounds);
+}
+
+TEST_F(HudViewTest, TheScriptExportsReachTheHudAndTheCursor)
+{
+    THudView::Initialize();
+    TCursorView::Initialize();
+    lua_State* L = luaL_newstate();
+    LuaExports::registerAll(L);
+    const auto run = [L](const char* chunk) {
+        ASSERT_EQ(luaL_loadstring(L, chunk), 0) << chunk;
+        ASSERT_EQ(lua_pcall(L, 0, 0, 0), 0) << chunk;
+    };
+    run("HUDButtonEnabled('trophies', false)");
+    EXPECT_FALSE(enabled("trophies"));
+    run("SetMapChecked()");
+    EXPECT_TRUE(dynamic_cast<Gui::CheckBox*>(anyWidget("map"))->isChecked());
+    clearReports();
+    run("ShowMap()");
+    EXPECT_EQ(reports(), (std::vector<std::string>{"map onShowMap []"}));
+    EXPECT_FALSE(dynamic_cast<Gui::CheckBox*>(anyWidget("map"))->isChecked());
+    run("ShowVStrikeHit()");
+    TCursorView::Update(0.5);
+    EXPECT_EQ(TCursorView::GetKind(), TCursorKind::VStrikeHit);
+    TCursorView::Update(0.5);
+    EXPECT_EQ(TCursorView::GetKind(), TCursorKind::Idle);
+    lua_close(L);
+    TCursorView::Shutdown();
 }
 
 TEST_F(HudViewTest, TheCinemaSlideMovesTheHudAndTheBarsInHalfASecondEachWay)
