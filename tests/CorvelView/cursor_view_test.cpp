@@ -19,6 +19,9 @@
 #include "engine/texture.h"
 #include "engine/texture_man.h"
 #include "math/math_types.h"
+#include "particle/particle_emitter.h"
+#include "particle/particle_generator.h"
+#include "particle/particle_system_component.h"
 #include "overlay_fixture.h"
 #include "test_support/source_file.h"
 
@@ -48,7 +51,7 @@ protected:
         opaquePicture("inventory/key.png", 40, 20);
         opaquePicture("obj/box.png", 100, 100);
         fs.write("fx/sparks.psysl", sourceFile("content/particles/sparks.psysl"));
-        fs.write(TInventoryModel::kItemsFileName, "<items><key texture=\"key.png\" tooltip=\"k\"/></items>");
+        fs.write(TInventoryModel::kItemsFileName, "<inventory_items><key texture=\"key.png\" tooltip=\"k\"/></inventory_items>");
         TInventoryModel::Initialize();
         // Every kind in table order; the taking kind carries an effect.
         std::string all;

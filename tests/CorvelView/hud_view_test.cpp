@@ -37,7 +37,7 @@ const int32_t kPress = 0;
 const int32_t kRelease = 1;
 const int32_t kMove = 6;
 
-std::string picture(const char* tag, const char* id, int x, int y, const char* inner = "")
+std::string widget(const char* tag, const char* id, int x, int y, const char* inner = "")
 {
     const std::string view = std::string(tag) == "image"
                                  ? "<file src=\"b.png\"/>"
@@ -52,11 +52,11 @@ std::string picture(const char* tag, const char* id, int x, int y, const char* i
 // hint list at x 500.
 std::string strip()
 {
-    std::string out = picture("checkbox", "journal", 20, 700) + picture("checkbox", "map", 80, 700) +
-                      picture("button", "bottle_blood", 840, 700) + picture("button", "menu", 900, 700) +
-                      picture("button", "trophies", 960, 700) + picture("button", "close_hint_list", 460, 300);
+    std::string out = widget("checkbox", "journal", 20, 700) + widget("checkbox", "map", 80, 700) +
+                      widget("button", "bottle_blood", 840, 700) + widget("button", "menu", 900, 700) +
+                      widget("button", "trophies", 960, 700) + widget("button", "close_hint_list", 460, 300);
     for (int i = 0; i < 10; ++i)
-        out += picture("button", ("button_hint" + std::to_string(i)).c_str(), 500, 300 - 40 * i);
+        out += widget("button", ("button_hint" + std::to_string(i)).c_str(), 500, 300 - 40 * i);
     return out + "<label id=\"hints_list_title\"><text font=\"/fonts/small.font\" color=\"FFFFFFFF\">t</text></label>";
 }
 
@@ -70,7 +70,7 @@ protected:
         opaquePicture("gui/hud/panel.png", 300, 88);
         // The level layout adds the panel (200, 680), 300 x 88, and its
         // threshold, the handle at y 700.
-        fs.write("gui/hud/hud.gui", "<gui>" + strip() + picture("image", "inventory_button", 400, 700) +
+        fs.write("gui/hud/hud.gui", "<gui>" + strip() + widget("image", "inventory_button", 400, 700) +
                                         "<group id=\"inventory_panel\"><position x=\"200\" y=\"680\"/>"
                                         "<image id=\"panel_bg\"><file src=\"panel.png\"/></image></group></gui>");
         fs.write("gui/hud/hud_hob.gui", "<gui>" + strip() + "</gui>");
@@ -108,9 +108,10 @@ protected:
             return THudView::UpdateForHiddenObjects(dt);
         }
     }
-    // A press and a release at (x, y), a frame each.
+    // The pointer comes to (x, y), is pressed and released, a frame each.
     void click(int32_t x, int32_t y)
     {
+        step(kMove, x, y);
         step(kPress, x, y);
         step(kRelease, x, y);
     }
@@ -212,9 +213,15 @@ TEST_F(HudViewTest, AnObjectCarriedOverTheHudIsTakenAndItsEventKeptPending)
     TInteractiveObjectsView::SetMousePosition(130, 130);
     TInteractiveObjectsView::SetLeftClick(130, 130);
     TInteractiveObjectsView::Update(0.05, true);
+    for (int i = 0; i < 8; ++i) {
+        TInteractiveObjectsView::SetMousePosition(300, 400);
+        TInteractiveObjectsView::SetHover(300, 400, 0);
+        TInteractiveObjectsView::Update(0.05, true);
+    }
     ASSERT_TRUE(TInteractiveObjectsView::IsAnyObjectDragged());
 
     THudView::Initialize();
+    step(-1, 0, 0);
     // A release over "menu": taken, and nothing reacts while it waits.
     EXPECT_TRUE(step(kRelease, 910, 710));
     EXPECT_TRUE(step(-1, 0, 0)) << "the event stayed pending";
