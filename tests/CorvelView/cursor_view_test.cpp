@@ -7,13 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "CorvelModel/interactive_objects_model.h"
 #include "CorvelModel/inventory_model.h"
 #include "CorvelView/GUI/Cursor/cursor_kind.h"
 #include "CorvelView/GUI/Cursor/cursor_view.h"
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
-#include "CorvelView/InteractiveObjects/interactive_object_look.h"
-#include "CorvelView/InteractiveObjects/interactive_objects_view.h"
 #include "CorvelView/ParticleEffectsGroup/particle_effects_group.h"
 #include "engine/scene_object2d.h"
 #include "engine/texture.h"
@@ -49,7 +46,6 @@ protected:
         opaquePicture("gui/cursors/arrow.png", 24, 24);
         opaquePicture("gui/cursors/round.png", 32, 32);
         opaquePicture("inventory/key.png", 40, 20);
-        opaquePicture("obj/box.png", 100, 100);
         fs.write("fx/sparks.psysl", sourceFile("content/particles/sparks.psysl"));
         fs.write(TInventoryModel::kItemsFileName, "<inventory_items><key texture=\"key.png\" tooltip=\"k\"/></inventory_items>");
         TInventoryModel::Initialize();
@@ -88,33 +84,6 @@ protected:
         window_->notifyMouseMove(uint32_t(x), uint32_t(y));
         TCursorView::Update(dt);
     }
-    // A 100 x 100 object at (100, 100) on level 0 whose look shows `kind`.
-    void objectShowing(int32_t kind)
-    {
-        TInteractiveObjectsModel::Allocate(1);
-        TInteractiveObjectsView::SetCurrentLevel(0);
-        TInteractiveObjectsView::Initialize();
-        TInteractiveObjectModel* model = TInteractiveObjectsModel::GetObject(0, 0);
-        model->SetName("box");
-        model->SetStateName(0, "idle");
-        model->SetCurrentState("idle");
-        model->SetPosition(100, 100, 0);
-        TInteractiveObjectsView::AttachObject(0, model);
-        TInteractiveObjectLook look;
-        std::strcpy(look.texturePath, "obj/box");
-        look.cursorKind = kind;
-        TInteractiveObjectsView::SetObjectLook(0, 0, 0, look);
-        TInteractiveObjectsView::Update(0.0, true);
-        objects_ = true;
-    }
-    void dropObjects()
-    {
-        if (!objects_)
-            return;
-        TInteractiveObjectsView::Shutdown();
-        TInteractiveObjectsModel::Free();
-        objects_ = false;
-    }
     // Whether the sprite shows the texture of that resource path.
     static bool shows(SceneObject2d* sprite, const char* path)
     {
@@ -123,7 +92,6 @@ protected:
     }
     static bool pointerShows(const char* path) { return shows(TCursorView::GetPointerSprite(), path); }
 
-    bool objects_ = false;
 };
 
 TEST_F(CursorViewTest, KindNamesAreExactAndUnknownNamesHaveNoKind)
@@ -198,7 +166,7 @@ TEST_F(CursorViewTest, AFileWithoutItsRootIsLoggedAndReadsNothing)
 
 TEST_F(CursorViewTest, InALevelTheObjectsKindShowsUnlessAnOverlayCoversTheLevel)
 {
-    objectShowing(Kind::Talk);
+    levelObject(Kind::Talk);
     frame(150, 150);
     frame(150, 150);
     EXPECT_EQ(TCursorView::GetKind(), Kind::Talk);
@@ -226,23 +194,21 @@ TEST_F(CursorViewTest, InALevelTheObjectsKindShowsUnlessAnOverlayCoversTheLevel)
     TMessageBoxView::Shutdown();
     frame(150, 150);
     EXPECT_EQ(TCursorView::GetKind(), Kind::Talk) << "the object's kind returns once the box is gone";
-    dropObjects();
 }
 
 TEST_F(CursorViewTest, AKindOutsideTheTableShowsIdle)
 {
-    objectShowing(99);
+    levelObject(99);
     frame(150, 150);
     frame(150, 150);
     EXPECT_EQ(TCursorView::GetKind(), Kind::Idle);
     TCursorView::SetKind(-3);
     EXPECT_EQ(TCursorView::GetKind(), Kind::Idle);
-    dropObjects();
 }
 
 TEST_F(CursorViewTest, AVStrikeHitShowsForASecondAndAMissStartedMeanwhileFollowsIt)
 {
-    objectShowing(Kind::Talk);
+    levelObject(Kind::Talk);
     frame(150, 150);
     TCursorView::StartVStrikeHit();
     frame(150, 150, 0.5);
@@ -260,7 +226,6 @@ TEST_F(CursorViewTest, AVStrikeHitShowsForASecondAndAMissStartedMeanwhileFollows
     TCursorView::StartVStrikeHit();
     frame(150, 150, 1.0);
     EXPECT_EQ(TCursorView::GetKind(), Kind::Talk);
-    dropObjects();
 }
 
 TEST_F(CursorViewTest, TakingModeShowsTheTakingKindAndItsEffectUntilItEnds)

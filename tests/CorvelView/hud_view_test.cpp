@@ -13,12 +13,10 @@
 
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelModel/game_state.h"
-#include "CorvelModel/interactive_objects_model.h"
 #include "CorvelView/GUI/Cursor/cursor_kind.h"
 #include "CorvelView/GUI/Cursor/cursor_view.h"
 #include "CorvelView/GUI/Hud/hud_view.h"
 #include "CorvelView/LUA/lua_exports/lua_exports.h"
-#include "CorvelView/InteractiveObjects/interactive_object_look.h"
 #include "CorvelView/InteractiveObjects/interactive_objects_view.h"
 #include "CorvelView/Journal/journal_view.h"
 #include "CorvelView/ReactiveText/reactive_text.h"
@@ -192,20 +190,7 @@ TEST_F(HudViewTest, ThePanelFlagFollowsThePointerWithItsSoundsOutsideHiddenObjec
 
 TEST_F(HudViewTest, AnObjectCarriedOverTheHudIsTakenAndItsEventKeptPending)
 {
-    opaquePicture("obj/box.png", 100, 100);
-    TInteractiveObjectsModel::Allocate(1);
-    TInteractiveObjectsView::SetCurrentLevel(0);
-    TInteractiveObjectsView::Initialize();
-    TInteractiveObjectModel* model = TInteractiveObjectsModel::GetObject(0, 0);
-    model->SetName("feather");
-    model->SetStateName(0, "idle");
-    model->SetCurrentState("idle");
-    model->SetPosition(100, 100, 0);
-    TInteractiveObjectsView::AttachObject(0, model);
-    TInteractiveObjectLook look;
-    std::strcpy(look.texturePath, "obj/box");
-    look.draggable = 1;
-    TInteractiveObjectsView::SetObjectLook(0, 0, 0, look);
+    levelObject(TCursorKind::None, 1);
     TInteractiveObjectsView::Update(0.05, true);
     TInteractiveObjectsView::SetMousePosition(130, 130);
     TInteractiveObjectsView::SetLeftButtonPressed();
@@ -229,9 +214,6 @@ TEST_F(HudViewTest, AnObjectCarriedOverTheHudIsTakenAndItsEventKeptPending)
     // Off the HUD the event is the level's.
     EXPECT_FALSE(step(kRelease, 600, 300));
     EXPECT_FALSE(step(-1, 0, 0));
-
-    TInteractiveObjectsView::Shutdown();
-    TInteractiveObjectsModel::Free();
 }
 
 TEST_F(HudViewTest, MenuAndTrophiesKeepTheHintListJournalAndMapCloseIt)

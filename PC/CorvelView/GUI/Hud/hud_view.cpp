@@ -297,6 +297,37 @@ void playSfx(const char* name)
     TSoundPlayer::PlaySfx(name, false);
 }
 
+// The level and puzzle updates.  While a cinema slide runs the HUD takes no
+// input: the level's still lets the bottle fill, the puzzle's stops there;
+// only the level's slide stops exactly at its ends.
+bool updateWithBar(double seconds, THudView::TLayout layout)
+{
+    const bool level = layout == THudView::TLayout::Level;
+    gBloodDetect = 0;
+    gVStrike = 0;
+    gVSmell = 0;
+    bool result = false;
+    if (advanceSlide(seconds, level)) {
+        if (!level)
+            return false;
+    } else {
+        THudView::SetJournalButtonChecked(TJournalView::HasNewContent());
+        result = THudView::ProcessInput();
+        THudView::RefreshInventorySlots();
+        THudView::UpdatePanelSlide(seconds);
+        if (gGui)
+            gGui->update(seconds);
+        if (gOverlayScene)
+            gOverlayScene->update(seconds);
+        if (level && gHintFrameScene)
+            gHintFrameScene->update(seconds);
+        THudView::UpdateArrowStates();
+        THudView::UpdateBottleShortcut(!level);
+    }
+    THudView::UpdateBottle(seconds, layout);
+    return result;
+}
+
 // The parts the three shut-downs share.
 void shutdownCommon()
 {
@@ -359,47 +390,12 @@ void InitializeForHiddenObjects()
 
 bool Update(double seconds)
 {
-    gBloodDetect = 0;
-    gVStrike = 0;
-    gVSmell = 0;
-    bool result = false;
-    if (!advanceSlide(seconds, true)) {
-        SetJournalButtonChecked(TJournalView::HasNewContent());
-        result = ProcessInput();
-        RefreshInventorySlots();
-        UpdatePanelSlide(seconds);
-        if (gGui)
-            gGui->update(seconds);
-        if (gOverlayScene)
-            gOverlayScene->update(seconds);
-        if (gHintFrameScene)
-            gHintFrameScene->update(seconds);
-        UpdateArrowStates();
-        UpdateBottleShortcut(false);
-    }
-    UpdateBottle(seconds, TLayout::Level);
-    return result;
+    return updateWithBar(seconds, TLayout::Level);
 }
 
 bool UpdateForMinigame(double seconds)
 {
-    gBloodDetect = 0;
-    gVStrike = 0;
-    gVSmell = 0;
-    if (advanceSlide(seconds, false))
-        return false;
-    SetJournalButtonChecked(TJournalView::HasNewContent());
-    const bool result = ProcessInput();
-    RefreshInventorySlots();
-    UpdatePanelSlide(seconds);
-    if (gGui)
-        gGui->update(seconds);
-    if (gOverlayScene)
-        gOverlayScene->update(seconds);
-    UpdateArrowStates();
-    UpdateBottleShortcut(true);
-    UpdateBottle(seconds, TLayout::Minigame);
-    return result;
+    return updateWithBar(seconds, TLayout::Minigame);
 }
 
 bool UpdateForHiddenObjects(double seconds)
