@@ -66,9 +66,9 @@ protected:
         window_->onSize(1024, 768);
         opaquePicture("gui/hud/b.png", 40, 40);
         opaquePicture("gui/hud/panel.png", 300, 88);
-        // The level layout adds the panel (200, 680), 300 x 88, and its
-        // threshold, the handle at y 700.
-        fs.write("gui/hud/hud.gui", "<gui>" + strip() + widget("image", "inventory_button", 400, 700) +
+        // The level layout adds the panel, 300 x 88 at (200, 680) in the
+        // layout, and its threshold, the handle at y 720.
+        fs.write("gui/hud/hud.gui", "<gui>" + strip() + widget("image", "inventory_button", 400, 720) +
                                         "<group id=\"inventory_panel\"><position x=\"200\" y=\"680\"/>"
                                         "<image id=\"panel_bg\"><file src=\"panel.png\"/></image></group></gui>");
         fs.write("gui/hud/hud_hob.gui", "<gui>" + strip() + "</gui>");
@@ -140,6 +140,8 @@ TEST_F(HudViewTest, EachSetUpLoadsItsLayoutAndDisablesItsButtons)
         c.setUp();
         ASSERT_NE(THudView::GetGui(), nullptr) << c.name;
         EXPECT_EQ(anyWidget("inventory_panel") != nullptr, c.panel) << c.name;
+        if (c.panel)
+            EXPECT_EQ(anyWidget("inventory_panel")->getY(), 768) << c.name << ": the panel starts below the screen";
         EXPECT_EQ(enabled("map"), c.map) << c.name;
         EXPECT_EQ(enabled("journal"), c.journal) << c.name;
         EXPECT_EQ(enabled("trophies"), c.trophies) << c.name;
@@ -157,15 +159,15 @@ TEST_F(HudViewTest, EachSetUpLoadsItsLayoutAndDisablesItsButtons)
 TEST_F(HudViewTest, ThePanelFlagFollowsThePointerWithItsSoundsOutsideHiddenObjectScenes)
 {
     THudView::Initialize();
-    ASSERT_EQ(THudView::GetPanelThreshold(), 700);
-    step(kMove, 600, 710);
+    ASSERT_EQ(THudView::GetPanelThreshold(), 720);
+    step(kMove, 600, 730);
     EXPECT_TRUE(THudView::IsInventoryPanelOpen());
     EXPECT_EQ(TSoundPlayer::GetSfxCount(), 1u);
     EXPECT_NE(TSoundPlayer::FindSfx("SFX/sfx_inv_show"), nullptr);
-    step(kMove, 600, 720);
+    step(kMove, 600, 740);
     EXPECT_EQ(TSoundPlayer::GetSfxCount(), 1u) << "the panel was open already";
-    // Over the panel above the threshold: still open.
-    step(kMove, 300, 690);
+    // Over the journal button above the threshold: still open.
+    step(kMove, 30, 705);
     EXPECT_TRUE(THudView::IsInventoryPanelOpen());
     EXPECT_EQ(THudView::IsCursorOverHud(), 1);
     step(kMove, 600, 300);
@@ -181,7 +183,7 @@ TEST_F(HudViewTest, ThePanelFlagFollowsThePointerWithItsSoundsOutsideHiddenObjec
     // level's was; the flag follows, silently.
     atState(GameState::HiddenObjectsScene);
     THudView::InitializeForHiddenObjects();
-    step(kMove, 600, 710);
+    step(kMove, 600, 730);
     EXPECT_TRUE(THudView::IsInventoryPanelOpen());
     step(kMove, 600, 300);
     EXPECT_FALSE(THudView::IsInventoryPanelOpen());

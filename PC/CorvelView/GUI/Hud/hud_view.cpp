@@ -228,6 +228,10 @@ void initializeWithBar(bool puzzle)
         gListener->onGuiReloaded(gGui.get());
     gInputPending = false;
     gPanelOpen = false;
+    // The panel starts below the screen and slides up when the pointer
+    // comes down to it.
+    if (Gui::Widget* panel = findWidget("inventory_panel"))
+        panel->setY(THudView::kScreenHeight);
     THudView::ResetInventoryBar();
     createTooltip();
     createCinemaBars();
