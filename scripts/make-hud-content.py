@@ -98,15 +98,15 @@ CURSORS = [
     ("kukuruza", glyph_cursor(dot, (220, 200, 40))),
 ]
 
-# The HUD: a dusky plum strip with brass rims.
-PLUM_TOP, PLUM_BOTTOM, BRASS = (70, 40, 72), (38, 20, 42), (214, 170, 96)
+# The HUD: a dusky plum strip with pewter rims (no brass: the level's key is brass).
+PLUM_TOP, PLUM_BOTTOM, PEWTER = (70, 40, 72), (38, 20, 42), (196, 192, 210)
 
 
 def strip(width, height):
     def pixel(x, y):
         d = rounded(width, height, 16, x, y)
         c = mix(PLUM_TOP, PLUM_BOTTOM, y / float(height))
-        c = mix(c, BRASS, soft(abs(d + 3.0) - 1.5) * soft(d))
+        c = mix(c, PEWTER, soft(abs(d + 3.0) - 1.5) * soft(d))
         return c + (235 * soft(d),)
     return pixel
 
@@ -115,7 +115,7 @@ def round_button(size, fill, glyph):
     def pixel(x, y):
         dx, dy = x - (size - 1) / 2.0, y - (size - 1) / 2.0
         d = math.hypot(dx, dy) - (size / 2.0 - 1.0)
-        c = mix(BRASS, fill, soft(d + 3.0))
+        c = mix(PEWTER, fill, soft(d + 3.0))
         c = mix(c, (250, 240, 220), soft(-glyph(dx, dy)))
         return c + (255 * soft(d),)
     return pixel
@@ -155,7 +155,7 @@ def panel(width, height):
     def pixel(x, y):
         d = rounded(width, height, 12, x, y)
         c = mix((52, 36, 30), (30, 20, 18), y / float(height))
-        c = mix(c, BRASS, soft(abs(d + 2.5) - 1.5) * soft(d))
+        c = mix(c, PEWTER, soft(abs(d + 2.5) - 1.5) * soft(d))
         return c + (240 * soft(d),)
     return pixel
 
@@ -163,7 +163,7 @@ def panel(width, height):
 def slot(size):
     def pixel(x, y):
         d = rounded(size, size, 8, x, y)
-        c = mix((24, 18, 16), BRASS, soft(abs(d + 2.0) - 1.0))
+        c = mix((24, 18, 16), PEWTER, soft(abs(d + 2.0) - 1.0))
         return c + (220 * soft(d),)
     return pixel
 
@@ -174,7 +174,7 @@ def side_arrow(width, height, right):
         t = px / float(width)
         half = (1.0 - t) * height / 2.0
         d = min(half - abs(y + 0.5 - height / 2.0), px - 1.0)
-        return mix(BRASS, (250, 220, 150), 0.3) + (255 * soft(-d),)
+        return mix(PEWTER, (250, 220, 150), 0.3) + (255 * soft(-d),)
     return pixel
 
 

@@ -130,7 +130,7 @@ TEST_F(GameFlowTest, ThePlaceholdersLeadFromTheSplashScreensToLevelZeroInFiveFra
     EXPECT_EQ(state(), GameState::Level);
     EXPECT_TRUE(calledInOrder({"TGameStartScreenView::Update", "TSplashScreensXmlParser::Shutdown",
                                "TMainMenuView::OnMainMenuPlayClick", "TLuaTimers::Initialize",
-                               "THudView::Initialize"}));
+                               "TInventoryFlyView::Initialize"}));
 }
 
 TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)

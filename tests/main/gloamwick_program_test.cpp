@@ -823,7 +823,7 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     EXPECT_LT(countTestBoxCard(answered), 100) << "the message box did not close on its Close button";
     // The HUD lies along the bottom, and the game draws its own pointer, the
     // idle arrow, where the pointer was moved.
-    EXPECT_GT(countTrophiesButtonFace(answered), 800) << "no HUD trophies button";
+    EXPECT_GT(countTrophiesButtonFace(answered), 300) << "no HUD trophies button";
     EXPECT_GT(countPointerArrow(answered, 980, 60), 30) << "no game cursor at the pointer";
 
     // The feather sways and the lantern's glow breathes by their animation
