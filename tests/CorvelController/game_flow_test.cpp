@@ -130,7 +130,7 @@ TEST_F(GameFlowTest, ThePlaceholdersLeadFromTheSplashScreensToLevelZeroInFiveFra
     EXPECT_EQ(state(), GameState::Level);
     EXPECT_TRUE(calledInOrder({"TGameStartScreenView::Update", "TSplashScreensXmlParser::Shutdown",
                                "TMainMenuView::OnMainMenuPlayClick", "TLuaTimers::Initialize",
-                               "THudView::Initialize"}));
+                               "TInventoryFlyView::Initialize"}));
 }
 
 TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
@@ -152,7 +152,7 @@ TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
     EXPECT_STREQ(door->GetCurrentStateName(), "shut");
     EXPECT_EQ(door->IsVisible(), 0);
     EXPECT_TRUE(calledInOrder({
-        "TSplashScreensXmlParser::Shutdown", "TLoadingXmlParser::Initialize", "TCursorView::InitializeSystem",
+        "TSplashScreensXmlParser::Shutdown", "TLoadingXmlParser::Initialize",
         "TMiniGamesManager::Initialize", "TVideoCutSceneXmlParser::Initialize",
         "TMapView::Initialize", "TRatView::Initialize",
         "TSecretMessageView::Load", "TSkeletonHieroglyphView::Load", "TFiveDollarBillView::Load"}));
@@ -169,7 +169,6 @@ TEST_F(GameFlowTest, TheShutdownStateShutsEveryViewSystemDownInOrderAndItsLeaveF
     ASSERT_EQ(state(), GameState::Shutdown);
     EXPECT_TRUE(calledInOrder(
         {"TLoadingXmlParser::Shutdown", "TMiniGamesManager::Shutdown",
-         "TCursorView::ShutdownSystem",
          "TMapView::Shutdown"}));
     EXPECT_STREQ(TGameParameters::GetParameter("door"), "none") << "the game parameters were not freed";
     EXPECT_FALSE(log_.contains("[15] TInventoryModel::Shutdown()"));
@@ -232,7 +231,7 @@ TEST_F(GameFlowTest, TheLevelOffersTheFrameToItsOverlaysInOrderAndThenClearsIt)
     TInputListener::Instance().onLeftButtonDown(*window_, 5, 6);
     frame();
     EXPECT_TRUE(calledInOrder(
-        {"TMapView::IsShown", "TRatView::IsVisible", "THudView::SetInput",
+        {"TMapView::IsShown", "TRatView::IsVisible",
          "TCutScenesRenderer::IsShown", "THudView::GetDraggedItem", "TMapView::Update",
          "TRatView::Update"}));
     EXPECT_EQ(TInputListener::WasLeftButtonPressed(), 0);

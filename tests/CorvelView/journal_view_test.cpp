@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CorvelView/GUI/Hud/hud_view.h"
 #include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/Journal/journal_page.h"
 #include "CorvelView/Journal/journal_view.h"
@@ -251,9 +252,13 @@ TEST_F(JournalViewTest, LabelsPushWhatFollowsThemDownButImagesKeepTheirPlace)
 
 TEST_F(JournalViewTest, TheFirstRecordNeverMarksTheJournalButLaterOnesDoUntilItOpens)
 {
+    // The HUD's journal button shows the mark.
+    fs.write("gui/hud/hud.gui", "<gui><checkbox id=\"journal\"/></gui>");
+    THudView::Initialize();
     TJournalView::AddRecord(block("first", 10).c_str(), false);
     EXPECT_FALSE(TJournalView::HasNewContent());
-    EXPECT_TRUE(placeholderCalled("THudView::SetJournalButtonChecked"));
+    EXPECT_TRUE(dynamic_cast<Gui::CheckBox*>(anyWidget("journal"))->isChecked());
+    THudView::Shutdown();
 
     TJournalView::Shutdown();
     TJournalView::Initialize();

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the HUD, the options panel and the cut-scene player in the
-// level tests, linked in place of their placeholders: a test sets what they
+// level tests, linked ahead of the game's own: a test sets what they
 // answer, and the calls the level makes on them are written to the log at
 // level 3 as "double: <operation>", so their order can be read beside the
 // scripts' lines.

@@ -9,12 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "CorvelModel/interactive_objects_model.h"
 #include "CorvelModel/placeholder_log.h"
 #include "CorvelView/Fonts/fonts.h"
+#include "CorvelView/InteractiveObjects/interactive_object_look.h"
+#include "CorvelView/InteractiveObjects/interactive_objects_view.h"
 #include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
 #include "CorvelView/Localization/string_base.h"
 #include "CorvelView/SystemSettings/system_settings.h"
@@ -46,6 +50,10 @@ protected:
     }
     void TearDown() override
     {
+        if (levelObject_) {
+            TInteractiveObjectsView::Shutdown();
+            TInteractiveObjectsModel::Free();
+        }
         gRenderWnd = nullptr;
         gIsEngineRunning = false;
         gIsSoundEnabled = false;
@@ -60,6 +68,30 @@ protected:
     {
         std::filesystem::create_directories(std::filesystem::path(fs.real(path)).parent_path());
         ASSERT_TRUE(writeImageFile(fs.real(path), IL_PNG, w, h, [](uint32_t, uint32_t) { return kOpaque; }));
+    }
+
+    // The one object of a one-level object table: a 100 x 100 opaque
+    // picture at (100, 100) in the state "idle", shown with the look's cursor
+    // kind and draggable flag.  Freed by the fixture.
+    void levelObject(int32_t cursorKind, int32_t draggable = 0)
+    {
+        opaquePicture("obj/box.png", 100, 100);
+        TInteractiveObjectsModel::Allocate(1);
+        TInteractiveObjectsView::SetCurrentLevel(0);
+        TInteractiveObjectsView::Initialize();
+        levelObject_ = true;
+        TInteractiveObjectModel* model = TInteractiveObjectsModel::GetObject(0, 0);
+        model->SetName("box");
+        model->SetStateName(0, "idle");
+        model->SetCurrentState("idle");
+        model->SetPosition(100, 100, 0);
+        TInteractiveObjectsView::AttachObject(0, model);
+        TInteractiveObjectLook look;
+        std::strcpy(look.texturePath, "obj/box");
+        look.cursorKind = cursorKind;
+        look.draggable = draggable;
+        TInteractiveObjectsView::SetObjectLook(0, 0, 0, look);
+        TInteractiveObjectsView::Update(0.0, true);
     }
 
     // The game's current state, as the controllers and views read it.
@@ -117,4 +149,5 @@ protected:
     void clearReports() { log.clear(); }
 
     IntrusivePtr<QuietRenderWnd> window_{new QuietRenderWnd()};
+    bool levelObject_ = false;
 };

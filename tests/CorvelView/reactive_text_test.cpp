@@ -15,6 +15,7 @@
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/game_state.h"
+#include "CorvelView/GUI/Hud/hud_view.h"
 #include "CorvelView/LUA/lua_exports/lua_exports.h"
 #include "CorvelView/ReactiveText/reactive_text.h"
 #include "CorvelView/ReactiveText/reactive_text_config.h"
@@ -230,9 +231,13 @@ TEST_F(ReactiveTextTest, CompletingOnTheCloseButtonSendsOneEventPerTextInItsStat
 
 TEST_F(ReactiveTextTest, ABlockingTextSlidesTheInventoryClosedTakesEveryClickAndOpensItAgain)
 {
+    // The level HUD slides 200 px down while the text shows, and back.
+    fs.write("gui/hud/hud.gui", "<gui/>");
+    THudView::Initialize();
+    const auto hudY = [] { return THudView::GetGui()->getRootWidget().getY(); };
     TReactiveText::Show("t/one", "block", "", "a", 0);
-    EXPECT_TRUE(log.contains("placeholder: THudView::SlideInventoryClosed"));
-    EXPECT_FALSE(log.contains("placeholder: THudView::SlideInventoryOpen"));
+    THudView::Update(0.5);
+    EXPECT_EQ(hudY(), 200);
     // A click where the scene would keep it is taken all the same.
     atState(GameState::HiddenObjectsScene);
     EXPECT_TRUE(click(900, 700));
@@ -240,8 +245,10 @@ TEST_F(ReactiveTextTest, ABlockingTextSlidesTheInventoryClosedTakesEveryClickAnd
     EXPECT_EQ(TReactiveText::GetCursorKind(), 0);
     TReactiveText::Update(1.0);
     TReactiveText::Update(0.1);
-    EXPECT_TRUE(log.contains("placeholder: THudView::SlideInventoryOpen"));
+    THudView::Update(0.5);
+    EXPECT_EQ(hudY(), 0);
     EXPECT_EQ(TReactiveText::GetCursorKind(), GameState::None);
+    THudView::Shutdown();
 }
 
 TEST_F(ReactiveTextTest, ShutdownCompletesTheQueueAndRemoveAllBuildsTheEmptyPopupAgain)

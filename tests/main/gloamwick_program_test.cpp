@@ -263,6 +263,35 @@ int countHudSlotDiscs(const Picture& picture)
     return count;
 }
 
+// The HUD's trophies button, a 60 x 60 disc at (946, 696) in
+// content/gui/hud/hud.gui: the olive of its face around the cup.
+int countTrophiesButtonFace(const Picture& picture)
+{
+    int count = 0;
+    for (int y = 696; y < 756; ++y)
+        for (int x = 946; x < 1006; ++x) {
+            const unsigned long rgb = picture.at(x, y);
+            const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+            count += std::abs(r - 130) <= 8 && std::abs(g - 110) <= 8 && std::abs(b - 30) <= 8;
+        }
+    return count;
+}
+
+// The game cursor's idle arrow (content/gui/cursors/idle.png) with its tip,
+// the hot spot, at (x, y): the amber of its body just below and right of
+// the tip.
+int countPointerArrow(const Picture& picture, int x, int y)
+{
+    int count = 0;
+    for (int py = y; py < y + 22 && py < picture.height; ++py)
+        for (int px = x; px < x + 16 && px < picture.width; ++px) {
+            const unsigned long rgb = picture.at(px, py);
+            const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+            count += r >= 235 && std::abs(g - 150) <= 14 && b <= 40;
+        }
+    return count;
+}
+
 // The message box "test" (content/gui/messagebox) at (40, 560): the wine red
 // of its card in a strip left of its seal, and the green of its Apply button
 // at (60, 662).
@@ -803,6 +832,10 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
         ASSERT_EQ(answered.width, 1024);
     }
     EXPECT_LT(countTestBoxCard(answered), 100) << "the message box did not close on its Close button";
+    // The HUD lies along the bottom, and the game draws its own pointer, the
+    // idle arrow, where the pointer was moved.
+    EXPECT_GT(countTrophiesButtonFace(answered), 300) << "no HUD trophies button";
+    EXPECT_GT(countPointerArrow(answered, 980, 60), 30) << "no game cursor at the pointer";
 
     // The feather sways and the lantern's glow breathes by their animation
     // sets: half a second later the pixels around them differ.

@@ -27,6 +27,8 @@ void EnterView(TCorvelModel& model, TCorvelView& view);
 void UpdateView(TCorvelModel& model, TCorvelView& view, double seconds);
 // View leave: clears the render stages.
 void LeaveView(TCorvelModel& model, TCorvelView& view);
+// The cursor kind the current puzzle asks for.
+int32_t GetCursorKind();
 // Sends the open puzzle's finishing event at program end.
 void FinishOnExit();
 

@@ -60,4 +60,10 @@ void FinishOnExit()
     LOG_PLACEHOLDER_CALL("TMiniGamesManager::FinishOnExit");
 }
 
+int32_t GetCursorKind()
+{
+    LOG_PLACEHOLDER_CALL("TMiniGamesManager::GetCursorKind");
+    return 0;
+}
+
 }  // namespace TMiniGamesManager

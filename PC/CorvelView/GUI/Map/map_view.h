@@ -17,6 +17,10 @@ void Update(double seconds);
 void Render();
 // True while open.
 bool IsShown();
+// Opens the map.
+void Show();
+// Clears the marks of every active location.
+void UncheckAllLocations();
 // A pointer event for the map.
 void SetInput(int32_t kind, int32_t x, int32_t y);
 // Opens a region.

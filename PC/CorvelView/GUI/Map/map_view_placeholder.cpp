@@ -27,6 +27,16 @@ void Render()
     LOG_PLACEHOLDER_CALL("TMapView::Render");
 }
 
+void Show()
+{
+    LOG_PLACEHOLDER_CALL("TMapView::Show");
+}
+
+void UncheckAllLocations()
+{
+    LOG_PLACEHOLDER_CALL("TMapView::UncheckAllLocations");
+}
+
 bool IsShown()
 {
     LOG_PLACEHOLDER_CALL("TMapView::IsShown");

@@ -17,6 +17,8 @@ void Update(TCorvelModel& model, double seconds);
 void Shutdown(TCorvelModel& model, TCorvelView& view);
 // A pointer event for the room.
 void SetInput(int32_t kind, int32_t x, int32_t y);
+// 1 while the pointer is over a trophy.
+int32_t IsOverTrophy();
 // Shows the room's tutorial the first time.
 void ShowTutorialOnce();
 // Owns a trophy.

@@ -30,6 +30,12 @@ void SetInput(int32_t kind, int32_t x, int32_t y)
     LOG_PLACEHOLDER_CALL("TTrophyRoomView::SetInput");
 }
 
+int32_t IsOverTrophy()
+{
+    LOG_PLACEHOLDER_CALL("TTrophyRoomView::IsOverTrophy");
+    return 0;
+}
+
 void ShowTutorialOnce()
 {
     LOG_PLACEHOLDER_CALL("TTrophyRoomView::ShowTutorialOnce");

@@ -1,0 +1,9 @@
+#include "CorvelView/GUI/Hud/hud_reload_listener.h"
+
+#include "CorvelView/GUI/Hud/hud_view.h"
+
+void THudReloadListener::onGuiReloaded(Gui::GuiManager*)
+{
+    if (THudView::GetLayout() != THudView::TLayout::HiddenObjects)
+        THudView::OnGuiReloaded();
+}

@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""Draws the game cursor's seventeen pictures under content/gui/cursors and the
+HUD's pictures (strip, buttons, inventory panel and slots, arrows, bottle,
+tooltip background, cinema bar) under content/gui/hud (rewrites them), with
+the drawing helpers of make-content.py.
+"""
+import math
+import os
+import runpy
+
+_helpers = runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-content.py"))
+write_png, mix, soft, rounded = (_helpers[name] for name in ("write_png", "mix", "soft", "rounded"))
+
+# The pointer's colours: a bright amber body with a dark rim, a colour the
+# sample scenes lack so that a screen read-back finds it.
+AMBER, RIM = (255, 150, 20), (40, 20, 0)
+
+
+def arrow_pointer(x, y):
+    """The idle arrow: a triangle with its tip at (1, 1), 19 px tall."""
+    px, py = x + 0.5, y + 0.5
+    corners = ((1.0, 1.0), (1.0, 20.0), (14.0, 15.0))
+    # Distance inside each edge (the corners run clockwise on screen).
+    inside = min(edge_distance(corners[i], corners[(i + 1) % 3], px, py) for i in range(3))
+    c = mix(RIM, AMBER, soft(1.5 - inside))
+    return c + (255 * soft(-inside),)
+
+
+def edge_distance(a, b, px, py):
+    """Signed distance of the point from the line a -> b, positive on its right."""
+    ex, ey = b[0] - a[0], b[1] - a[1]
+    return ((px - a[0]) * ey - (py - a[1]) * ex) / math.hypot(ex, ey)
+
+
+def glyph_cursor(glyph, fill):
+    """A 32 x 32 disc with a glyph, hot spot at the centre."""
+    def pixel(x, y):
+        dx, dy = x - 15.5, y - 15.5
+        d = math.hypot(dx, dy) - 14.0
+        c = mix(RIM, fill, soft(d + 2.0))
+        c = mix(c, (255, 250, 235), soft(-glyph(dx, dy)))
+        return c + (255 * soft(d),)
+    return pixel
+
+
+def ring(dx, dy):
+    return 2.0 - abs(math.hypot(dx, dy) - 6.0)
+
+
+def dot(dx, dy):
+    return 4.0 - math.hypot(dx, dy)
+
+
+def chevron(direction):
+    ux, uy = direction
+
+    def mark(dx, dy):
+        # Along the direction: a V pointing that way.
+        along = dx * ux + dy * uy
+        across = abs(dx * -uy + dy * ux)
+        return 2.0 - abs(along + across * 0.9 - 4.0)
+    return mark
+
+
+def cross(dx, dy):
+    return 2.0 - min(abs(dx - dy), abs(dx + dy)) if max(abs(dx), abs(dy)) < 8 else -1.0
+
+
+def bar(dx, dy):
+    return min(2.0 - abs(dy), 8.0 - abs(dx))
+
+
+def eye(dx, dy):
+    return max(2.0 - abs(math.hypot(dx / 1.6, dy) - 5.0), 3.0 - math.hypot(dx, dy))
+
+
+def hourglass(dx, dy):
+    return 2.0 - abs(abs(dx) - abs(dy) * 0.7) if abs(dy) < 9 else -1.0
+
+
+CURSORS = [
+    ("idle", None),
+    ("interact", glyph_cursor(dot, (40, 150, 90))),
+    ("view", glyph_cursor(eye, (60, 90, 170))),
+    ("go_up", glyph_cursor(chevron((0, -1)), (150, 110, 40))),
+    ("go_down", glyph_cursor(chevron((0, 1)), (150, 110, 40))),
+    ("go_left", glyph_cursor(chevron((-1, 0)), (150, 110, 40))),
+    ("go_right", glyph_cursor(chevron((1, 0)), (150, 110, 40))),
+    ("interact_taking", glyph_cursor(ring, (40, 150, 90))),
+    ("talk", glyph_cursor(bar, (170, 80, 140))),
+    ("vstrike_idle", glyph_cursor(ring, (170, 40, 40))),
+    ("vstrike_hit", glyph_cursor(dot, (220, 40, 40))),
+    ("vstrike_miss", glyph_cursor(cross, (120, 40, 40))),
+    ("vsmell_idle", glyph_cursor(ring, (90, 130, 60))),
+    ("vsmell_over_spot", glyph_cursor(dot, (110, 170, 60))),
+    ("blood_detect", glyph_cursor(ring, (150, 20, 50))),
+    ("wait", glyph_cursor(hourglass, (90, 90, 100))),
+    ("kukuruza", glyph_cursor(dot, (220, 200, 40))),
+]
+
+# The HUD: a dusky plum strip with pewter rims (no brass: the level's key is brass).
+PLUM_TOP, PLUM_BOTTOM, PEWTER = (70, 40, 72), (38, 20, 42), (196, 192, 210)
+
+
+def strip(width, height):
+    def pixel(x, y):
+        d = rounded(width, height, 16, x, y)
+        c = mix(PLUM_TOP, PLUM_BOTTOM, y / float(height))
+        c = mix(c, PEWTER, soft(abs(d + 3.0) - 1.5) * soft(d))
+        return c + (235 * soft(d),)
+    return pixel
+
+
+def round_button(size, fill, glyph):
+    def pixel(x, y):
+        dx, dy = x - (size - 1) / 2.0, y - (size - 1) / 2.0
+        d = math.hypot(dx, dy) - (size / 2.0 - 1.0)
+        c = mix(PEWTER, fill, soft(d + 3.0))
+        c = mix(c, (250, 240, 220), soft(-glyph(dx, dy)))
+        return c + (255 * soft(d),)
+    return pixel
+
+
+def book_glyph(dx, dy):
+    """A closed book with a dark spine."""
+    cover = min(9.0 - abs(dx), 11.0 - abs(dy))
+    return cover if abs(dx + 6.0) > 1.0 else -1.0
+
+
+def map_glyph(dx, dy):
+    """A compass ring with its needle."""
+    needle = min(2.0 - abs(dx), 8.0 - abs(dy))
+    return max(2.0 - abs(math.hypot(dx, dy) - 9.0), needle)
+
+
+def menu_glyph(dx, dy):
+    return max(min(2.0 - abs(dy - k), 10.0 - abs(dx)) for k in (-6, 0, 6))
+
+
+def cup_glyph(dx, dy):
+    cup = min(9.0 - abs(dx) - max(0.0, dy) * 0.4, 8.0 - abs(dy + 2.0))
+    stem = min(2.0 - abs(dx), 12.0 - dy, dy - 5.0)
+    return max(cup, stem)
+
+
+def checked(pixel):
+    """The same picture with a bright ring: the button's checked look."""
+    def out(x, y):
+        r, g, b, a = pixel(x, y)
+        return (min(255, r + 60), min(255, g + 50), b, a)
+    return out
+
+
+def panel(width, height):
+    def pixel(x, y):
+        d = rounded(width, height, 12, x, y)
+        c = mix((52, 36, 30), (30, 20, 18), y / float(height))
+        c = mix(c, PEWTER, soft(abs(d + 2.5) - 1.5) * soft(d))
+        return c + (240 * soft(d),)
+    return pixel
+
+
+def slot(size):
+    def pixel(x, y):
+        d = rounded(size, size, 8, x, y)
+        c = mix((24, 18, 16), PEWTER, soft(abs(d + 2.0) - 1.0))
+        return c + (220 * soft(d),)
+    return pixel
+
+
+def side_arrow(width, height, right):
+    def pixel(x, y):
+        px = (x + 0.5) if right else (width - x - 0.5)
+        t = px / float(width)
+        half = (1.0 - t) * height / 2.0
+        d = min(half - abs(y + 0.5 - height / 2.0), px - 1.0)
+        return mix(PEWTER, (250, 220, 150), 0.3) + (255 * soft(-d),)
+    return pixel
+
+
+def bottle(width, height, fill_level):
+    def pixel(x, y):
+        dx = x - (width - 1) / 2.0
+        body = min(width / 2.0 - 1.0 - abs(dx), height - 2.0 - y, y - 14.0)
+        neck = min(5.0 - abs(dx), y - 2.0, 16.0 - y)
+        d = max(body, neck)
+        liquid = (y > height - 2 - (height - 16) * fill_level)
+        c = (150, 20, 40) if liquid else (70, 60, 80)
+        c = mix(c, (230, 220, 240), soft(d - 1.5))
+        return c + (255 * soft(-d),)
+    return pixel
+
+
+def tooltip(width, height):
+    def pixel(x, y):
+        d = rounded(width, height, 10, x, y)
+        c = mix((250, 238, 206), (226, 206, 160), y / float(height))
+        c = mix(c, (120, 80, 40), soft(abs(d + 2.0) - 1.0))
+        return c + (245 * soft(d),)
+    return pixel
+
+
+def main():
+    for name, picture in CURSORS:
+        if picture is None:
+            write_png("gui/cursors/%s.png" % name, 24, 24, arrow_pointer)
+        else:
+            write_png("gui/cursors/%s.png" % name, 32, 32, picture)
+    write_png("gui/hud/strip.png", 1024, 84, strip(1024, 84))
+    buttons = {
+        "journal": round_button(60, (120, 60, 40), book_glyph),
+        "map": round_button(60, (40, 90, 110), map_glyph),
+        "menu": round_button(60, (90, 70, 110), menu_glyph),
+        "trophies": round_button(60, (130, 110, 30), cup_glyph),
+    }
+    for name, picture in buttons.items():
+        write_png("gui/hud/%s.png" % name, 60, 60, picture)
+        if name in ("journal", "map"):
+            write_png("gui/hud/%s_checked.png" % name, 60, 60, checked(picture))
+    write_png("gui/hud/panel.png", 620, 96, panel(620, 96))
+    write_png("gui/hud/slot.png", 64, 64, slot(64))
+    write_png("gui/hud/arrow_left.png", 28, 48, side_arrow(28, 48, False))
+    write_png("gui/hud/arrow_right.png", 28, 48, side_arrow(28, 48, True))
+    write_png("gui/hud/handle.png", 120, 14, panel(120, 14))
+    write_png("gui/hud/bottle.png", 44, 72, bottle(44, 72, 0.0))
+    write_png("gui/hud/bottle_full.png", 44, 72, bottle(44, 72, 1.0))
+    write_png("gui/hud/hint_button.png", 240, 24, lambda x, y: (0, 0, 0, 0))
+    write_png("gui/hud/close_hint_list.png", 24, 24, round_button(24, (140, 60, 70), cross))
+    write_png("gui/hud/tooltip_background.png", 270, 80, tooltip(270, 80))
+    write_png("gui/hud/black_cinema_line.png", 1024, 96, lambda x, y: (0, 0, 0, 255))
+
+
+if __name__ == "__main__":
+    main()
