@@ -222,32 +222,40 @@ def trail():
     l.write("trail.psysl")
 
 
-def found():
-    """The burst of a found hidden object: gold sparks flying out from the
-    fx picture's centre and fading, in the node's space."""
+def fading_lights(start, velocity, size, life, colour, texture):
+    """Lights born at `start` moving at `velocity`, of `size` and `colour`,
+    fading out over `life` seconds, a few at a time every 0.02 s."""
     l = Layout(0)
-    start = l.param("Vector3", "position", fixed3(0, 0, 0))
-    velocity = l.param("Vector3", "velocity", box((-90, -90, 0), (90, 90, 0)))
+    start = l.param("Vector3", "position", start)
+    velocity = l.param("Vector3", "velocity", velocity)
     age = l.param("Float", "age", fixed(0))
-    size = l.param("Float", "size", rand(10, 18))
+    size = l.param("Float", "size", size)
     angle = l.param("Float", "angle", rand(0, 90))
     move = l.modifier("Move")
     ageing = l.modifier("Linear addition", '<speed value="1" />')
-    life = l.function("Distribution", fixed(0.7).format("distribution"))
-    colour = l.function("Distribution3", fixed3(1, 0.85, 0.35).format("distribution"))
-    alpha = l.function("InterpTrack", track("track", [(0, 1), (0.7, 0)]))
+    life_function = l.function("Distribution", fixed(life).format("distribution"))
+    colour = l.function("Distribution3", colour.format("distribution"))
+    alpha = l.function("InterpTrack", track("track", [(0, 1), (life, 0)]))
     l.connect(move, 0, start)
     l.connect(move, 1, velocity)
     l.connect(start, 0, move)
     l.connect(ageing, 0, age)
     l.connect(age, 0, ageing)
     l.connect(alpha, 0, age)
-    l.connect("t", 0, life)
+    l.connect("t", 0, life_function)
     l.connect("t", 1, age)
     for i, source in enumerate((start, size, colour, alpha, angle)):
         l.connect("c", i, source)
     l.generator = generator(fixed(0), fixed(0.02), rand(1, 3))
-    l.constructor = constructor("particles/spark.png")
+    l.constructor = constructor(texture)
+    return l
+
+
+def found():
+    """The burst of a found hidden object: gold sparks flying out from the
+    fx picture's centre and fading, in the node's space."""
+    l = fading_lights(fixed3(0, 0, 0), box((-90, -90, 0), (90, 90, 0)), rand(10, 18), 0.7,
+                      fixed3(1, 0.85, 0.35), "particles/spark.png")
     l.write("found.psysl", os.path.join(ROOT, "..", "episode01", "hiddenobjects", "attic"))
 
 
@@ -256,36 +264,15 @@ def hint_circle(k):
     radius 44 around the node, each fifth on its own arc, drifting round
     the ring and fading."""
     import math
-    l = Layout(0)
     a0 = 2 * math.pi * (k - 1) / 5.0
     a1 = 2 * math.pi * k / 5.0
     # the arc's two ends bound the box the lights are born in
     xs = [44 * math.cos(a0 + (a1 - a0) * t / 4.0) for t in range(5)]
     ys = [44 * math.sin(a0 + (a1 - a0) * t / 4.0) for t in range(5)]
     mid = (a0 + a1) / 2.0
-    start = l.param("Vector3", "position", box((min(xs), min(ys), 0), (max(xs), max(ys), 0)))
-    velocity = l.param("Vector3", "velocity",
-                       fixed3(round(-30 * math.sin(mid), 2), round(30 * math.cos(mid), 2), 0))
-    age = l.param("Float", "age", fixed(0))
-    size = l.param("Float", "size", rand(20, 28))
-    angle = l.param("Float", "angle", rand(0, 90))
-    move = l.modifier("Move")
-    ageing = l.modifier("Linear addition", '<speed value="1" />')
-    life = l.function("Distribution", fixed(0.8).format("distribution"))
-    colour = l.function("Distribution3", fixed3(1, 0.9, 0.4).format("distribution"))
-    alpha = l.function("InterpTrack", track("track", [(0, 1), (0.8, 0)]))
-    l.connect(move, 0, start)
-    l.connect(move, 1, velocity)
-    l.connect(start, 0, move)
-    l.connect(ageing, 0, age)
-    l.connect(age, 0, ageing)
-    l.connect(alpha, 0, age)
-    l.connect("t", 0, life)
-    l.connect("t", 1, age)
-    for i, source in enumerate((start, size, colour, alpha, angle)):
-        l.connect("c", i, source)
-    l.generator = generator(fixed(0), fixed(0.02), rand(1, 3))
-    l.constructor = constructor("particles/glow.png")
+    l = fading_lights(box((min(xs), min(ys), 0), (max(xs), max(ys), 0)),
+                      fixed3(round(-30 * math.sin(mid), 2), round(30 * math.cos(mid), 2), 0), rand(20, 28), 0.8,
+                      fixed3(1, 0.9, 0.4), "particles/glow.png")
     l.write("hint_circle_%02d.psysl" % k, os.path.join(ROOT, "gui"))
 
 
