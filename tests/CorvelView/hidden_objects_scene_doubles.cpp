@@ -57,7 +57,7 @@ void Initialize() {}
 void Update(double) {}
 void Render() {}
 void Shutdown() {}
-bool IsShown() { return false; }
+bool IsShown() { return Doubles().tutorial; }
 void SetInput(int32_t, int32_t, int32_t) {}
 }  // namespace TTutorialView
 

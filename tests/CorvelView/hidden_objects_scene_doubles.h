@@ -2,10 +2,10 @@
 // Stand-ins for what answers the hidden-object scene from around it: the
 // sound player records the effects asked for, the message box records the
 // boxes shown and answers the test's shown flag and last result, the HUD
-// answers whether it took the input and whether the pointer is over it, and
-// the reactive texts, tutorial and options panel stay out of the way.  The
-// test executable links these ahead of the game library, whose own
-// definitions then go unused.
+// answers whether it took the input and whether the pointer is over it, the
+// tutorial answers the test's shown flag, and the reactive texts and options
+// panel stay out of the way.  The test executable links these ahead of the
+// game library, whose own definitions then go unused.
 
 #include <cstdint>
 #include <string>
@@ -19,6 +19,7 @@ struct SceneDoubles {
     bool hudTookInput = false;
     int32_t cursorOverHud = 0;
     int32_t options = 0;
+    bool tutorial = false;
 };
 
 // The one set of stand-ins; assign `SceneDoubles()` to start afresh.

@@ -18,6 +18,7 @@
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/game_state.h"
 #include "CorvelView/Fonts/fonts.h"
+#include "CorvelView/GUI/Cursor/cursor_view.h"
 #include "CorvelView/GameStates/HiddenObjectsScene/hidden_objects_scene_view.h"
 #include "CorvelView/HiddenObjects/hidden_objects_manager.h"
 #include "CorvelView/HiddenObjects/hidden_objects_xml_parser.h"
@@ -317,6 +318,18 @@ TEST_F(HiddenObjectsSceneViewTest, FiveQuickMissesLockClicksAndHoldThePointerFor
     const Point held = pointer();
     EXPECT_EQ(held.x, kFloor.x + 40);
     EXPECT_EQ(held.y, kFloor.y);
+    EXPECT_EQ(TCursorView::GetX(), kFloor.x + 40) << "the game cursor stays on the miss too";
+    EXPECT_EQ(TCursorView::GetY(), kFloor.y);
+    EXPECT_EQ(TCursorView::GetKind(), 15);
+
+    // A tutorial over the scene shows the plain pointer, and the scene's own
+    // kind returns with it gone.
+    Doubles().tutorial = true;
+    frame();
+    EXPECT_EQ(TCursorView::GetKind(), 0) << "Idle";
+    Doubles().tutorial = false;
+    frame();
+    EXPECT_EQ(TCursorView::GetKind(), 15);
 
     frames(2.7);
     EXPECT_FALSE(V::IsInputEnabled());
