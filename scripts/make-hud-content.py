@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
-"""Draws the game cursor's seventeen pictures under content/gui/cursors and the
+"""Draws the game cursor's seventeen pictures under content/gui/cursors, the
 HUD's pictures (strip, buttons, inventory panel and slots, arrows, bottle,
-tooltip background, cinema bar) under content/gui/hud (rewrites them), with
-the drawing helpers of make-content.py.
+tooltip background, cinema bar) under content/gui/hud, the ten pictures of
+the hint list's frame under content/gui/journal/hintlist and the pictures of
+the sample inventory items under content/inventory/items (rewrites them),
+with the drawing helpers of make-content.py.
 """
 import math
 import os
 import runpy
 
 _helpers = runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-content.py"))
-write_png, mix, soft, rounded = (_helpers[name] for name in ("write_png", "mix", "soft", "rounded"))
+write_png, mix, soft, rounded, item_tile = (
+    _helpers[name] for name in ("write_png", "mix", "soft", "rounded", "item_tile"))
 
 # The pointer's colours: a bright amber body with a dark rim, a colour the
 # sample scenes lack so that a screen read-back finds it.
@@ -151,13 +154,105 @@ def checked(pixel):
     return out
 
 
-def panel(width, height):
+def panel(width, height, wells=()):
+    """A dark rounded board; each (x, y) of `wells` is the corner of a sunken
+    64 x 64 well where a slot shows its item."""
     def pixel(x, y):
         d = rounded(width, height, 12, x, y)
         c = mix((52, 36, 30), (30, 20, 18), y / float(height))
         c = mix(c, PEWTER, soft(abs(d + 2.5) - 1.5) * soft(d))
+        for wx, wy in wells:
+            if wx - 2 <= x < wx + 66 and wy - 2 <= y < wy + 66:
+                w = rounded(64, 64, 8, x - wx, y - wy)
+                c = mix(c, (18, 12, 12), soft(w))
+                c = mix(c, (120, 110, 130), soft(abs(w) - 1.0))
         return c + (240 * soft(d),)
     return pixel
+
+
+# The hint list's frame: parchment with a pewter border, in pieces that the
+# HUD stretches around the list.  BORDER is the border pieces' thickness.
+BORDER = 10
+PARCHMENT, INK = (236, 222, 186), (92, 70, 60)
+
+
+def frame_edge(width, height, outward):
+    """A border piece: parchment fading to a pewter edge on its outer side
+    (`outward` is the direction (dx, dy) away from the list)."""
+    def pixel(x, y):
+        ox, oy = outward
+        # Distance from the inner side, 0 .. BORDER.
+        t = (x + 0.5 if ox > 0 else width - x - 0.5) if ox else (y + 0.5 if oy > 0 else height - y - 0.5)
+        c = mix(PARCHMENT, PEWTER, min(1.0, max(0.0, (t - 4.0) / 3.0)))
+        c = mix(c, INK, soft(abs(t - (BORDER - 2.0)) - 1.0))
+        return c + (255 * soft(t - BORDER + 0.5),)
+    return pixel
+
+
+def frame_corner(outward):
+    """A corner piece, rounded toward `outward`."""
+    ox, oy = outward
+
+    def pixel(x, y):
+        px = x + 0.5 if ox > 0 else BORDER - x - 0.5
+        py = y + 0.5 if oy > 0 else BORDER - y - 0.5
+        t = math.hypot(px, py)
+        c = mix(PARCHMENT, PEWTER, min(1.0, max(0.0, (t - 4.0) / 3.0)))
+        c = mix(c, INK, soft(abs(t - (BORDER - 2.0)) - 1.0))
+        return c + (255 * soft(t - BORDER + 0.5),)
+    return pixel
+
+
+def connection(width, height):
+    """The knot joining the list to the bottle's side: a pewter ring."""
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - width / 2.0, y + 0.5 - height / 2.0)
+        ring_d = abs(d - width / 2.0 + 4.0) - 2.5
+        c = mix(PEWTER, INK, soft(-ring_d - 1.5))
+        return c + (255 * soft(ring_d),)
+    return pixel
+
+
+# The sample items' icons, drawn in their own w x h box (x, y from the top
+# left); each answers (r, g, b, a).
+def glue_tube(x, y):
+    """A squat white tube with a violet band and a blue cap."""
+    body = min(14.0 - abs(x - 20.0), 26.0 - abs(y - 32.0))
+    cap = min(6.0 - abs(x - 20.0), 5.0 - abs(y - 2.0))
+    if cap > -1.0 and y < 8:
+        return (70, 110, 210, 255 * soft(-cap))
+    c = (235, 235, 240) if abs(y - 34.0) > 6.0 else (150, 90, 200)
+    return c + (255 * soft(-body),)
+
+
+def diagram(x, y):
+    """A sheet of parchment with a stick skeleton drawn in ink."""
+    sheet = min(27.0 - abs(x - 28.0), 27.0 - abs(y - 28.0))
+    head = abs(math.hypot(x - 28.0, y - 12.0) - 5.0) - 1.0
+    spine = max(abs(x - 28.0) - 1.0, abs(y - 28.0) - 11.0)
+    ribs = max(abs(x - 28.0) - 8.0, min(abs(y - k) for k in (21.0, 26.0, 31.0)) - 0.8)
+    legs = max(abs(abs(x - 28.0) - (y - 39.0) * 0.5) - 1.0, abs(y - 46.0) - 7.0)
+    ink = min(head, spine, ribs, legs)
+    c = mix(PARCHMENT, INK, soft(ink))
+    return c + (255 * soft(-sheet),)
+
+
+def bell_icon(x, y):
+    """A small silver hand bell."""
+    dx, dy = x - 24.0, y - 24.0
+    cup = max(abs(dx) - (6.0 + max(0.0, dy + 10.0) * 0.55), abs(dy) - 14.0)
+    knob = math.hypot(dx, dy + 18.0) - 4.0
+    clapper = math.hypot(dx, dy - 16.0) - 3.5
+    d = min(cup, knob, clapper)
+    c = mix((210, 214, 226), (120, 124, 140), max(0.0, min(1.0, (dx + 12.0) / 24.0)))
+    return c + (255 * soft(d),)
+
+
+def seal(x, y):
+    """A round red wax seal with a pressed ring."""
+    d = math.hypot(x - 24.0, y - 24.0)
+    c = mix((196, 40, 40), (120, 20, 24), soft(abs(d - 13.0) - 1.5))
+    return c + (255 * soft(d - 22.0 + 4.0 * math.sin(math.atan2(y - 24.0, x - 24.0) * 7.0) * 0.3),)
 
 
 def slot(size):
@@ -217,7 +312,8 @@ def main():
         write_png("gui/hud/%s.png" % name, 60, 60, picture)
         if name in ("journal", "map"):
             write_png("gui/hud/%s_checked.png" % name, 60, 60, checked(picture))
-    write_png("gui/hud/panel.png", 620, 96, panel(620, 96))
+    # The wells under the seven slots of hud.gui (44 + 69 i, 16).
+    write_png("gui/hud/panel.png", 620, 96, panel(620, 96, [(44 + 69 * i, 16) for i in range(7)]))
     write_png("gui/hud/slot.png", 64, 64, slot(64))
     write_png("gui/hud/arrow_left.png", 28, 48, side_arrow(28, 48, False))
     write_png("gui/hud/arrow_right.png", 28, 48, side_arrow(28, 48, True))
@@ -228,6 +324,22 @@ def main():
     write_png("gui/hud/close_hint_list.png", 24, 24, round_button(24, (140, 60, 70), cross))
     write_png("gui/hud/tooltip_background.png", 270, 80, tooltip(270, 80))
     write_png("gui/hud/black_cinema_line.png", 1024, 96, lambda x, y: (0, 0, 0, 255))
+    hints = "gui/journal/hintlist/"
+    write_png(hints + "ttips_texture.png", 16, 16, lambda x, y: PARCHMENT + (255,))
+    write_png(hints + "ttips_t.png", 16, BORDER, frame_edge(16, BORDER, (0, -1)))
+    write_png(hints + "ttips_b.png", 16, BORDER, frame_edge(16, BORDER, (0, 1)))
+    write_png(hints + "ttips_l.png", BORDER, 16, frame_edge(BORDER, 16, (-1, 0)))
+    write_png(hints + "ttips_r.png", BORDER, 16, frame_edge(BORDER, 16, (1, 0)))
+    write_png(hints + "ttips_t_l.png", BORDER, BORDER, frame_corner((-1, -1)))
+    write_png(hints + "ttips_t_r.png", BORDER, BORDER, frame_corner((1, -1)))
+    write_png(hints + "ttips_b_l.png", BORDER, BORDER, frame_corner((-1, 1)))
+    write_png(hints + "ttips_b_r.png", BORDER, BORDER, frame_corner((1, 1)))
+    write_png(hints + "connection.png", 30, 30, connection(30, 30))
+    # The sample items of "inventory/_items.xml" beside the level's own.
+    write_png("inventory/items/invisi_glue.png", 64, 64, item_tile(glue_tube, 40, 60))
+    write_png("inventory/items/skeleton_diagram.png", 64, 64, item_tile(diagram, 56, 56))
+    write_png("inventory/items/silver_bell.png", 64, 64, item_tile(bell_icon, 48, 48))
+    write_png("inventory/items/wax_seal.png", 64, 64, item_tile(seal, 48, 48))
 
 
 if __name__ == "__main__":

@@ -197,29 +197,40 @@ def glow():
     l.write("glow.psysl")
 
 
-def trail():
-    """Sparkles left behind where the pointer passes; world-emitting, so
-    they stay where they were born while the node follows the pointer."""
+def sparkle_trail(life, colour, sizes, texture):
+    """Sparkles left behind where the node passes; world-emitting, so they
+    stay where they were born while the node moves on."""
     l = Layout(1)
     spawn = l.param("Spawn Global Position", "spawn")
     age = l.param("Float", "age", fixed(0))
     angle = l.param("Float", "angle", rand(0, 90))
     ageing = l.modifier("Linear addition", '<speed value="1" />')
-    life = l.function("Distribution", fixed(0.8).format("distribution"))
-    colour = l.function("Distribution3", fixed3(0.55, 0.7, 1).format("distribution"))
-    alpha = l.function("InterpTrack", track("track", [(0, 0.9), (0.8, 0)]))
-    size = l.function("InterpTrack", track("track", [(0, 16), (0.8, 4)]))
+    life_function = l.function("Distribution", fixed(life).format("distribution"))
+    colour = l.function("Distribution3", colour.format("distribution"))
+    alpha = l.function("InterpTrack", track("track", [(0, 0.9), (life, 0)]))
+    size = l.function("InterpTrack", track("track", [(0, sizes[0]), (life, sizes[1])]))
     l.connect(ageing, 0, age)
     l.connect(age, 0, ageing)
     l.connect(alpha, 0, age)
     l.connect(size, 0, age)
-    l.connect("t", 0, life)
+    l.connect("t", 0, life_function)
     l.connect("t", 1, age)
     for i, source in enumerate((spawn, size, colour, alpha, angle)):
         l.connect("c", i, source)
     l.generator = generator(fixed(0), fixed(0.02), fixed(1))
-    l.constructor = constructor("particles/spark.png")
-    l.write("trail.psysl")
+    l.constructor = constructor(texture)
+    return l
+
+
+def trail():
+    """Sparkles left behind where the pointer passes."""
+    sparkle_trail(0.8, fixed3(0.55, 0.7, 1), (16, 4), "particles/spark.png").write("trail.psysl")
+
+
+def item_found():
+    """The gold trail of an item flying to the inventory bar."""
+    l = sparkle_trail(0.5, fixed3(1, 0.85, 0.4), (22, 6), "particles/glow.png")
+    l.write("item_found.psysl", os.path.join(ROOT, "gui"))
 
 
 def fading_lights(start, velocity, size, life, colour, texture):
@@ -284,6 +295,7 @@ def main():
     dust()
     glow()
     trail()
+    item_found()
 
 
 if __name__ == "__main__":

@@ -111,6 +111,8 @@ void clearAbilities()
 
 void createScenes()
 {
+    // The bottle's frame sprites go with the hint frame scene.
+    THudView::ForgetBottle();
     gOverlayScene.reset();
     gHintFrameScene.reset();
     gTooltipBackground = nullptr;

@@ -15,6 +15,7 @@
 // it keeps the cinema slide.  Main thread only.
 
 #include <cstdint>
+#include <string>
 
 class Scene2d;
 class SceneObject2d;
@@ -125,34 +126,92 @@ bool IsInventoryPanelOpen();
 int32_t GetPanelThreshold();
 void SetPanelThreshold(int32_t y);
 
-// The inventory bar and the hint bottle, in a source file of their own.
-// Layout reload: looks up the panel, the threshold and the slots.
+// The inventory bar (hud_inventory_bar.cpp): N slots (N from the
+// configuration) showing the inventory's items from the scroll offset on in
+// the order they were added, two arrows scrolling by one slot, a panel that
+// slides up while the pointer is at or below the threshold, item tooltips,
+// and the item taken onto the pointer.  The dragged item outlives the HUDs.
+//
+// Layout reload: looks up the panel, the threshold and the N slots (a slot
+// that is missing or no button stays empty, logged).
 void OnGuiReloaded();
-// Attaches the slot and arrow reactions.
+// Attaches the slot reactions (click and drag start, pointer enters, pointer
+// leaves) and the arrows' clicks.
 void AttachInventoryReactions();
-// The panel below the screen, scroll offset 0, empty slots, no dragged item.
+// The panel below the screen, scroll offset 0, N empty slots, no dragged item.
 void ResetInventoryBar();
-// Per frame in the level and puzzle HUDs.
+// Per frame in the level and puzzle HUDs: fills the slots from the scroll
+// offset, leaving out the dragged item (no gap) and hiding an item that is
+// still flying to the bar.
 void RefreshInventorySlots();
+// Slides the panel toward its open position or y 768 at the configured speed.
 void UpdatePanelSlide(double seconds);
+// Right arrow disabled with fewer items than slots or at the last offset;
+// left arrow enabled away from offset 0.
 void UpdateArrowStates();
 // Forgets the panel and empties the slot lists.
 void ForgetInventoryBar();
+// Slot i's click: its item goes onto the pointer (nothing for an empty slot).
+void OnClickSlot(int32_t slot);
+// Slot i's tooltip: the text of the item the slot shows, at (69 i + 90, 600).
+void OnMouseEnterSlot(int32_t slot);
+void HideTooltip();
+// Scroll by one slot; the left arrow drops an offset past the item count to 0.
+void OnClickArrowLeft();
+void OnClickArrowRight();
 // The inventory item on the pointer, or null.
 const char* GetDraggedItem();
-// Ends that drag.
+// Ends that drag with "SFX/sfx_item_drop".
 void DropDraggedItem();
+// The absolute position of slot `slot`, limited to the last slot; 0 when
+// the bar has no such slot widget.
+int32_t GetSlotX(int32_t slot);
+int32_t GetSlotY(int32_t slot);
+// Whether slot `slot` (limited as above) has a widget, which the item flight aims at.
+bool HasSlotWidget(int32_t slot);
+// For the tests: the number of slots, the item slot i shows ("" for none),
+// the scroll offset and the panel's sliding position.
+int32_t GetSlotCount();
+std::string GetSlotItem(int32_t slot);
+int32_t GetScrollOffset();
+double GetPanelPosition();
+
+// The hint bottle and the hint list (hud_hint_bottle.cpp).  The bottle fills
+// in 60 s and keeps its charge across HUDs (not saved).  Full, a click opens
+// the list of the journal's hints (levels and puzzles) or circles an object
+// still to be found (hidden-object scenes); choosing a hint empties it and
+// the journal opens 0.79 s later.
+//
 // Attaches the bottle's and the hint list's reactions and finds the bottle.
 void AttachBottle(TLayout layout);
-// Creates the hint list's frame sprites, hidden, in the hint frame scene.
+// Creates the hint list's ten frame sprites, hidden, in the hint frame scene.
 void CreateHintFrame();
 // The F2 shortcut (`always`: whatever "use_cheats" says), then the bottle's
 // per-frame update.
 void UpdateBottleShortcut(bool always);
 void UpdateBottle(double seconds, TLayout layout);
-// Forgets the bottle widget.
+// Forgets the bottle widget and the frame sprites (their scene is going).
 void ForgetBottle();
+// The bottle's click in a level or puzzle: the hint list, or the "not enough
+// energy" text while it charges.
+void OnBottleHintClick();
+// The bottle's click in a hidden-object scene: circles an object to find.
+void OnBottleHintClickForHiddenObjects();
+// Entry i of the list chosen: the bottle empties, the hint's page becomes a
+// journal record, and the journal opens when the bottle has run out.
+void OnClickHint(int32_t entry);
+void OnClickCloseHintList();
 // Hides the hint list and its frame.
 void HideHintList();
+void ShowHintFrame();
+void HideHintFrame();
+// Full again (also at the start of the process).
+void ResetHintBottle();
+// For the tests: the two timers, the bottle's shown progress (-1 without a
+// bottle) and a frame sprite by its node name (null when none).
+double GetBottleTimer();
+double GetBottleOutTimer();
+int32_t GetBottleProgress();
+SceneObject2d* GetHintFrameSprite(const char* name);
 
 }  // namespace THudView
