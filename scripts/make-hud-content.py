@@ -170,10 +170,13 @@ def panel(width, height, wells=()):
     return pixel
 
 
-# The hint list's frame: parchment with a pewter border, in pieces that the
-# HUD stretches around the list.  BORDER is the border pieces' thickness.
+# The hint list's frame: a dark sepia ground under the list's cream labels
+# with a pewter border, in pieces that the HUD stretches around the list.
+# BORDER is the border pieces' thickness.
 BORDER = 10
-PARCHMENT, INK = (236, 222, 186), (92, 70, 60)
+SEPIA, INK = (58, 38, 34), (24, 16, 14)
+# The sample items' parchment.
+PARCHMENT = (236, 222, 186)
 
 
 def frame_edge(width, height, outward):
@@ -183,7 +186,7 @@ def frame_edge(width, height, outward):
         ox, oy = outward
         # Distance from the inner side, 0 .. BORDER.
         t = (x + 0.5 if ox > 0 else width - x - 0.5) if ox else (y + 0.5 if oy > 0 else height - y - 0.5)
-        c = mix(PARCHMENT, PEWTER, min(1.0, max(0.0, (t - 4.0) / 3.0)))
+        c = mix(SEPIA, PEWTER, min(1.0, max(0.0, (t - 4.0) / 3.0)))
         c = mix(c, INK, soft(abs(t - (BORDER - 2.0)) - 1.0))
         return c + (255 * soft(t - BORDER + 0.5),)
     return pixel
@@ -197,7 +200,7 @@ def frame_corner(outward):
         px = x + 0.5 if ox > 0 else BORDER - x - 0.5
         py = y + 0.5 if oy > 0 else BORDER - y - 0.5
         t = math.hypot(px, py)
-        c = mix(PARCHMENT, PEWTER, min(1.0, max(0.0, (t - 4.0) / 3.0)))
+        c = mix(SEPIA, PEWTER, min(1.0, max(0.0, (t - 4.0) / 3.0)))
         c = mix(c, INK, soft(abs(t - (BORDER - 2.0)) - 1.0))
         return c + (255 * soft(t - BORDER + 0.5),)
     return pixel
@@ -325,7 +328,7 @@ def main():
     write_png("gui/hud/tooltip_background.png", 270, 80, tooltip(270, 80))
     write_png("gui/hud/black_cinema_line.png", 1024, 96, lambda x, y: (0, 0, 0, 255))
     hints = "gui/journal/hintlist/"
-    write_png(hints + "ttips_texture.png", 16, 16, lambda x, y: PARCHMENT + (255,))
+    write_png(hints + "ttips_texture.png", 16, 16, lambda x, y: SEPIA + (245,))
     write_png(hints + "ttips_t.png", 16, BORDER, frame_edge(16, BORDER, (0, -1)))
     write_png(hints + "ttips_b.png", 16, BORDER, frame_edge(16, BORDER, (0, 1)))
     write_png(hints + "ttips_l.png", BORDER, 16, frame_edge(BORDER, 16, (-1, 0)))

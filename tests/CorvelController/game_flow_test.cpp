@@ -129,8 +129,7 @@ TEST_F(GameFlowTest, ThePlaceholdersLeadFromTheSplashScreensToLevelZeroInFiveFra
     frame();
     EXPECT_EQ(state(), GameState::Level);
     EXPECT_TRUE(calledInOrder({"TGameStartScreenView::Update", "TSplashScreensXmlParser::Shutdown",
-                               "TMainMenuView::OnMainMenuPlayClick", "TLuaTimers::Initialize",
-                               "TInventoryFlyView::Initialize"}));
+                               "TMainMenuView::OnMainMenuPlayClick", "TLuaTimers::Initialize"}));
 }
 
 TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
@@ -232,7 +231,7 @@ TEST_F(GameFlowTest, TheLevelOffersTheFrameToItsOverlaysInOrderAndThenClearsIt)
     frame();
     EXPECT_TRUE(calledInOrder(
         {"TMapView::IsShown", "TRatView::IsVisible",
-         "TCutScenesRenderer::IsShown", "THudView::GetDraggedItem", "TMapView::Update",
+         "TCutScenesRenderer::IsShown", "TMapView::Update",
          "TRatView::Update"}));
     EXPECT_EQ(TInputListener::WasLeftButtonPressed(), 0);
     EXPECT_EQ(TInputListener::IsLeftButtonDown(), 1);

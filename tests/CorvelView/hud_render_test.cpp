@@ -1,8 +1,9 @@
-// The level HUD and the game cursor drawn on the device from the sample
-// content, as a level's render stage draws them (the HUD, then the cursor
-// last), and read back: the HUD's buttons at the bottom, the pointer's
-// picture placed by its hot spot, the held item under it, then the HUD slid
-// away behind the two cinema bars.
+// The level HUD, the item flights and the game cursor drawn on the device
+// from the sample content, as a level's render stage draws them (the HUD,
+// the flights, then the cursor last), and read back: the HUD's buttons at
+// the bottom, the pointer's picture placed by its hot spot, the held item
+// under it, the HUD slid away behind the two cinema bars; the open inventory
+// bar with a tooltip, the hint list in its frame and an item mid-flight.
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,14 @@
 #include "CorvelView/Fonts/fonts.h"
 #include "CorvelView/GUI/Cursor/cursor_view.h"
 #include "CorvelView/GUI/Hud/hud_view.h"
+#include "CorvelView/GUI/Hud/inventory_fly_view.h"
+#include "CorvelView/Journal/journal_view.h"
 #include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
 #include "CorvelView/Localization/string_base.h"
 #include "CorvelView/game_globals.h"
 #include "engine/font_man.h"
+#include "engine/gui/gui_manager.h"
+#include "engine/gui/widget.h"
 #include "engine_dx/scene2d_render_fixture.h"
 
 namespace {
@@ -34,6 +39,7 @@ public:
     {
         RenderSystem::instance()->clear(kClearTarget | kClearDepth, kGrey, 1.0f);
         THudView::Render();
+        TInventoryFlyView::Render();
         TCursorView::Render();
     }
 };
@@ -68,6 +74,7 @@ protected:
         model.SwitchToRequestedState();
         window_->addRenderStage(new HudStage());
         THudView::Initialize();
+        TInventoryFlyView::Initialize();
         TCursorView::Initialize();
     }
     void TearDown() override
@@ -75,6 +82,7 @@ protected:
         if (window_)
             window_->clearRenderStages();
         TCursorView::Shutdown();
+        TInventoryFlyView::Shutdown();
         THudView::Shutdown();
         gRenderWnd = nullptr;
         TInventoryModel::Shutdown();
@@ -91,6 +99,7 @@ protected:
         window_->notifyMouseMove(uint32_t(x), uint32_t(y));
         THudView::SetInput(6, x, y);
         THudView::Update(dt);
+        TInventoryFlyView::Update(dt);
         TCursorView::Update(dt);
     }
 };
@@ -129,3 +138,84 @@ TEST_F(HudRenderTest, TheHudShowsWithThePointerAtItsHotSpotThenSlidesBehindTheCi
 }
 
 }  // namespace
+
+// The sky-blue rim of the sample items' inventory pictures, a colour the
+// HUD lacks, counted in the w x h box at (x, y).
+int itemRim(const d3d9test::Image& image, int x0, int y0, int w, int h)
+{
+    int count = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const uint32_t p = image.pixel(x, y);
+            const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+            count += r <= 150 && g >= 160 && b >= 225;
+        }
+    return count;
+}
+
+int countNear(const d3d9test::Image& image, int x0, int y0, int w, int h, uint32_t colour, int tolerance)
+{
+    int count = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            count += near(image.pixel(x, y), colour, tolerance);
+    return count;
+}
+
+TEST_F(HudRenderTest, TheOpenBarShowsItsItemsAndATooltipTheHintListItsFrameAndAnItemFlies)
+{
+    TInventoryModel::AddItemToInventory("key");
+    TInventoryModel::AddItemToInventory("invisi_glue");
+    // The pointer at the bottom edge: the panel slides up to y 672, its slot
+    // i at (244 + 69 i, 688); then it rests over slot 1.
+    for (int i = 0; i < 4; ++i)
+        step(700, 752, 0.1);
+    step(345, 720, 0.02);
+    step(345, 720, 0.02);
+    d3d9test::Image image = frame("hud_open_bar");
+    EXPECT_GT(itemRim(image, 244, 688, 64, 64), 150) << "no key in the first slot";
+    EXPECT_GT(itemRim(image, 313, 688, 64, 64), 150) << "no glue in the second slot";
+    EXPECT_EQ(itemRim(image, 382, 688, 64, 64), 0) << "the third slot is empty";
+    // Slot 1's tooltip: its cream ground at (159, 600), 270 x 80, and the
+    // tooltip font's dark brown letters in the 250 x 40 box at (169, 630).
+    EXPECT_GT(countNear(image, 159 + 10, 600 + 4, 250, 20, 0xFFF4E4BCu, 24), 3000);
+    EXPECT_GT(countNear(image, 169, 630, 250, 40, 0xFF3A2410u, 40), 40) << "no tooltip text";
+
+    // The hint list: the content's journal offers one hint; its entry and
+    // the title stand on the frame's sepia ground from the corner (70, 680),
+    // its pewter-and-ink border just left of x 64.
+    step(600, 300, 0.5);
+    step(600, 300, 0.5);
+    TJournalView::Initialize();
+    THudView::ResetHintBottle();
+    THudView::OnBottleHintClick();
+    step(600, 300, 0.02);
+    image = frame("hud_hint_list");
+    Gui::Widget& root = THudView::GetGui()->getRootWidget();
+    ASSERT_NE(root.findChild(Gui::WidgetId("button_hint0"), true), nullptr);
+    EXPECT_TRUE(root.findChild(Gui::WidgetId("button_hint0"), true)->isVisible());
+    const Gui::Widget* title = root.findChild(Gui::WidgetId("hints_list_title"), true);
+    ASSERT_NE(title, nullptr);
+    const int top = title->getY();
+    EXPECT_LT(top, 680 - 30);
+    EXPECT_GT(countNear(image, 64, top, 6, 677 - top, 0xFF3A2622u, 14), 6 * (677 - top) * 3 / 4)
+        << "no sepia ground left of the list";
+    EXPECT_GT(countNear(image, 70, top, 200, 677 - top, 0xFFF4E8C8u, 40), 60) << "no cream letters";
+    EXPECT_TRUE(near(image.pixel(56, top + 4), 0xFF18100Eu, 30)) << "no ink border left of the frame";
+    EXPECT_TRUE(near(image.pixel(50, top + 4), kGrey)) << "the frame reaches too far";
+    THudView::HideHintList();
+    TJournalView::Shutdown();
+
+    // Half a second into its flight the bell is halfway from (700, 200) to
+    // 25 px left of slot 3 (the panel is down: y 784).
+    TInventoryFlyView::AddFlyingItem("silver_bell", 700, 200);
+    const int32_t tx = TInventoryFlyView::GetTargetX(0), ty = TInventoryFlyView::GetTargetY(0);
+    EXPECT_EQ(tx, 200 + 44 + 69 * 3 - 25);
+    EXPECT_EQ(ty, 784);
+    step(600, 300, 0.25);
+    step(600, 300, 0.25);
+    image = frame("hud_item_flight");
+    const int mx = (700 + tx) / 2, my = (200 + ty) / 2;
+    EXPECT_GT(itemRim(image, mx - 32, my - 32, 64, 64), 150) << "no bell halfway";
+    EXPECT_EQ(itemRim(image, 700 - 32, 200 - 32, 64, 64), 0) << "the bell is still at its start";
+}

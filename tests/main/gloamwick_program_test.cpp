@@ -307,10 +307,11 @@ int countApplyButton(const Picture& picture)
                          [](const Rgb& c) { return c.g >= 130 && c.g >= c.r + 60 && c.b <= 120; });
 }
 
-// The inventory strip's first slot along the bottom (the demo's
-// DemoInventoryStage::kStripLeft and kStripTop), 64 x 64.
-constexpr int kSlotLeft = 560;
-constexpr int kSlotTop = 694;
+// The first slot of the HUD's inventory bar once its panel has slid up
+// (the panel at (200, 672) and its slot at (44, 16) in
+// content/gui/hud/hud.gui), 64 x 64.
+constexpr int kSlotLeft = 244;
+constexpr int kSlotTop = 688;
 
 // Pixels of the first slot in the sky-blue rim of an inventory picture, a
 // colour the location lacks.
@@ -527,6 +528,20 @@ bool xdotool(Window window, std::vector<std::string> arguments)
         return false;
     int status = 0;
     return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Moves the pointer down to the HUD's bottom edge, where the inventory bar
+// slides up, and answers the rim pixels of an item in its first slot once
+// they show (or after ten seconds).
+int openInventoryBar(Display* display, Window window)
+{
+    if (!xdotool(window, {"700", "752"}))
+        return -1;
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    int rim = 0;
+    while ((rim = itemRimPixels(readWindow(display, window))) <= 100 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return rim;
 }
 
 // A click as a hand makes it: the button is held a moment, so the press and
@@ -874,9 +889,13 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     }
     EXPECT_LT(brassPixels(dimmed), brass / 4) << "the clicked key is not dimmed";
     EXPECT_LT(palePixels(dimmed), 20) << "the clicked key still shows its over look";
-    // The click that dimmed the key put it into the inventory: its picture,
-    // framed by its rim, shows in the strip's first slot.
-    EXPECT_GT(itemRimPixels(dimmed), 100) << "no key in the inventory strip";
+    // The click that dimmed the key put it into the inventory: its picture
+    // flew into the HUD's inventory bar, which slides up once the pointer
+    // comes down to the bottom edge, and shows, framed by its rim, in the
+    // bar's first slot.
+    EXPECT_GT(openInventoryBar(display, window), 100) << "no key in the inventory bar";
+    ASSERT_TRUE(xdotool(window, {"980", "60"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     expectFeatherDimsTheLantern(display, window);
     expectAtticPlayed(display, window);
 
@@ -919,7 +938,7 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     const Picture restored = readWindow(display, window);
     ASSERT_EQ(restored.width, 1024);
     EXPECT_LT(brassPixels(restored), brass / 4) << "the key dimmed in the first run is not dimmed";
-    EXPECT_GT(itemRimPixels(restored), 100) << "the key taken in the first run is not in the inventory";
+    EXPECT_GT(openInventoryBar(display, window), 100) << "the key taken in the first run is not in the inventory";
     EXPECT_LT(lanternLight(restored), 100) << "the lantern dimmed in the first run is lit";
     EXPECT_LT(countWelcomeFrame(restored), 500) << "the welcome shows again on a later visit";
 

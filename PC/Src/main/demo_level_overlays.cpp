@@ -1,7 +1,6 @@
 #include "demo_level_overlays.h"
 
 #include "demo_hud_slots_stage.h"
-#include "demo_inventory_stage.h"
 #include "engine/render_wnd.h"
 #include "status_line_stage.h"
 
@@ -35,7 +34,6 @@ void DemoLevelOverlays::update(bool playing)
     if (!playing || attached_)
         return;
     if (stages_.empty()) {
-        stages_.emplace_back(new DemoInventoryStage(window_));
         stages_.emplace_back(new StatusLineStage(window_));
         stages_.emplace_back(new DemoHudSlotsStage(window_));
     }

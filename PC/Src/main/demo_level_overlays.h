@@ -1,9 +1,7 @@
 #pragma once
-// The stand-ins drawn over the level being played until the HUD draws for
-// itself: the status line, the inventory strip and the row of HUD slot
-// discs.  They are made
-// once, on the first frame of play, and kept for the
-// whole run; on each entry into a level they are put back over the level's
+// The stand-ins drawn over the level being played: the status line and the
+// row of HUD slot discs.  They are made once, on the first frame of play,
+// and kept for the whole run; on each entry into a level they are put back over the level's
 // stages (leaving a level removes every stage of the window).
 //
 // Needs the font table and the inventory's items (read by the start-up

@@ -277,7 +277,9 @@ void OnBottleHintClick()
         title->setVisible(true);
     }
     if (Gui::Widget* close = findWidget(kCloseId)) {
-        close->setPosition(x - close->getWidth() - step - 25, y - 2);
+        // A hidden button's size is not brought up to date with its picture.
+        const int32_t width = close->isWidthFromContent() ? close->getWidthFromContent() : close->getWidth();
+        close->setPosition(x - width - step - 25, y - 2);
         close->setVisible(true);
     }
     ShowHintFrame();
