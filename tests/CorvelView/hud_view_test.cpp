@@ -892,3 +892,33 @@ TEST_F(InventoryFlightTest, WithoutALevelViewSlotsOrTheItemNothingFlies)
     EXPECT_TRUE(TInventoryModel::IsItemInInventory("b"));
     EXPECT_EQ(TInventoryFlyView::GetSprite(0), nullptr);
 }
+
+TEST_F(HudViewTest, ASlotThatIsNoButtonOrMissingStaysEmptyAndTheOthersWork)
+{
+    std::string layout = "<gui>" + strip() + widget("image", "inventory_button", 400, 720) +
+                         "<group id=\"inventory_panel\"><position x=\"200\" y=\"680\"/>" +
+                         widget("button", "inventory_slot_1", 40, 20) + widget("image", "inventory_slot_2", 90, 20) +
+                         widget("button", "inventory_slot_4", 190, 20) + "</group></gui>";
+    fs.write("gui/hud/hud.gui", layout);
+    holdItems(4);
+    THudView::Initialize();
+    step(-1, 0, 0);
+    EXPECT_EQ(slots(), (Items{"a", "", "", "d"}));
+    EXPECT_TRUE(log.contains("THudView: widget \"inventory_slot_2\" in GUI layout \"GUI/Hud/hud.gui\" is not a button!", 3));
+    EXPECT_TRUE(log.contains("THudView: could not find widget \"inventory_slot_3\" in GUI layout \"GUI/Hud/hud.gui\"", 3));
+}
+
+TEST_F(InventoryFlightTest, TheScriptExportsStartTheFlight)
+{
+    lua_State* L = luaL_newstate();
+    LuaExports::registerAll(L);
+    TCursorView::SetX(600);
+    TCursorView::SetY(120);
+    for (const char* chunk : {"AddInventoryObject('a')", "AddInventoryObjectFromPosition('b', 700, 50)"})
+        ASSERT_EQ(luaL_dostring(L, chunk), 0) << chunk;
+    lua_close(L);
+    EXPECT_TRUE(TInventoryFlyView::IsItemFlying("a"));
+    EXPECT_TRUE(TInventoryFlyView::IsItemFlying("b"));
+    EXPECT_EQ(TInventoryFlyView::GetSprite(0)->getPosition(), Vector3(600, 120, 0));
+    EXPECT_EQ(TInventoryFlyView::GetSprite(1)->getPosition(), Vector3(700, 50, 0));
+}
