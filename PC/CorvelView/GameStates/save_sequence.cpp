@@ -69,15 +69,23 @@ void SaveGameProgress()
 
 void LoadGameProgress()
 {
-    if (TSystemSettings::GetUseSave() != 1)
+    LoadSharedProgress();
+    LoadSavedProgress();
+}
+
+void LoadSharedProgress()
+{
+    if (TSystemSettings::GetUseSave() != 1 || !TSaveLoadView::IsSharedFileLoaded())
         return;
-    if (TSaveLoadView::IsSharedFileLoaded()) {
-        RUN_LOADER(TSaveLoadView::LoadTrophies);
-        RUN_LOADER(TSaveLoadView::LoadSocialCards);
-        RUN_LOADER(TSaveLoadView::LoadCutScenes);
-        RUN_LOADER(TSaveLoadView::LoadTutorials);
-    }
-    if (!TSaveLoadView::IsSaveFileLoaded())
+    RUN_LOADER(TSaveLoadView::LoadTrophies);
+    RUN_LOADER(TSaveLoadView::LoadSocialCards);
+    RUN_LOADER(TSaveLoadView::LoadCutScenes);
+    RUN_LOADER(TSaveLoadView::LoadTutorials);
+}
+
+void LoadSavedProgress()
+{
+    if (TSystemSettings::GetUseSave() != 1 || !TSaveLoadView::IsSaveFileLoaded())
         return;
     RUN_LOADER(THiddenObjectsManager::LoadFinished);
     RUN_LOADER(THiddenObjectsManager::LoadRounds);

@@ -15,3 +15,8 @@ void SaveGameProgress();
 // is loaded.  A loader that meets a file without its part is logged and the
 // next one goes on.
 void LoadGameProgress();
+// Its two halves: with "use_save" 1 and the shared file loaded, the
+// trophies, social cards, cut scenes and tutorials; with "use_save" 1 and
+// the save file loaded, every module's progress.
+void LoadSharedProgress();
+void LoadSavedProgress();

@@ -28,6 +28,11 @@ void InitializeAllViewSystems()
 {
     // The splash list is no longer needed once the splash screens are over.
     TSplashScreensXmlParser::Shutdown();
+    InitializeEpisodeViewSystems();
+}
+
+void InitializeEpisodeViewSystems()
+{
     TLevelsXmlParser::Initialize();
     TLevelsManager::Initialize();
     TJournalView::InitializeSystem();

@@ -5,7 +5,9 @@
 //
 // Main thread only.
 
-// Reads the episode's lists and builds the systems, in their fixed order.
+// Start-up: the splash list is freed, then the episode's systems built.
 void InitializeAllViewSystems();
+// Reads the episode's lists and builds the systems, in their fixed order.
+void InitializeEpisodeViewSystems();
 // Frees what InitializeAllViewSystems built, in its own fixed order.
 void ShutdownAllViewSystems();

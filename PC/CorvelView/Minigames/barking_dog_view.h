@@ -12,4 +12,7 @@ void SaveState();
 // Restores the skip step.
 void SetSkipStep(int32_t value);
 
+// Starts the skip bar from its first step.
+void ResetSkipStep();
+
 }  // namespace TBarkingDogView

@@ -17,4 +17,9 @@ void SetSkipStep(int32_t value)
     LOG_PLACEHOLDER_CALL("TBarkingDogView::SetSkipStep");
 }
 
+void ResetSkipStep()
+{
+    LOG_PLACEHOLDER_CALL("TBarkingDogView::ResetSkipStep");
+}
+
 }  // namespace TBarkingDogView

@@ -22,4 +22,9 @@ void SetPieceStart(int32_t index, float x, float y);
 // Restores the skip step.
 void SetSkipStep(int32_t value);
 
+// Frees the puzzle's pictures (profile or episode changed).
+void Unload();
+// Starts the skip bar from its first step.
+void ResetSkipStep();
+
 }  // namespace TFiveDollarBillView

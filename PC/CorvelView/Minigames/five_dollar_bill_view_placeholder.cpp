@@ -3,6 +3,7 @@
 
 #include "CorvelView/Minigames/five_dollar_bill_view.h"
 
+#include "CorvelController/GameStates/Minigames/five_dollar_bill_controller.h"
 #include "CorvelModel/placeholder_log.h"
 
 namespace TFiveDollarBillView {
@@ -42,4 +43,23 @@ void SetSkipStep(int32_t value)
     LOG_PLACEHOLDER_CALL("TFiveDollarBillView::SetSkipStep");
 }
 
+void Unload()
+{
+    LOG_PLACEHOLDER_CALL("TFiveDollarBillView::Unload");
+}
+
+void ResetSkipStep()
+{
+    LOG_PLACEHOLDER_CALL("TFiveDollarBillView::ResetSkipStep");
+}
+
 }  // namespace TFiveDollarBillView
+
+namespace TFiveDollarBillController {
+
+void ResetUsedGlueFlag()
+{
+    LOG_PLACEHOLDER_CALL("TFiveDollarBillController::ResetUsedGlueFlag");
+}
+
+}  // namespace TFiveDollarBillController

@@ -30,4 +30,9 @@ void SetLetterCurrentRot(int32_t index, float x, float y, float z);
 // Restores the skip step.
 void SetSkipStep(int32_t value);
 
+// Frees the puzzle's pictures (profile or episode changed).
+void Unload();
+// Starts the skip bar from its first step.
+void ResetSkipStep();
+
 }  // namespace TSecretMessageView

@@ -62,4 +62,14 @@ void SetSkipStep(int32_t value)
     LOG_PLACEHOLDER_CALL("TSecretMessageView::SetSkipStep");
 }
 
+void Unload()
+{
+    LOG_PLACEHOLDER_CALL("TSecretMessageView::Unload");
+}
+
+void ResetSkipStep()
+{
+    LOG_PLACEHOLDER_CALL("TSecretMessageView::ResetSkipStep");
+}
+
 }  // namespace TSecretMessageView

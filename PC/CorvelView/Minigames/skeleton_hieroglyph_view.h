@@ -30,4 +30,9 @@ void SetSkeletonSize(int32_t index, int32_t width, int32_t height);
 // Restores the skip step.
 void SetSkipStep(int32_t value);
 
+// Frees the puzzle's pictures (profile or episode changed).
+void Unload();
+// Starts the skip bar from its first step.
+void ResetSkipStep();
+
 }  // namespace TSkeletonHieroglyphView

@@ -62,4 +62,14 @@ void SetSkipStep(int32_t value)
     LOG_PLACEHOLDER_CALL("TSkeletonHieroglyphView::SetSkipStep");
 }
 
+void Unload()
+{
+    LOG_PLACEHOLDER_CALL("TSkeletonHieroglyphView::Unload");
+}
+
+void ResetSkipStep()
+{
+    LOG_PLACEHOLDER_CALL("TSkeletonHieroglyphView::ResetSkipStep");
+}
+
 }  // namespace TSkeletonHieroglyphView

@@ -22,4 +22,7 @@ void AddCard(const char* name);
 // Writes each owned card to the shared save.
 void Save();
 
+// Forgets the cards awarded (profile or episode changed).
+void Clear();
+
 }  // namespace TSocialCardsView

@@ -40,4 +40,9 @@ void Save()
     LOG_PLACEHOLDER_CALL("TSocialCardsView::Save");
 }
 
+void Clear()
+{
+    LOG_PLACEHOLDER_CALL("TSocialCardsView::Clear");
+}
+
 }  // namespace TSocialCardsView

@@ -18,4 +18,7 @@ void Shutdown();
 // A pointer event for the list.
 void SetInput(int32_t kind, int32_t x, int32_t y);
 
+// Whether the list was last left with its close button (no episode chosen).
+bool WasClosed();
+
 }  // namespace TEpisodesListView

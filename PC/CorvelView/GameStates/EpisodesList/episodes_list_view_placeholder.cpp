@@ -30,4 +30,10 @@ void SetInput(int32_t kind, int32_t x, int32_t y)
     LOG_PLACEHOLDER_CALL("TEpisodesListView::SetInput");
 }
 
+bool WasClosed()
+{
+    LOG_PLACEHOLDER_CALL("TEpisodesListView::WasClosed");
+    return false;
+}
+
 }  // namespace TEpisodesListView

@@ -16,4 +16,7 @@ void Update(TCorvelModel& model, TCorvelView& view, double seconds);
 // View leave: frees the screen, clears the render stages.
 void Shutdown();
 
+// Forgets the loading group last passed (profile or episode changed).
+void Reset();
+
 }  // namespace TLoadingScreenView

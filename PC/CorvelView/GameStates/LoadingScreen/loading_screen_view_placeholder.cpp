@@ -28,4 +28,9 @@ void Shutdown()
     ClearGameRenderStages();
 }
 
+void Reset()
+{
+    LOG_PLACEHOLDER_CALL("TLoadingScreenView::Reset");
+}
+
 }  // namespace TLoadingScreenView

@@ -1,6 +1,6 @@
 // The profile store: the records, their paths and folders, the list file and
-// the operations that create, select and delete profiles.  The screen itself
-// stays in the placeholder until it is built.
+// the operations that create, select and delete profiles.  The screen's
+// layouts are in profiles_screen_view_gui.cpp.
 
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
 
@@ -37,6 +37,9 @@ struct ProfileRecord {
 ProfileRecord records[kMaxProfiles];
 int32_t profilesQuantity = 0;
 int32_t currentIndex = -1;
+// The current index before the last slot click, for a create dialog closed
+// after a click on an empty slot.
+int32_t previousIndex = -1;
 std::string currentProfileName;
 // The texts the getters hand out live here until their next call.
 std::wstring sharedSavePath;
@@ -194,14 +197,40 @@ void SelectProfileByName(const char* name)
     }
 }
 
-void SelectInterimProfile()
+bool SwitchToSlot(int32_t slot)
 {
-    if (currentRecord())
-        return;
-    if (profilesQuantity == 0)
-        CreateProfile("player");
-    else
-        SelectProfileByName(records[0].name.c_str());
+    previousIndex = currentIndex;
+    currentIndex = slot;
+    if (slot < 0 || slot >= profilesQuantity)
+        return false;
+    const ProfileRecord& record = records[slot];
+    currentProfileName = record.name;
+    LOG_MESSAGE(3, "##### PROFILES SWITCHING! #####");
+    LOG_MESSAGE(3, "New profile name: \"%s\"", record.name.c_str());
+    LOG_MESSAGE(3, "New profile save path: \"%s\"", platformToUtf8(record.savePath).c_str());
+    LOG_MESSAGE(3, "New profile options path: \"%s\"", platformToUtf8(record.optionsPath).c_str());
+    LOG_MESSAGE(3, "New profile slot number: \"%d\"", record.slot);
+    return true;
+}
+
+void RestorePreviousProfile()
+{
+    currentIndex = previousIndex;
+}
+
+int32_t GetCurrentIndex()
+{
+    return currentIndex;
+}
+
+void SetCurrentIndex(int32_t index)
+{
+    currentIndex = index;
+}
+
+const char* GetRecordName(int32_t index)
+{
+    return index >= 0 && index < kMaxProfiles ? records[index].name.c_str() : "";
 }
 
 void OnClickApplyDelete()

@@ -9,8 +9,9 @@
 // A slot outside 0 to 4 adds no digit and an episode outside 1 to 4 no
 // episode folder; the separators stay.  Paths are wide texts; open them
 // through platformToUtf8.  No profile is current until one is selected.
-// The records and the list file live here; the screen's GUI is built
-// separately.
+// The records and the list file live in profiles_screen_view.cpp, the
+// screen's three layouts (the list with five slots, the create dialog, the
+// delete confirmation; at most one shown) in profiles_screen_view_gui.cpp.
 //
 // Main thread only.
 
@@ -18,28 +19,45 @@
 
 namespace TProfilesScreenView {
 
-// Builds the screen (main menu enter).
+// Builds the screen on the game's window (main menu enter, before the menu):
+// one scene, the list, delete and create layouts with their reactions, the
+// slots' delete and accept buttons hidden; nothing shown.  Without a game
+// window nothing is built.
 void Initialize();
-// Frees it (main menu leave).
+// Deletes the three GUIs and the scene; nothing shown (main menu leave).
 void Shutdown();
-// Steps the screen.
+// The one shown layout: its GUI and the scene with dt, the stored pointer
+// event (each reaches it once); then the list's create button follows the
+// free records, or the create dialog takes the stored key event and its
+// close button follows whether a list file exists.
 void Update(double seconds);
-// 1 while the screen is shown.
+// The shown layout over what was drawn: depth cleared, scene, GUI.
+void Render();
+// 1 while the list or a dialog is shown.
 int32_t IsShown();
 // 1 while the dialog for a new profile is shown.
 int32_t IsCreateDialogShown();
-// A pointer event for the screen.
+// The frame's pointer event for the next Update.
 void SetInput(int32_t kind, int32_t x, int32_t y);
-// A typed character (kind 2) or 0.
+// The frame's key event for the create dialog: kind 2 with a typed
+// character, or 0 for none.
 void SetCharInput(int32_t kind, uint32_t code);
-// The number of characters typed for the new name.
+// The typed name's length in UTF-8 bytes; 0 without the name box.
 int32_t HasEnteredName();
-// 1 when the typed name already names a profile.
+// 1 when the typed name equals a listed profile's name exactly (compared as
+// UTF-8); 0 without the name box.
 int32_t IsNameTaken();
-// Enables or disables the create button.
+// Enables or disables the create dialog's create button.
 void EnableCreateButton(bool enabled);
-// Creates the profile with the typed name.
+// Creates the profile with the typed name, as the create button does.
 void OnEnterName();
+// Opens the list: the labels are written and the current slot selected
+// (which writes the list file), then the list shows.
+void ShowProfilesList();
+// Opens the create dialog with an empty, focused name box; the list hides.
+void ShowCreateDialog();
+// Hides every slot's delete and accept button.
+void HideSlotButtons();
 // Creates, results ignored, the shared folder, the game folder and the
 // folder of the current episode (and A itself when it is missing).
 void CreateProfileFolders();
@@ -60,10 +78,19 @@ void CreateProfile(const char* name);
 // as the current episode; the name becomes the current profile name even
 // when no record matches (the current index then stays).
 void SelectProfileByName(const char* name);
-// At start-up when no profile is current: with no profile listed, "player"
-// is created as any profile is; otherwise the first listed one becomes
-// current.  Start-up calls it after reading the profiles list.
-void SelectInterimProfile();
+// The slot click's choice: the current index becomes the previous one and
+// `slot` the current.  For a listed record its name becomes the current
+// profile name (logged with its paths) and true is returned; false for an
+// empty slot.
+bool SwitchToSlot(int32_t slot);
+// The previous index becomes current again (the create dialog closed).
+void RestorePreviousProfile();
+// The index of the current record; -1 while none is current.
+int32_t GetCurrentIndex();
+// Makes record `index` current (no other change).
+void SetCurrentIndex(int32_t index);
+// The name of record `index` ("" for a free or invalid record).
+const char* GetRecordName(int32_t index);
 // Deletes the current profile: its four saves, options and shared file (each
 // failure logged with its errno), its slot folders when empty, and its
 // record, closing the gap; the list is written.  No link is followed.
@@ -106,9 +133,18 @@ int32_t GetProfilesQuantity();
 void SetProfilesQuantity(int32_t quantity);
 // Writes the profiles list file, replacing it whole; only with "use_save" 1.
 void SaveProfilesList();
-// Writes the slot labels and selects the current slot.
+// Writes the slot labels ("profiles/empty" in free slots), makes the first
+// listed record named as the current profile current, selects its slot as a
+// click does, and marks its label.
 void RefreshProfilesList();
-// Selects slot 0 as a click on it does.
+// Select slot N as a click on it does: an empty slot opens the create
+// dialog; a listed one becomes current with its delete and accept buttons
+// shown (delete disabled for the last profile), and the list file is
+// written.
 void OnClickSlot0();
+void OnClickSlot1();
+void OnClickSlot2();
+void OnClickSlot3();
+void OnClickSlot4();
 
 }  // namespace TProfilesScreenView

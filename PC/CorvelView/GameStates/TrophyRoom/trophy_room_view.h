@@ -26,4 +26,7 @@ void AddTrophy(const char* name);
 // Writes each owned trophy to the shared save.
 void Save();
 
+// Forgets the trophies earned (profile or episode changed).
+void Clear();
+
 }  // namespace TTrophyRoomView

@@ -51,4 +51,9 @@ void Save()
     LOG_PLACEHOLDER_CALL("TTrophyRoomView::Save");
 }
 
+void Clear()
+{
+    LOG_PLACEHOLDER_CALL("TTrophyRoomView::Clear");
+}
+
 }  // namespace TTrophyRoomView

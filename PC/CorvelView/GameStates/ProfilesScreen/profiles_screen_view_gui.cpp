@@ -1,0 +1,423 @@
+// The profiles screen's layouts over the main menu: the list of five slots,
+// the create dialog with its name box and the delete confirmation, sharing
+// one scene.  The profile records they act on are the store's
+// (profiles_screen_view.cpp).
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "CorvelView/GUI/Options/options_view.h"
+#include "CorvelView/GameStates/MainMenu/main_menu_view.h"
+#include "CorvelView/GameStates/ProfilesScreen/profiles_list_xml_parser.h"
+#include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
+#include "CorvelView/Localization/string_base.h"
+#include "CorvelView/SaveLoadView/save_load_view.h"
+#include "CorvelView/SoundPlayer/sound_player.h"
+#include "CorvelView/game_globals.h"
+#include "engine/gui/button.h"
+#include "engine/gui/edit_box.h"
+#include "engine/gui/gui_manager.h"
+#include "engine/gui/hex_color.h"
+#include "engine/gui/label.h"
+#include "engine/gui/widget.h"
+#include "engine/gui/widget_reactions.h"
+#include "engine/render_system.h"
+#include "engine/scene_ortho.h"
+#include "physfs_ext/physfs_ext.h"
+
+namespace {
+
+constexpr int32_t kSlots = 5;
+constexpr int32_t kNoPointerEvent = 6;
+const char* const kUsedColour = "FF000000";
+const char* const kEmptyColour = "FF778899";
+const char* const kCurrentColour = "FF911b18";
+const char* const kEmptyText = "profiles/empty";
+const char* const kNameBox = "edit_name";
+const char* const kCreate = "create_profile";
+const char* const kCloseCreate = "close_profile_create";
+
+int32_t gPointerKind = kNoPointerEvent;
+int32_t gPointerX = 0;
+int32_t gPointerY = 0;
+int32_t gKeyKind = 0;
+uint32_t gKeyCode = 0;
+int32_t gListShown = 0;
+int32_t gCreateShown = 0;
+int32_t gDeleteShown = 0;
+
+// Held until the process ends and never destroyed by the exit handlers,
+// which run in no fixed order across files: the GUIs need the toolkit's own
+// registries to still exist.  Shutdown frees them.
+struct TProfilesScreenObjects {
+    std::unique_ptr<Scene2d> scene;
+    std::unique_ptr<Gui::GuiManager> list;
+    std::unique_ptr<Gui::GuiManager> remove;
+    std::unique_ptr<Gui::GuiManager> create;
+};
+
+TProfilesScreenObjects& objects()
+{
+    static TProfilesScreenObjects* const held = new TProfilesScreenObjects();
+    return *held;
+}
+
+template <class Kind>
+Kind* widget(const std::unique_ptr<Gui::GuiManager>& gui, const std::string& id)
+{
+    if (!gui)
+        return nullptr;
+    return dynamic_cast<Kind*>(gui->getRootWidget().findChild(Gui::WidgetId(id), true));
+}
+
+std::string slotId(const char* prefix, int32_t slot)
+{
+    char id[32];
+    std::snprintf(id, sizeof id, "%s%d", prefix, slot);
+    return id;
+}
+
+void setButtonEnabled(Gui::Button* button, bool enabled)
+{
+    if (!button)
+        return;
+    if (enabled)
+        button->enable();
+    else
+        button->disable();
+}
+
+void setSlotLabel(int32_t slot, const std::wstring& text, const char* colour)
+{
+    Gui::Label* label = widget<Gui::Label>(objects().list, slotId("label_slot", slot));
+    if (!label)
+        return;
+    label->setText(text);
+    label->setColor(Gui::parseHexColor(colour, 0xFF000000u));
+}
+
+std::wstring wide(const char* utf8)
+{
+    return PhysFsExt::utf8ToUcs2(utf8);
+}
+
+std::wstring emptySlotText()
+{
+    StringBase* strings = StringBase::existing();
+    return strings ? wide(strings->getString(Name<StringBase>(kEmptyText)).c_str()) : std::wstring();
+}
+
+std::string typedName()
+{
+    const Gui::EditBox* box = widget<Gui::EditBox>(objects().create, kNameBox);
+    return box ? PhysFsExt::ucs2ToUtf8(box->getText().c_str()) : std::string();
+}
+
+void selectSlot(int32_t slot)
+{
+    if (!TProfilesScreenView::SwitchToSlot(slot)) {
+        TProfilesScreenView::ShowCreateDialog();
+        return;
+    }
+    TProfilesScreenView::HideSlotButtons();
+    for (const char* prefix : {"delete_slot", "accept_slot"})
+        if (Gui::Widget* button = widget<Gui::Widget>(objects().list, slotId(prefix, slot)))
+            button->setVisible(true);
+    TProfilesScreenView::SaveProfilesList();
+    // The last profile cannot be deleted.
+    setButtonEnabled(widget<Gui::Button>(objects().list, slotId("delete_slot", slot)),
+                     TProfilesScreenView::GetProfilesQuantity() != 1);
+}
+
+// The profile chosen or made becomes the game's: its options and the menu
+// rebuilt for it.
+void useCurrentProfile()
+{
+    TSaveLoadView::LoadOptionsFile();
+    TSaveLoadView::ApplyLoadedOptions();
+    gListShown = 0;
+    TMainMenuView::Reinitialize();
+}
+
+void onClickCancelDelete()
+{
+    TSoundPlayer::PlaySfx("SFX/sfx_button_click", false);
+    gCreateShown = 0;
+    gDeleteShown = 0;
+    gListShown = 1;
+}
+
+void onClickApplyDelete()
+{
+    TProfilesScreenView::OnClickApplyDelete();
+    gCreateShown = 0;
+    gDeleteShown = 0;
+    gListShown = 1;
+}
+
+void onClickCreateProfile()
+{
+    TSoundPlayer::PlaySfx("SFX/sfx_m_button_click", false);
+    TProfilesScreenView::ShowCreateDialog();
+}
+
+void onClickCreateName()
+{
+    TSoundPlayer::PlaySfx("SFX/sfx_m_button_click", false);
+    if (widget<Gui::EditBox>(objects().create, kNameBox))
+        TProfilesScreenView::CreateProfile(typedName().c_str());
+    const int32_t current = TProfilesScreenView::GetCurrentIndex();
+    if (current >= 0 && current < kSlots) {
+        TSoundPlayer::PlaySfx("SFX/sfx_button_click", false);
+        useCurrentProfile();
+    }
+    gCreateShown = 0;
+}
+
+void onClickCloseCreate()
+{
+    TSoundPlayer::PlaySfx("SFX/sfx_button_click", false);
+    TProfilesScreenView::RestorePreviousProfile();
+    gCreateShown = 0;
+    gListShown = 1;
+}
+
+void onClickDeleteSlot()
+{
+    TSoundPlayer::PlaySfx("SFX/sfx_button_click", false);
+    gCreateShown = 0;
+    gDeleteShown = 1;
+    gListShown = 0;
+}
+
+void onClickAcceptSlot()
+{
+    TSoundPlayer::PlaySfx("SFX/sfx_button_click", false);
+    useCurrentProfile();
+}
+
+void (*const kSlotHandlers[kSlots])() = {TProfilesScreenView::OnClickSlot0, TProfilesScreenView::OnClickSlot1,
+                                          TProfilesScreenView::OnClickSlot2, TProfilesScreenView::OnClickSlot3,
+                                          TProfilesScreenView::OnClickSlot4};
+
+void attach(const std::unique_ptr<Gui::GuiManager>& gui, const std::string& id, void (*handler)())
+{
+    gui->attachWidgetCallback(Gui::WidgetId(id), new Gui::WidgetClickReaction<void (*)()>(handler), true);
+}
+
+// The layout's GUI, scene and pointer event for the frame; each event
+// reaches the screen once.
+void updateLayout(Gui::GuiManager& gui, double seconds)
+{
+    gui.update(seconds);
+    if (objects().scene)
+        objects().scene->update(seconds);
+    const int32_t kind = gPointerKind;
+    gPointerKind = kNoPointerEvent;
+    gui.onMouseEvent(kind, gPointerX, gPointerY, 0);
+}
+
+void renderLayout(Gui::GuiManager& gui)
+{
+    if (RenderSystem* system = RenderSystem::instance())
+        system->clear(kClearDepth, 0, 0.0f);
+    if (objects().scene)
+        objects().scene->render();
+    gui.render();
+}
+
+}  // namespace
+
+namespace TProfilesScreenView {
+
+void Initialize()
+{
+    TProfilesScreenObjects& held = objects();
+    held.list.reset();
+    held.remove.reset();
+    held.create.reset();
+    held.scene.reset();
+    gListShown = gCreateShown = gDeleteShown = 0;
+    if (!gRenderWnd)
+        return;
+    held.scene = std::make_unique<Scene2d>(*gRenderWnd, "", true);
+    held.list.reset(Gui::GuiManager::loadLayout(*gRenderWnd, "profiles_list", "GUI/Profiles/profiles_list.gui"));
+    held.remove.reset(
+        Gui::GuiManager::loadLayout(*gRenderWnd, "profile_delete", "GUI/Profiles/profile_delete.gui"));
+    held.create.reset(
+        Gui::GuiManager::loadLayout(*gRenderWnd, "profile_create", "GUI/Profiles/profile_create.gui"));
+    attach(held.remove, "cancel_delete_profile", onClickCancelDelete);
+    attach(held.remove, "delete_profile", onClickApplyDelete);
+    attach(held.list, kCreate, onClickCreateProfile);
+    attach(held.create, kCreate, onClickCreateName);
+    attach(held.create, kCloseCreate, onClickCloseCreate);
+    for (int32_t slot = 0; slot < kSlots; ++slot)
+        attach(held.list, slotId("slot", slot), kSlotHandlers[slot]);
+    for (int32_t slot = 0; slot < kSlots; ++slot)
+        attach(held.list, slotId("delete_slot", slot), onClickDeleteSlot);
+    for (int32_t slot = 0; slot < kSlots; ++slot)
+        attach(held.list, slotId("accept_slot", slot), onClickAcceptSlot);
+    HideSlotButtons();
+}
+
+void Shutdown()
+{
+    TProfilesScreenObjects& held = objects();
+    held.list.reset();
+    held.remove.reset();
+    held.create.reset();
+    gListShown = gCreateShown = gDeleteShown = 0;
+    held.scene.reset();
+}
+
+void HideSlotButtons()
+{
+    for (const char* prefix : {"delete_slot", "accept_slot"})
+        for (int32_t slot = 0; slot < kSlots; ++slot)
+            if (Gui::Widget* button = widget<Gui::Widget>(objects().list, slotId(prefix, slot)))
+                button->setVisible(false);
+}
+
+void Update(double seconds)
+{
+    TProfilesScreenObjects& held = objects();
+    if (gListShown == 1 && held.list) {
+        updateLayout(*held.list, seconds);
+        setButtonEnabled(widget<Gui::Button>(held.list, kCreate), GetProfilesQuantity() < kSlots);
+    } else if (gDeleteShown == 1 && held.remove) {
+        updateLayout(*held.remove, seconds);
+    } else if (gCreateShown == 1 && held.create) {
+        updateLayout(*held.create, seconds);
+        // The stored key goes in once too; a reaction above may have closed
+        // the dialog, which then takes no key.
+        const int32_t kind = gKeyKind;
+        const uint32_t code = gKeyCode;
+        gKeyKind = 0;
+        gKeyCode = 0;
+        if (gCreateShown == 1 && held.create)
+            held.create->onKeyEvent(kind, static_cast<int>(code));
+        // The first profile cannot be skipped.
+        setButtonEnabled(widget<Gui::Button>(held.create, kCloseCreate),
+                         TProfilesListXmlParser::ProfilesListExists());
+    }
+}
+
+void Render()
+{
+    TProfilesScreenObjects& held = objects();
+    if (gListShown == 1 && held.list)
+        renderLayout(*held.list);
+    else if (gCreateShown == 1 && held.create)
+        renderLayout(*held.create);
+    else if (gDeleteShown == 1 && held.remove)
+        renderLayout(*held.remove);
+}
+
+int32_t IsShown()
+{
+    if (gCreateShown == 1 || gDeleteShown == 1)
+        return 1;
+    return gListShown;
+}
+
+int32_t IsCreateDialogShown()
+{
+    return gCreateShown;
+}
+
+void SetInput(int32_t kind, int32_t x, int32_t y)
+{
+    gPointerKind = kind;
+    gPointerX = x;
+    gPointerY = y;
+}
+
+void SetCharInput(int32_t kind, uint32_t code)
+{
+    gKeyKind = kind;
+    gKeyCode = code;
+}
+
+int32_t HasEnteredName()
+{
+    if (!widget<Gui::EditBox>(objects().create, kNameBox))
+        return 0;
+    return static_cast<int32_t>(typedName().size());
+}
+
+int32_t IsNameTaken()
+{
+    if (!widget<Gui::EditBox>(objects().create, kNameBox))
+        return 0;
+    // Byte for byte in UTF-8: names are stored in it, and a widening by the
+    // C library's locale would lose every character outside ASCII.
+    const std::string name = typedName();
+    for (int32_t i = 0; i < GetProfilesQuantity(); ++i)
+        if (name == GetRecordName(i))
+            return 1;
+    return 0;
+}
+
+void EnableCreateButton(bool enabled)
+{
+    setButtonEnabled(widget<Gui::Button>(objects().create, kCreate), enabled);
+}
+
+void OnEnterName()
+{
+    onClickCreateName();
+}
+
+void ShowProfilesList()
+{
+    RefreshProfilesList();
+    gListShown = 1;
+}
+
+void ShowCreateDialog()
+{
+    gCreateShown = 1;
+    gListShown = 0;
+    if (Gui::EditBox* box = widget<Gui::EditBox>(objects().create, kNameBox)) {
+        box->setText(L"");
+        objects().create->setFocusedWidget(box);
+    }
+}
+
+void RefreshProfilesList()
+{
+    const int32_t quantity = GetProfilesQuantity();
+    for (int32_t slot = 0; slot < quantity; ++slot)
+        setSlotLabel(slot, wide(GetRecordName(slot)), kUsedColour);
+    if (quantity < kSlots) {
+        const std::wstring empty = emptySlotText();
+        for (int32_t slot = quantity; slot < kSlots; ++slot)
+            setSlotLabel(slot, empty, kEmptyColour);
+    }
+    if (quantity >= 1) {
+        const std::string current = GetCurrentProfileName();
+        for (int32_t slot = 0; slot < quantity; ++slot) {
+            if (current == GetRecordName(slot)) {
+                SetCurrentIndex(slot);
+                break;
+            }
+        }
+    }
+    const int32_t current = GetCurrentIndex();
+    if (current < 0 || current >= kSlots)
+        return;
+    kSlotHandlers[current]();
+    // Selecting an empty slot may have moved the current index.
+    const int32_t marked = GetCurrentIndex();
+    if (marked >= 0 && marked < kSlots)
+        setSlotLabel(marked, wide(GetRecordName(marked)), kCurrentColour);
+}
+
+void OnClickSlot0() { selectSlot(0); }
+void OnClickSlot1() { selectSlot(1); }
+void OnClickSlot2() { selectSlot(2); }
+void OnClickSlot3() { selectSlot(3); }
+void OnClickSlot4() { selectSlot(4); }
+
+}  // namespace TProfilesScreenView
