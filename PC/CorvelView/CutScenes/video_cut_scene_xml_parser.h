@@ -10,4 +10,7 @@ namespace TVideoCutSceneXmlParser {
 // Reads the cut-scene lists.
 void Initialize();
 
+// Frees the lists' texts.
+void FreeText();
+
 }  // namespace TVideoCutSceneXmlParser

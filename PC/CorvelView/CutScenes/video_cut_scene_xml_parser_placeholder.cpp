@@ -12,4 +12,9 @@ void Initialize()
     LOG_PLACEHOLDER_CALL("TVideoCutSceneXmlParser::Initialize");
 }
 
+void FreeText()
+{
+    LOG_PLACEHOLDER_CALL("TVideoCutSceneXmlParser::FreeText");
+}
+
 }  // namespace TVideoCutSceneXmlParser

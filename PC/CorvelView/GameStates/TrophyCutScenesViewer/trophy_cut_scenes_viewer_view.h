@@ -22,4 +22,7 @@ void UnlockCutScene(const char* name);
 // Writes each unlocked cut scene to the shared save.
 void Save();
 
+// Empties the list of unlocked cut scenes (profile changed).
+void Clear();
+
 }  // namespace TTrophyCutScenesViewerView

@@ -40,4 +40,9 @@ void Save()
     LOG_PLACEHOLDER_CALL("TTrophyCutScenesViewerView::Save");
 }
 
+void Clear()
+{
+    LOG_PLACEHOLDER_CALL("TTrophyCutScenesViewerView::Clear");
+}
+
 }  // namespace TTrophyCutScenesViewerView
