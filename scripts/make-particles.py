@@ -233,9 +233,10 @@ def item_found():
     l.write("item_found.psysl", os.path.join(ROOT, "gui"))
 
 
-def fading_lights(start, velocity, size, life, colour, texture):
+def fading_lights(start, velocity, size, life, colour, texture, every=0.02, burst=(1, 3)):
     """Lights born at `start` moving at `velocity`, of `size` and `colour`,
-    fading out over `life` seconds, a few at a time every 0.02 s."""
+    fading out over `life` seconds, `burst` (from, to) at a time every
+    `every` seconds."""
     l = Layout(0)
     start = l.param("Vector3", "position", start)
     velocity = l.param("Vector3", "velocity", velocity)
@@ -257,7 +258,7 @@ def fading_lights(start, velocity, size, life, colour, texture):
     l.connect("t", 1, age)
     for i, source in enumerate((start, size, colour, alpha, angle)):
         l.connect("c", i, source)
-    l.generator = generator(fixed(0), fixed(0.02), rand(1, 3))
+    l.generator = generator(fixed(0), fixed(every), rand(*burst))
     l.constructor = constructor(texture)
     return l
 
@@ -287,7 +288,62 @@ def hint_circle(k):
     l.write("hint_circle_%02d.psysl" % k, os.path.join(ROOT, "gui"))
 
 
+# The main menu's background effects, in the space of the picture layer each
+# hangs on (its top-left corner): where the lights are born (a box), how they
+# drift, their size, life and colour, and how often one comes.  Layers: the
+# sky covers the screen; the third layer starts at y 330, the second at 470,
+# the front at 600 (see make-menu-content.py).
+def menu_lights(where, drift, size, life, colour, every):
+    return dict(where=where, drift=drift, size=size, life=life, colour=colour, every=every)
+
+
+WISP = (0.55, 1, 0.45)
+EYE = (1, 0.85, 0.2)
+MENU_BACKGROUNDS = {
+    # Will-o'-wisps over the far marsh.
+    "mm_glow_01": menu_lights(((120, 120), (180, 150)), ((-8, -14), (8, -4)), (26, 40), 2.5, WISP, 0.3),
+    "mm_glow_02": menu_lights(((420, 100), (470, 140)), ((-8, -14), (8, -4)), (26, 40), 2.5, WISP, 0.35),
+    "mm_glow_06": menu_lights(((640, 130), (700, 160)), ((-8, -14), (8, -4)), (22, 34), 2.5, WISP, 0.4),
+    "mm_glow_07": menu_lights(((260, 160), (300, 190)), ((-6, -10), (6, -2)), (20, 30), 3.0, WISP, 0.5),
+    "mm_glow_08": menu_lights(((880, 110), (930, 150)), ((-6, -10), (6, -2)), (20, 30), 3.0, WISP, 0.5),
+    "mm_spiders_01": menu_lights(((40, 0), (90, 10)), ((0, 20), (0, 40)), (6, 9), 3.0, (0.8, 0.8, 0.9), 0.6),
+    # Eyes blinking in the dark of the nearer layers.
+    "mm_eyes_10": menu_lights(((300, 120), (304, 122)), ((0, 0), (0, 0)), (7, 9), 1.2, EYE, 0.9),
+    "mm_bottle_01": menu_lights(((560, 90), (580, 110)), ((-3, -12), (3, -6)), (16, 24), 1.8, (0.4, 1, 0.7), 0.4),
+    "mm_glow_03": menu_lights(((150, 40), (190, 70)), ((-5, -12), (5, -4)), (24, 36), 2.0, (1, 0.6, 0.25), 0.4),
+    "mm_glow_04": menu_lights(((470, 50), (510, 80)), ((-5, -12), (5, -4)), (24, 36), 2.0, (1, 0.6, 0.25), 0.45),
+    "mm_glow_05": menu_lights(((700, 40), (740, 70)), ((-5, -12), (5, -4)), (24, 36), 2.0, (1, 0.6, 0.25), 0.5),
+    # A slow cloud across the moon, two bats.
+    "mm_clouds_01": menu_lights(((-60, 60), (200, 160)), ((18, -2), (26, 2)), (120, 170), 16.0, (0.25, 0.22, 0.3), 1.2),
+    "mm_bat_01": menu_lights(((-20, 140), (0, 220)), ((90, -20), (130, 10)), (8, 11), 9.0, (0.75, 0.65, 0.85), 2.5),
+    "mm_bat_02": menu_lights(((1024, 90), (1044, 160)), ((-130, -10), (-90, 20)), (8, 11), 9.0, (0.75, 0.65, 0.85), 3.0),
+}
+for k in range(1, 10):
+    x = 60 + 105 * (k - 1)
+    y = 20 + 30 * (k % 3)
+    MENU_BACKGROUNDS["mm_eyes_%02d" % k] = menu_lights(((x, y), (x + 2, y + 1)), ((0, 0), (0, 0)), (6, 8), 1.0,
+                                                        EYE, 0.8 + 0.1 * (k % 4))
+# The menu glow: a cyan shimmer at the foot of each of the first five
+# buttons, which stand at x 740 .. 980 from y 190, 64 apart (600 above the
+# front layer's corner).
+for k in range(1, 6):
+    y = 190 + 64 * (k - 1) + 40 - 600
+    MENU_BACKGROUNDS["mm_menu_glow_%02d" % k] = menu_lights(((760, y), (960, y + 6)), ((-6, -16), (6, -6)),
+                                                             (14, 22), 1.0, (0.3, 1, 0.9), 0.05)
+
+
+def menu_backgrounds():
+    """Every background effect of the main menu: one recipe of fading lights."""
+    for name, e in MENU_BACKGROUNDS.items():
+        (x0, y0), (x1, y1) = e["where"]
+        (vx0, vy0), (vx1, vy1) = e["drift"]
+        l = fading_lights(box((x0, y0, 0), (x1, y1, 0)), box((vx0, vy0, 0), (vx1, vy1, 0)), rand(*e["size"]),
+                          e["life"], fixed3(*e["colour"]), "particles/glow.png", every=e["every"], burst=(1, 1))
+        l.write(name + ".psysl", os.path.join(ROOT, "backgrounds"))
+
+
 def main():
+    menu_backgrounds()
     for k in range(1, 6):
         hint_circle(k)
     found()

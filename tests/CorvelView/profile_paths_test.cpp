@@ -57,9 +57,6 @@ TEST(ProfilePaths, ComposingFollowsTheSlotAndEpisodeAndSelectingKeepsTheCurrentP
     TProfilesScreenView::ComposeProfilePaths(0, "ann", 3, 2);
     EXPECT_EQ(platformToUtf8(TProfilesScreenView::GetProfilePath()), data + "/Gloamwick/Episode02/3/save.xml");
     EXPECT_EQ(folderMode(data + "/Gloamwick/Episode02"), 0u);
-    // A profile is current: the interim one does not replace it.
-    TProfilesScreenView::SelectInterimProfile();
-    EXPECT_STREQ(TProfilesScreenView::GetProfileName(), "ann");
     // Out of range: no slot digit, no episode folder name.
     TProfilesScreenView::ComposeProfilePaths(0, "bob", 7, 9);
     EXPECT_EQ(platformToUtf8(TProfilesScreenView::GetProfilePath()), data + "/Gloamwick///save.xml");

@@ -51,13 +51,18 @@ protected:
         platformCreateFolders(data() + "/Gloamwick Shared");
         SaveFolder::write(listFile(), text);
     }
-    // Start-up: the folders, the list when there is one, the interim profile.
+    // Start-up: the folders, the list when there is one; without one the
+    // player makes "player" in the create dialog.
     void startUp() const
     {
         TProfilesScreenView::CreateProfileFolders();
-        if (TProfilesListXmlParser::ProfilesListExists())
+        if (TProfilesListXmlParser::ProfilesListExists()) {
             TProfilesListXmlParser::LoadProfilesList();
-        TProfilesScreenView::SelectInterimProfile();
+            return;
+        }
+        EXPECT_EQ(TProfilesScreenView::GetProfilesQuantity(), 0);
+        EXPECT_STREQ(GetProfileName(), "");
+        TProfilesScreenView::CreateProfile("player");
     }
 
     SaveFolder folder{SaveFolder::Profile::None};

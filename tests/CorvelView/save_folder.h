@@ -1,6 +1,6 @@
 #pragma once
 // A user data folder of the test's own ($XDG_DATA_HOME points at it while the
-// object lives) with the profile folders made and the interim profile
+// object lives) with the profile folders made and the profile
 // "player" (slot 0) current for episode 1, and helpers to read and write the
 // profile's files.  Also sets "use_save" 1 through a settings file.  With
 // `Profile::None` only the folder and the settings are made: no profile is
@@ -39,7 +39,8 @@ public:
         TProfilesScreenView::CreateProfileFolders();
         // Each test runs in a process of its own: the first profile selection
         // is this one.  Composing again follows the folder should it not be.
-        TProfilesScreenView::SelectInterimProfile();
+        if (TProfilesScreenView::GetCurrentIndex() < 0)
+            TProfilesScreenView::CreateProfile("player");
         TProfilesScreenView::ComposeProfilePaths(0, "player", 0, 1);
         platformCreateFolders(path_ + "/data/Gloamwick Shared/0");
     }

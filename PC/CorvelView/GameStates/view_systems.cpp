@@ -29,6 +29,7 @@ void InitializeAllViewSystems()
     // The splash list is no longer needed once the splash screens are over.
     TSplashScreensXmlParser::Shutdown();
     InitializeEpisodeViewSystems();
+    LoadPuzzleViewSystems();
 }
 
 void InitializeEpisodeViewSystems()
@@ -58,6 +59,10 @@ void InitializeEpisodeViewSystems()
     TOptionsView::Initialize();
     TMapView::Initialize();
     TRatView::Initialize();
+}
+
+void LoadPuzzleViewSystems()
+{
     TSecretMessageView::Load();
     TSkeletonHieroglyphView::Load();
     TFiveDollarBillView::Load();

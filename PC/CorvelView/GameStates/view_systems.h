@@ -5,9 +5,13 @@
 //
 // Main thread only.
 
-// Start-up: the splash list is freed, then the episode's systems built.
+// Start-up: the splash list is freed, then the episode's systems built and
+// the puzzles loaded.
 void InitializeAllViewSystems();
-// Reads the episode's lists and builds the systems, in their fixed order.
+// Reads the episode's lists and builds the systems, in their fixed order,
+// up to the overlays.
 void InitializeEpisodeViewSystems();
+// Loads the puzzles that keep pictures between their games.
+void LoadPuzzleViewSystems();
 // Frees what InitializeAllViewSystems built, in its own fixed order.
 void ShutdownAllViewSystems();

@@ -22,4 +22,7 @@ void Render();
 // A pointer event for the panel.
 void SetMouseState(int32_t kind, int32_t x, int32_t y);
 
+// Deletes the panel's GUI (profile or episode changed).
+void Shutdown();
+
 }  // namespace TRatView

@@ -43,4 +43,9 @@ void SetMouseState(int32_t kind, int32_t x, int32_t y)
     LOG_PLACEHOLDER_CALL("TRatView::SetMouseState");
 }
 
+void Shutdown()
+{
+    LOG_PLACEHOLDER_CALL("TRatView::Shutdown");
+}
+
 }  // namespace TRatView

@@ -143,8 +143,6 @@ int main(int, char**)
         TProfilesListXmlParser::LoadProfilesList();
         TSaveLoadView::LoadOptionsFile();
     }
-    // Until the main menu lets the player choose, the interim profile plays.
-    TProfilesScreenView::SelectInterimProfile();
     try {
         RenderSystemDX::initialize(kWideTitle, 100, 200, 1024, 768);
     } catch (const std::exception& e) {
