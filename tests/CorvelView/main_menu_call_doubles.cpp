@@ -16,6 +16,7 @@
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
 #include "CorvelView/GUI/Options/options_view.h"
 #include "CorvelView/GameParameters/game_parameters.h"
+#include "CorvelView/GameStates/EpisodesList/episodes_list_view.h"
 #include "CorvelView/GameStates/LoadingScreen/loading_screen_view.h"
 #include "CorvelView/GameStates/TrophyCutScenesViewer/trophy_cut_scenes_viewer_view.h"
 #include "CorvelView/GameStates/TrophyRoom/trophy_room_view.h"
@@ -43,6 +44,7 @@
 std::vector<std::string> gMenuCalls;
 bool gSaveFileLoaded = false;
 bool gSharedFileLoaded = false;
+bool gEpisodesListClosed = false;
 
 #define RECORD(scope, name) \
     void scope::name() { gMenuCalls.push_back(#scope "::" #name); }
@@ -143,3 +145,8 @@ void TMessageBoxView::Show(const char* type, const char*)
 }
 bool TSaveLoadView::IsSaveFileLoaded() { return gSaveFileLoaded; }
 bool TSaveLoadView::IsSharedFileLoaded() { return gSharedFileLoaded; }
+void TSoundPlayer::PlayMusic(const char* name, bool loop, double)
+{
+    gMenuCalls.push_back(std::string("TSoundPlayer::PlayMusic ") + name + (loop ? " looping" : ""));
+}
+bool TEpisodesListView::WasClosed() { return gEpisodesListClosed; }

@@ -8,3 +8,4 @@
 extern std::vector<std::string> gMenuCalls;
 extern bool gSaveFileLoaded;
 extern bool gSharedFileLoaded;
+extern bool gEpisodesListClosed;

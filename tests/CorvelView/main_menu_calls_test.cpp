@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "main_menu_call_doubles.h"
 #include "save_folder.h"
 #include "test_support/log_capture.h"
+#include "test_support/physfs_sandbox.h"
 
 namespace {
 
@@ -50,6 +52,41 @@ TEST(MainMenuCalls, TheRebuildShutsSeventeenStepsDownAndInitialisesFifteenInOrde
         "TSkeletonHieroglyphView::Load", "TFiveDollarBillView::Load"};
     EXPECT_EQ(gMenuCalls, expected);
     EXPECT_TRUE(log.contains("Reinit all systems time is: 0 seconds", 3));
+}
+
+// Whether the enter re-initialised the view systems (their last shut-down
+// step ran) and restarted the menu music.
+TEST(MainMenuCalls, ThePreviousStateDecidesOnReinitialisingAndOnTheMusic)
+{
+    PhysFsSandbox fs;  // empty resources: the cursor and message box find no lists
+    SaveFolder folder;
+    const struct {
+        int32_t previous;
+        bool listClosed;
+        bool reinitialised;
+        bool music;
+    } cases[] = {
+        {GameState::SplashScreens, false, false, true},  {GameState::Startup, false, true, true},
+        {GameState::EpisodesList, false, true, false},   {GameState::EpisodesList, true, false, false},
+        {GameState::Credits, false, true, false},        {GameState::TrophyRoom, false, true, false},
+        {GameState::MessageBoxSave, false, true, true},
+    };
+    TCorvelModel& model = TCorvelGame::Instance().GetModel();
+    for (const auto& c : cases) {
+        model.RequestState(c.previous, 0);
+        model.SwitchToRequestedState();
+        model.RequestState(GameState::MainMenu, 0);
+        model.SwitchToRequestedState();
+        gEpisodesListClosed = c.listClosed;
+        gMenuCalls.clear();
+        TMainMenuView::Initialize(model);
+        TMainMenuView::Shutdown();
+        const auto has = [](const std::string& call) {
+            return std::find(gMenuCalls.begin(), gMenuCalls.end(), call) != gMenuCalls.end();
+        };
+        EXPECT_EQ(has("TLuaTimers::Shutdown"), c.reinitialised) << c.previous << " " << c.listClosed;
+        EXPECT_EQ(has("TSoundPlayer::PlayMusic /Music/main_menu looping"), c.music) << c.previous;
+    }
 }
 
 class MainMenuPlay : public ::testing::Test {

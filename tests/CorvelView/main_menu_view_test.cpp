@@ -1,0 +1,338 @@
+// The main menu and the profiles screen over the sample content on a
+// device-less render system: the first profile made in the create dialog
+// with typed names, the profiles list with its labels, slots and dialogs,
+// the menu's layouts, buttons and background effects by episode and
+// settings.  Each test has a user data folder of its own.
+
+#include <gtest/gtest.h>
+#include <physfs.h>
+
+#include <cstdio>
+#include <string>
+
+#include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelController/GameStates/profiles_screen_controller.h"
+#include "CorvelController/InputListener/input_listener.h"
+#include "CorvelModel/game_state.h"
+#include "CorvelView/GUI/Options/options_view.h"
+#include "CorvelView/GameParameters/game_parameters.h"
+#include "CorvelView/GameStates/MainMenu/main_menu_view.h"
+#include "CorvelView/GameStates/ProfilesScreen/profiles_list_xml_parser.h"
+#include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
+#include "CorvelView/Localization/string_base.h"
+#include "CorvelView/SystemSettings/system_settings.h"
+#include "engine/core.h"
+#include "engine/gui/button.h"
+#include "engine/gui/edit_box.h"
+#include "engine/gui/label.h"
+#include "engine/scene_node.h"
+#include "engine/scene_ortho.h"
+#include "particle/particle_system_component.h"
+#include "platform/win32/win32.h"
+#include "overlay_fixture.h"
+#include "save_folder.h"
+
+namespace {
+
+const char* const kStrings =
+    "<strings><profiles><empty text=\"- empty -\"/></profiles></strings>";
+
+const char* const kSettings =
+    "<game_settings><use_save value=\"1\"/><use_voice value=\"1\"/><use_episodes_button value=\"1\"/>"
+    "<current_episode value=\"1\"/></game_settings>";
+
+class MainMenuViewTest : public OverlayFixture {
+protected:
+    void SetUp() override
+    {
+        OverlayFixture::SetUp();
+        const char* source = std::getenv("CORVEL_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        ASSERT_NE(PHYSFS_mount((std::string(source) + "/content").c_str(), nullptr, 1), 0);
+        fs.write("strings.xml", kStrings);
+        StringBase::instance()->parse();
+        folder.useSettings(kSettings);
+        // As the game's start-up does.
+        TProfilesScreenView::CreateProfileFolders();
+    }
+    void TearDown() override
+    {
+        leave();
+        OverlayFixture::TearDown();
+    }
+
+    // The main menu entered from `previous`, as its state's enter does.
+    void enter(int32_t previous)
+    {
+        leave();
+        atState(previous);
+        atState(GameState::MainMenu);
+        TProfilesScreenView::Initialize();
+        TMainMenuView::Initialize(model());
+        entered_ = true;
+    }
+    void leave()
+    {
+        if (!entered_)
+            return;
+        TProfilesScreenView::Shutdown();
+        TMainMenuView::Shutdown();
+        entered_ = false;
+    }
+    // One frame of the menu state: the profiles controller, then the views.
+    void frame()
+    {
+        TProfilesScreenController::Update(model(), TCorvelGame::Instance().GetView());
+        TOptionsView::Update(0.02);
+        TProfilesScreenView::Update(0.02);
+        TMainMenuView::Update(model(), 0.02);
+    }
+    // Types each character in a frame of its own, as the window delivers them.
+    void type(const std::string& text)
+    {
+        for (char c : text) {
+            TInputListener::Instance().onChar(*window_, static_cast<unsigned char>(c));
+            frame();
+        }
+    }
+    static TCorvelModel& model() { return TCorvelGame::Instance().GetModel(); }
+    template <class Kind>
+    static Kind* find(const char* id)
+    {
+        return dynamic_cast<Kind*>(anyWidget(id));
+    }
+    // The widget of the profiles screen's GUI named `scene`.
+    template <class Kind>
+    static Kind* in(const char* scene, const std::string& id)
+    {
+        for (Gui::GuiManager* manager : Gui::GuiManager::managers)
+            if (manager->getScene().getName() == scene)
+                return dynamic_cast<Kind*>(manager->getRootWidget().findChild(Gui::WidgetId(id), true));
+        return nullptr;
+    }
+    static void click(const char* scene, const std::string& id)
+    {
+        for (Gui::GuiManager* manager : Gui::GuiManager::managers)
+            if (manager->getScene().getName() == scene)
+                manager->notifyClick(Gui::WidgetId(id));
+    }
+    static std::string typedName()
+    {
+        auto* box = in<Gui::EditBox>("profile_create", "edit_name");
+        return box ? platformToUtf8(box->getText()) : "?";
+    }
+    static bool enabled(const char* scene, const std::string& id)
+    {
+        auto* button = in<Gui::Button>(scene, id);
+        return button && button->isEnabled();
+    }
+    static bool shown(const char* scene, const std::string& id)
+    {
+        auto* widget = in<Gui::Widget>(scene, id);
+        return widget && widget->isVisible();
+    }
+    // The particle effects hung on the layer's node.
+    static size_t effectsOn(const char* id)
+    {
+        auto* widget = find<Gui::Widget>(id);
+        SceneNode* node = widget ? widget->getSceneNode() : nullptr;
+        size_t count = 0;
+        for (size_t i = 0; node && i < node->getNumComponents(); ++i)
+            count += dynamic_cast<ParticleMesh::Component*>(node->getComponent(i)) != nullptr;
+        return count;
+    }
+    std::string listFile() const { return folder.path() + "/data/Gloamwick Shared/profiles_list.xml"; }
+    void writeList(const std::string& profiles, const std::string& last) const
+    {
+        platformCreateFolders(folder.path() + "/data/Gloamwick Shared");
+        SaveFolder::write(listFile(), "<profiles_list>" + profiles + "<last_profile name=\"" + last +
+                                          "\"/></profiles_list>");
+    }
+    static std::string profile(const std::string& name, int slot)
+    {
+        return "<profile name=\"" + name + "\" slot_number=\"" + std::to_string(slot) +
+               "\" last_episode=\"1\" is_episode1_done=\"0\" is_episode2_done=\"0\" is_episode3_done=\"0\""
+               " is_episode4_done=\"0\"/>";
+    }
+
+    SaveFolder folder{SaveFolder::Profile::None};
+    bool entered_ = false;
+};
+
+TEST_F(MainMenuViewTest, AFirstStartMakesTheFirstProfileInTheCreateDialog)
+{
+    enter(GameState::Startup);
+    ASSERT_EQ(TProfilesScreenView::IsCreateDialogShown(), 1);
+    frame();
+    EXPECT_FALSE(enabled("profile_create", "close_profile_create")) << "the first profile could be skipped";
+    EXPECT_FALSE(enabled("profile_create", "create_profile"));
+    // Letters, digits and spaces, at most ten bytes; backspace takes one back.
+    type("Ann-e!");
+    EXPECT_EQ(typedName(), "Anne");
+    EXPECT_TRUE(enabled("profile_create", "create_profile"));
+    type("\b 12345678");
+    EXPECT_EQ(typedName(), "Ann 123456");
+    log.clear();
+    type("\r");
+    EXPECT_EQ(TProfilesScreenView::IsShown(), 0);
+    EXPECT_EQ(TProfilesScreenView::GetProfilesQuantity(), 1);
+    EXPECT_TRUE(TProfilesListXmlParser::ProfilesListExists());
+    // Creating rebuilt the menu for the new profile.
+    EXPECT_TRUE(log.contains("Reinit all systems time is:", 3));
+    frame();
+    auto* name = find<Gui::Label>("profile_name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(platformToUtf8(name->getWideText()), "Ann 123456");
+}
+
+TEST_F(MainMenuViewTest, ATakenNameCannotBeCreatedAndNamesCompareAsUtf8)
+{
+    writeList(profile("Zo\xc3\xab", 0) + profile("Ann", 1), "Ann");
+    enter(GameState::Startup);
+    EXPECT_EQ(TProfilesScreenView::IsShown(), 0);
+    TProfilesScreenView::ShowCreateDialog();
+    type("Ann");
+    frame();  // the controller weighs the name the box holds at the frame's start
+    EXPECT_EQ(TProfilesScreenView::IsNameTaken(), 1);
+    EXPECT_FALSE(enabled("profile_create", "create_profile"));
+    type("\r");
+    EXPECT_EQ(TProfilesScreenView::GetProfilesQuantity(), 2) << "Enter created a taken name";
+    EXPECT_EQ(TProfilesScreenView::IsCreateDialogShown(), 1);
+    // A name beyond ASCII, as a list may hold, is found byte for byte.
+    in<Gui::EditBox>("profile_create", "edit_name")->setText(L"Zo\u00eb");
+    EXPECT_EQ(TProfilesScreenView::HasEnteredName(), 4);
+    EXPECT_EQ(TProfilesScreenView::IsNameTaken(), 1);
+    in<Gui::EditBox>("profile_create", "edit_name")->setText(L"Zo\u00e9");
+    EXPECT_EQ(TProfilesScreenView::IsNameTaken(), 0);
+}
+
+TEST_F(MainMenuViewTest, TheListMarksItsSlotsAndGuardsTheLastProfile)
+{
+    writeList(profile("Ann", 0) + profile("Bob", 1), "Bob");
+    enter(GameState::Startup);
+    std::remove(listFile().c_str());
+    TProfilesScreenView::ShowProfilesList();
+    EXPECT_TRUE(TProfilesListXmlParser::ProfilesListExists()) << "opening the list did not write it";
+    const struct {
+        int slot;
+        const char* text;
+        uint32_t colour;
+    } labels[] = {{0, "Ann", 0xFF000000u}, {1, "Bob", 0xFF911B18u}, {2, "- empty -", 0xFF778899u},
+                  {4, "- empty -", 0xFF778899u}};
+    for (const auto& l : labels) {
+        auto* label = in<Gui::Label>("profiles_list", "label_slot" + std::to_string(l.slot));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(platformToUtf8(label->getWideText()), l.text) << l.slot;
+        EXPECT_EQ(label->getColor(), l.colour) << l.slot;
+    }
+    EXPECT_TRUE(shown("profiles_list", "delete_slot1"));
+    EXPECT_FALSE(shown("profiles_list", "delete_slot0"));
+    EXPECT_TRUE(enabled("profiles_list", "delete_slot1"));
+    // An empty slot opens the create dialog; closing it brings Bob back.
+    click("profiles_list", "slot3");
+    EXPECT_EQ(TProfilesScreenView::IsCreateDialogShown(), 1);
+    frame();
+    EXPECT_TRUE(enabled("profile_create", "close_profile_create"));
+    click("profile_create", "close_profile_create");
+    EXPECT_STREQ(TProfilesScreenView::GetProfileName(), "Bob");
+    EXPECT_EQ(TProfilesScreenView::IsShown(), 1);
+    // Deleting Bob leaves Ann, whose delete button is then disabled.
+    click("profiles_list", "delete_slot1");
+    click("profile_delete", "delete_profile");
+    EXPECT_EQ(TProfilesScreenView::GetProfilesQuantity(), 1);
+    EXPECT_EQ(TProfilesScreenView::IsShown(), 1);
+    click("profiles_list", "slot0");
+    EXPECT_FALSE(enabled("profiles_list", "delete_slot0")) << "the last profile could be deleted";
+    // A second profile: either slot can be deleted again.
+    click("profiles_list", "create_profile");
+    type("Cy\r");
+    EXPECT_EQ(TProfilesScreenView::GetProfilesQuantity(), 2);
+    TProfilesScreenView::ShowProfilesList();
+    for (const char* slot : {"slot0", "slot1"}) {
+        click("profiles_list", slot);
+        EXPECT_TRUE(enabled("profiles_list", std::string("delete_") + slot)) << slot;
+    }
+    // Accepting hides the list and rebuilds the menu.
+    log.clear();
+    click("profiles_list", "accept_slot1");
+    EXPECT_EQ(TProfilesScreenView::IsShown(), 0);
+    EXPECT_TRUE(log.contains("Reinit all systems time is:", 3));
+}
+
+TEST_F(MainMenuViewTest, TheMenuFollowsTheEpisodeAndTheEpisodesButtonSetting)
+{
+    writeList(profile("Ann", 0), "Ann");
+    enter(GameState::Startup);
+    // Every layer of episode 1 carries its effects.
+    EXPECT_EQ(effectsOn("third_plan"), 6u);
+    EXPECT_EQ(effectsOn("second_plan"), 2u);
+    EXPECT_EQ(effectsOn("sky"), 3u);
+    EXPECT_EQ(effectsOn("first_plan"), 17u);
+    EXPECT_EQ(effectsOn("first_plan_no_episodes"), 0u);
+    EXPECT_TRUE(find<Gui::Widget>("main_menu_episodes")->isVisible());
+    // An episode chosen in the list, which makes it the profile's: the menu
+    // of episode 2.
+    TSystemSettings::SetCurrentEpisode(2);
+    TProfilesScreenView::CreateProfileFolders();
+    TProfilesScreenView::SetLastEpisode(2);
+    TProfilesScreenView::SaveProfilesList();
+    enter(GameState::EpisodesList);
+    EXPECT_NE(TMainMenuView::GetGui()->getSourcePath().find("main_menu_ep2_all.gui"), std::string::npos);
+    EXPECT_EQ(effectsOn("third_plan_ep2"), 6u);
+    EXPECT_EQ(effectsOn("second_plan"), 1u);
+    // Without the episodes button the front effects move to the other front layer.
+    folder.useSettings("<game_settings><use_save value=\"1\"/><use_episodes_button value=\"0\"/>"
+                       "<current_episode value=\"1\"/></game_settings>");
+    enter(GameState::Credits);
+    EXPECT_FALSE(find<Gui::Widget>("main_menu_episodes")->isVisible());
+    EXPECT_FALSE(find<Gui::Widget>("first_plan")->isVisible());
+    EXPECT_EQ(effectsOn("first_plan_no_episodes"), 17u);
+    EXPECT_EQ(effectsOn("first_plan"), 0u);
+    // ... and after a profile change too.
+    TMainMenuView::Reinitialize();
+    EXPECT_FALSE(find<Gui::Widget>("first_plan")->isVisible());
+    EXPECT_EQ(effectsOn("first_plan_no_episodes"), 17u);
+}
+
+TEST_F(MainMenuViewTest, AMissingLayerSkipsItsEffectsAlone)
+{
+    // Episode 3's layout without its sky.
+    fs.write("gui/mainmenu/main_menu_ep3_all.gui",
+             "<gui><image id=\"third_plan_ep3\"><file src=\"third_plan_ep3.png\"/></image>"
+             "<image id=\"second_plan\"><file src=\"second_plan.png\"/></image>"
+             "<image id=\"first_plan\"><file src=\"first_plan.png\"/></image></gui>");
+    TSystemSettings::SetCurrentEpisode(3);
+    enter(GameState::SplashScreens);
+    EXPECT_TRUE(log.contains("no layer \"sky\" for its background effects", 3));
+    EXPECT_EQ(effectsOn("third_plan_ep3"), 6u);
+    EXPECT_EQ(effectsOn("first_plan"), 17u);
+}
+
+TEST_F(MainMenuViewTest, ButtonsWithoutSavingAndAFinishedEpisode)
+{
+    folder.useSettings("<game_settings><use_save value=\"0\"/><current_episode value=\"1\"/></game_settings>");
+    enter(GameState::Startup);
+    EXPECT_EQ(TProfilesScreenView::IsShown(), 0) << "a profile was asked for without saving";
+    click("gui_main_menu", "main_menu_continue");
+    EXPECT_EQ(TProfilesScreenView::IsShown(), 0);
+    click("gui_main_menu", "main_menu_options");
+    EXPECT_EQ(TOptionsView::IsShown(), 1);
+    click("gui_main_menu", "main_menu_credits");
+    EXPECT_EQ(model().GetRequestedState(), GameState::Credits);
+    click("gui_main_menu", "main_menu_episodes");
+    EXPECT_EQ(model().GetRequestedState(), GameState::EpisodesList);
+    click("gui_main_menu", "main_menu_exit");
+    EXPECT_TRUE(Core::instance().isQuitRequested());
+
+    // The end of episode 1 seen on entering: recorded done, episode 2 next.
+    folder.useSettings("<game_settings><use_save value=\"1\"/><current_episode value=\"1\"/></game_settings>");
+    writeList(profile("Ann", 0), "Ann");
+    TProfilesListXmlParser::LoadProfilesList();
+    TGameParameters::SetParameter("game_is_over", "yes");
+    enter(GameState::LoadingScreen);
+    TProfilesListXmlParser::LoadProfilesList();
+    EXPECT_EQ(TProfilesScreenView::IsEpisode1Done(), 1);
+    EXPECT_EQ(TSystemSettings::GetCurrentEpisode(), 2);
+}
+
+}  // namespace
