@@ -142,7 +142,7 @@ def menu_layout(episode):
         out.append('                <disabled src="button_disabled.png" />')
         out.append('            </view>')
         out.append('            <label id="%s_caption">' % button)
-        out.append('                <position x="0" y="12" />')
+        out.append('                <position x="0" y="34" />')
         out.append('                <size width="%d" />' % BUTTON_W)
         out.append('                <align hor="center" vert="top" />')
         out.append('                <text font="../../fonts/dejavu_sans_24.font" color="FF46321E">'
@@ -151,7 +151,7 @@ def menu_layout(episode):
         out.append('        </button>')
     out.append(image("profile_name_plate", 24, 24, "name_plate.png").rstrip("\n"))
     out.append('        <label id="profile_name">')
-    out.append('            <position x="24" y="36" />')
+    out.append('            <position x="24" y="58" />')
     out.append('            <size width="300" />')
     out.append('            <align hor="center" vert="top" />')
     out.append('            <text font="../../fonts/dejavu_sans_24.font" color="FF46321E"></text>')

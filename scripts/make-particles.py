@@ -323,12 +323,12 @@ for k in range(1, 10):
     y = 20 + 30 * (k % 3)
     MENU_BACKGROUNDS["mm_eyes_%02d" % k] = menu_lights(((x, y), (x + 2, y + 1)), ((0, 0), (0, 0)), (6, 8), 1.0,
                                                         EYE, 0.8 + 0.1 * (k % 4))
-# The menu glow: a cyan shimmer at the foot of each of the first five
-# buttons, which stand at x 740 .. 980 from y 190, 64 apart (600 above the
-# front layer's corner).
+# The menu glow: a cyan shimmer beside each of the first five buttons, which
+# stand at x 740 .. 980 from y 190, 64 apart (600 above the front layer's
+# corner), over the sky.
 for k in range(1, 6):
-    y = 190 + 64 * (k - 1) + 40 - 600
-    MENU_BACKGROUNDS["mm_menu_glow_%02d" % k] = menu_lights(((760, y), (960, y + 6)), ((-6, -16), (6, -6)),
+    y = 190 + 64 * (k - 1) + 14 - 600
+    MENU_BACKGROUNDS["mm_menu_glow_%02d" % k] = menu_lights(((694, y), (722, y + 20)), ((-4, -10), (4, -4)),
                                                              (14, 22), 1.0, (0.3, 1, 0.9), 0.05)
 
 

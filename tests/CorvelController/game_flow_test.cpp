@@ -21,6 +21,7 @@
 #include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/GameStates/game_state_view_handlers.h"
 #include "CorvelView/GameStates/Level/level_view.h"
+#include "CorvelView/GameStates/MainMenu/main_menu_view.h"
 #include "CorvelView/LevelsXmlParser/levels_manager.h"
 #include "CorvelView/SoundPlayer/sound_player.h"
 #include "CorvelView/SystemSettings/system_settings.h"
@@ -113,15 +114,23 @@ protected:
     LogCapture log_;
 };
 
-TEST_F(GameFlowTest, ThePlaceholdersLeadFromTheSplashScreensToLevelZeroInFiveFrames)
+TEST_F(GameFlowTest, TheFlowLeadsFromTheSplashScreensToTheMenuAndItsPlayToLevelZero)
 {
-    const int32_t expected[] = {GameState::SplashScreens, GameState::Startup, GameState::MainMenu,
-                                GameState::LoadingScreen, GameState::Level};
+    const int32_t expected[] = {GameState::SplashScreens, GameState::Startup, GameState::MainMenu};
     for (int32_t next : expected) {
         frame();
         EXPECT_EQ(state(), next);
         // Every screen owns the window through its stage; the start-up state has none.
         EXPECT_EQ(window_->getNumRenderStages(), next == GameState::Startup ? 0u : 1u);
+    }
+    // The menu waits for the player.
+    frame();
+    EXPECT_EQ(state(), GameState::MainMenu);
+    TMainMenuView::OnMainMenuPlayClick();
+    for (int32_t next : {GameState::LoadingScreen, GameState::Level}) {
+        frame();
+        EXPECT_EQ(state(), next);
+        EXPECT_EQ(window_->getNumRenderStages(), 1u);
     }
     EXPECT_EQ(TLevelsManager::GetCurrentLevel(), 0);
     // The level's first update applied the (unchanged) request once more.
@@ -129,7 +138,7 @@ TEST_F(GameFlowTest, ThePlaceholdersLeadFromTheSplashScreensToLevelZeroInFiveFra
     frame();
     EXPECT_EQ(state(), GameState::Level);
     EXPECT_TRUE(calledInOrder({"TGameStartScreenView::Update", "TSplashScreensXmlParser::Shutdown",
-                               "TMainMenuView::OnMainMenuPlayClick", "TLuaTimers::Initialize"}));
+                               "TLuaTimers::Initialize"}));
 }
 
 TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)

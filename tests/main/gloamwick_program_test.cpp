@@ -759,6 +759,74 @@ void expectAtticPlayed(Display* display, Window window)
 // The game plays its first level twice on one user data folder: the first
 // run takes the key and dims the lantern, the second starts with both as
 // they were left and goes through the door into the cellar.
+// The main menu and its profiles screen (content/gui/mainmenu and
+// content/gui/profiles): the plum of the sky, the third layer's hills, the
+// oak of the dialogs, the light field of the name box, the brown ink of the
+// name plate's text and the cyan glow beside the buttons, none of which a
+// level shows.
+bool menuSky(const Rgb& c) { return c.r >= c.g + 25 && c.b >= c.g + 45 && c.g <= 70; }
+bool menuHills(const Rgb& c) { return std::abs(c.r - 46) <= 6 && std::abs(c.g - 84) <= 6 && std::abs(c.b - 72) <= 6; }
+bool dialogOak(const Rgb& c) { return std::abs(c.r - 60) <= 6 && std::abs(c.g - 38) <= 6 && std::abs(c.b - 24) <= 6; }
+bool darkInk(const Rgb& c) { return c.r <= 120 && c.g <= 100 && c.b <= 80; }
+bool menuGlow(const Rgb& c) { return c.g >= 150 && c.g >= c.r + 60 && c.b >= 120; }
+
+// A rectangle of the game's 1024 x 768 screen in the window's pixels, which
+// in full screen spread over the whole display.
+struct Area {
+    int x, y, width, height;
+};
+Area onScreen(Display* display, Window window, int x, int y, int width, int height)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    const double sx = attributes.width / 1024.0, sy = attributes.height / 768.0;
+    return {int(x * sx), int(y * sy), int(width * sx), int(height * sy)};
+}
+int countIn(Display* display, Window window, const Area& a, const std::function<bool(const Rgb&)>& test)
+{
+    return countPixels(display, window, a.x, a.y, a.width, a.height, test);
+}
+
+// A first start: the profiles screen's create dialog opens over the menu
+// (in full screen, the first start's choice) with its close button off.
+// The name is typed a key a frame, Enter creates the profile and the menu
+// shows it: its layers, an effect and the name.  F11 then leaves full
+// screen, so the rest reads a 1024 x 768 window.
+void createFirstProfile(Display* display, Window window, const std::string& name)
+{
+    ASSERT_GT(waitForPixels(display, window, 0, 0, 1920, 1080, dialogOak, 90), 20000) << "no create dialog";
+    const Area field = onScreen(display, window, 362, 338, 300, 36);
+    EXPECT_LT(countIn(display, window, field, darkInk), 60) << "the name box is not empty";
+    ASSERT_TRUE(xdotool(window, {"10", "10", "type", "--delay", "700", name}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    saveScreenshot(display, window);
+    EXPECT_GT(countIn(display, window, field, darkInk), 150) << "no typed name in the dialog";
+    ASSERT_TRUE(xdotool(window, {"10", "10", "keydown", "Return", "sleep", "0.5", "keyup", "Return"}));
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (countPixels(display, window, 0, 0, 1920, 1080, dialogOak) > 2000 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LT(countPixels(display, window, 0, 0, 1920, 1080, dialogOak), 2000) << "the dialog stays";
+    EXPECT_GT(countIn(display, window, onScreen(display, window, 0, 0, 1024, 120), menuSky), 20000) << "no sky";
+    EXPECT_GT(countIn(display, window, onScreen(display, window, 0, 420, 700, 100), menuHills), 10000)
+        << "no hills of the third layer";
+    EXPECT_GT(waitForPixels(display, window, 0, 0, 1920, 1080, menuGlow), 20) << "no glow beside the buttons";
+    EXPECT_GT(countIn(display, window, onScreen(display, window, 40, 32, 260, 36), darkInk), 100)
+        << "no profile name on the plate";
+    saveScreenshot(display, window);
+    ASSERT_TRUE(xdotool(window, {"10", "10", "keydown", "F11", "sleep", "0.5", "keyup", "F11"}));
+    XWindowAttributes attributes{};
+    for (int i = 0; i < 100 && XGetWindowAttributes(display, window, &attributes) && attributes.width != 1024; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(attributes.width, 1024) << "F11 did not leave full screen";
+}
+
+// The menu's play button (740, 190) 240 x 48, once the menu shows.
+void pressPlay(Display* display, Window window)
+{
+    ASSERT_GT(waitForPixels(display, window, 0, 0, 1024, 120, menuSky, 90), 20000) << "no menu";
+    ASSERT_TRUE(clickAt(window, 860, 214));
+}
+
 TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
 {
     const char* binaryDir = std::getenv("CORVEL_BINARY_DIR");
@@ -787,6 +855,7 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
 
     Window window = waitForWindow(display, run);
     ASSERT_NE(window, 0u) << "no window titled \"Gloamwick   \"";
+    createFirstProfile(display, window, "Wick 7");
 
     // The client area is 1024 x 768 at (100, 200).
     XWindowAttributes attributes;
@@ -803,9 +872,9 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(run.wait(std::chrono::seconds(0)), -1);
 
-    // The splash screens and the menu pass at once into the hall.  Its
-    // background layer's dust drifts over the picture: a green no part of
-    // the picture has.
+    // Play leads into the hall.  Its background layer's dust drifts over the
+    // picture: a green no part of the picture has.
+    pressPlay(display, window);
     // The first frames of play wait for the start-up on a busy machine.
     EXPECT_GT(waitForPixels(
                   display, window, 0, 540, 1024, 228,
@@ -929,6 +998,9 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     ASSERT_TRUE(again.start(std::string(binaryDir) + "/bin/Gloamwick", folder));
     window = waitForWindow(display, again);
     ASSERT_NE(window, 0u) << "no window in the second run";
+    // The profile is known: the menu, no dialog, and play goes on.
+    pressPlay(display, window);
+    EXPECT_EQ(countPixels(display, window, 0, 0, 1024, 768, dialogOak), 0) << "a profile was asked for again";
     EXPECT_GT(waitForPixels(
                   display, window, 0, 0, 1024, 360,
                   [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }, 90),
@@ -1141,6 +1213,8 @@ TEST(GloamwickProgram, RunsOnceAndEndsThroughItsStages)
     ASSERT_TRUE(second.start(program, folder, {withoutLeakCheck()}));
     EXPECT_EQ(second.wait(std::chrono::seconds(60)), 0) << "a second copy did not end with 0";
     EXPECT_EQ(run.wait(std::chrono::seconds(0)), -1) << "the first copy ended";
+    createFirstProfile(display, window, "Ann");
+    pressPlay(display, window);
     // Play has begun once the hall's checkpoint is written.
     const std::string save = folder.path() + "/data/Gloamwick/Episode01/0/save.xml";
     const auto deadline = Clock::now() + std::chrono::seconds(90);
@@ -1216,6 +1290,8 @@ TEST(GloamwickProgram, RunsTheUnpackerWhenItHasNoResources)
     const Window window = waitForWindow(display, run);
     ASSERT_NE(window, 0u) << "no window after the unpacker wrote the archive";
     EXPECT_EQ(access((folder.path() + "/cache/Gloamwick/resources.dat").c_str(), F_OK), 0);
+    createFirstProfile(display, window, "Ann");
+    pressPlay(display, window);
     // The hall is played from the archive: its checkpoint is written.
     const std::string save = folder.path() + "/data/Gloamwick/Episode01/0/save.xml";
     const auto deadline = Clock::now() + std::chrono::seconds(90);
