@@ -796,11 +796,11 @@ void createFirstProfile(Display* display, Window window, const std::string& name
 {
     ASSERT_GT(waitForPixels(display, window, 0, 0, 1920, 1080, dialogOak, 90), 20000) << "no create dialog";
     const Area field = onScreen(display, window, 362, 338, 300, 36);
-    EXPECT_LT(countIn(display, window, field, darkInk), 60) << "the name box is not empty";
+    EXPECT_LT(countIn(display, window, field, darkInk), 250) << "the name box is not empty";
     ASSERT_TRUE(xdotool(window, {"10", "10", "type", "--delay", "700", name}));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     saveScreenshot(display, window);
-    EXPECT_GT(countIn(display, window, field, darkInk), 150) << "no typed name in the dialog";
+    EXPECT_GT(countIn(display, window, field, darkInk), 400) << "no typed name in the dialog";
     ASSERT_TRUE(xdotool(window, {"10", "10", "keydown", "Return", "sleep", "0.5", "keyup", "Return"}));
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (countPixels(display, window, 0, 0, 1920, 1080, dialogOak) > 2000 && Clock::now() < deadline)
