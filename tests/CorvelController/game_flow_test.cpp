@@ -20,6 +20,7 @@
 #include "CorvelModel/placeholder_log.h"
 #include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/GameStates/game_state_view_handlers.h"
+#include "CorvelView/GameStates/view_systems.h"
 #include "CorvelView/GameStates/Level/level_view.h"
 #include "CorvelView/GameStates/MainMenu/main_menu_view.h"
 #include "CorvelView/LevelsXmlParser/levels_manager.h"
@@ -59,6 +60,12 @@ protected:
         // A level being played lets go of its overlays and scenes.
         if (state() == GameState::Level)
             TLevelView::Shutdown();
+        // The menu's enter built every view system: their GUIs go before the
+        // process's exit handlers, as in the game's exit.
+        if (state() == GameState::MainMenu) {
+            TMainMenuView::Shutdown();
+            ShutdownAllViewSystems();
+        }
         gRenderWnd = nullptr;
         TSystemSettings::Clear();
     }
@@ -183,8 +190,9 @@ TEST_F(GameFlowTest, TheShutdownStateShutsEveryViewSystemDownInOrderAndItsLeaveF
     game_.GetModel().RequestState(GameState::MainMenu, 0);
     frame();
     EXPECT_TRUE(log_.contains("[15] TInventoryModel::Shutdown()", 3));
-    EXPECT_EQ(TInteractiveObjectsModel::GetLevelsQuantity(), 0);
-    EXPECT_TRUE(called("TProfilesScreenView::Initialize"));
+    // The menu's enter built every view system again after the leave freed them.
+    EXPECT_TRUE(log_.contains("Reinit all systems time is:", 3));
+    EXPECT_EQ(TInteractiveObjectsModel::GetLevelsQuantity(), 1);
 }
 
 TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu)
