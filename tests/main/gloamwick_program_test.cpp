@@ -824,7 +824,17 @@ void createFirstProfile(Display* display, Window window, const std::string& name
 void pressPlay(Display* display, Window window)
 {
     ASSERT_GT(waitForPixels(display, window, 0, 0, 1024, 120, menuSky, 90), 20000) << "no menu";
-    ASSERT_TRUE(clickAt(window, 860, 214));
+    // A click in a frame that a busy machine spends loading may be missed:
+    // clicked again while the menu stays.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ASSERT_TRUE(clickAt(window, 860, 214));
+        const auto deadline = Clock::now() + std::chrono::seconds(15);
+        while (countPixels(display, window, 0, 0, 1024, 120, menuSky) > 20000 && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (countPixels(display, window, 0, 0, 1024, 120, menuSky) <= 20000)
+            return;
+    }
+    ADD_FAILURE() << "play did not leave the menu";
 }
 
 TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
