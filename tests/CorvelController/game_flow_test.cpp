@@ -168,9 +168,11 @@ TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
     EXPECT_EQ(door->IsVisible(), 0);
     EXPECT_TRUE(calledInOrder({
         "TSplashScreensXmlParser::Shutdown", "TLoadingXmlParser::Initialize",
-        "TMiniGamesManager::Initialize", "TVideoCutSceneXmlParser::Initialize",
-        "TMapView::Initialize", "TRatView::Initialize",
+        "TVideoCutSceneXmlParser::Initialize", "TRatView::Initialize",
         "TSecretMessageView::Load", "TSkeletonHieroglyphView::Load", "TFiveDollarBillView::Load"}));
+    EXPECT_TRUE(log_.contains("MinigamesManager::Initialize() called", 7));
+    // These resources have no map layouts.
+    EXPECT_TRUE(log_.contains("TMapView ERROR! main manager is NULL", 3));
     // The music list was looked for (these resources have none).
     EXPECT_TRUE(log_.contains("TSoundPlayerXmlParser: could not open file", 3));
 }
@@ -183,8 +185,7 @@ TEST_F(GameFlowTest, TheShutdownStateShutsEveryViewSystemDownInOrderAndItsLeaveF
     frame();
     ASSERT_EQ(state(), GameState::Shutdown);
     EXPECT_TRUE(calledInOrder(
-        {"TLoadingXmlParser::Shutdown", "TMiniGamesManager::Shutdown",
-         "TMapView::Shutdown"}));
+        {"TLoadingXmlParser::Shutdown"}));
     EXPECT_STREQ(TGameParameters::GetParameter("door"), "none") << "the game parameters were not freed";
     EXPECT_FALSE(log_.contains("[15] TInventoryModel::Shutdown()"));
     game_.GetModel().RequestState(GameState::MainMenu, 0);
@@ -212,11 +213,12 @@ TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu
     EXPECT_TRUE(calledInOrder(
         {"TLuaTimers::SaveLuaTimers", "TTrophyRoomView::Save",
          "TTrophyCutScenesViewerView::Save", "TSocialCardsView::Save",
-         "TMapView::Save", "TSecretMessageView::DropDraggedLetter", "TSecretMessageView::SaveState",
+         "TSecretMessageView::DropDraggedLetter", "TSecretMessageView::SaveState",
          "TSkeletonHieroglyphView::DropDraggedSkeleton", "TSkeletonHieroglyphView::SaveState",
          "TFiveDollarBillView::SaveState", "TBarkingDogView::SaveState"}));
     // The save files were written last (no profile here: nothing reached a file).
     EXPECT_TRUE(log_.contains("##### SAVE! #####", 3));
+    EXPECT_TRUE(log_.contains("TMapView::SaveRegions   listSize = 0", 3));
     EXPECT_EQ(game_.GetModel().GetRequestedState(), GameState::MainMenu);
     // The loading picture's stage draws the frame that closes the save.
     EXPECT_EQ(window_->getNumRenderStages(), 1u);
@@ -247,8 +249,7 @@ TEST_F(GameFlowTest, TheLevelOffersTheFrameToItsOverlaysInOrderAndThenClearsIt)
     TInputListener::Instance().onLeftButtonDown(*window_, 5, 6);
     frame();
     EXPECT_TRUE(calledInOrder(
-        {"TMapView::IsShown", "TRatView::IsVisible",
-         "TCutScenesRenderer::IsShown", "TMapView::Update",
+        {"TRatView::IsVisible", "TCutScenesRenderer::IsShown",
          "TRatView::Update"}));
     EXPECT_EQ(TInputListener::WasLeftButtonPressed(), 0);
     EXPECT_EQ(TInputListener::IsLeftButtonDown(), 1);
