@@ -552,6 +552,49 @@ bool clickAt(Window window, int x, int y)
     return xdotool(window, {std::to_string(x), std::to_string(y), "mousedown", "1", "sleep", "0.5", "mouseup", "1"});
 }
 
+// The map (content/gui/mini-map) over the level: the HUD's map button (a
+// 60 x 60 check box at (90, 696)) opens its main page, the ochre chart at
+// (112, 64); a click on the header "old_marrow_button" at (150, 120) shows
+// that region's moss page at (390, 110) over it; "exit_map" at (850, 76)
+// closes the map.
+void expectMapOpensOverTheLevel(Display* display, Window window)
+{
+    const auto ochre = [](const Rgb& c) {
+        return std::abs(c.r - 200) <= 24 && std::abs(c.g - 160) <= 24 && std::abs(c.b - 90) <= 24;
+    };
+    const auto moss = [](const Rgb& c) {
+        return c.r >= 50 && c.r <= 80 && c.g >= 90 && c.g <= 130 && c.b >= 40 && c.b <= 70;
+    };
+    // A strip of the chart left of the region pages, and a part of the moss
+    // page clear of its check boxes and buttons.
+    const auto chart = [&](const Picture& p) { return countMatching(p, 130, 300, 240, 300, ochre); };
+    const auto region = [&](const Picture& p) { return countMatching(p, 640, 320, 220, 160, moss); };
+    // The window's picture once `done` holds for it, or after 20 seconds.
+    const auto waitFor = [&](const std::function<bool(const Picture&)>& done) {
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        Picture picture = readWindow(display, window);
+        while (!done(picture) && Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            picture = readWindow(display, window);
+        }
+        return picture;
+    };
+    EXPECT_LT(chart(readWindow(display, window)), 1000) << "the map shows before its button";
+    ASSERT_TRUE(clickAt(window, 120, 726));
+    const Picture main = waitFor([&](const Picture& p) { return chart(p) > 50000; });
+    EXPECT_GT(chart(main), 50000) << "no map after its button";
+    EXPECT_LT(region(main), 1000) << "a region page shows before a header is clicked";
+    saveScreenshot(display, window);
+    ASSERT_TRUE(clickAt(window, 250, 148));
+    const Picture page = waitFor([&](const Picture& p) { return region(p) > 25000; });
+    EXPECT_GT(region(page), 25000) << "no region page after its header";
+    EXPECT_GT(chart(page), 50000) << "the header closed the map";
+    saveScreenshot(display, window);
+    ASSERT_TRUE(clickAt(window, 874, 100));
+    const Picture closed = waitFor([&](const Picture& p) { return chart(p) < 1000; });
+    EXPECT_LT(chart(closed), 1000) << "the map did not close on its close button";
+}
+
 // The lantern's light: pixels of its rectangle, (150, 420) 120 x 130, as
 // warm and bright as its lit pane (neither the dusk sky nor the hills are).
 int lanternLight(const Picture& picture)
@@ -930,6 +973,8 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     // idle arrow, where the pointer was moved.
     EXPECT_GT(countTrophiesButtonFace(answered), 300) << "no HUD trophies button";
     EXPECT_GT(countPointerArrow(answered, 980, 60), 30) << "no game cursor at the pointer";
+    expectMapOpensOverTheLevel(display, window);
+    ASSERT_TRUE(xdotool(window, {"980", "60"}));
 
     // The feather sways and the lantern's glow breathes by their animation
     // sets: half a second later the pixels around them differ.
