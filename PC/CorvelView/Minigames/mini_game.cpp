@@ -183,6 +183,12 @@ void TMiniGame::FreeScene()
     scene_.reset();
 }
 
+void TMiniGame::UpdateScene(double seconds)
+{
+    if (scene_)
+        scene_->update(seconds);
+}
+
 void TMiniGame::EnterSkipBar(bool shownWhileCondition)
 {
     skipGui_.reset();

@@ -129,6 +129,9 @@ protected:
     // The puzzle's scene, made on the game's window (none without one).
     void CreateScene();
     void FreeScene();
+    // Steps the scene, so that placed sprites answer hit tests where they
+    // stand.
+    void UpdateScene(double seconds);
 
     // View enter: the skip GUI with its reaction, the progress at the step
     // and the button enabled only at 20.  `shownWhileCondition` shows the

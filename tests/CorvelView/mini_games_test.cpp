@@ -1,0 +1,412 @@
+// The puzzle dispatcher and the frame the puzzles share, played by a dummy
+// puzzle: names to ids, the episode rule, the journal and HUD rules, the
+// cursor over the exit, the skip bar, the reward box and "onFinish", the
+// cheat keys.  The HUD and the journal are stand-ins defined here, linked
+// ahead of the game library, whose own definitions the linker passes over.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "CorvelController/InputListener/input_listener.h"
+#include "CorvelView/GUI/Cursor/cursor_kind.h"
+#include "CorvelView/GUI/Cursor/cursor_view.h"
+#include "CorvelView/GUI/Hud/hud_view.h"
+#include "CorvelView/GUI/MessageBox/message_box_view.h"
+#include "CorvelView/Journal/journal_view.h"
+#include "CorvelView/Minigames/mini_game.h"
+#include "CorvelView/Minigames/mini_games_manager.h"
+#include "CorvelView/SceneSprite/scene_sprite.h"
+#include "engine/gui/button.h"
+#include "engine/gui/gui_manager.h"
+#include "engine/gui/progress_indicator.h"
+#include "overlay_fixture.h"
+
+namespace {
+
+bool gHudTakes = false;
+bool gOverHud = false;
+bool gJournalOpen = false;
+
+}  // namespace
+
+namespace THudView {
+
+void InitializeForMinigame() {}
+bool UpdateForMinigame(double) { return gHudTakes; }
+void ShutdownForMinigame() {}
+void Render() {}
+void SetInput(int32_t, int32_t, int32_t) {}
+int32_t IsCursorOverHud() { return gOverHud ? 1 : 0; }
+
+}  // namespace THudView
+
+namespace TJournalView {
+
+bool Update(double) { return gJournalOpen; }
+bool IsShown() { return gJournalOpen; }
+void Render() {}
+
+}  // namespace TJournalView
+
+namespace {
+
+// The exit sprite: an opaque 100 x 60 picture at (0, 700).
+constexpr int kExitX = 50;
+constexpr int kExitY = 730;
+// The skip GUI's button, 80 x 30 at (900, 20); the reward box's close
+// button, 80 x 30 at (400, 600).
+constexpr int kSkipX = 940;
+constexpr int kSkipY = 35;
+
+class DummyPuzzle : public TMiniGame {
+public:
+    static TFrame frame()
+    {
+        TFrame frame;
+        frame.scriptMachine = "minigames/dummy/gamescript";
+        frame.scriptState = "dummy";
+        frame.rewardBox = "reward_dummy";
+        frame.skipLayout = "minigames/dummy/skip.gui";
+        frame.cheatDropTargets = true;
+        return frame;
+    }
+    DummyPuzzle() : TMiniGame(frame()) {}
+
+    void ControllerEnter() override
+    {
+        calls.push_back("controller enter");
+        TMiniGame::ControllerEnter();
+    }
+    void ControllerUpdate() override
+    {
+        calls.push_back("controller update");
+        ReadPointer();
+        HandleCheatKeys();
+        if (WasExitClicked())
+            calls.push_back("exit");
+        if (CheckRewardClosed())
+            calls.push_back("reward closed");
+    }
+    void ViewEnter() override
+    {
+        calls.push_back("view enter");
+        CreateScene();
+        exit_.Create("minigames/dummy/exit.png", 0, 700, 0, GetScene());
+        SetExitSprite(&exit_);
+        UpdateScene(0.0);
+        EnterOverlays();
+        EnterSkipBar();
+        AddRenderStage();
+    }
+    void ViewUpdate(double seconds) override
+    {
+        calls.push_back("view update");
+        UpdateScene(seconds);
+        if (GetSkipGui())
+            PassPointer(*GetSkipGui(), seconds);
+        UpdateSkipBar(seconds);
+        UpdateOverlays(seconds);
+    }
+    void ViewLeave() override
+    {
+        calls.push_back("view leave");
+        LeaveOverlays();
+        LeaveSkipBar();
+        SetExitSprite(nullptr);
+        exit_.Release();
+        FreeScene();
+        ClearRenderStage();
+    }
+    void SetDropTargetsVisible(bool visible) override { calls.push_back(visible ? "targets shown" : "targets hidden"); }
+
+    std::vector<std::string> calls;
+
+private:
+    TSceneSprite exit_;
+};
+
+class MiniGamesTest : public OverlayFixture {
+protected:
+    void SetUp() override
+    {
+        OverlayFixture::SetUp();
+        window_->onSize(1024, 768);
+        gHudTakes = gOverHud = gJournalOpen = false;
+        opaquePicture("minigames/dummy/exit.png", 100, 60);
+        opaquePicture("minigames/dummy/button.png", 80, 30);
+        opaquePicture("gui/messagebox/bg.png", 300, 200);
+        opaquePicture("gui/messagebox/button.png", 80, 30);
+        const std::string view = "<view><normal src=\"button.png\"/><hover src=\"button.png\"/>"
+                                 "<clicked src=\"button.png\"/><disabled src=\"button.png\"/></view>";
+        fs.write("minigames/dummy/skip.gui",
+                 "<gui><progress id=\"skip_progress\"><position x=\"700\" y=\"20\"/><size width=\"20\"/>"
+                 "<file src=\"button.png\"/><views default=\"lerp\"><view progress=\"0\" height=\"1\"/>"
+                 "<view progress=\"20\" height=\"30\"/></views></progress><button id=\"skip_button\">"
+                 "<position x=\"900\" y=\"20\"/>" + view + "</button></gui>");
+        fs.write("gui/messagebox/buttons.gui",
+                 "<gui><button id=\"button_close_small\"><position x=\"400\" y=\"600\"/>" + view + "</button></gui>");
+        fs.write("gui/messagebox/message_boxes_list.xml",
+                 "<message_boxes_list><box type=\"reward_dummy\"><bg src=\"gui/messagebox/bg.png\" x=\"0\" y=\"0\" "
+                 "z=\"0\"/><buttons><b id=\"button_close_small\"/></buttons></box></message_boxes_list>");
+        recorder("gui/messagebox/message_box_actions.lua", {"defaultState", "reward_dummy"}, {"onClose"});
+        recorder("minigames/dummy/gamescript.lua", {"dummy"}, {"onEnter", "onFinish"});
+        TMiniGamesManager::Initialize();
+        for (int32_t id = 0; id < MiniGameId::kCount; ++id)
+            TMiniGamesManager::SetPuzzle(id, &puzzles_[id]);
+        clearReports();
+    }
+    void TearDown() override
+    {
+        if (entered_)
+            leave();
+        for (int32_t id = 0; id < MiniGameId::kCount; ++id)
+            TMiniGamesManager::SetPuzzle(id, nullptr);
+        TMiniGamesManager::Shutdown();
+        TMessageBoxView::Shutdown();
+        OverlayFixture::TearDown();
+    }
+
+    // Selects the puzzle and enters state 27 (model, view, controller).
+    void enter(const char* name)
+    {
+        TMiniGamesManager::GoToPuzzle(name);
+        atState(GameState::Minigame);
+        TMiniGamesManager::EnterView(model(), view_);
+        TMiniGamesManager::EnterController(model(), view_, controller_);
+        entered_ = true;
+    }
+    void leave()
+    {
+        TMiniGamesManager::LeaveView(model(), view_);
+        TMiniGamesManager::LeaveController(model(), view_, controller_);
+        entered_ = false;
+    }
+    // One frame: the controller, then the view; the frame's input is then
+    // cleared as the game's frame ends.
+    void frame(double seconds = 0.02)
+    {
+        TMiniGamesManager::UpdateController(model(), view_, controller_);
+        TMiniGamesManager::UpdateView(model(), view_, seconds);
+        TInputListener::ResetFrameInput();
+    }
+    // The pointer at the point, a left press and a release, a frame each.
+    void clickAt(int x, int y)
+    {
+        pointAt(x, y);
+        TInputListener::Instance().onLeftButtonDown(*window_, uint32_t(x), uint32_t(y));
+        frame();
+        pointAt(x, y);
+        TInputListener::Instance().onLeftButtonUp(*window_, uint32_t(x), uint32_t(y));
+        frame();
+    }
+    void pointAt(int x, int y)
+    {
+        window_->notifyMouseMove(uint32_t(x), uint32_t(y));
+        TCursorView::SetX(x);
+        TCursorView::SetY(y);
+    }
+    // Closes the shown message box with its close button.
+    static void closeBox()
+    {
+        for (int kind : {0, 1}) {
+            TMessageBoxView::SetInput(kind, 440, 615);
+            TMessageBoxView::Update(0.02);
+        }
+    }
+    Gui::Button* skipButton() { return dynamic_cast<Gui::Button*>(anyWidget("skip_button")); }
+    int skipProgress() { return dynamic_cast<Gui::ProgressIndicator*>(anyWidget("skip_progress"))->getProgress(); }
+    static TCorvelModel& model() { return TCorvelGame::Instance().GetModel(); }
+
+    DummyPuzzle puzzles_[MiniGameId::kCount];
+    TCorvelView& view_ = TCorvelGame::Instance().GetView();
+    TCorvelController& controller_ = TCorvelGame::Instance().GetController();
+    bool entered_ = false;
+};
+
+TEST_F(MiniGamesTest, NamesSelectTheirPuzzleExactlyAndAnyOtherTheGuillotine)
+{
+    const std::pair<const char*, int32_t> cases[] = {
+        {"pz_barking_dog", MiniGameId::BarkingDog}, {"pz_five_dollar_bill", MiniGameId::FiveDollarBill},
+        {"pz_skeleton_hieroglyph", 2},          {"pz_secret_message", 3},
+        {"PZ_BARKING_DOG", 0},                  {"", 0},
+        {"pz_barking_dog ", 0},                 {nullptr, 0},
+    };
+    for (const auto& [name, id] : cases) {
+        model().RequestState(GameState::Level, 0);
+        TMiniGamesManager::GoToPuzzle(name);
+        EXPECT_EQ(TMiniGamesManager::GetCurrentId(), id) << (name ? name : "null");
+        EXPECT_EQ(model().GetRequestedState(), GameState::Minigame);
+    }
+    atState(GameState::Level);
+    atState(GameState::Minigame);
+    TMiniGamesManager::LeavePuzzle();
+    EXPECT_EQ(TMiniGamesManager::GetCurrentId(), MiniGameId::None);
+    EXPECT_EQ(model().GetRequestedState(), GameState::Level);
+}
+
+TEST_F(MiniGamesTest, OutsideEpisodeOneOnlyTheGuillotineIsForwarded)
+{
+    readSettingsFile("<game_settings><current_episode value=\"2\"/></game_settings>");
+    TMiniGamesManager::Initialize();
+    enter("pz_five_dollar_bill");
+    frame();
+    pointAt(kExitX, kExitY);
+    EXPECT_EQ(TMiniGamesManager::GetCursorKind(), TCursorKind::Idle);
+    TMiniGamesManager::FinishOnExit();
+    leave();
+    EXPECT_TRUE(puzzles_[1].calls.empty());
+
+    enter("pz_guillotine");
+    frame();
+    leave();
+    EXPECT_EQ(puzzles_[0].calls, (std::vector<std::string>{"view enter", "controller enter", "controller update",
+                                                            "view update", "view leave"}));
+}
+
+TEST_F(MiniGamesTest, UnderTheOpenJournalOnlyTheFiveDollarControllerRunsWhenTheHudTookThePointer)
+{
+    enter("pz_barking_dog");
+    gJournalOpen = true;
+    frame();
+    frame();
+    EXPECT_EQ(puzzles_[4].calls, (std::vector<std::string>{"view enter", "controller enter", "controller update"}))
+        << "the flag of the first frame was the journal's last answer";
+    leave();
+
+    // The journal stays open; the flags a controller update reads are the
+    // last view update's answers.
+    enter("pz_five_dollar_bill");
+    frame();
+    gHudTakes = true;
+    frame();
+    pointAt(500, 300);
+    frame();
+    pointAt(kExitX, kExitY);
+    frame();
+    EXPECT_EQ(puzzles_[1].calls, (std::vector<std::string>{"view enter", "controller enter", "controller update"}))
+        << "no view update under the journal; the controller only off the exit";
+}
+
+TEST_F(MiniGamesTest, TheCursorShowsTheWayOutOnlyOverTheExitWithNothingInTheWay)
+{
+    enter("pz_secret_message");
+    frame();
+    pointAt(kExitX, kExitY);
+    EXPECT_EQ(TMiniGamesManager::GetCursorKind(), TCursorKind::GoDown);
+    pointAt(500, 300);
+    EXPECT_EQ(TMiniGamesManager::GetCursorKind(), TCursorKind::Idle);
+    pointAt(kExitX, kExitY);
+    gOverHud = true;
+    EXPECT_EQ(TMiniGamesManager::GetCursorKind(), TCursorKind::Idle);
+    gOverHud = false;
+    gHudTakes = true;
+    frame();
+    EXPECT_EQ(TMiniGamesManager::GetCursorKind(), TCursorKind::Idle);
+    gHudTakes = false;
+    frame();
+    TMessageBoxView::Show("reward_dummy");
+    EXPECT_EQ(TMiniGamesManager::GetCursorKind(), TCursorKind::Idle);
+    closeBox();
+    gJournalOpen = true;
+    EXPECT_EQ(TMiniGamesManager::GetCursorKind(), TCursorKind::Idle);
+    gJournalOpen = false;
+    // A click there leaves by the puzzle's rule.
+    clickAt(kExitX, kExitY);
+    EXPECT_EQ(puzzles_[3].calls.back(), "view update");
+    EXPECT_NE(std::find(puzzles_[3].calls.begin(), puzzles_[3].calls.end(), "exit"), puzzles_[3].calls.end());
+}
+
+TEST_F(MiniGamesTest, TheSkipButtonOpensAfterTwentyStepsOfSixSeconds)
+{
+    enter("pz_barking_dog");
+    ASSERT_NE(skipButton(), nullptr);
+    EXPECT_FALSE(skipButton()->isEnabled());
+    for (int i = 0; i < 239; ++i)
+        frame(0.5);
+    EXPECT_EQ(puzzles_[4].GetSkipStep(), 19);
+    EXPECT_EQ(skipProgress(), 19);
+    EXPECT_FALSE(skipButton()->isEnabled());
+    frame(0.5);
+    EXPECT_EQ(puzzles_[4].GetSkipStep(), 20);
+    EXPECT_TRUE(skipButton()->isEnabled());
+    frame(60.0);
+    EXPECT_EQ(puzzles_[4].GetSkipStep(), 20);
+    // The button shows the reward box, whose close finishes the puzzle.
+    clickAt(kSkipX, kSkipY);
+    ASSERT_TRUE(TMessageBoxView::IsShown());
+    clearReports();
+    closeBox();
+    frame();
+    EXPECT_EQ(reports(), (std::vector<std::string>{"reward_dummy onClose []", "dummy onFinish []"}));
+}
+
+TEST_F(MiniGamesTest, ASavedStepIsClampedAndTwentyEnablesTheButtonOnEnter)
+{
+    puzzles_[2].SetSkipStep(25);
+    EXPECT_EQ(puzzles_[2].GetSkipStep(), 20);
+    EXPECT_TRUE(log.contains("skip step 25 outside 0 .. 20", 3));
+    enter("pz_skeleton_hieroglyph");
+    EXPECT_TRUE(skipButton()->isEnabled());
+    EXPECT_EQ(skipProgress(), 20);
+    leave();
+    puzzles_[2].SetSkipStep(-3);
+    EXPECT_EQ(puzzles_[2].GetSkipStep(), 0);
+    enter("pz_skeleton_hieroglyph");
+    EXPECT_FALSE(skipButton()->isEnabled());
+}
+
+TEST_F(MiniGamesTest, TheScriptStartsOnEnterAndAnEarlierBoxDoesNotFinishANewVisit)
+{
+    enter("pz_secret_message");
+    EXPECT_EQ(reports(), (std::vector<std::string>{"dummy onEnter []"}));
+    TMessageBoxView::Show("reward_dummy");
+    closeBox();
+    leave();
+    clearReports();
+    enter("pz_secret_message");
+    frame();
+    EXPECT_EQ(reports(), (std::vector<std::string>{"dummy onEnter []"})) << "the closed box of the last visit counted";
+}
+
+TEST_F(MiniGamesTest, AtExitWithABoxShownThePuzzleGetsOnFinishTheGuillotineNot)
+{
+    enter("pz_five_dollar_bill");
+    clearReports();
+    TMiniGamesManager::FinishOnExit();
+    EXPECT_TRUE(reports().empty()) << "no box shown";
+    TMessageBoxView::Show("reward_dummy");
+    TMiniGamesManager::FinishOnExit();
+    EXPECT_EQ(reports(), (std::vector<std::string>{"dummy onFinish []"}));
+    leave();
+    enter("pz_guillotine");
+    TMessageBoxView::Show("reward_dummy");
+    clearReports();
+    TMiniGamesManager::FinishOnExit();
+    EXPECT_TRUE(reports().empty());
+}
+
+TEST_F(MiniGamesTest, CheatKeysFinishAndShowTheTargetsOnlyWithCheatsOn)
+{
+    enter("pz_secret_message");
+    TInputListener::Instance().onKeyDown(*window_, 112);
+    frame();
+    EXPECT_FALSE(TMessageBoxView::IsShown()) << "F1 without cheats";
+    TInputListener::Instance().onKeyUp(*window_, 112);
+    leave();
+
+    readSettingsFile("<game_settings><use_cheats value=\"1\"/><current_episode value=\"1\"/></game_settings>");
+    enter("pz_secret_message");
+    puzzles_[3].calls.clear();
+    for (int32_t key : {112, 118, 119})
+        TInputListener::Instance().onKeyDown(*window_, key);
+    frame();
+    EXPECT_TRUE(puzzles_[3].IsCheatFinished());
+    EXPECT_TRUE(TMessageBoxView::IsShown());
+    EXPECT_EQ(puzzles_[3].calls, (std::vector<std::string>{"controller update", "targets shown", "targets hidden",
+                                                            "view update"}));
+    frame();
+    EXPECT_EQ(puzzles_[3].calls.size(), 6u) << "a consumed key reported again";
+}
+
+}  // namespace
