@@ -19,6 +19,7 @@
 #include "CorvelModel/inventory_model.h"
 #include "CorvelView/GUI/Hud/hud_view.h"
 #include "CorvelView/GUI/Hud/inventory_fly_view.h"
+#include "CorvelView/GUI/Map/map_view.h"
 #include "CorvelView/LUA/lua_exports/lua_exports.h"
 #include "CorvelView/InteractiveObjects/interactive_objects_view.h"
 #include "CorvelController/InputListener/input_listener.h"
@@ -369,6 +370,9 @@ TEST_F(HudViewTest, TheScriptExportsReachTheHudAndTheCursor)
     run("ShowMap()");
     EXPECT_EQ(reports(), (std::vector<std::string>{"map onShowMap []"}));
     EXPECT_FALSE(dynamic_cast<Gui::CheckBox*>(anyWidget("map"))->isChecked());
+    // The map is open: the cursor stays idle until it closes.
+    EXPECT_TRUE(TMapView::IsShown());
+    TMapView::OnClickClose();
     run("ShowVStrikeHit()");
     TCursorView::Update(0.5);
     EXPECT_EQ(TCursorView::GetKind(), TCursorKind::VStrikeHit);
