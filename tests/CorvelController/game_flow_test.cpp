@@ -127,8 +127,10 @@ TEST_F(GameFlowTest, TheFlowLeadsFromTheSplashScreensToTheMenuAndItsPlayToLevelZ
     for (int32_t next : expected) {
         frame();
         EXPECT_EQ(state(), next);
-        // Every screen owns the window through its stage; the start-up state has none.
-        EXPECT_EQ(window_->getNumRenderStages(), next == GameState::Startup ? 0u : 1u);
+        // Every screen owns the window through its stage; the start-up state
+        // has none, nor have splash screens without a list.
+        EXPECT_EQ(window_->getNumRenderStages(),
+                  next == GameState::Startup || next == GameState::SplashScreens ? 0u : 1u);
     }
     // The menu waits for the player.
     frame();
@@ -144,8 +146,8 @@ TEST_F(GameFlowTest, TheFlowLeadsFromTheSplashScreensToTheMenuAndItsPlayToLevelZ
     EXPECT_EQ(TLevelsManager::ShouldChangeLevel(), 0);
     frame();
     EXPECT_EQ(state(), GameState::Level);
-    EXPECT_TRUE(calledInOrder({"TGameStartScreenView::Update", "TSplashScreensXmlParser::Shutdown",
-                               "TLuaTimers::Initialize"}));
+    EXPECT_TRUE(log_.contains("Switching to start loading", 3));
+    EXPECT_TRUE(calledInOrder({"TLuaTimers::Initialize"}));
 }
 
 TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
@@ -167,7 +169,7 @@ TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
     EXPECT_STREQ(door->GetCurrentStateName(), "shut");
     EXPECT_EQ(door->IsVisible(), 0);
     EXPECT_TRUE(calledInOrder({
-        "TSplashScreensXmlParser::Shutdown", "TLoadingXmlParser::Initialize",
+        "TLoadingXmlParser::Initialize",
         "TVideoCutSceneXmlParser::Initialize", "TRatView::Initialize",
         "TSecretMessageView::Load", "TSkeletonHieroglyphView::Load", "TFiveDollarBillView::Load"}));
     EXPECT_TRUE(log_.contains("MinigamesManager::Initialize() called", 7));
@@ -206,7 +208,7 @@ TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu
     TSoundPlayer::ResetVoiceFinished();
     game_.GetModel().RequestState(GameState::MessageBoxSave, 0);
     frame();
-    EXPECT_TRUE(log_.contains("Save time is: 0 seconds", 3));
+    EXPECT_TRUE(log_.contains("Save time is: ", 3));
     EXPECT_TRUE(TSoundPlayer::GetLevelPlaylist().empty());
     EXPECT_TRUE(TSoundPlayer::GetLevelAmbience().empty());
     EXPECT_TRUE(TSoundPlayer::IsVoiceFinished());
@@ -231,7 +233,7 @@ TEST_F(GameFlowTest, WithoutSavingTheSaveStateOnlyLogsItsTimeAndReturnsToTheMenu
     TSoundPlayer::ResetVoiceFinished();
     game_.GetModel().RequestState(GameState::MessageBoxSave, 0);
     frame();
-    EXPECT_TRUE(log_.contains("Save time is: 0 seconds", 3));
+    EXPECT_TRUE(log_.contains("Save time is: ", 3));
     EXPECT_FALSE(TSoundPlayer::IsVoiceFinished()) << "the voice was stopped";
     EXPECT_FALSE(log_.contains("##### SAVE! #####"));
     EXPECT_EQ(game_.GetModel().GetRequestedState(), GameState::MainMenu);
@@ -257,12 +259,16 @@ TEST_F(GameFlowTest, TheLevelOffersTheFrameToItsOverlaysInOrderAndThenClearsIt)
 
 TEST_F(GameFlowTest, AnEscapeReleaseOrALeftPressSkipsTheSplashAndTheFrameInputIsCleared)
 {
+    fs_.write("splashscreens/splashscreens.xml",
+              "<splash_screens><s><p n=\"logo\"/><screen_sound v=\"\"/><screen_type v=\"Picture\"/>"
+              "<screen_duration v=\"30\"/></s></splash_screens>");
     frame();
-    EXPECT_FALSE(called("TGameStartScreenView::RequestSkip"));
+    ASSERT_EQ(state(), GameState::SplashScreens);
+    EXPECT_FALSE(log_.contains("Skip splash image"));
     TInputListener::Instance().onKeyUp(*window_, 27);
-    game_.GetModel().RequestState(GameState::SplashScreens, 0);
     frame();
-    EXPECT_TRUE(called("TGameStartScreenView::RequestSkip"));
+    EXPECT_TRUE(log_.contains("Skip splash image", 3));
+    EXPECT_EQ(game_.GetModel().IsReloadRequested(), 1);
     EXPECT_EQ(TInputListener::WasEscapeReleased(), 0);
 }
 

@@ -1,7 +1,8 @@
 // make_ogg OUT.ogg KIND: writes one of the sample sounds, synthesised here.
 // Kinds: click, menu_click, idle_click, main_menu, location_01, location_02,
 // wind, crickets, default, the voices voice_hint1, voice_hint2, and the
-// hidden-object scene's item_drop, hob_obj_found, hob_penalty.
+// hidden-object scene's item_drop, hob_obj_found, hob_penalty, and the splash
+// screens' logo_chime and reel_hum.
 
 #include <algorithm>
 #include <cmath>
@@ -279,6 +280,12 @@ int main(int argc, char** argv)
     } else if (kind == "hob_penalty") {
         const Mono m = penalty();
         data = OggWriter::encode(m.samples, 1, m.rate, 0.3f);
+    } else if (kind == "logo_chime") {
+        // C major rising once: the studio picture's chime.
+        data = OggWriter::encode(arpeggios(22050, {{60, 64, 67}, {72, 76, 79}}, 0.18, 0.3f), 2, 22050, 0.1f);
+    } else if (kind == "reel_hum") {
+        // A projector's soft rush under the logo reel.
+        data = OggWriter::encode(wind(22050, 2.5), 2, 22050, 0.1f);
     } else if (kind == "default") {
         data = OggWriter::encode(chime(), 2, 22050, 0.1f);
     } else {
