@@ -908,6 +908,16 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
 
     Window window = waitForWindow(display, run);
     ASSERT_NE(window, 0u) << "no window titled \"Gloamwick   \"";
+
+    // The studio's splash picture comes first, full screen: the gold crescent
+    // in the middle of its night sky.
+    EXPECT_GT(waitForPixels(display, window, 0, 0, 1920, 1080,
+                            [](const Rgb& c) {
+                                return c.r >= 235 && c.g >= 180 && c.g <= 220 && c.b >= 40 && c.b <= 100;
+                            }),
+              1000)
+        << "no splash picture";
+    saveScreenshot(display, window);
     createFirstProfile(display, window, "Wick 7");
 
     // The client area is 1024 x 768 at (100, 200).
