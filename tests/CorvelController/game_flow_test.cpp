@@ -168,8 +168,7 @@ TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
     EXPECT_EQ(door->IsVisible(), 0);
     EXPECT_TRUE(calledInOrder({
         "TSplashScreensXmlParser::Shutdown", "TLoadingXmlParser::Initialize",
-        "TMiniGamesManager::Initialize", "TVideoCutSceneXmlParser::Initialize",
-        "TMapView::Initialize", "TRatView::Initialize",
+        "TMiniGamesManager::Initialize", "TMapView::Initialize", "TRatView::Initialize",
         "TSecretMessageView::Load", "TSkeletonHieroglyphView::Load", "TFiveDollarBillView::Load"}));
     // The music list was looked for (these resources have none).
     EXPECT_TRUE(log_.contains("TSoundPlayerXmlParser: could not open file", 3));
@@ -211,7 +210,7 @@ TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu
     EXPECT_TRUE(TSoundPlayer::IsVoiceFinished());
     EXPECT_TRUE(calledInOrder(
         {"TLuaTimers::SaveLuaTimers", "TTrophyRoomView::Save",
-         "TTrophyCutScenesViewerView::Save", "TSocialCardsView::Save",
+         "TSocialCardsView::Save",
          "TMapView::Save", "TSecretMessageView::DropDraggedLetter", "TSecretMessageView::SaveState",
          "TSkeletonHieroglyphView::DropDraggedSkeleton", "TSkeletonHieroglyphView::SaveState",
          "TFiveDollarBillView::SaveState", "TBarkingDogView::SaveState"}));
@@ -247,8 +246,7 @@ TEST_F(GameFlowTest, TheLevelOffersTheFrameToItsOverlaysInOrderAndThenClearsIt)
     TInputListener::Instance().onLeftButtonDown(*window_, 5, 6);
     frame();
     EXPECT_TRUE(calledInOrder(
-        {"TMapView::IsShown", "TRatView::IsVisible",
-         "TCutScenesRenderer::IsShown", "TMapView::Update",
+        {"TMapView::IsShown", "TRatView::IsVisible", "TMapView::Update",
          "TRatView::Update"}));
     EXPECT_EQ(TInputListener::WasLeftButtonPressed(), 0);
     EXPECT_EQ(TInputListener::IsLeftButtonDown(), 1);
