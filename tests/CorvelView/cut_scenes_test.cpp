@@ -60,7 +60,7 @@ protected:
     {
         OverlayFixture::SetUp();
         VideoMan::initialize();
-        solid("cutscenegui/skip", 100, 40);
+        opaquePicture("gui/cutscenegui/skip.png", 100, 40);
         fs.write("gui/cutscenegui/cutscenebutton.gui",
                  "<gui><button id=\"skip_scene\"><position x=\"900\" y=\"700\"/><view><normal src=\"skip.png\"/>"
                  "<hover src=\"skip.png\"/><clicked src=\"skip.png\"/><disabled src=\"skip.png\"/></view></button></gui>");
@@ -279,7 +279,7 @@ protected:
     {
         CutScenesTest::SetUp();
         TCutScenesRenderer::Shutdown();
-        solid("trophycutsceneviewer/b", 100, 40);
+        opaquePicture("gui/trophycutsceneviewer/b.png", 100, 40);
         std::string layout = "<gui>";
         for (int i = 0; i < 9; ++i)
             layout += std::string("<button id=\"") + kIds[i] + "\"><position x=\"" + std::to_string(10 + 110 * i) +
