@@ -169,8 +169,7 @@ TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
     EXPECT_STREQ(door->GetCurrentStateName(), "shut");
     EXPECT_EQ(door->IsVisible(), 0);
     EXPECT_TRUE(calledInOrder({
-        "TLoadingXmlParser::Initialize",
-        "TVideoCutSceneXmlParser::Initialize", "TRatView::Initialize",
+        "TLoadingXmlParser::Initialize", "TRatView::Initialize",
         "TSecretMessageView::Load", "TSkeletonHieroglyphView::Load", "TFiveDollarBillView::Load"}));
     EXPECT_TRUE(log_.contains("MinigamesManager::Initialize() called", 7));
     // These resources have no map layouts.
@@ -214,8 +213,7 @@ TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu
     EXPECT_TRUE(TSoundPlayer::IsVoiceFinished());
     EXPECT_TRUE(calledInOrder(
         {"TLuaTimers::SaveLuaTimers", "TTrophyRoomView::Save",
-         "TTrophyCutScenesViewerView::Save", "TSocialCardsView::Save",
-         "TSecretMessageView::DropDraggedLetter", "TSecretMessageView::SaveState",
+         "TSocialCardsView::Save", "TSecretMessageView::DropDraggedLetter", "TSecretMessageView::SaveState",
          "TSkeletonHieroglyphView::DropDraggedSkeleton", "TSkeletonHieroglyphView::SaveState",
          "TFiveDollarBillView::SaveState", "TBarkingDogView::SaveState"}));
     // The save files were written last (no profile here: nothing reached a file).
@@ -251,7 +249,7 @@ TEST_F(GameFlowTest, TheLevelOffersTheFrameToItsOverlaysInOrderAndThenClearsIt)
     TInputListener::Instance().onLeftButtonDown(*window_, 5, 6);
     frame();
     EXPECT_TRUE(calledInOrder(
-        {"TRatView::IsVisible", "TCutScenesRenderer::IsShown",
+        {"TRatView::IsVisible",
          "TRatView::Update"}));
     EXPECT_EQ(TInputListener::WasLeftButtonPressed(), 0);
     EXPECT_EQ(TInputListener::IsLeftButtonDown(), 1);

@@ -799,6 +799,70 @@ void expectAtticPlayed(Display* display, Window window)
     EXPECT_LT(countPixels(display, window, 904, 8, 112, 48, exitSignBrown), 100) << "the attic still shows";
 }
 
+// The sample intro (content/episode01/cutscenes/episode1_intro.ogv): solid
+// frames of cobalt, amber and jade, stretched over the whole screen.
+bool isIntroColour(const Rgb& c)
+{
+    const Rgb colours[] = {{40, 72, 200}, {216, 144, 40}, {40, 168, 104}};
+    for (const Rgb& k : colours)
+        if (std::abs(c.r - k.r) <= 24 && std::abs(c.g - k.g) <= 24 && std::abs(c.b - k.b) <= 24)
+            return true;
+    return false;
+}
+
+// Pixels of the screen above the skip button's row showing the intro.
+int introPixels(const Picture& picture)
+{
+    return countMatching(picture, 0, 0, 1024, 700, isIntroColour);
+}
+
+// The cut scene's skip button (140 x 44 at (864, 704)): its charcoal plate.
+int skipButtonPixels(const Picture& picture)
+{
+    return countMatching(picture, 864, 704, 140, 44, [](const Rgb& c) {
+        return std::abs(c.r - 34) <= 10 && std::abs(c.g - 34) <= 10 && std::abs(c.b - 38) <= 10;
+    });
+}
+
+// Reads the window until the intro fills the screen above the skip button.
+Picture waitForIntro(Display* display, Window window)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    Picture picture = readWindow(display, window);
+    while (introPixels(picture) < 1024 * 700 * 95 / 100 && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        picture = readWindow(display, window);
+    }
+    return picture;
+}
+
+// The key "v" plays the episode's intro over the hall: a decoded frame fills
+// the screen under the skip button, and Esc brings the hall back.  The key
+// then plays it again, for the exit to end.
+void expectIntroPlaysAndSkips(Display* display, Window window)
+{
+    EXPECT_LT(introPixels(readWindow(display, window)), 1000) << "the intro shows before the key";
+    ASSERT_TRUE(xdotool(window, {"980", "60", "key", "v"}));
+    const Picture intro = waitForIntro(display, window);
+    ASSERT_EQ(intro.width, 1024);
+    EXPECT_GE(introPixels(intro), 1024 * 700 * 95 / 100) << "no intro frame over the screen after the key v";
+    EXPECT_GT(skipButtonPixels(intro), 2000) << "no skip button over the intro";
+    saveScreenshot(display, window);
+    ASSERT_TRUE(xdotool(window, {"980", "60", "key", "Escape"}));
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    Picture after = readWindow(display, window);
+    while (introPixels(after) >= 1000 && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        after = readWindow(display, window);
+    }
+    EXPECT_LT(introPixels(after), 1000) << "Esc did not end the intro";
+    EXPECT_GT(countMatching(after, 0, 0, 1024, 360, [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }),
+              0)
+        << "no hall after the intro";
+    ASSERT_TRUE(xdotool(window, {"980", "60", "key", "v"}));
+    EXPECT_GE(introPixels(waitForIntro(display, window)), 1024 * 700 * 95 / 100) << "the intro did not play again";
+}
+
 // The game plays its first level twice on one user data folder: the first
 // run takes the key and dims the lantern, the second starts with both as
 // they were left and goes through the door into the cellar.
@@ -1032,7 +1096,9 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     expectFeatherDimsTheLantern(display, window);
     expectAtticPlayed(display, window);
+    expectIntroPlaysAndSkips(display, window);
 
+    // Closed while the intro plays: the exit ends the scene before it saves.
     EXPECT_EQ(closeWindow(display, window, run), 0);
     // The level's music was heard.
     EXPECT_GT(wavPeak(wav), 1000) << wav;
@@ -1042,6 +1108,17 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     EXPECT_NE(logged.find("checkpoint end save"), std::string::npos) << log;
     EXPECT_NE(logged.find("attic round0 onEnter"), std::string::npos) << log;
     EXPECT_NE(logged.find("attic round0 onExit"), std::string::npos) << log;
+    // The intro's script heard both ends of the skipped scene, and the exit
+    // ended the second one after its stage 2 and before its save.
+    const size_t skipped = logged.find("episode1_intro onFinish");
+    EXPECT_NE(skipped, std::string::npos) << log;
+    const size_t exitStage = logged.find("[02] stage 2", skipped);
+    const size_t exitFinish = logged.find("episode1_intro onFinish", exitStage);
+    const size_t exitSave = logged.find("[04] stage 4 SAVE", exitStage);
+    EXPECT_NE(exitFinish, std::string::npos) << log;
+    EXPECT_LT(exitFinish, exitSave) << log;
+    const std::string shared = folder.path() + "/data/Gloamwick Shared/0/shared_save.xml";
+    EXPECT_NE(ProgramFolder::read(shared).find("<cut_scene id=\"episode1_intro\""), std::string::npos) << shared;
     // The dimmed key went into the interim profile's save at the exit.
     const std::string save = folder.path() + "/data/Gloamwick/Episode01/0/save.xml";
     std::string text = ProgramFolder::read(save);

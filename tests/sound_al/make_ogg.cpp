@@ -272,6 +272,12 @@ int main(int argc, char** argv)
     } else if (kind == "voice_hint1" || kind == "voice_hint2") {
         const Mono m = kind == "voice_hint1" ? murmur(150.0, 14, 7u) : murmur(135.0, 12, 31u);
         data = OggWriter::encode(m.samples, 1, m.rate, 0.2f);
+    } else if (kind == "voice_intro" || kind == "voice_outro") {
+        // The narrator of the cut scenes, longer than the hints.
+        const Mono m = kind == "voice_intro" ? murmur(120.0, 24, 11u) : murmur(110.0, 18, 5u);
+        data = OggWriter::encode(m.samples, 1, m.rate, 0.2f);
+    } else if (kind == "cut_scene_wind") {
+        data = OggWriter::encode(wind(22050, 10.0), 2, 22050, 0.1f);
     } else if (kind == "item_drop") {
         const Mono m = click(180.0, 0.2, 0.3f);
         data = OggWriter::encode(m.samples, 1, m.rate, 0.4f);

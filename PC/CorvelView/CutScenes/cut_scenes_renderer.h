@@ -1,5 +1,15 @@
 #pragma once
-// The video cut-scene overlay.
+// The video cut-scene player: an Ogg Theora video shown full screen over a
+// level or inside the cut-scene viewer, under a skip button, with the scene's
+// ambient and voice streams from the sound table, and the episode's script
+// "<episode folder>/CutScenes/cutScenesScript" told when a scene starts
+// ("onEnter") and, outside the viewer, when it ends ("onFinish"), each with
+// the argument "''" in the state named after the scene.
+//
+// The streams start with the video's first decoded frame, not with
+// ShowScene; until then the level's sound keeps playing.  A scene whose name
+// holds "outro" keeps its last frame in a level and ends again at every
+// update, until the script leaves the state.
 //
 // Main thread only.
 
@@ -7,23 +17,36 @@
 
 namespace TCutScenesRenderer {
 
-// Builds the overlay.
+// Entries of the sound table.
+constexpr int32_t kSceneSoundsQuantity = 5;
+
+// Builds the scene, the script instance (the previous one is freed) and the
+// skip GUI; clears the outro and shown flags.
 void Initialize();
-// Plays the scene shown.
+// While shown: starts the streams at the first frame, ends the scene when the
+// video no longer plays, steps the skip GUI with the stored pointer event.
 void Update(double seconds);
-// Draws it.
+// While shown: the video over everything drawn before, then the skip button.
 void Render();
-// Releases the cut-scene player.
+// Frees what Initialize and a scene built; no event is sent.
 void Shutdown();
-// True while a cut scene plays.
+// True while a scene is on screen.
 bool IsShown();
-// Plays a cut scene.
+// Completes queued reactive texts, unlocks the scene for the viewer, shows
+// its video and sends "onEnter".  An unknown scene ends at the next update.
 void ShowScene(const char* name);
-// A pointer event for the overlay.
+// The frame's pointer event for the skip button (kinds of Gui::GuiManager).
 void SetInput(int32_t kind, int32_t x, int32_t y);
-// Stops the playing scene.
+// Ends the current scene: the level's sound (or the menu music in the
+// viewer) comes back, "onFinish" outside the viewer, the frame's input is
+// cleared, and the video goes unless an outro ends in a level.
 void StopScene();
-// The skip button's action.
+// The skip button's action: the click sound, then StopScene.
 void OnClickSkip();
+
+// The sound table's index of a scene, 2147483647 (after a log) when none.
+int32_t FindCutSceneIndex(const char* name);
+// Stores one entry of the sound table; an index outside it is refused.
+void SetSceneSounds(int32_t index, const char* name, const char* voicePath, const char* ambientPath);
 
 }  // namespace TCutScenesRenderer

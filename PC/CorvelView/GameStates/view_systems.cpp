@@ -85,4 +85,5 @@ void ShutdownAllViewSystems()
     TGameParameters::Free();
     TOptionsView::Shutdown();
     TMapView::Shutdown();
+    TVideoCutSceneXmlParser::FreeText();
 }

@@ -1,5 +1,6 @@
 #include "demo_level_keys.h"
 
+#include "CorvelView/CutScenes/cut_scenes_renderer.h"
 #include "CorvelView/GUI/Options/options_view.h"
 #include "CorvelView/Journal/journal_view.h"
 #include "CorvelView/Tutorial/tutorial_view.h"
@@ -12,6 +13,10 @@ void DemoLevelKeys::onChar(RenderWnd&, int32_t code)
         return;
     if (code == 'o' || code == 'O') {
         TOptionsView::Show(false);
+        return;
+    }
+    if ((code == 'v' || code == 'V') && !TCutScenesRenderer::IsShown()) {
+        TCutScenesRenderer::ShowScene("episode1_intro");
         return;
     }
     if (code != 'j' && code != 'J')

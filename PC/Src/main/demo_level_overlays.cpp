@@ -1,17 +1,24 @@
 #include "demo_level_overlays.h"
 
+#include "CorvelView/CutScenes/cut_scenes_renderer.h"
+
 #include "demo_hud_slots_stage.h"
 #include "engine/render_wnd.h"
 #include "status_line_stage.h"
 
 namespace {
 
-// Draws a stage kept elsewhere; the window owns only this forwarder.
+// Draws a stage kept elsewhere, except while a cut scene covers the screen;
+// the window owns only this forwarder.
 class ForwardingStage : public RenderStage {
 public:
     ForwardingStage(RenderStage& target, bool& attached) : target_(target), attached_(attached) { attached_ = true; }
     ~ForwardingStage() override { attached_ = false; }
-    void render() override { target_.render(); }
+    void render() override
+    {
+        if (!TCutScenesRenderer::IsShown())
+            target_.render();
+    }
 
 private:
     RenderStage& target_;

@@ -36,3 +36,8 @@ function onClose(value) end
 function onSkip(value) end
 function onApply(value) end
 function onPublish(value) end
+---file_not_found
+function onClose(value) end
+function onSkip(value) end
+function onApply(value) end
+function onPublish(value) end

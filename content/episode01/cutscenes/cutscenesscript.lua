@@ -1,0 +1,13 @@
+-- What the episode's cut scenes do when they start ("onEnter") and end
+-- ("onFinish", in a level only).  One state per scene.
+function ignore(value) end
+---episode1_intro
+function onEnter(value) ShowLogWarning('episode1_intro onEnter') end
+function onFinish(value) ShowLogWarning('episode1_intro onFinish') end
+---episode1_outro
+function onEnter(value) ShowLogWarning('episode1_outro onEnter') end
+-- The outro's last frame stays until the episode goes back to the menu.
+function onFinish(value)
+  ShowLogWarning('episode1_outro onFinish')
+  SwitchToMainMenu()
+end
