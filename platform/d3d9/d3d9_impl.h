@@ -95,6 +95,17 @@ public:
     // Deletes a device-owned surface with its GL storage.
     void destroyOwned();
 
+    // Whether a depth surface is known to hold depth `z` everywhere: set by a
+    // clear of the whole surface, forgotten by anything that may write depth.
+    // Clearing such a surface to `z` again changes nothing.
+    bool holdsOnlyDepth(float z) const { return depthKnown_ && depthValue_ == z; }
+    void setDepthEverywhere(float z)
+    {
+        depthKnown_ = true;
+        depthValue_ = z;
+    }
+    void forgetDepth() { depthKnown_ = false; }
+
 private:
     ~Surface() override;
     void freeStorage();
@@ -105,6 +116,8 @@ private:
     bool deviceOwned_;
     bool countsAsDefaultPool_;
     ULONG refs_ = 0;
+    bool depthKnown_ = false;  // GL storage starts undefined
+    float depthValue_ = 0.0f;
 };
 
 class Query final : public IDirect3DQuery9 {

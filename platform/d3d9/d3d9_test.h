@@ -50,6 +50,7 @@ struct DeviceCounters {
     int presents = 0;
     int resets = 0;
     int clears = 0;
+    int depthClears = 0;  // depth clears made in GL: one to the value the surface holds is left out
     int beginScenes = 0;
     int programDraws = 0;  // draws made with the modulate program, not fixed function
     int opaqueDraws = 0;   // blended draws made without blending: all they draw is opaque
