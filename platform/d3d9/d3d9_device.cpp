@@ -168,7 +168,8 @@ Query::Query(Device* device, D3DQUERYTYPE type) : device_(device), type_(type)
     device_->AddRef();
     device_->addQuery();
     device_->makeCurrent();
-    device_->gl().GenQueries(1, &id_);
+    if (type_ == D3DQUERYTYPE_OCCLUSION)
+        device_->gl().GenQueries(1, &id_);
 }
 
 Query::~Query()
@@ -177,7 +178,8 @@ Query::~Query()
     endIfActive();
     dropFence();
     dropSegments();
-    device_->gl().DeleteQueries(1, &id_);
+    if (id_)
+        device_->gl().DeleteQueries(1, &id_);
     device_->removeQuery();
 }
 
@@ -272,8 +274,46 @@ HRESULT Query::GetDevice(IDirect3DDevice9** device)
     return D3D_OK;
 }
 
+HRESULT Query::issueEvent(DWORD flags)
+{
+    // An event has no interval: only its end can be issued.
+    if (flags & D3DISSUE_BEGIN)
+        return D3DERR_INVALIDCALL;
+    if (flags & D3DISSUE_END) {
+        device_->makeCurrent();
+        dropFence();
+        fence_ = device_->gl().FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        issued_ = true;
+    }
+    return D3D_OK;
+}
+
+HRESULT Query::getEventData(void* data, DWORD size, DWORD flags)
+{
+    if (size != 0 && size < sizeof(BOOL))
+        return D3DERR_INVALIDCALL;
+    if (issued_ && testSettings().queriesNeverReady)
+        return S_FALSE;
+    if (issued_ && fence_) {
+        device_->makeCurrent();
+        // Flushing, the caller sleeps on the fence a few milliseconds at
+        // most instead of spinning; without it this only looks.
+        const bool flush = (flags & D3DGETDATA_FLUSH) != 0;
+        const GLenum state = device_->gl().ClientWaitSync(
+            fence_, flush ? GL_SYNC_FLUSH_COMMANDS_BIT : 0, flush ? kFenceWaitNanoseconds : 0);
+        if (state != GL_ALREADY_SIGNALED && state != GL_CONDITION_SATISFIED)
+            return S_FALSE;
+        dropFence();
+    }
+    if (data && size)
+        *static_cast<BOOL*>(data) = TRUE;
+    return S_OK;
+}
+
 HRESULT Query::Issue(DWORD flags)
 {
+    if (type_ == D3DQUERYTYPE_EVENT)
+        return issueEvent(flags);
     device_->makeCurrent();
     if (flags & D3DISSUE_BEGIN) {
         endIfActive();
@@ -305,6 +345,8 @@ HRESULT Query::GetData(void* data, DWORD size, DWORD flags)
 {
     if (device_->isLost())
         return D3DERR_DEVICELOST;
+    if (type_ == D3DQUERYTYPE_EVENT)
+        return getEventData(data, size, flags);
     if (size != 0 && size < sizeof(DWORD))
         return D3DERR_INVALIDCALL;
     if (!issued_) {
@@ -1420,7 +1462,8 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount,
 
 HRESULT Device::CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** query)
 {
-    if (type != D3DQUERYTYPE_OCCLUSION || !testSettings().queriesSupported)
+    if ((type != D3DQUERYTYPE_OCCLUSION && type != D3DQUERYTYPE_EVENT) ||
+        !testSettings().queriesSupported)
         return D3DERR_NOTAVAILABLE;
     if (!query)
         return D3D_OK;  // only asking whether the type is supported

@@ -35,9 +35,9 @@ void forceDeviceLoss(IDirect3DDevice9* device, int lostChecks = 1);
 // The next `count` Reset calls fail with `result` and leave the device lost.
 void failResets(IDirect3DDevice9* device, int count, HRESULT result = D3DERR_DEVICELOST);
 
-// Devices created while false report no occlusion queries.
+// While false, devices report no queries (occlusion or event).
 void setOcclusionQueriesSupported(bool supported);
-// While true, GetData of every occlusion query keeps reporting S_FALSE.
+// While true, GetData of every issued query keeps reporting S_FALSE.
 void setQueriesNeverReady(bool neverReady);
 // The next CreateQuery that makes a query throws std::bad_alloc, as running
 // out of memory there would.

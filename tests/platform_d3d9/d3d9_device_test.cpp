@@ -393,6 +393,42 @@ TEST_F(DeviceTest, OcclusionQueryCountsSamplesOfTheFrame)
     EXPECT_EQ(device_->CreateQuery(D3DQUERYTYPE_OCCLUSION, nullptr), D3DERR_NOTAVAILABLE);
 }
 
+// An event query has only an end; it is done once the GPU has finished what
+// came before it.
+TEST_F(DeviceTest, EventQueryIsDoneOnceTheFrameBeforeItIs)
+{
+    ASSERT_EQ(device_->CreateQuery(D3DQUERYTYPE_EVENT, nullptr), D3D_OK);
+    IDirect3DQuery9* query = nullptr;
+    ASSERT_EQ(device_->CreateQuery(D3DQUERYTYPE_EVENT, &query), D3D_OK);
+    EXPECT_EQ(query->GetType(), D3DQUERYTYPE_EVENT);
+    EXPECT_EQ(query->Issue(D3DISSUE_BEGIN), D3DERR_INVALIDCALL);
+    drawUnlit();
+    D3DMATRIX proj = pixelProjection(kWidth, kHeight);
+    device_->SetTransform(D3DTS_PROJECTION, &proj);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    device_->BeginScene();
+    quad(-0.5f, -0.5f, 10 - 0.5f, 10 - 0.5f, 0.5f, kRed);
+    device_->EndScene();
+    device_->Present(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(query->Issue(D3DISSUE_END), D3D_OK);
+    BOOL done = FALSE;
+    EXPECT_EQ(query->GetData(&done, 1, D3DGETDATA_FLUSH), D3DERR_INVALIDCALL);
+    HRESULT hr = S_FALSE;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (hr == S_FALSE && std::chrono::steady_clock::now() < deadline)
+        hr = query->GetData(&done, sizeof(done), D3DGETDATA_FLUSH);
+    EXPECT_EQ(hr, S_OK);
+    EXPECT_EQ(done, TRUE);
+    EXPECT_EQ(query->GetData(nullptr, 0, 0), S_OK) << "stays done";
+
+    d3d9test::setQueriesNeverReady(true);
+    query->Issue(D3DISSUE_END);
+    EXPECT_EQ(query->GetData(&done, sizeof(done), D3DGETDATA_FLUSH), S_FALSE);
+    query->Release();
+    d3d9test::setOcclusionQueriesSupported(false);
+    EXPECT_EQ(device_->CreateQuery(D3DQUERYTYPE_EVENT, nullptr), D3DERR_NOTAVAILABLE);
+}
+
 // A query open across a Present counts the draws of both frames, and its
 // result comes without waiting longer than the frames take.
 TEST_F(DeviceTest, OcclusionQueryOpenAcrossPresentsCountsEveryDraw)
