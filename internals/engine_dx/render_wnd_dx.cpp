@@ -126,9 +126,14 @@ void RenderWndDX::releaseWindowSurfaces()
 void RenderWndDX::initQuery()
 {
     DEBUG_CHECK(!query_);
-    if (d3dDevice_->CreateQuery(D3DQUERYTYPE_OCCLUSION, nullptr) != D3DERR_NOTAVAILABLE) {
-        if (FAILED(d3dDevice_->CreateQuery(D3DQUERYTYPE_OCCLUSION, &query_)))
+    // An event query waits for the same point, the GPU done with the frame,
+    // without having the GPU count every sample of the frame meanwhile.
+    for (const D3DQUERYTYPE type : {D3DQUERYTYPE_EVENT, D3DQUERYTYPE_OCCLUSION}) {
+        if (d3dDevice_->CreateQuery(type, nullptr) == D3DERR_NOTAVAILABLE)
+            continue;
+        if (FAILED(d3dDevice_->CreateQuery(type, &query_)))
             query_ = nullptr;
+        return;
     }
 }
 
@@ -239,7 +244,7 @@ bool RenderWndDX::beforeRenderStages()
     if (viewportDirty_ || letterbox_)
         setWindowRenderTarget();
     if (!deviceLost_) {
-        if (query_)
+        if (query_ && query_->GetType() == D3DQUERYTYPE_OCCLUSION)
             query_->Issue(D3DISSUE_BEGIN);
         if (FAILED(d3dDevice_->BeginScene()))
             LOG_MESSAGE(3, "RenderWndDX: can't begin scene");
@@ -270,8 +275,8 @@ void RenderWndDX::waitForFrame()
     // than the limit: a query that never completes must not hang the game.
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::duration<double>(kFrameWaitLimitSeconds);
-    DWORD samples = 0;
-    while (query_->GetData(&samples, sizeof(samples), D3DGETDATA_FLUSH) == S_FALSE) {
+    DWORD result = 0;  // the samples counted, or the event's BOOL
+    while (query_->GetData(&result, sizeof(result), D3DGETDATA_FLUSH) == S_FALSE) {
         if (std::chrono::steady_clock::now() >= deadline) {
             LOG_MESSAGE(4, "RenderWndDX: the frame did not finish in time; not waiting longer");
             break;

@@ -63,6 +63,8 @@ private:
     IDirect3DSurface9* depthStencil_ = nullptr;
     std::optional<ScreenSize> fullscreenSize_;
     bool deviceLost_ = false;
+    // The frame wait's query: an event query (a GPU fence) where the device
+    // has one, else an occlusion query begun with the scene; null: no wait.
     IDirect3DQuery9* query_ = nullptr;
     D3DVIEWPORT9 viewport_{};
     float aspectRatio_ = 0.0f;

@@ -168,7 +168,8 @@ Query::Query(Device* device, D3DQUERYTYPE type) : device_(device), type_(type)
     device_->AddRef();
     device_->addQuery();
     device_->makeCurrent();
-    device_->gl().GenQueries(1, &id_);
+    if (type_ == D3DQUERYTYPE_OCCLUSION)
+        device_->gl().GenQueries(1, &id_);
 }
 
 Query::~Query()
@@ -177,7 +178,8 @@ Query::~Query()
     endIfActive();
     dropFence();
     dropSegments();
-    device_->gl().DeleteQueries(1, &id_);
+    if (id_)
+        device_->gl().DeleteQueries(1, &id_);
     device_->removeQuery();
 }
 
@@ -272,8 +274,46 @@ HRESULT Query::GetDevice(IDirect3DDevice9** device)
     return D3D_OK;
 }
 
+HRESULT Query::issueEvent(DWORD flags)
+{
+    // An event has no interval: only its end can be issued.
+    if (flags & D3DISSUE_BEGIN)
+        return D3DERR_INVALIDCALL;
+    if (flags & D3DISSUE_END) {
+        device_->makeCurrent();
+        dropFence();
+        fence_ = device_->gl().FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        issued_ = true;
+    }
+    return D3D_OK;
+}
+
+HRESULT Query::getEventData(void* data, DWORD size, DWORD flags)
+{
+    if (size != 0 && size < sizeof(BOOL))
+        return D3DERR_INVALIDCALL;
+    if (issued_ && testSettings().queriesNeverReady)
+        return S_FALSE;
+    if (issued_ && fence_) {
+        device_->makeCurrent();
+        // Flushing, the caller sleeps on the fence a few milliseconds at
+        // most instead of spinning; without it this only looks.
+        const bool flush = (flags & D3DGETDATA_FLUSH) != 0;
+        const GLenum state = device_->gl().ClientWaitSync(
+            fence_, flush ? GL_SYNC_FLUSH_COMMANDS_BIT : 0, flush ? kFenceWaitNanoseconds : 0);
+        if (state != GL_ALREADY_SIGNALED && state != GL_CONDITION_SATISFIED)
+            return S_FALSE;
+        dropFence();
+    }
+    if (data && size)
+        *static_cast<BOOL*>(data) = TRUE;
+    return S_OK;
+}
+
 HRESULT Query::Issue(DWORD flags)
 {
+    if (type_ == D3DQUERYTYPE_EVENT)
+        return issueEvent(flags);
     device_->makeCurrent();
     if (flags & D3DISSUE_BEGIN) {
         endIfActive();
@@ -305,6 +345,8 @@ HRESULT Query::GetData(void* data, DWORD size, DWORD flags)
 {
     if (device_->isLost())
         return D3DERR_DEVICELOST;
+    if (type_ == D3DQUERYTYPE_EVENT)
+        return getEventData(data, size, flags);
     if (size != 0 && size < sizeof(DWORD))
         return D3DERR_INVALIDCALL;
     if (!issued_) {
@@ -1041,16 +1083,23 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         cache_.colorMask(true, true, true, true);
         bits |= GL_COLOR_BUFFER_BIT;
     }
-    if (flags & D3DCLEAR_ZBUFFER) {
-        glClearDepth(std::clamp(z, 0.0f, 1.0f));
+    // A depth clear to the value the whole surface already holds (nothing
+    // wrote depth since the last clear) is left out: it would change no
+    // depth, and the stencil bits it rewrites are never tested or read.
+    const float clearDepth = std::clamp(z, 0.0f, 1.0f);
+    const bool depth = (flags & D3DCLEAR_ZBUFFER) &&
+                       ((flags & D3DCLEAR_STENCIL) || !depthStencil_->holdsOnlyDepth(clearDepth));
+    if (depth) {
+        glClearDepth(clearDepth);
         cache_.depthMask(true);
         bits |= GL_DEPTH_BUFFER_BIT;
+        ++counters_.depthClears;
     }
     if (flags & D3DCLEAR_STENCIL) {
         glClearStencil(static_cast<GLint>(stencil));
         glStencilMask(0xFFFFFFFFu);
         bits |= GL_STENCIL_BUFFER_BIT;
-    } else if ((flags & D3DCLEAR_ZBUFFER) && depthStencil_->desc().Format != D3DFMT_D16) {
+    } else if (depth && depthStencil_->desc().Format != D3DFMT_D16) {
         // 24-bit depth is stored packed with 8 stencil bits (D24X8 too).
         // This layer applies no stencil test and never reads stencil back,
         // so what those bits hold cannot be seen.  Clearing them with the
@@ -1067,6 +1116,8 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     const LONG tw = static_cast<LONG>(renderTarget_->desc().Width);
     const LONG th = static_cast<LONG>(renderTarget_->desc().Height);
     const bool flip = drawsToWindow();
+    // Whether one of the rectangles covers the whole depth surface.
+    bool wholeDepth = false;
     auto clearRect = [&](LONG x1, LONG y1, LONG x2, LONG y2) {
         x1 = std::max(x1, vx1);
         y1 = std::max(y1, vy1);
@@ -1075,6 +1126,11 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         if (x2 <= x1 || y2 <= y1)
             return;
         const bool whole = x1 == 0 && y1 == 0 && x2 == tw && y2 == th;
+        if (whole && depthStencil_ && LONG(depthStencil_->desc().Width) <= tw &&
+            LONG(depthStencil_->desc().Height) <= th)
+            wholeDepth = true;
+        if (!bits)
+            return;
         cache_.enable(GlStateCache::ScissorTest, !whole);
         if (!whole)
             glScissor(x1, flip ? th - y2 : y1, x2 - x1, y2 - y1);
@@ -1084,6 +1140,12 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         clearRect(vx1, vy1, vx2, vy2);
     for (DWORD i = 0; i < count; ++i)
         clearRect(rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
+    if (depth) {
+        if (wholeDepth)
+            depthStencil_->setDepthEverywhere(clearDepth);
+        else if (!depthStencil_->holdsOnlyDepth(clearDepth))
+            depthStencil_->forgetDepth();
+    }
     ++counters_.clears;
     return D3D_OK;
 }
@@ -1369,6 +1431,10 @@ void Device::prepareDraw(const uint8_t* vertices, UINT stride, UINT count)
     applyTransforms();
     applyRenderStates();
     applyTextureStages();
+    // GL writes depth only where the depth test runs.
+    if (depthStencil_ && renderStates_[D3DRS_ZENABLE] != D3DZB_FALSE &&
+        renderStates_[D3DRS_ZWRITEENABLE])
+        depthStencil_->forgetDepth();
     if (drawsOpaque(vertices, stride, count)) {
         cache_.enable(GlStateCache::Blend, false);
         ++counters_.opaqueDraws;
@@ -1396,7 +1462,8 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount,
 
 HRESULT Device::CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** query)
 {
-    if (type != D3DQUERYTYPE_OCCLUSION || !testSettings().queriesSupported)
+    if ((type != D3DQUERYTYPE_OCCLUSION && type != D3DQUERYTYPE_EVENT) ||
+        !testSettings().queriesSupported)
         return D3DERR_NOTAVAILABLE;
     if (!query)
         return D3D_OK;  // only asking whether the type is supported

@@ -95,6 +95,17 @@ public:
     // Deletes a device-owned surface with its GL storage.
     void destroyOwned();
 
+    // Whether a depth surface is known to hold depth `z` everywhere: set by a
+    // clear of the whole surface, forgotten by anything that may write depth.
+    // Clearing such a surface to `z` again changes nothing.
+    bool holdsOnlyDepth(float z) const { return depthKnown_ && depthValue_ == z; }
+    void setDepthEverywhere(float z)
+    {
+        depthKnown_ = true;
+        depthValue_ = z;
+    }
+    void forgetDepth() { depthKnown_ = false; }
+
 private:
     ~Surface() override;
     void freeStorage();
@@ -105,6 +116,8 @@ private:
     bool deviceOwned_;
     bool countsAsDefaultPool_;
     ULONG refs_ = 0;
+    bool depthKnown_ = false;  // GL storage starts undefined
+    float depthValue_ = 0.0f;
 };
 
 class Query final : public IDirect3DQuery9 {
@@ -115,10 +128,12 @@ public:
     ULONG Release() override;
     HRESULT GetDevice(IDirect3DDevice9** device) override;
     D3DQUERYTYPE GetType() override { return type_; }
-    DWORD GetDataSize() override { return sizeof(DWORD); }
+    DWORD GetDataSize() override { return type_ == D3DQUERYTYPE_EVENT ? sizeof(BOOL) : sizeof(DWORD); }
     HRESULT Issue(DWORD issueFlags) override;
     HRESULT GetData(void* data, DWORD size, DWORD getDataFlags) override;
 
+    // An event query is a GL fence: its end is a point in the command
+    // stream, done once the GPU has finished everything before it.
     // The device ends an open query before it deletes its context objects.
     void endIfActive();
     // An open query stops counting in GL at a Present and counts on in a
@@ -132,10 +147,12 @@ private:
     void dropFence();
     void dropSegments();
     bool resultsAvailable() const;
+    HRESULT issueEvent(DWORD issueFlags);
+    HRESULT getEventData(void* data, DWORD size, DWORD getDataFlags);
 
     Device* device_;
     D3DQUERYTYPE type_;
-    GLuint id_ = 0;
+    GLuint id_ = 0;  // occlusion queries only
     std::vector<GLuint> segments_;  // the further GL queries after id_
     bool glRunning_ = false;        // one of them (or id_) is begun in GL
     GLsync fence_ = nullptr;  // set when the query ends: waiting on it blocks

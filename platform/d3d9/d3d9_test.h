@@ -35,9 +35,9 @@ void forceDeviceLoss(IDirect3DDevice9* device, int lostChecks = 1);
 // The next `count` Reset calls fail with `result` and leave the device lost.
 void failResets(IDirect3DDevice9* device, int count, HRESULT result = D3DERR_DEVICELOST);
 
-// Devices created while false report no occlusion queries.
+// While false, devices report no queries (occlusion or event).
 void setOcclusionQueriesSupported(bool supported);
-// While true, GetData of every occlusion query keeps reporting S_FALSE.
+// While true, GetData of every issued query keeps reporting S_FALSE.
 void setQueriesNeverReady(bool neverReady);
 // The next CreateQuery that makes a query throws std::bad_alloc, as running
 // out of memory there would.
@@ -50,6 +50,7 @@ struct DeviceCounters {
     int presents = 0;
     int resets = 0;
     int clears = 0;
+    int depthClears = 0;  // depth clears made in GL: one to the value the surface holds is left out
     int beginScenes = 0;
     int programDraws = 0;  // draws made with the modulate program, not fixed function
     int opaqueDraws = 0;   // blended draws made without blending: all they draw is opaque

@@ -209,6 +209,69 @@ TEST_F(DeviceTest, DepthRunsFromZeroToOneAndCullingFollowsTheScreenWinding)
     EXPECT_EQ(image.pixel(42, 27), kBlack);
 }
 
+// A depth clear to the value the whole surface already holds is left out of
+// GL; anything that may have written depth since makes the next one real.
+TEST_F(DeviceTest, DepthClearsToTheValueHeldAreLeftOutWithoutChangingWhatDraws)
+{
+    drawUnlit();
+    D3DMATRIX proj = pixelProjection(kWidth, kHeight);
+    device_->SetTransform(D3DTS_PROJECTION, &proj);
+    const auto depthClears = [&] { return d3d9test::counters(device_).depthClears; };
+    const auto clearDepth = [&](float z, const D3DRECT* rect = nullptr) {
+        EXPECT_EQ(device_->Clear(rect ? 1 : 0, rect, D3DCLEAR_ZBUFFER, 0, z, 0), D3D_OK);
+    };
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    int made = depthClears();
+    EXPECT_EQ(made, 1);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    clearDepth(1.0f);
+    EXPECT_EQ(depthClears(), made) << "nothing wrote depth";
+    EXPECT_EQ(d3d9test::counters(device_).clears, 3);
+
+    // Depth tested without writing keeps the surface as it was.
+    device_->BeginScene();
+    device_->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    quad(-0.5f, -0.5f, 16 - 0.5f, 16 - 0.5f, 0.25f, kRed);
+    clearDepth(1.0f);
+    EXPECT_EQ(depthClears(), made);
+
+    // A draw writing depth: the next clear is made, so a farther quad shows.
+    device_->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    quad(-0.5f, -0.5f, 16 - 0.5f, 16 - 0.5f, 0.25f, kGreen);
+    clearDepth(1.0f);
+    EXPECT_EQ(depthClears(), ++made);
+    quad(-0.5f, -0.5f, 32 - 0.5f, 16 - 0.5f, 0.75f, kBlue);
+
+    // Another value, and a part of the surface, clear for real; after a
+    // partial clear the whole is unknown again.
+    clearDepth(0.5f);
+    EXPECT_EQ(depthClears(), ++made);
+    const D3DRECT corner{0, 20, 8, 28};
+    clearDepth(0.5f, &corner);
+    EXPECT_EQ(depthClears(), made) << "the part already holds 0.5";
+    clearDepth(0.1f, &corner);
+    EXPECT_EQ(depthClears(), ++made);
+    clearDepth(0.5f);
+    EXPECT_EQ(depthClears(), ++made);
+    quad(-0.5f, 20 - 0.5f, 16 - 0.5f, 28 - 0.5f, 0.3f, kRed);  // nearer than 0.5 everywhere
+    device_->EndScene();
+
+    const d3d9test::Image image = backBuffer();
+    EXPECT_EQ(image.pixel(8, 8), kBlue);
+    EXPECT_EQ(image.pixel(4, 24), kRed);
+    EXPECT_EQ(image.pixel(12, 24), kRed);
+
+    // Presenting keeps what the surface holds; a reset makes a new one.
+    clearDepth(0.5f);
+    EXPECT_EQ(depthClears(), ++made) << "the red quad wrote depth";
+    device_->Present(nullptr, nullptr, nullptr, nullptr);
+    clearDepth(0.5f);
+    EXPECT_EQ(depthClears(), made);
+    ASSERT_EQ(device_->Reset(&params_), D3D_OK);
+    clearDepth(0.5f);
+    EXPECT_EQ(depthClears(), ++made);
+}
+
 TEST_F(DeviceTest, LitVerticesWithoutLightsAreBlack)
 {
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlue, 1.0f, 0);
@@ -328,6 +391,42 @@ TEST_F(DeviceTest, OcclusionQueryCountsSamplesOfTheFrame)
 
     d3d9test::setOcclusionQueriesSupported(false);
     EXPECT_EQ(device_->CreateQuery(D3DQUERYTYPE_OCCLUSION, nullptr), D3DERR_NOTAVAILABLE);
+}
+
+// An event query has only an end; it is done once the GPU has finished what
+// came before it.
+TEST_F(DeviceTest, EventQueryIsDoneOnceTheFrameBeforeItIs)
+{
+    ASSERT_EQ(device_->CreateQuery(D3DQUERYTYPE_EVENT, nullptr), D3D_OK);
+    IDirect3DQuery9* query = nullptr;
+    ASSERT_EQ(device_->CreateQuery(D3DQUERYTYPE_EVENT, &query), D3D_OK);
+    EXPECT_EQ(query->GetType(), D3DQUERYTYPE_EVENT);
+    EXPECT_EQ(query->Issue(D3DISSUE_BEGIN), D3DERR_INVALIDCALL);
+    drawUnlit();
+    D3DMATRIX proj = pixelProjection(kWidth, kHeight);
+    device_->SetTransform(D3DTS_PROJECTION, &proj);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    device_->BeginScene();
+    quad(-0.5f, -0.5f, 10 - 0.5f, 10 - 0.5f, 0.5f, kRed);
+    device_->EndScene();
+    device_->Present(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(query->Issue(D3DISSUE_END), D3D_OK);
+    BOOL done = FALSE;
+    EXPECT_EQ(query->GetData(&done, 1, D3DGETDATA_FLUSH), D3DERR_INVALIDCALL);
+    HRESULT hr = S_FALSE;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (hr == S_FALSE && std::chrono::steady_clock::now() < deadline)
+        hr = query->GetData(&done, sizeof(done), D3DGETDATA_FLUSH);
+    EXPECT_EQ(hr, S_OK);
+    EXPECT_EQ(done, TRUE);
+    EXPECT_EQ(query->GetData(nullptr, 0, 0), S_OK) << "stays done";
+
+    d3d9test::setQueriesNeverReady(true);
+    query->Issue(D3DISSUE_END);
+    EXPECT_EQ(query->GetData(&done, sizeof(done), D3DGETDATA_FLUSH), S_FALSE);
+    query->Release();
+    d3d9test::setOcclusionQueriesSupported(false);
+    EXPECT_EQ(device_->CreateQuery(D3DQUERYTYPE_EVENT, nullptr), D3DERR_NOTAVAILABLE);
 }
 
 // A query open across a Present counts the draws of both frames, and its
