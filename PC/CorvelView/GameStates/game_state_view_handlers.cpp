@@ -4,6 +4,7 @@
 
 #include "CorvelView/GUI/Map/map_view.h"
 #include "CorvelView/GUI/Options/options_view.h"
+#include "CorvelView/CutScenes/video_cut_scene_xml_parser.h"
 #include "CorvelView/GameStates/Credits/credits_view.h"
 #include "CorvelView/GameStates/EpisodesList/episodes_list_view.h"
 #include "CorvelView/GameStates/HiddenObjectsScene/hidden_objects_scene_view.h"
@@ -105,7 +106,12 @@ void UpdateViewGameState_LevelChange(TCorvelModel&, TCorvelView&, double)
     TLevelsManager::ApplyRequestedLevel();
 }
 
-void EnterViewGameState_Shutdown(TCorvelModel&, TCorvelView&) { ShutdownAllViewSystems(); }
+void EnterViewGameState_Shutdown(TCorvelModel&, TCorvelView&)
+{
+    ShutdownAllViewSystems();
+    // The cut-scene lists' script goes with the program.
+    TVideoCutSceneXmlParser::FreeText();
+}
 
 void EnterViewGameState_TrophyCutScenesViewer(TCorvelModel& model, TCorvelView& view)
 {

@@ -85,5 +85,4 @@ void ShutdownAllViewSystems()
     TGameParameters::Free();
     TOptionsView::Shutdown();
     TMapView::Shutdown();
-    TVideoCutSceneXmlParser::FreeText();
 }

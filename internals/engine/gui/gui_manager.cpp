@@ -18,7 +18,7 @@
 
 namespace Gui {
 
-std::vector<GuiManager*> GuiManager::managers;
+std::vector<GuiManager*>& GuiManager::managers = *new std::vector<GuiManager*>();
 std::string GuiManager::defaultKeyboardLayout = PlatformSpecific::kDefaultKeyboardLayout;
 
 GuiManager::GuiManager(const std::string& sceneName, RenderWnd& window)

@@ -8,7 +8,8 @@
 // every frame.
 //
 // Every manager is listed in GuiManager::managers from construction to
-// destruction.
+// destruction.  The list itself is never destroyed, so a manager held by a
+// module's static may still go at program exit, whatever the order.
 //
 // Main thread only.
 
@@ -161,7 +162,7 @@ public:
     // Called by a widget's destructor: no reference to it stays.
     void forgetWidget(Widget* widget);
 
-    static std::vector<GuiManager*> managers;
+    static std::vector<GuiManager*>& managers;
 
 private:
     void init();
