@@ -8,16 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "CorvelController/GameStates/corvel_game.h"
-#include "CorvelController/InputListener/input_listener.h"
-#include "CorvelModel/game_state.h"
 #include "CorvelView/Fonts/fonts.h"
 #include "CorvelView/GameStates/Credits/credits_view.h"
-#include "CorvelView/game_globals.h"
 #include "engine/font.h"
 #include "engine/font_man.h"
 #include "engine/scene_text.h"
-#include "engine_dx/scene2d_render_fixture.h"
+#include "game_state_render_fixture.h"
 #include "test_support/log_capture.h"
 
 namespace {
@@ -28,16 +24,14 @@ constexpr uint32_t kGeneralColour = 0xFFF0F0F0u;
 
 int channel(uint32_t argb, int shift) { return int((argb >> shift) & 0xFF); }
 
-class CreditsViewTest : public Scene2dRenderFixture {
+class CreditsViewTest : public GameStateRenderFixture {
 protected:
+    CreditsViewTest() : GameStateRenderFixture(GameState::Credits) {}
     void SetUp() override
     {
-        Scene2dRenderFixture::SetUp();
+        GameStateRenderFixture::SetUp();
         if (HasFatalFailure())
             return;
-        window_->clearRenderStages();
-        gRenderWnd = window_;
-        TInputListener::ResetFrameInput();
         FontMan::initialize();
         // The three styles: a large heading font and two small ones.
         fs_.write(TFonts::kFontsFileName,
@@ -48,22 +42,15 @@ protected:
         fs_.write("gui/credits/credits.gui", "<gui/>");
         fs_.write("gui/credits/credits_overlay.gui", "<gui/>");
         config(700, 100, 100.0);
-        model().RequestState(GameState::Reserved01, 0);
-        model().SwitchToRequestedState();
     }
     void TearDown() override
     {
-        if (model().GetCurrentState() == GameState::Credits) {
-            model().RequestState(GameState::Reserved01, 0);
-            game().Update(0.0);
-        }
+        // The roll's texts hold their fonts: they go first.
+        leaveState();
         TFonts::Shutdown();
         FontMan::shutdown();
-        gRenderWnd = nullptr;
-        Scene2dRenderFixture::TearDown();
+        GameStateRenderFixture::TearDown();
     }
-    static TCorvelGame& game() { return TCorvelGame::Instance(); }
-    static TCorvelModel& model() { return game().GetModel(); }
 
     void config(int startTop, int endBottom, double speed)
     {
@@ -207,11 +194,7 @@ TEST_F(CreditsViewTest, MidScrollTheHeadingShowsInItsColour)
     config(300, 100, 50.0);
     enter();
     game().Update(1.0);
-    system_->update(0.0);
-    d3d9test::Image image;
-    ASSERT_TRUE(d3d9test::readBackBuffer(system_->getDevice(), image));
-    if (const char* bin = std::getenv("CORVEL_BINARY_DIR"))
-        d3d9test::writePng(std::string(bin) + "/tests/credits_mid_scroll.png", image);
+    const d3d9test::Image image = frame("credits_mid_scroll");
     // The heading's row lies at 250 plus its baseline; its glyphs in the
     // middle of the screen are drawn in the heading's gold.
     int gold = 0;

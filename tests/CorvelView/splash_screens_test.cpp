@@ -8,12 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "CorvelController/GameStates/corvel_game.h"
-#include "CorvelController/InputListener/input_listener.h"
-#include "CorvelModel/game_state.h"
 #include "CorvelView/SplashScreensXmlParser/splash_screens_xml_parser.h"
-#include "CorvelView/game_globals.h"
-#include "engine_dx/scene2d_render_fixture.h"
+#include "game_state_render_fixture.h"
 #include "test_support/log_capture.h"
 #include "video/ogv_writer.h"
 #include "video/video_man.h"
@@ -52,33 +48,19 @@ int patternFrame(uint32_t argb)
     return -1;
 }
 
-class SplashScreensTest : public Scene2dRenderFixture {
+class SplashScreensTest : public GameStateRenderFixture {
 protected:
+    SplashScreensTest() : GameStateRenderFixture(GameState::SplashScreens) {}
     void SetUp() override
     {
-        Scene2dRenderFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        // The splash's own stage draws the window.
-        window_->clearRenderStages();
-        gRenderWnd = window_;
-        TInputListener::ResetFrameInput();
+        GameStateRenderFixture::SetUp();
         P::Shutdown();
-        model().RequestState(GameState::Reserved01, 0);
-        model().SwitchToRequestedState();
     }
     void TearDown() override
     {
-        if (model().GetCurrentState() == GameState::SplashScreens) {
-            model().RequestState(GameState::Reserved01, 0);
-            game().Update(0.0);
-        }
+        GameStateRenderFixture::TearDown();
         P::Shutdown();
-        gRenderWnd = nullptr;
-        Scene2dRenderFixture::TearDown();
     }
-    static TCorvelGame& game() { return TCorvelGame::Instance(); }
-    static TCorvelModel& model() { return game().GetModel(); }
 
     void list(const std::string& splashes) { fs_.write(kList, "<splash_screens>" + splashes + "</splash_screens>"); }
     // The state is entered as at program start.
@@ -96,16 +78,6 @@ protected:
     void press()
     {
         TInputListener::Instance().onLeftButtonDown(*window_, 500, 400);
-    }
-    // The presented picture of the window's stages.
-    d3d9test::Image shown(const std::string& name)
-    {
-        system_->update(0.0);
-        d3d9test::Image image;
-        EXPECT_TRUE(d3d9test::readBackBuffer(system_->getDevice(), image));
-        if (const char* bin = std::getenv("CORVEL_BINARY_DIR"))
-            d3d9test::writePng(std::string(bin) + "/tests/" + name + ".png", image);
-        return image;
     }
     int count(const std::string& text) const
     {
@@ -199,7 +171,7 @@ TEST_F(SplashScreensTest, APictureThenAVideoShowFullScreenWithTheirSoundsAndLead
     EXPECT_EQ(count("Starting sound \"sfx/logo_chime\""), 1) << "a picture's sound starts at its first update";
     step(0.1);
     EXPECT_EQ(count("Starting sound \"sfx/logo_chime\""), 1) << "once";
-    const d3d9test::Image picture = shown("splash_picture");
+    const d3d9test::Image picture = frame("splash_picture");
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{512, 384}, std::pair{1023, 767}})
         EXPECT_EQ(picture.pixel(x, y), 0xFF2080E0u) << x << "," << y;
 
@@ -221,9 +193,9 @@ TEST_F(SplashScreensTest, APictureThenAVideoShowFullScreenWithTheirSoundsAndLead
     step(0.05);
     ASSERT_TRUE(VideoMan::existing()->hasFrame("splashscreens/reel"));
     EXPECT_EQ(count("Starting sound \"sfx/reel_hum\""), 1);
-    const d3d9test::Image frame = shown("splash_video");
-    EXPECT_GE(patternFrame(frame.pixel(200, 384)), 0) << std::hex << frame.pixel(200, 384);
-    EXPECT_TRUE(near(frame.pixel(800, 384), 255, 255, 255)) << std::hex << frame.pixel(800, 384);
+    const d3d9test::Image reel = frame("splash_video");
+    EXPECT_GE(patternFrame(reel.pixel(200, 384)), 0) << std::hex << reel.pixel(200, 384);
+    EXPECT_TRUE(near(reel.pixel(800, 384), 255, 255, 255)) << std::hex << reel.pixel(800, 384);
 
     // Its duration, not the video's length, ends it; past the last splash
     // the screen stays empty and the next update goes on to start-up.
