@@ -927,6 +927,22 @@ void createFirstProfile(Display* display, Window window, const std::string& name
     ASSERT_EQ(attributes.width, 1024) << "F11 did not leave full screen";
 }
 
+// The menu's credits button (740, 382) 240 x 48: the roll rises from the
+// bottom edge with its gold heading; a click returns to the menu.
+void expectCreditsFromTheMenu(Display* display, Window window)
+{
+    ASSERT_TRUE(clickAt(window, 860, 406));
+    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 768,
+                            [](const Rgb& c) {
+                                return c.r >= 220 && c.g >= 170 && c.g <= 215 && c.b >= 60 && c.b <= 120;
+                            },
+                            60),
+              100)
+        << "no credits heading";
+    saveScreenshot(display, window);
+    ASSERT_TRUE(clickAt(window, 500, 300));
+}
+
 // The menu's play button (740, 190) 240 x 48, once the menu shows.
 void pressPlay(Display* display, Window window)
 {
@@ -1356,18 +1372,7 @@ TEST(GloamwickProgram, RunsOnceAndEndsThroughItsStages)
     EXPECT_EQ(second.wait(std::chrono::seconds(60)), 0) << "a second copy did not end with 0";
     EXPECT_EQ(run.wait(std::chrono::seconds(0)), -1) << "the first copy ended";
     createFirstProfile(display, window, "Ann");
-    // The menu's credits button (740, 382) 240 x 48: the roll rises from the
-    // bottom edge with its gold heading; a click returns to the menu.
-    ASSERT_TRUE(clickAt(window, 860, 406));
-    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 768,
-                            [](const Rgb& c) {
-                                return c.r >= 220 && c.g >= 170 && c.g <= 215 && c.b >= 60 && c.b <= 120;
-                            },
-                            60),
-              100)
-        << "no credits heading";
-    saveScreenshot(display, window);
-    ASSERT_TRUE(clickAt(window, 500, 300));
+    expectCreditsFromTheMenu(display, window);
     pressPlay(display, window);
     // Play has begun once the hall's checkpoint is written.
     const std::string save = folder.path() + "/data/Gloamwick/Episode01/0/save.xml";
@@ -1445,18 +1450,6 @@ TEST(GloamwickProgram, RunsTheUnpackerWhenItHasNoResources)
     ASSERT_NE(window, 0u) << "no window after the unpacker wrote the archive";
     EXPECT_EQ(access((folder.path() + "/cache/Gloamwick/resources.dat").c_str(), F_OK), 0);
     createFirstProfile(display, window, "Ann");
-    // The menu's credits button (740, 382) 240 x 48: the roll rises from the
-    // bottom edge with its gold heading; a click returns to the menu.
-    ASSERT_TRUE(clickAt(window, 860, 406));
-    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 768,
-                            [](const Rgb& c) {
-                                return c.r >= 220 && c.g >= 170 && c.g <= 215 && c.b >= 60 && c.b <= 120;
-                            },
-                            60),
-              100)
-        << "no credits heading";
-    saveScreenshot(display, window);
-    ASSERT_TRUE(clickAt(window, 500, 300));
     pressPlay(display, window);
     // The hall is played from the archive: its checkpoint is written.
     const std::string save = folder.path() + "/data/Gloamwick/Episode01/0/save.xml";
