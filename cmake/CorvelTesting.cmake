@@ -24,8 +24,12 @@ function(corvel_test name)
   endif()
   # Tests run through env(1) so that their environment does not depend on how
   # ctest was started (ENVIRONMENT lists do not survive test discovery).
+  # intercept_tls_get_addr=0: this toolchain's leak checker takes a dynamic TLS
+  # block that happens to start 16 bytes into a page (Mesa's, in GL tests) for an
+  # old glibc layout, reads the words before it as a range and crashes in its
+  # exit-time scan ("Tracer caught signal 11"), the same way on every retry.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "/usr/bin/env;CORVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};CORVEL_BINARY_DIR=${CMAKE_BINARY_DIR};ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    "/usr/bin/env;CORVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};CORVEL_BINARY_DIR=${CMAKE_BINARY_DIR};ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   set(props TIMEOUT 300)
   if(A_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
