@@ -546,10 +546,14 @@ int openInventoryBar(Display* display, Window window)
 
 // A click as a hand makes it: the button is held a moment, so the press and
 // the release reach the game in different frames (a press and a release in
-// one frame count as a press only).
+// one frame count as a press only), and the pointer rests a moment after the
+// release, since the game reads a release where the pointer is at the end of
+// its frame: a move that follows at once could fall into that frame on a busy
+// machine.
 bool clickAt(Window window, int x, int y)
 {
-    return xdotool(window, {std::to_string(x), std::to_string(y), "mousedown", "1", "sleep", "0.5", "mouseup", "1"});
+    return xdotool(window, {std::to_string(x), std::to_string(y), "mousedown", "1", "sleep", "0.5", "mouseup", "1",
+                            "sleep", "0.5"});
 }
 
 // The map (content/gui/mini-map) over the level: the HUD's map button (a
@@ -752,7 +756,9 @@ void expectCoinFound(Display* display, Window window)
     const Picture before = readWindow(display, window);
     ASSERT_EQ(before.width, 1024);
     ASSERT_GT(rosePixels(before), 300) << "no coin in the attic";
-    ASSERT_TRUE(xdotool(window, {"736", "656", "click", "1"}));
+    // The press counts where the pointer is at the end of its frame: it rests
+    // there a moment before moving off the coin.
+    ASSERT_TRUE(xdotool(window, {"736", "656", "click", "1", "sleep", "0.5"}));
     const auto clicked = Clock::now();
     ASSERT_TRUE(xdotool(window, {"980", "60"}));
     auto gold = [](const Rgb& c) { return c.r >= 200 && c.g >= 160 && c.b <= 150; };
