@@ -3,6 +3,7 @@
 #include "CorvelView/GUI/Hud/hud_view.h"
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
 #include "CorvelView/GUI/Options/options_view.h"
+#include "CorvelView/GameStates/TrophyRoom/trophy_room_view.h"
 #include "CorvelView/ReactiveText/reactive_text.h"
 #include "CorvelView/SoundPlayer/sound_player.h"
 #include "CorvelView/Tutorial/tutorial_view.h"
@@ -15,7 +16,14 @@ SceneDoubles& Doubles()
 
 namespace TSoundPlayer {
 void PlaySfx(const char* name, bool) { Doubles().sounds.push_back(name); }
+void PlayMusic(const char* name, bool, double) { Doubles().music.push_back(std::string("play ") + name); }
+void StopMusic(const char* name, double) { Doubles().music.push_back(std::string("stop ") + name); }
+void StopAllMusic(double) { Doubles().music.push_back("stop all"); }
 }  // namespace TSoundPlayer
+
+namespace TTrophyRoomView {
+void AddTrophy(const char* name) { Doubles().trophies.push_back(name ? name : ""); }
+}  // namespace TTrophyRoomView
 
 namespace TMessageBoxView {
 void Initialize() {}
@@ -34,6 +42,9 @@ void ResetLastResult() { Doubles().lastResult = 2147483647; }
 }  // namespace TMessageBoxView
 
 namespace THudView {
+void InitializeForMinigame() {}
+bool UpdateForMinigame(double) { return Doubles().hudTookInput; }
+void ShutdownForMinigame() {}
 void InitializeForHiddenObjects() {}
 bool UpdateForHiddenObjects(double) { return Doubles().hudTookInput; }
 void ShutdownForHiddenObjects() {}

@@ -805,6 +805,24 @@ void expectAtticPlayed(Display* display, Window window)
     EXPECT_LT(countPixels(display, window, 904, 8, 112, 48, exitSignBrown), 100) << "the attic still shows";
 }
 
+// The hall's board-game box (80 x 72 at (920, 240)) opens the guillotine
+// board on its start screen, a violet panel (660 x 480 at (181, 101)) under
+// the board's glass; the exit strip at the board's foot (from y 649) leads
+// back into the hall.
+void expectGuillotineBoard(Display* display, Window window)
+{
+    const auto violet = [](const Rgb& c) { return c.b >= c.r + 25 && c.r >= c.g + 10 && c.b >= 80 && c.b <= 140; };
+    ASSERT_TRUE(clickAt(window, 960, 280));
+    EXPECT_GT(waitForPixels(display, window, 200, 120, 620, 440, violet), 50000) << "no guillotine start screen";
+    saveScreenshot(display, window);
+    ASSERT_TRUE(clickAt(window, 300, 662));
+    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360,
+                            [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }),
+              0)
+        << "the board's exit did not lead back to the hall";
+    EXPECT_LT(countPixels(display, window, 200, 120, 620, 440, violet), 1000) << "the board still shows";
+}
+
 // The sample intro (content/episode01/cutscenes/episode1_intro.ogv): solid
 // frames of cobalt, amber and jade, stretched over the whole screen.
 bool isIntroColour(const Rgb& c)
@@ -1118,6 +1136,7 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     expectFeatherDimsTheLantern(display, window);
     expectAtticPlayed(display, window);
+    expectGuillotineBoard(display, window);
     expectIntroPlaysAndSkips(display, window);
 
     // Closed while the intro plays: the exit ends the scene before it saves.

@@ -231,6 +231,67 @@ Mono penalty()
     return out;
 }
 
+// The sounds of the guillotine board game ("board_<name>"): its music as
+// arpeggio loops, its events as plucked figures or buzzes, and the
+// creatures' calls as pitched clicks.  Empty for a name it does not know.
+std::string boardGame(const std::string& name)
+{
+    const long rate = 22050;
+    using Chords = std::vector<std::vector<int>>;
+    const struct {
+        const char* name;
+        Chords chords;
+        double beat;
+    } loops[] = {
+        {"background", {{57, 60, 64}, {55, 59, 62}, {53, 57, 60}, {52, 56, 59}}, 0.3},
+        {"m_level1", {{50, 53, 57}, {48, 52, 55}}, 0.22},
+        {"m_level2", {{52, 55, 59}, {50, 53, 57}}, 0.17},
+        {"m_level3", {{53, 56, 60}, {52, 55, 59}}, 0.13},
+    };
+    for (const auto& loop : loops)
+        if (name == loop.name)
+            return OggWriter::encode(arpeggios(rate, loop.chords, loop.beat, 0.28f), 2, rate, 0.1f);
+    // Figures of plucked notes: start, length of each note and its pitch.
+    const struct {
+        const char* name;
+        std::vector<int> notes;
+        double step;
+    } figures[] = {
+        {"start", {60, 64, 67, 72}, 0.15},      {"congrat", {67, 72, 76, 79, 84}, 0.12},
+        {"gameover", {64, 60, 57, 52}, 0.22},   {"correct_click", {79, 86}, 0.08},
+    };
+    for (const auto& figure : figures)
+        if (name == figure.name) {
+            std::vector<float> stereo(size_t(2 * rate * (figure.step * double(figure.notes.size()) + 0.5)), 0.0f);
+            for (size_t i = 0; i < figure.notes.size(); ++i)
+                pluck(stereo, rate, figure.step * double(i), 0.5, figure.notes[i], 0.3f, i % 2 ? 0.2f : -0.2f);
+            return OggWriter::encode(stereo, 2, rate, 0.2f);
+        }
+    if (name == "wrong_click") {
+        const Mono m = penalty();
+        return OggWriter::encode(m.samples, 1, m.rate, 0.3f);
+    }
+    if (name == "bang") {
+        const Mono m = click(90.0, 0.6, 0.9f);
+        return OggWriter::encode(m.samples, 1, m.rate, 0.3f);
+    }
+    const struct {
+        const char* name;
+        double ping;
+        double seconds;
+    } calls[] = {
+        {"slime", 180.0, 0.3}, {"cat", 900.0, 0.25},  {"scientist", 420.0, 0.2}, {"bunny", 1300.0, 0.15},
+        {"snake", 2600.0, 0.3}, {"tree", 140.0, 0.35}, {"vampire", 300.0, 0.3},  {"worm", 650.0, 0.2},
+        {"zombie", 220.0, 0.35}, {"flowgreen", 1700.0, 0.2}, {"plant", 1100.0, 0.2},
+    };
+    for (const auto& call : calls)
+        if (name == call.name) {
+            const Mono m = click(call.ping, call.seconds, 0.2f);
+            return OggWriter::encode(m.samples, 1, m.rate, 0.4f);
+        }
+    return {};
+}
+
 bool write(const char* path, const std::string& data)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -292,6 +353,12 @@ int main(int argc, char** argv)
     } else if (kind == "reel_hum") {
         // A projector's soft rush under the logo reel.
         data = OggWriter::encode(wind(22050, 2.5), 2, 22050, 0.1f);
+    } else if (kind.rfind("board_", 0) == 0) {
+        data = boardGame(kind.substr(6));
+        if (data.empty()) {
+            std::fprintf(stderr, "make_ogg: unknown kind \"%s\"\n", kind.c_str());
+            return 2;
+        }
     } else if (kind == "default") {
         data = OggWriter::encode(chime(), 2, 22050, 0.1f);
     } else {

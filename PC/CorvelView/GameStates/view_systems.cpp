@@ -17,6 +17,7 @@
 #include "CorvelView/LevelsXmlParser/levels_xml_parser.h"
 #include "CorvelView/LoadingXmlParser/loading_xml_parser.h"
 #include "CorvelView/Minigames/five_dollar_bill_view.h"
+#include "CorvelView/Minigames/guillotine_view.h"
 #include "CorvelView/Minigames/mini_games_manager.h"
 #include "CorvelView/Minigames/secret_message_view.h"
 #include "CorvelView/Minigames/skeleton_hieroglyph_view.h"
@@ -55,6 +56,7 @@ void InitializeEpisodeViewSystems()
     TLevelsXmlParser::InitializeLevelModels();
     TGroupsXmlParser::HideFlaggedObjects();
     TMiniGamesManager::Initialize();
+    TMiniGamesManager::SetPuzzle(MiniGameId::Guillotine, &TGuillotineView::Instance());
     TVideoCutSceneXmlParser::Initialize();
     TOptionsView::Initialize();
     TMapView::Initialize();

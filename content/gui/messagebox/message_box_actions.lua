@@ -41,3 +41,15 @@ function onClose(value) end
 function onSkip(value) end
 function onApply(value) end
 function onPublish(value) end
+-- The guillotine board's rewards keep their answer: the board reads it,
+-- records the trophy and is left.
+---silver_death_head_ring
+function onClose(value) end
+function onSkip(value) end
+function onApply(value) end
+function onPublish(value) end
+---ornamental_crystal_blue_eyeball
+function onClose(value) end
+function onSkip(value) end
+function onApply(value) end
+function onPublish(value) end

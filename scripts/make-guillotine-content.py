@@ -1,0 +1,469 @@
+#!/usr/bin/env python3
+"""Draws the guillotine board game's pictures under
+content/episode01/minigames/guillotine (rewrites them): the board with its
+six boxes and the front of each box, the nineteen creatures, the seven
+victims, the phrases (a pictogram of the enemy attribute), the level
+numbers as seven-segment digits, the screens, the guillotine and its blade,
+the rewards, the hit masks and the buttons; and the three glow effects of
+the board under content/particles/backgrounds.  Drawn with the helpers of
+make-content.py (pictures) and make-particles.py (effects).
+"""
+import math
+import os
+import runpy
+
+_here = os.path.dirname(os.path.abspath(__file__))
+_pictures = runpy.run_path(os.path.join(_here, "make-content.py"))
+write_png, mix, soft, rounded = (_pictures[name] for name in ("write_png", "mix", "soft", "rounded"))
+_effects = runpy.run_path(os.path.join(_here, "make-particles.py"))
+
+FOLDER = "episode01/minigames/guillotine/"
+
+WOOD, WOOD_DARK, FELT = (120, 74, 40), (70, 40, 20), (34, 70, 52)
+IRON, STEEL, GOLD = (60, 60, 70), (200, 210, 225), (235, 190, 70)
+IVORY, INK = (250, 240, 220), (30, 20, 30)
+RED, GREEN = (200, 40, 40), (60, 170, 60)
+
+# Holes: overlay x, y; anchor x, y (where a risen creature's pivot stands);
+# hit mask x, y.  Must match the board's hole table in the game.
+HOLES = [
+    ((192, 259), (282, 284), (202, 108)), ((349, 225), (442, 250), (354, 108)),
+    ((506, 266), (600, 287), (525, 108)), ((182, 456), (291, 478), (213, 305)),
+    ((337, 400), (438, 423), (369, 271)), ((499, 448), (595, 476), (534, 305)),
+]
+BOX_DEPTH = 160
+
+
+# Signed distances (negative inside).
+def circle(cx, cy, r):
+    return lambda x, y: math.hypot(x - cx, y - cy) - r
+
+
+def ellipse(cx, cy, rx, ry):
+    return lambda x, y: (math.hypot((x - cx) / rx, (y - cy) / ry) - 1.0) * min(rx, ry)
+
+
+def rect(x0, y0, x1, y1, radius=0):
+    w, h = x1 - x0, y1 - y0
+    return lambda x, y: rounded(w, h, radius, x - x0, y - y0) if radius else max(x0 - x, x - x1, y0 - y, y - y1)
+
+
+def segment(x0, y0, x1, y1, width):
+    dx, dy = x1 - x0, y1 - y0
+    length2 = dx * dx + dy * dy or 1.0
+
+    def d(x, y):
+        t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / length2))
+        return math.hypot(x - x0 - t * dx, y - y0 - t * dy) - width / 2.0
+    return d
+
+
+def polygon(points):
+    def d(x, y):
+        inside = False
+        best = 1e9
+        n = len(points)
+        for i in range(n):
+            (ax, ay), (bx, by) = points[i], points[(i + 1) % n]
+            if (ay > y) != (by > y) and x < (bx - ax) * (y - ay) / (by - ay) + ax:
+                inside = not inside
+            ex, ey = bx - ax, by - ay
+            t = max(0.0, min(1.0, ((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey or 1.0)))
+            best = min(best, math.hypot(x - ax - t * ex, y - ay - t * ey))
+        return -best if inside else best
+    return d
+
+
+def lower(shape, line):
+    """Only the part of the shape below y = line."""
+    return lambda x, y: max(shape(x, y), line - y)
+
+
+def paint(layers, background=(0, 0, 0, 0)):
+    """A picture of layers (distance, (r, g, b[, a])) drawn in order over the
+    background."""
+    def pixel(x, y):
+        r, g, b, a = background if not callable(background) else background(x, y)
+        for shape, colour in layers:
+            d = shape(x + 0.5, y + 0.5)
+            if d > 1.0:
+                continue
+            cover = soft(d) * (colour[3] / 255.0 if len(colour) > 3 else 1.0)
+            if cover <= 0:
+                continue
+            out = a / 255.0 * (1 - cover) + cover
+            if out > 0:
+                r = (r * a / 255.0 * (1 - cover) + colour[0] * cover) / out
+                g = (g * a / 255.0 * (1 - cover) + colour[1] * cover) / out
+                b = (b * a / 255.0 * (1 - cover) + colour[2] * cover) / out
+            a = out * 255.0
+        return (r, g, b, a)
+    return pixel
+
+
+def shifted(layers, dx, dy):
+    return [((lambda s: lambda x, y: s(x + dx, y + dy))(shape), colour) for shape, colour in layers]
+
+
+# The boxes the creatures rise from: the dark opening is part of the board,
+# the front (body and lip) is drawn again by the hole's overlay over the
+# creature.
+def box_front(overlay, anchor):
+    (ox, oy), (ax, ay) = overlay, anchor
+    half = ax - ox
+    body = rect(ax - half + 2, ay, ax + half - 2, ay + BOX_DEPTH - 6, 6)
+    lip = lower(ellipse(ax, ay, half - 2, 22), ay)
+    return [(body, WOOD), (rect(ax - half + 10, ay + 30, ax + half - 10, ay + 36), WOOD_DARK),
+            (rect(ax - half + 10, ay + 90, ax + half - 10, ay + 96), WOOD_DARK), (lip, (150, 96, 52))]
+
+
+def box_opening(overlay, anchor):
+    (ox, oy), (ax, ay) = overlay, anchor
+    half = ax - ox
+    return [(ellipse(ax, ay, half - 2, 22), (150, 96, 52)), (ellipse(ax, ay, half - 12, 15), (12, 8, 10))]
+
+
+def board():
+    layers = [(rect(150, 70, 700, 690, 24), WOOD_DARK), (rect(164, 84, 686, 676, 16), FELT)]
+    for overlay, anchor, _ in HOLES:
+        layers += box_opening(overlay, anchor) + box_front(overlay, anchor)
+    # A stand for the guillotine.
+    layers += [(rect(690, 420, 960, 470, 8), WOOD_DARK)]
+
+    def sky(x, y):
+        return mix((30, 24, 44), (70, 50, 60), y / 767.0) + (255,)
+    return paint(layers, sky)
+
+
+def overlay_picture(index):
+    overlay, anchor, _ = HOLES[index]
+    (ox, oy), (ax, ay) = overlay, anchor
+    width, height = 2 * (ax - ox), ay - oy + BOX_DEPTH
+    return width, height, paint(shifted(box_front(overlay, anchor), -ox, -oy))
+
+
+def mask_picture(index):
+    _, (ax, ay), (mx, my) = HOLES[index]
+    width, height = 2 * (ax - mx), ay - my + 12
+    return width, height, paint([(rect(0, 0, width, height, 10), (255, 255, 255))])
+
+
+# Pictograms of the seven attributes, in a box of side s centred at (cx, cy).
+def attribute_icon(attribute, cx, cy, s):
+    r = s / 2.0
+    if attribute == "red":
+        return [(circle(cx, cy, r * 0.8), RED)]
+    if attribute == "green":
+        return [(circle(cx, cy, r * 0.8), GREEN)]
+    if attribute == "humanoid":
+        return [(circle(cx, cy - r * 0.45, r * 0.3), IVORY),
+                (rect(cx - r * 0.5, cy - r * 0.1, cx + r * 0.5, cy + r * 0.8, r * 0.2), IVORY)]
+    if attribute == "single-eyed":
+        return [(ellipse(cx, cy, r * 0.85, r * 0.5), IVORY), (circle(cx, cy, r * 0.3), (40, 90, 200)),
+                (circle(cx, cy, r * 0.12), INK)]
+    if attribute == "plant":
+        return [(segment(cx, cy + r * 0.8, cx, cy - r * 0.2, r * 0.15), GREEN),
+                (ellipse(cx - r * 0.35, cy - r * 0.1, r * 0.35, r * 0.18), GREEN),
+                (ellipse(cx + r * 0.35, cy - r * 0.4, r * 0.35, r * 0.18), GREEN)]
+    if attribute == "knife":
+        return [(polygon([(cx - r * 0.2, cy - r * 0.85), (cx + r * 0.2, cy - r * 0.85), (cx + r * 0.12, cy + r * 0.2),
+                          (cx - r * 0.12, cy + r * 0.2)]), STEEL),
+                (rect(cx - r * 0.35, cy + r * 0.2, cx + r * 0.35, cy + r * 0.3), IRON),
+                (rect(cx - r * 0.1, cy + r * 0.3, cx + r * 0.1, cy + r * 0.85), WOOD)]
+    # undead: a skull
+    return [(circle(cx, cy - r * 0.15, r * 0.6), IVORY), (rect(cx - r * 0.3, cy + r * 0.2, cx + r * 0.3, cy + r * 0.75),
+                                                           IVORY),
+            (circle(cx - r * 0.25, cy - r * 0.15, r * 0.16), INK), (circle(cx + r * 0.25, cy - r * 0.15, r * 0.16), INK)]
+
+
+ATTRIBUTES = ["red", "humanoid", "single-eyed", "green", "plant", "knife", "undead"]
+PLATE = (60, 36, 80)
+
+
+def phrase(attribute, width, height):
+    layers = [(rect(0, 0, width, height, 14), GOLD), (rect(4, 4, width - 4, height - 4, 11), PLATE)]
+    side = height * 0.7
+    # The pictogram twice, either side of an arrow pointing at the board.
+    layers += attribute_icon(attribute, width * 0.25, height / 2.0, side)
+    layers += attribute_icon(attribute, width * 0.75, height / 2.0, side)
+    layers += [(polygon([(width * 0.42, height * 0.35), (width * 0.58, height * 0.5), (width * 0.42, height * 0.65)]),
+                GOLD)]
+    return paint(layers)
+
+
+# Seven-segment digits: segments a to g.
+SEGMENTS = {"0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "4": "bcfg", "5": "acdfg", "6": "acdefg",
+            "7": "abc", "8": "abcdefg", "9": "abcdfg"}
+
+
+def digit_layers(d, x0, w, h):
+    t = 5
+    ends = {"a": ((0, 0), (1, 0)), "b": ((1, 0), (1, 0.5)), "c": ((1, 0.5), (1, 1)), "d": ((0, 1), (1, 1)),
+            "e": ((0, 0.5), (0, 1)), "f": ((0, 0), (0, 0.5)), "g": ((0, 0.5), (1, 0.5))}
+    layers = []
+    for s in "abcdefg":
+        (u0, v0), (u1, v1) = ends[s]
+        lit = s in SEGMENTS[d]
+        layers.append((segment(x0 + t + u0 * (w - 2 * t), t + v0 * (h - 2 * t), x0 + t + u1 * (w - 2 * t),
+                               t + v1 * (h - 2 * t), t), (255, 80, 40) if lit else (80, 30, 30, 120)))
+    return layers
+
+
+def number(text):
+    w, h = 30, 44
+    width = len(text) * (w + 4) + 8
+    layers = [(rect(0, 0, width, h + 8, 6), (20, 10, 10, 220))]
+    for i, d in enumerate(text):
+        layers += shifted(digit_layers(d, 0, w, h), -(4 + i * (w + 4)), -4)
+    return width, h + 8, paint(layers)
+
+
+# Creatures: width 2 * pivot x, height pivot y + 4, standing on the pivot
+# (bottom centre).  Colour from the attributes, one eye or two, a knife, a
+# plant's leaves, an undead's stitches.
+CREATURES = [
+    ("slime", 41, 147, "blob", ()), ("cat", 67, 123, "cat", ()), ("scientist", 65, 118, "human", ("humanoid",)),
+    ("bunny", 58, 150, "bunny", ("knife",)), ("snake", 48, 119, "snake", ("green",)),
+    ("tree", 79, 153, "tree", ("green", "plant")), ("vampire", 66, 143, "human", ("red", "humanoid", "undead")),
+    ("worm_1", 81, 130, "worm", ("red",)), ("worm_2", 82, 105, "worm", ("single-eyed",)),
+    ("zombie", 64, 119, "human", ("humanoid", "green", "undead")),
+    ("zombieRed", 64, 119, "human", ("red", "humanoid", "green", "undead")),
+    ("bunnyRed", 58, 150, "bunny", ("red", "knife")), ("catOneEye", 67, 123, "cat", ("single-eyed",)),
+    ("flowGreen", 56, 96, "flower", ("green", "plant")), ("plantGreen", 54, 109, "plant", ("green", "plant")),
+    ("plantKnife", 54, 146, "plant", ("green", "plant", "knife")),
+    ("scientistKnife", 64, 119, "human", ("humanoid", "knife")), ("slimeGreen", 41, 147, "blob", ("green",)),
+    ("snakeOneEye", 59, 119, "snake", ("single-eyed", "green")),
+]
+NEUTRAL = {"blob": (150, 120, 200), "cat": (150, 150, 160), "human": (230, 230, 235), "bunny": (210, 200, 190),
+           "snake": (180, 150, 60), "tree": (120, 90, 50), "worm": (220, 150, 160), "flower": (240, 200, 60),
+           "plant": (90, 140, 70)}
+
+
+def creature(kind, attributes, px, py):
+    w, h = 2 * px, py
+    cx = px
+    colour = NEUTRAL[kind]
+    if "red" in attributes and "green" in attributes:
+        colour = (150, 110, 40)
+    elif "red" in attributes:
+        colour = RED
+    elif "green" in attributes:
+        colour = GREEN
+    layers = []
+    head_y = h * 0.3
+    if kind == "blob":
+        layers.append((ellipse(cx, h * 0.7, w * 0.45, h * 0.45), colour))
+        head_y = h * 0.55
+    elif kind == "cat":
+        layers += [(ellipse(cx, h * 0.65, w * 0.38, h * 0.35), colour),
+                   (polygon([(cx - w * 0.3, h * 0.3), (cx - w * 0.22, h * 0.05), (cx - w * 0.08, h * 0.25)]), colour),
+                   (polygon([(cx + w * 0.3, h * 0.3), (cx + w * 0.22, h * 0.05), (cx + w * 0.08, h * 0.25)]), colour),
+                   (circle(cx, h * 0.35, w * 0.24), colour)]
+        head_y = h * 0.35
+    elif kind == "human":
+        layers += [(rect(cx - w * 0.38, h * 0.45, cx + w * 0.38, h, 14), colour), (circle(cx, h * 0.28, w * 0.22),
+                                                                                     (230, 200, 170) if "green"
+                                                                                     not in attributes else colour)]
+        if "undead" in attributes:
+            layers.append((rect(cx - w * 0.2, h * 0.15, cx + w * 0.2, h * 0.18), INK))
+        if "red" in attributes:
+            layers.append((polygon([(cx - w * 0.45, h * 0.5), (cx, h * 0.45), (cx + w * 0.45, h * 0.5), (cx, h)]),
+                           (120, 10, 20, 200)))
+        head_y = h * 0.28
+    elif kind == "bunny":
+        layers += [(ellipse(cx - w * 0.15, h * 0.2, w * 0.08, h * 0.2), colour),
+                   (ellipse(cx + w * 0.15, h * 0.2, w * 0.08, h * 0.2), colour),
+                   (ellipse(cx, h * 0.7, w * 0.35, h * 0.3), colour), (circle(cx, h * 0.45, w * 0.25), colour)]
+        head_y = h * 0.45
+    elif kind == "snake":
+        layers += [(segment(cx, h, cx - w * 0.2, h * 0.6, w * 0.25), colour),
+                   (segment(cx - w * 0.2, h * 0.6, cx + w * 0.15, h * 0.3, w * 0.25), colour),
+                   (circle(cx + w * 0.15, h * 0.25, w * 0.2), colour)]
+        head_y = h * 0.25
+        cx = cx + w * 0.15
+    elif kind == "tree":
+        layers += [(rect(cx - w * 0.1, h * 0.5, cx + w * 0.1, h), (110, 70, 30)),
+                   (circle(cx, h * 0.35, w * 0.42), colour)]
+        head_y = h * 0.35
+    elif kind == "worm":
+        layers += [(segment(cx, h, cx, h * 0.25, w * 0.35), colour)]
+        head_y = h * 0.25
+    elif kind == "flower":
+        layers += [(segment(cx, h, cx, h * 0.4, 8), (40, 120, 40))]
+        for k in range(6):
+            a = k * math.pi / 3
+            layers.append((circle(cx + math.cos(a) * w * 0.25, h * 0.35 + math.sin(a) * w * 0.25, w * 0.16), colour))
+        layers.append((circle(cx, h * 0.35, w * 0.16), GOLD))
+        head_y = h * 0.35
+    elif kind == "plant":
+        layers += [(segment(cx, h, cx, h * 0.2, 9), (40, 110, 40)),
+                   (ellipse(cx - w * 0.25, h * 0.55, w * 0.25, h * 0.08), colour),
+                   (ellipse(cx + w * 0.25, h * 0.4, w * 0.25, h * 0.08), colour),
+                   (circle(cx, h * 0.2, w * 0.22), colour)]
+        head_y = h * 0.2
+    # Eyes.
+    if "single-eyed" in attributes:
+        layers += [(circle(cx, head_y, 11), IVORY), (circle(cx, head_y, 5), INK)]
+    else:
+        for side in (-1, 1):
+            layers += [(circle(cx + side * 10, head_y, 6), IVORY), (circle(cx + side * 10, head_y, 3), INK)]
+    if "knife" in attributes:
+        layers += attribute_icon("knife", w * 0.82, h * 0.6, min(w * 0.35, 44))
+    if "undead" in attributes:
+        layers.append((segment(cx - 14, head_y + 16, cx + 14, head_y + 16, 2), INK))
+    return w, h + 4, paint(layers)
+
+
+def victim(attribute):
+    """The one waiting under the blade: a head in the lunette, of the enemy's
+    look."""
+    colour = {"red": RED, "green": GREEN}.get(attribute, (220, 200, 180))
+    layers = [(rect(0, 30, 200, 130, 16), WOOD_DARK), (circle(100, 60, 44), colour),
+              (circle(84, 52, 6), INK), (circle(116, 52, 6), INK)]
+    layers += attribute_icon(attribute, 170, 100, 40)
+    return paint(layers)
+
+
+def guillotine():
+    return paint([(rect(0, 0, 24, 430), WOOD), (rect(166, 0, 190, 430), WOOD), (rect(0, 0, 190, 26, 4), WOOD_DARK),
+                  (rect(0, 300, 190, 330), WOOD_DARK), (rect(10, 410, 180, 430), WOOD_DARK)])
+
+
+def blade():
+    return paint([(polygon([(0, 0), (148, 0), (148, 70), (0, 110)]), STEEL), (rect(0, 0, 148, 14), IRON)])
+
+
+def bang():
+    points = []
+    for k in range(24):
+        r = 95 if k % 2 == 0 else 45
+        a = k * math.pi / 12
+        points.append((130 + math.cos(a) * r * 1.3, 100 + math.sin(a) * r))
+    return paint([(polygon(points), (255, 200, 40)), (circle(130, 100, 36), (255, 250, 220))])
+
+
+def screen(fill, glyph):
+    w, h = 660, 480
+    layers = [(rect(0, 0, w, h, 24), GOLD), (rect(8, 8, w - 8, h - 8, 18), fill)]
+    return w, h, paint(layers + glyph)
+
+
+def start_glyph():
+    """A small guillotine over a play arrow."""
+    return shifted([(rect(0, 0, 12, 200), WOOD), (rect(88, 0, 100, 200), WOOD), (rect(0, 0, 100, 14), WOOD_DARK),
+                    (polygon([(12, 30), (88, 30), (88, 60), (12, 80)]), STEEL)], -280, -60) + \
+        [(polygon([(290, 300), (390, 350), (290, 400)]), GOLD)]
+
+
+def instructions_glyph():
+    """A creature rising from a box, a pointer clicking it, a tick."""
+    layers = [(ellipse(230, 260, 60, 80), GREEN), (circle(215, 240, 6), IVORY), (circle(245, 240, 6), IVORY),
+              (rect(150, 300, 310, 400, 8), WOOD), (ellipse(230, 300, 80, 16), (150, 96, 52))]
+    layers += [(polygon([(300, 200), (300, 260), (315, 248), (330, 275), (340, 270), (326, 244), (345, 242)]),
+                IVORY)]
+    layers += [(segment(430, 260, 470, 300, 16), GREEN), (segment(470, 300, 540, 200, 16), GREEN)]
+    return layers
+
+
+def plate(width, height, fill, glyph):
+    return paint([(rect(0, 0, width, height, 12), GOLD), (rect(4, 4, width - 4, height - 4, 9), fill)] + glyph)
+
+
+def button(fill, glyph):
+    return plate(120, 40, fill, glyph)
+
+
+def ring_mask():
+    """The reward in the win screen: the ring on a dark cushion."""
+    return paint([(rect(0, 0, 120, 100, 14), (90, 20, 40))] + shifted(ring_layers(), -0, 6))
+
+
+def ring_layers():
+    return [(ellipse(60, 50, 38, 36), (200, 205, 215)), (ellipse(60, 50, 26, 24), (90, 20, 40)),
+            (circle(60, 16, 16), (230, 232, 240)), (circle(54, 14, 4), INK), (circle(66, 14, 4), INK)]
+
+
+def eye_mask():
+    return paint([(rect(0, 0, 100, 100, 14), (20, 30, 80)), (circle(50, 50, 36), (220, 235, 255)),
+                  (circle(50, 50, 18), (40, 110, 230)), (circle(50, 50, 8), INK)])
+
+
+def glass():
+    def pixel(x, y):
+        streak = soft(abs((x - y * 0.6) % 260 - 40) - 14, 20.0)
+        return (220, 235, 255, 14 + 22 * streak)
+    return pixel
+
+
+def board_game_box(lit):
+    """A wooden box with a small guillotine painted on its lid."""
+    fill = (170, 110, 60) if lit else WOOD
+    return paint([(rect(0, 8, 80, 72, 6), WOOD_DARK), (rect(4, 12, 76, 68, 4), fill),
+                  (rect(26, 18, 30, 62), IVORY), (rect(50, 18, 54, 62), IVORY), (rect(26, 18, 54, 22), IVORY),
+                  (polygon([(30, 26), (50, 26), (50, 34), (30, 40)]), STEEL)])
+
+
+def glow_effects():
+    folder = os.path.join(_effects["ROOT"], "backgrounds")
+    box, rand, fixed3 = _effects["box"], _effects["rand"], _effects["fixed3"]
+    warm = (1, 0.7, 0.3)
+    for name, where in (("ep1_vr_street_1_inset_glow_01", ((700, 10), (900, 40))),
+                        ("ep1_vr_street_1_inset_glow_04", ((160, 660), (260, 690))),
+                        ("ep1_vr_street_1_inset_glow_05", ((600, 660), (700, 690)))):
+        (x0, y0), (x1, y1) = where
+        layout = _effects["fading_lights"](box((x0, y0, 0), (x1, y1, 0)), box((-6, -14, 0), (6, -4, 0)), rand(20, 34),
+                                           2.5, fixed3(*warm), "particles/glow.png", every=0.3, burst=(1, 1))
+        layout.write(name + ".psysl", folder)
+
+
+def main():
+    write_png(FOLDER + "background.png", 1024, 768, board())
+    for i in range(6):
+        w, h, pixel = overlay_picture(i)
+        write_png(FOLDER + "slot_%d_overlay.png" % (i + 1), w, h, pixel)
+        w, h, pixel = mask_picture(i)
+        write_png(FOLDER + "slot_%d_mask.png" % (i + 1), w, h, pixel)
+    for name, px, py, kind, attributes in CREATURES:
+        w, h, pixel = creature(kind, attributes, px, py)
+        write_png(FOLDER + name.lower() + ".png", w, h, pixel)
+    for attribute in ATTRIBUTES:
+        write_png(FOLDER + "victim_%s.png" % attribute, 200, 130, victim(attribute))
+        write_png(FOLDER + "screenphrase/%s.png" % attribute, 440, 160, phrase(attribute, 440, 160))
+        write_png(FOLDER + "topphrase/%s.png" % attribute, 340, 44, phrase(attribute, 340, 44))
+    for text in ["0%d" % n for n in range(10)] + ["010"]:
+        w, h, pixel = number(text)
+        write_png(FOLDER + "numbers/%s.png" % text, w, h, pixel)
+    w, h, pixel = screen((50, 30, 90), start_glyph())
+    write_png(FOLDER + "start_screen.png", w, h, pixel)
+    w, h, pixel = screen((20, 90, 100), instructions_glyph())
+    write_png(FOLDER + "instructions_screen.png", w, h, pixel)
+    write_png(FOLDER + "go.png", 260, 120, plate(260, 120, (30, 130, 50),
+                                                 [(polygon([(100, 25), (170, 60), (100, 95)]), IVORY)]))
+    write_png(FOLDER + "win.png", 520, 300, plate(520, 300, (150, 110, 20), attribute_icon("undead", 260, 150, 160)))
+    write_png(FOLDER + "lose.png", 340, 160, plate(340, 160, (120, 20, 30), [(segment(130, 40, 210, 120, 18), IVORY),
+                                                                              (segment(210, 40, 130, 120, 18), IVORY)]))
+    write_png(FOLDER + "bang.png", 260, 200, bang())
+    write_png(FOLDER + "blade_overlay.png", 148, 110, blade())
+    write_png(FOLDER + "guillotine_overlay.png", 190, 430, guillotine())
+    write_png(FOLDER + "guillotine_4.png", 8, 8, lambda x, y: (0, 0, 0, 0))
+    write_png(FOLDER + "reward_mask.png", 120, 100, ring_mask())
+    write_png(FOLDER + "reward_eye_mask.png", 100, 100, eye_mask())
+    write_png(FOLDER + "ring.png", 120, 110, paint(shifted(ring_layers(), 0, -20)))
+    write_png(FOLDER + "exit_mask.png", 1024, 50, lambda x, y: (40, 30, 30, 255))
+    write_png(FOLDER + "glass.png", 680, 560, glass())
+    write_png(FOLDER + "button_play.png", 120, 40, button((30, 110, 50), [(polygon([(48, 10), (74, 20), (48, 30)]),
+                                                                                   IVORY)]))
+    write_png(FOLDER + "button_play_hover.png", 120, 40, button((50, 150, 70), [(polygon([(48, 10), (74, 20),
+                                                                                          (48, 30)]), IVORY)]))
+    reset = [(lower(lambda x, y: abs(math.hypot(x - 60, y - 20) - 11) - 2.5, 12), IVORY),
+             (polygon([(66, 4), (76, 12), (64, 16)]), IVORY)]
+    write_png(FOLDER + "button_reset.png", 120, 40, button((110, 40, 40), reset))
+    write_png(FOLDER + "button_reset_hover.png", 120, 40, button((150, 60, 60), reset))
+    # The hall's box that opens the board.
+    write_png("episode01/pictures/board_game.png", 80, 72, board_game_box(False))
+    write_png("episode01/pictures/board_game_over.png", 80, 72, board_game_box(True))
+    glow_effects()
+
+
+if __name__ == "__main__":
+    main()
