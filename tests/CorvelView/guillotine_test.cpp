@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <deque>
 #include <string>
 #include <vector>
@@ -434,6 +435,7 @@ TEST_F(GuillotineTest, TheExitLeavesAtAnyTimeAndNotUnderAMessageBox)
     click(kExit);
     frame();
     EXPECT_EQ(model().GetCurrentState(), GameState::Reserved01);
+    EXPECT_EQ(board().GetScene(), nullptr) << "the board's view was not left";
 }
 
 class GuillotineEpisodeThreeTest : public GuillotineTest {

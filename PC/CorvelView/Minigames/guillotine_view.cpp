@@ -73,7 +73,7 @@ struct Cell {
     const char* sound;
     uint32_t attributes;
 };
-const Cell kCells[TGuillotineView::kCells] = {
+const Cell kCellTable[TGuillotineView::kCells] = {
     {"slime", 41, 147, "slime", 0},
     {"cat", 67, 123, "cat", 0},
     {"scientist", 65, 118, "scientist", kHumanoid},
@@ -100,7 +100,7 @@ struct Hole {
     int32_t maskX, maskY;
     float anchorX, anchorY;
 };
-const Hole kHoles[TGuillotineView::kHoles] = {
+const Hole kHoleTable[TGuillotineView::kHoles] = {
     {192, 259, -6, 202, 108, 282, 284}, {349, 225, -4, 354, 108, 442, 250}, {506, 266, -2, 525, 108, 600, 287},
     {182, 456, -12, 213, 305, 291, 478}, {337, 400, -10, 369, 271, 438, 423}, {499, 448, -8, 534, 305, 595, 476},
 };
@@ -111,7 +111,7 @@ const std::string& cellSound(int32_t cell)
     static const auto sounds = [] {
         std::array<std::string, TGuillotineView::kCells> out;
         for (int32_t i = 0; i < TGuillotineView::kCells; ++i)
-            out[size_t(i)] = std::string(kSoundPrefix) + kCells[i].sound;
+            out[size_t(i)] = std::string(kSoundPrefix) + kCellTable[i].sound;
         return out;
     }();
     return sounds[size_t(cell)];
@@ -196,6 +196,8 @@ TGuillotineView& TGuillotineView::Instance()
     return view;
 }
 
+TGuillotineView::~TGuillotineView() = default;
+
 TGuillotineView::TGuillotineView()
     : TMiniGame([] {
           TFrame frame;
@@ -212,7 +214,7 @@ TGuillotineView::TGuillotineView()
 
 const char* TGuillotineView::GetCellName(int32_t cell)
 {
-    return validCell(cell) ? kCells[cell].name : nullptr;
+    return validCell(cell) ? kCellTable[cell].name : nullptr;
 }
 
 const char* TGuillotineView::GetCellSound(int32_t cell)
@@ -372,7 +374,7 @@ void TGuillotineView::SetScreenState(int32_t state)
         setShown(number_, false);
         enemy_ = randomInt() % kAttributes;
         for (int32_t cell = 0; cell < kCells; ++cell)
-            tags_[cell] = (kCells[cell].attributes & (1u << enemy_)) ? enemy_ : kNone;
+            tags_[cell] = (kCellTable[cell].attributes & (1u << enemy_)) ? enemy_ : kNone;
         // The instructions share the start screen's place.
         for (TSceneSprite* sprite : {&go_, &lose_, &guillotine_, &blade_, &instructions_})
             setShown(*sprite, false);
@@ -555,18 +557,19 @@ void TGuillotineView::createSprites()
     make(win_, "win", 251, 138, -1, false);
     make(lose_, "lose", 345, 268, -1, false);
     for (int32_t cell = 0; cell < kCells; ++cell) {
-        make(cells_[cell], kCells[cell].name, 0, 0, 0, false);
+        make(cells_[cell], kCellTable[cell].name, 0, 0, 0, false);
         if (cells_[cell].object)
-            cells_[cell].object->setPivot(Vector2(kCells[cell].pivotX, kCells[cell].pivotY));
+            cells_[cell].object->setPivot(Vector2(kCellTable[cell].pivotX, kCellTable[cell].pivotY));
     }
     char name[32];
     for (int32_t hole = 0; hole < kHoles; ++hole) {
         std::snprintf(name, sizeof name, "slot_%d_overlay", hole + 1);
-        make(overlays_[hole], name, kHoles[hole].overlayX, kHoles[hole].overlayY, kHoles[hole].overlayZ, false);
+        const Hole& at = kHoleTable[hole];
+        make(overlays_[hole], name, at.overlayX, at.overlayY, at.overlayZ, false);
     }
     for (int32_t hole = 0; hole < kHoles; ++hole) {
         std::snprintf(name, sizeof name, "slot_%d_mask", hole + 1);
-        make(masks_[hole], name, kHoles[hole].maskX, kHoles[hole].maskY, 5, true);
+        make(masks_[hole], name, kHoleTable[hole].maskX, kHoleTable[hole].maskY, 5, true);
     }
     make(bang_, "bang", 654, 322, -2, false);
     make(blade_, "blade_overlay", 727, -10, 2, false);
@@ -672,13 +675,13 @@ void TGuillotineView::spawn(int32_t id)
         channel.cell = draw(kCells, [&](int32_t cell) { return cell == other1.cell || cell == other2.cell; });
     }
     channel.hole = draw(kHoles, [&](int32_t hole) { return hole == other1.hole || hole == other2.hole; });
-    const Hole& hole = kHoles[channel.hole];
+    const Hole& hole = kHoleTable[channel.hole];
     TSceneSprite& creature = cells_[channel.cell];
     setShown(creature, true);
     setShown(overlays_[channel.hole], true);
     channel.x = hole.anchorX;
     channel.targetY = hole.anchorY;
-    channel.startY = hole.anchorY + kCells[channel.cell].pivotY;
+    channel.startY = hole.anchorY + kCellTable[channel.cell].pivotY;
     channel.y = channel.startY;
     channel.z = float(hole.overlayZ + 1);
     if (creature.object)

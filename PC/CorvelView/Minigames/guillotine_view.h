@@ -70,6 +70,7 @@ public:
     };
 
     static TGuillotineView& Instance();
+    ~TGuillotineView() override;
 
     // The dispatcher's handlers.  Controller enter and update run
     // `TGuillotineController`.

@@ -32,6 +32,10 @@ bool gHudTookPointer = false;
 bool gJournalOpen = false;
 std::unique_ptr<Scene2d> gScene;
 TMiniGame* gPuzzles[MiniGameId::kCount] = {};
+// The puzzle whose view was entered: its leave runs even when the puzzle
+// was left by `LeavePuzzle`, which forgets the current id before the state
+// switch.
+TMiniGame* gEnteredView = nullptr;
 
 TMiniGame* current()
 {
@@ -77,8 +81,11 @@ void Shutdown()
 
 void SetPuzzle(int32_t id, TMiniGame* puzzle)
 {
-    if (id >= 0 && id < MiniGameId::kCount)
-        gPuzzles[id] = puzzle;
+    if (id < 0 || id >= MiniGameId::kCount)
+        return;
+    if (gEnteredView && gEnteredView == gPuzzles[id] && puzzle != gPuzzles[id])
+        gEnteredView = nullptr;
+    gPuzzles[id] = puzzle;
 }
 
 TMiniGame* GetPuzzle(int32_t id)
@@ -144,8 +151,9 @@ void EnterView(TCorvelModel&, TCorvelView&)
 {
     TCursorView::Initialize();
     THudView::InitializeForMinigame();
-    if (TMiniGame* puzzle = current())
-        puzzle->ViewEnter();
+    gEnteredView = current();
+    if (gEnteredView)
+        gEnteredView->ViewEnter();
 }
 
 void UpdateView(TCorvelModel&, TCorvelView&, double seconds)
@@ -163,7 +171,9 @@ void LeaveView(TCorvelModel&, TCorvelView&)
 {
     THudView::ShutdownForMinigame();
     TCursorView::Shutdown();
-    if (TMiniGame* puzzle = current())
+    TMiniGame* puzzle = gEnteredView;
+    gEnteredView = nullptr;
+    if (puzzle)
         puzzle->ViewLeave();
 }
 
