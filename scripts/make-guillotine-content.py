@@ -283,7 +283,7 @@ def creature(kind, attributes, px, py):
         cx = cx + w * 0.15
     elif kind == "tree":
         layers += [(rect(cx - w * 0.1, h * 0.5, cx + w * 0.1, h), (110, 70, 30)),
-                   (circle(cx, h * 0.35, w * 0.42), colour)]
+                   (circle(cx, h * 0.35, min(w * 0.42, h * 0.34)), colour)]
         head_y = h * 0.35
     elif kind == "worm":
         layers += [(segment(cx, h, cx, h * 0.25, w * 0.35), colour)]

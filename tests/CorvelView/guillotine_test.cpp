@@ -94,6 +94,11 @@ protected:
         gDraws.clear();
         gDefault = 0;
         previousSource_ = setRandomSource(&nextDraw);
+        // The board's glow draws from the same random source as the board
+        // every frame: left out here, so that the board gets the draws the
+        // test lines up.
+        for (const char* glow : {"01", "04", "05"})
+            fs_.write(std::string("particles/backgrounds/ep1_vr_street_1_inset_glow_") + glow + ".psysl", "<none/>");
         TMiniGamesManager::Initialize();
         TMiniGamesManager::SetPuzzle(MiniGameId::Guillotine, &board());
     }
@@ -248,15 +253,15 @@ TEST_F(GuillotineTest, ScreensRunFromStartThroughInstructionsPhraseAndGoIntoPlay
 
 TEST_F(GuillotineTest, TheEnemyTagsItsCellsAndChannelsNeverShareACellOrAHole)
 {
-    enter({kGreen});
+    enter();
+    // Channel A: speed 3, cell 5 (tree), hole 2.
+    play(0, {kGreen, 0, kTree, 2});
     const bool green[Board::kCells] = {false, false, false, false, true, true, false, false, false, true,
                                        true,  false, false, true,  true, true, false, true,  true};
     for (int32_t cell = 0; cell < Board::kCells; ++cell)
         EXPECT_EQ(board().GetCellTag(cell), green[cell] ? kGreen : Board::kNone) << Board::GetCellName(cell);
     EXPECT_EQ(board().GetCellTag(Board::kNone), Board::kNone);
 
-    // Channel A: speed 3, cell 5 (tree), hole 2.
-    play(0, {kGreen, 0, kTree, 2});
     const Board::TChannel& a = board().GetChannel(Board::kChannelA);
     EXPECT_EQ(a.speed, 3);
     EXPECT_EQ(a.cell, kTree);
@@ -318,9 +323,13 @@ TEST_F(GuillotineTest, WrongClicksLoseAtLevelZeroAndLowerTheLevelAbove)
     EXPECT_TRUE(shown(board().GetLose())) << "the last case lost";
 
     // A hit raises the level and forgets the wrong clicks.
-    play(1, {kRed, 0, 7, 0});
+    play(1, {kRed, 0, kSlime, 0});
     click(kHole1);
-    click(kHole1);
+    EXPECT_EQ(Controller::GetWrongClicks(), 1);
+    // From the next creature on, every one is worm_1 (red) in hole 2.
+    gDefault = 7;
+    runUntil([] { return board().GetChannel(Board::kChannelA).cell == 7; }, 10.0);
+    click(kHole2);
     EXPECT_EQ(Controller::GetLevel(), 2);
     EXPECT_EQ(Controller::GetWrongClicks(), 0);
     EXPECT_EQ(count(Doubles().sounds, "SFX/minigames/board_game/sfx_correct_click"), 1);
@@ -471,8 +480,13 @@ TEST_F(GuillotineTest, TheWindowShowsTheStartScreenPlayAndTheWinScreen)
     const uint32_t rim = start.pixel(183, 300);
     EXPECT_GT(channel(rim, 16), 180) << std::hex << rim;
 
-    // A green tree risen from hole 1 and the top phrase's gold plate.
-    play(0, {kGreen, 0, kTree, 0});
+    // Through the instructions and the countdown into play: a green tree
+    // risen from hole 1, the top phrase's gold plate, the start screen gone.
+    click(kPlay);
+    click(kNowhere);
+    runUntil([] { return board().GetScreenState() == Board::kGo; }, 10.0);
+    gDraws = {0, kTree, 0};
+    runUntil([] { return board().GetScreenState() == Board::kPlaying; }, 10.0);
     runUntil([] { return board().GetChannel(Board::kChannelA).y <= board().GetChannel(Board::kChannelA).targetY; },
              3.0);
     d3d9test::Image playing = frame("guillotine_play");
@@ -480,7 +494,8 @@ TEST_F(GuillotineTest, TheWindowShowsTheStartScreenPlayAndTheWinScreen)
     EXPECT_GT(channel(crown, 8), channel(crown, 16) + 60) << std::hex << crown;
     const uint32_t plate = playing.pixel(344, 82);
     EXPECT_GT(channel(plate, 16), 180) << std::hex << plate;
-    EXPECT_NE(playing.pixel(282, 200), start.pixel(282, 200));
+    const uint32_t felt = playing.pixel(300, 450);
+    EXPECT_LT(channel(felt, 0), channel(felt, 8) + 30) << "the start screen still shows " << std::hex << felt;
 
     // The win screen's gold panel and the ring on its cushion.
     hitAtLevelNine();
