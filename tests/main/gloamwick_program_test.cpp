@@ -599,6 +599,26 @@ void expectMapOpensOverTheLevel(Display* display, Window window)
     EXPECT_LT(chart(closed), 1000) << "the map did not close on its close button";
 }
 
+// The HUD's trophies button opens the trophy room (content/trophies): its
+// wine-red wall fills the top of the screen; its exit (840, 670) 160 x 56
+// returns to the level.
+void expectTrophyRoomFromTheHud(Display* display, Window window)
+{
+    const auto wall = [](const Rgb& c) { return c.r >= 60 && c.r <= 125 && c.g <= 35 && c.b >= 20 && c.b <= 55; };
+    const auto walls = [&] { return countPixels(display, window, 0, 0, 1024, 100, wall); };
+    ASSERT_TRUE(clickAt(window, 976, 726));
+    auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (walls() <= 60000 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_GT(walls(), 60000) << "no trophy room";
+    saveScreenshot(display, window);
+    ASSERT_TRUE(clickAt(window, 920, 698));
+    deadline = Clock::now() + std::chrono::seconds(30);
+    while (walls() > 20000 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LT(walls(), 20000) << "the room's exit did not lead back";
+}
+
 // The lantern's light: pixels of its rectangle, (150, 420) 120 x 130, as
 // warm and bright as its lit pane (neither the dusk sky nor the hills are).
 int lanternLight(const Picture& picture)
@@ -1088,6 +1108,7 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     EXPECT_GT(countTrophiesButtonFace(answered), 300) << "no HUD trophies button";
     EXPECT_GT(countPointerArrow(answered, 980, 60), 30) << "no game cursor at the pointer";
     expectMapOpensOverTheLevel(display, window);
+    expectTrophyRoomFromTheHud(display, window);
     ASSERT_TRUE(xdotool(window, {"980", "60"}));
 
     // The feather sways and the lantern's glow breathes by their animation

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "engine/resource_man.h"
+#include "engine/scene_node.h"
 #include "engine/scene_utils.h"
 #include "logger/logger.h"
 #include "particle/particle_emitter.h"
@@ -90,6 +91,14 @@ void TParticleEffectsGroup::StartAll()
 void TParticleEffectsGroup::StopAll()
 {
     SetAllEnabled(false);
+}
+
+void TParticleEffectsGroup::AttachStopped(SceneNode& node)
+{
+    StopAll();
+    for (int32_t i = 0; i < count_; ++i)
+        if (effects_[i])
+            node.attachComponent(effects_[i]);
 }
 
 void TParticleEffectsGroup::Clear(int32_t freeNames)

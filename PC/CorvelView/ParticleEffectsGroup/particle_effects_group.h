@@ -19,6 +19,7 @@
 namespace ParticleMesh {
 class Component;
 }
+class SceneNode;
 
 class TParticleEffectsGroup {
 public:
@@ -49,6 +50,9 @@ public:
     // particles finish their lives.  Empty slots are skipped.
     void StartAll();
     void StopAll();
+    // Switches every loaded effect off and attaches it to the node, which
+    // owns it from then on; StartAll then shows them there.
+    void AttachStopped(SceneNode& node);
 
     // Forgets every effect (count 0); with 1 also the remembered names.
     void Clear(int32_t freeNames);

@@ -1,5 +1,9 @@
 #pragma once
-// The view of `GameState::EpisodesList`.
+// The view of `GameState::EpisodesList`: one button per episode and a close
+// button ("GUI/EpisodesMenu/base.gui").  An episode button makes that episode
+// current, records it as the profile's last episode and returns to the main
+// menu, which then rebuilds every view system for it; the close button
+// returns without a change.
 //
 // Main thread only.
 
@@ -7,18 +11,31 @@
 
 #include "CorvelModel/corvel_model.h"
 
+namespace Gui {
+class GuiManager;
+}
+
 namespace TEpisodesListView {
 
-// View enter: builds the list and adds its render stage.
+// View enter: the cursor, the render stage, the list's GUI with its clicks.
 void Initialize(TCorvelModel& model);
-// Steps the list; its buttons request `GameState::MainMenu`.
+// The cursor, the GUI, then the stored pointer event (used once), which
+// fires the buttons.
 void Update(TCorvelModel& model, double seconds);
-// View leave: frees the list, clears the render stages.
+// View leave: the render stages cleared, the cursor and the GUI freed.
 void Shutdown();
-// A pointer event for the list.
+// The frame's pointer event for the list.
 void SetInput(int32_t kind, int32_t x, int32_t y);
 
-// Whether the list was last left with its close button (no episode chosen).
+// Whether the list was last left with its close button (no episode chosen);
+// false at start.
 bool WasClosed();
+
+// An episode button's action: episode n (1 to 4) becomes current, the
+// profile's folders are made, and with saving on it is stored as the
+// profile's last episode in the profiles list; back to the main menu.
+void ChooseEpisode(int32_t episode);
+// The list's GUI while it is shown, else null.
+Gui::GuiManager* GetGui();
 
 }  // namespace TEpisodesListView

@@ -22,6 +22,7 @@
 #include "CorvelView/LuaTimers/lua_timers.h"
 #include "CorvelView/ReactiveText/reactive_text.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
+#include "CorvelView/GameStates/TrophyRoom/trophy_room_view.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/Tutorial/tutorial_view.h"
 #include "CorvelView/game_globals.h"
@@ -108,6 +109,7 @@ void Update(double seconds)
         hudTookInput = THudView::Update(seconds);
     TInventoryFlyView::Update(seconds);
     TLuaTimers::Update(seconds);
+    TTrophyRoomView::ShowTutorialOnce();
     TTutorialView::Update(seconds);
     const bool textsTookInput = TReactiveText::Update(seconds);
     const bool objectsInput = !journalTookInput && !hudTookInput && !textsTookInput;

@@ -1,0 +1,119 @@
+#include "CorvelView/GameStates/EpisodesList/episodes_list_view.h"
+
+#include <memory>
+
+#include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelModel/game_state.h"
+#include "CorvelView/GUI/Cursor/cursor_view.h"
+#include "CorvelView/GameStates/EpisodesList/episodes_list_render_stage.h"
+#include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
+#include "CorvelView/GameStates/clearing_render_stage.h"
+#include "CorvelView/SystemSettings/system_settings.h"
+#include "CorvelView/game_globals.h"
+#include "engine/gui/gui_manager.h"
+#include "engine/gui/widget_reactions.h"
+#include "engine/render_wnd.h"
+
+namespace {
+
+constexpr int32_t kNoPointerEvent = 6;
+
+int32_t gInputKind = kNoPointerEvent;
+int32_t gInputX = 0;
+int32_t gInputY = 0;
+bool gClosed = false;
+
+// Never destroyed by the exit handlers, which run in no fixed order across
+// files; the leave frees the GUI.
+std::unique_ptr<Gui::GuiManager>& gui()
+{
+    static auto* const held = new std::unique_ptr<Gui::GuiManager>();
+    return *held;
+}
+
+void backToMenu()
+{
+    TCorvelGame::Instance().GetModel().RequestState(GameState::MainMenu, 0);
+}
+
+void onClose()
+{
+    gClosed = true;
+    backToMenu();
+}
+
+template <int32_t Episode>
+void onEpisode()
+{
+    TEpisodesListView::ChooseEpisode(Episode);
+}
+
+}  // namespace
+
+namespace TEpisodesListView {
+
+void Initialize(TCorvelModel&)
+{
+    TCursorView::Initialize();
+    if (gRenderWnd)
+        gRenderWnd->addRenderStage(new TEpisodesListRenderStage());
+    gui().reset();
+    gInputKind = kNoPointerEvent;
+    if (!gRenderWnd)
+        return;
+    gui().reset(Gui::GuiManager::loadLayout(*gRenderWnd, "scene_episodes_list", "GUI/EpisodesMenu/base.gui"));
+    const struct {
+        const char* id;
+        void (*reaction)();
+    } buttons[] = {{"close_button", &onClose},
+                   {"episode01_button", &onEpisode<1>},
+                   {"episode02_button", &onEpisode<2>},
+                   {"episode03_button", &onEpisode<3>},
+                   {"episode04_button", &onEpisode<4>}};
+    for (const auto& button : buttons)
+        gui()->attachWidgetCallback(Gui::WidgetId(button.id),
+                                    new Gui::WidgetClickReaction<void (*)()>(button.reaction), true);
+}
+
+void Update(TCorvelModel&, double seconds)
+{
+    TCursorView::Update(seconds);
+    if (Gui::GuiManager* manager = gui().get()) {
+        manager->update(seconds);
+        const int32_t kind = gInputKind;
+        gInputKind = kNoPointerEvent;
+        manager->onMouseEvent(kind, gInputX, gInputY, 0);
+    }
+}
+
+void Shutdown()
+{
+    ClearGameRenderStages();
+    TCursorView::Shutdown();
+    gui().reset();
+}
+
+void SetInput(int32_t kind, int32_t x, int32_t y)
+{
+    gInputKind = kind;
+    gInputX = x;
+    gInputY = y;
+}
+
+bool WasClosed() { return gClosed; }
+
+void ChooseEpisode(int32_t episode)
+{
+    gClosed = false;
+    TSystemSettings::SetCurrentEpisode(episode);
+    TProfilesScreenView::CreateProfileFolders();
+    if (TSystemSettings::GetUseSave() == 1) {
+        TProfilesScreenView::SetLastEpisode(episode);
+        TProfilesScreenView::SaveProfilesList();
+    }
+    backToMenu();
+}
+
+Gui::GuiManager* GetGui() { return gui().get(); }
+
+}  // namespace TEpisodesListView
