@@ -61,7 +61,7 @@ def room(x, y):
     if y >= 620:
         return mix(FLOOR, WALL_DARK, (y - 620) / 148.0) + (255,)
     # Wainscot stripes on the wine-red wall.
-    stripe = 0.12 * soft(abs((x % 64) - 32) - 30)
+    stripe = 0.12 * soft(30 - abs((x % 64) - 32))
     return mix(mix(WALL, WALL_DARK, y / 900.0), WALL_DARK, stripe) + (255,)
 
 
@@ -174,7 +174,7 @@ def album_page(x, y):
     book = rounded(800, 600, 16, x - 112, y - 84)
     if book <= 0:
         fold = soft(abs(x - 511.5) - 3.0)
-        return mix(PAGE, INK, 0.5 * (1.0 - fold)) + (255,)
+        return mix(PAGE, INK, 0.5 * fold) + (255,)
     return mix(LEATHER, (18, 44, 30), y / 768.0) + (255,)
 
 
@@ -215,11 +215,11 @@ def social_cards():
            "<gui>",
            '    <image id="album_background">\n        <position x="0" y="0" />\n'
            '        <file src="album.png" />\n    </image>',
-           button_xml("prev_page", 130, 700, "button.png", "button_hover.png", "button_disabled.png", "<", 120)
+           button_xml("prev_page", 130, 700, "button.png", "button_hover.png", "button_disabled.png", "Back", 120)
            .rstrip("\n"),
            button_xml("exit_album", 452, 700, "button.png", "button_hover.png", "button_disabled.png", "Close",
                       120).rstrip("\n"),
-           button_xml("next_page", 774, 700, "button.png", "button_hover.png", "button_disabled.png", ">", 120)
+           button_xml("next_page", 774, 700, "button.png", "button_hover.png", "button_disabled.png", "Next", 120)
            .rstrip("\n"),
            "</gui>"]
     write_text("socialcards/social_cards.gui", "\n".join(gui) + "\n")
@@ -240,7 +240,7 @@ def social_cards():
                    '    <group id="labels">\n'
                    '        <label id="card_title">\n            <position x="0" y="0" />\n'
                    '            <align hor="center" vert="top" />\n'
-                   '            <text font="title">%s</text>\n        </label>\n'
+                   '            <text font="journal_title">%s</text>\n        </label>\n'
                    '        <label id="card_line">\n            <position x="0" y="40" />\n'
                    '            <align hor="center" vert="top" />\n'
                    '            <text font="../../fonts/dejavu_sans_16.font" color="FF3C2A1A">%s</text>\n'

@@ -212,8 +212,7 @@ TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu
     EXPECT_TRUE(TSoundPlayer::GetLevelAmbience().empty());
     EXPECT_TRUE(TSoundPlayer::IsVoiceFinished());
     EXPECT_TRUE(calledInOrder(
-        {"TLuaTimers::SaveLuaTimers", "TTrophyRoomView::Save",
-         "TSocialCardsView::Save", "TSecretMessageView::DropDraggedLetter", "TSecretMessageView::SaveState",
+        {"TLuaTimers::SaveLuaTimers", "TSecretMessageView::DropDraggedLetter", "TSecretMessageView::SaveState",
          "TSkeletonHieroglyphView::DropDraggedSkeleton", "TSkeletonHieroglyphView::SaveState",
          "TFiveDollarBillView::SaveState", "TBarkingDogView::SaveState"}));
     // The save files were written last (no profile here: nothing reached a file).

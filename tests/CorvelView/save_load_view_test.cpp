@@ -16,8 +16,10 @@
 
 #include "CorvelModel/placeholder_log.h"
 #include "CorvelView/GameParameters/game_parameters.h"
+#include "CorvelView/GameStates/TrophyRoom/trophy_room_view.h"
 #include "CorvelView/GameStates/save_sequence.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
+#include "CorvelView/SocialCards/social_cards_view.h"
 #include "save_folder.h"
 #include "test_support/log_capture.h"
 #include "tinyxml_ext/tinyxml_ext.h"
@@ -284,10 +286,14 @@ TEST_F(SaveLoadViewTest, PlayStartReadsEverySectionInItsOrderAndSkipsForeignElem
     ASSERT_TRUE(TSaveLoadView::LoadSharedFile());
     ResetPlaceholderLog();
     log_.clear();
+    TTrophyRoomView::Clear();
+    TSocialCardsView::Clear();
     LoadGameProgress();
 
     EXPECT_FALSE(log_.contains("caught"));
     EXPECT_STREQ(TGameParameters::GetParameter("door"), "open");
+    EXPECT_EQ(TTrophyRoomView::GetTrophies(), std::vector<std::string>{"a"});
+    EXPECT_EQ(TSocialCardsView::GetCardsCount(), 1);
     // The modules behind the loaders that are still stand-ins show the order.
     const std::vector<std::string> order = {
         "TTrophyRoomView::AddTrophy", "TSocialCardsView::AddCard", "TTrophyCutScenesViewerView::UnlockCutScene",
@@ -305,7 +311,6 @@ TEST_F(SaveLoadViewTest, PlayStartReadsEverySectionInItsOrderAndSkipsForeignElem
         next = size_t(at - order.begin()) + 1;
     }
     EXPECT_NE(std::find(calls.begin(), calls.end(), "TBarkingDogView::SetSkipStep"), calls.end());
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "TTrophyRoomView::AddTrophy"), calls.end());
 }
 
 TEST_F(SaveLoadViewTest, PlayStartLogsAMissingSectionAndGoesOn)

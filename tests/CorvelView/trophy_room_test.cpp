@@ -52,7 +52,7 @@ int count(const d3d9test::Image& image, int x0, int y0, int w, int h, const std:
     int n = 0;
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x)
-            n += test(image.at(static_cast<uint32_t>(x), static_cast<uint32_t>(y)));
+            n += test(image.pixel(x, y));
     return n;
 }
 int red(uint32_t c) { return int((c >> 16) & 0xFF); }
@@ -73,7 +73,7 @@ protected:
         TFonts::Initialize();
         TTrophyRoomView::Clear();
         TSocialCardsView::Clear();
-        TGameParameters::Clear();
+        TGameParameters::Free();
     }
     void TearDown() override
     {
@@ -92,12 +92,17 @@ protected:
         game().Update(0.0);
         ASSERT_EQ(model().GetCurrentState(), state_);
     }
-    // A press and a release at (x, y), each a frame of the screen's view.
+    // A click on the widget's middle as a hand makes it, after a drawn frame
+    // (which places the widgets): a move, a press and a release, each a frame
+    // of the screen's view.
     void click(Gui::Widget* target, void (*setInput)(int32_t, int32_t, int32_t), const std::function<void()>& update)
     {
         ASSERT_NE(target, nullptr);
+        system_->update(0.0);
         const int x = target->getAbsoluteX() + target->getWidth() / 2;
         const int y = target->getAbsoluteY() + target->getHeight() / 2;
+        setInput(6, x, y);
+        update();
         setInput(0, x, y);
         update();
         setInput(1, x, y);
@@ -146,7 +151,7 @@ TEST_F(TrophyRoomTest, TheTrophyTutorialIsQueuedOnceInPlayWithExactlyOneTrophy)
     };
     for (const Case& c : cases) {
         TTrophyRoomView::Clear();
-        TGameParameters::Clear();
+        TGameParameters::Free();
         for (const char* name : c.trophies)
             TTrophyRoomView::AddTrophy(name);
         if (c.shownBefore)
@@ -158,8 +163,9 @@ TEST_F(TrophyRoomTest, TheTrophyTutorialIsQueuedOnceInPlayWithExactlyOneTrophy)
         TTrophyRoomView::ShowTutorialOnce();
         TTrophyRoomView::ShowTutorialOnce();
         EXPECT_EQ(calls(log_, "tutorial"), c.expected) << c.what;
-        if (!c.expected.empty())
+        if (!c.expected.empty()) {
             EXPECT_STREQ(TGameParameters::GetParameter("trophy_tutorial_shown"), "yes") << c.what;
+        }
     }
     park();
 }
@@ -347,9 +353,9 @@ TEST_F(SocialCardsTest, LabelsWithoutColourTakeTheirFontsPathAndColour)
     ASSERT_NE(group, nullptr);
     TiXmlElement* title = group->FirstChildElement("label")->FirstChildElement("text");
     TiXmlElement* line = group->FirstChildElement("label")->NextSiblingElement("label")->FirstChildElement("text");
-    EXPECT_EQ(std::string(title->Attribute("font")), "/" + std::string(TFonts::GetFontPath("title")));
+    EXPECT_EQ(std::string(title->Attribute("font")), "/" + std::string(TFonts::GetFontPath("journal_title")));
     char colour[9];
-    std::snprintf(colour, sizeof(colour), "%08X", TFonts::GetFontColor("title"));
+    std::snprintf(colour, sizeof(colour), "%08X", TFonts::GetFontColor("journal_title"));
     EXPECT_STREQ(title->Attribute("color"), colour);
     EXPECT_STREQ(line->Attribute("font"), "../../fonts/dejavu_sans_16.font");
     EXPECT_STREQ(line->Attribute("color"), "FF3C2A1A");
@@ -406,7 +412,7 @@ TEST_F(SocialCardsTest, SettingsReadBeforeAFaultKeepTheirNewValues)
 {
     TSocialCardsXmlParser::InitFromXML();
     const TAlbumSettings before = TSocialCardsXmlParser::GetSettings();
-    fs_.write(TSocialCardsXmlParser::kFileName,
+    fs_.write("socialcards/album_settings.xml",
               "<album_settings><page_one_card_pos x=\"1\" y=\"2\"/><page_two_card_pos x=\"3\" y=\"4\"/>"
               "<page_one_text_pos x=\"5\" y=\"6\"/><page_two_text_pos x=\"7\"/></album_settings>");
     TSocialCardsXmlParser::InitFromXML();
