@@ -6,42 +6,28 @@
 
 #include "CorvelView/SaveLoadView/save_load_view.h"
 #include "CorvelView/SoundPlayer/sound_player.h"
-#include "logger/logger.h"
-
-namespace {
-
-void record(const char* kind, const std::string& call)
-{
-    LOG_MESSAGE(3, "%s: %s", kind, call.c_str());
-}
-
-std::string text(const char* value)
-{
-    return value ? value : "(null)";
-}
-
-}  // namespace
+#include "logged_calls.h"
 
 namespace TSoundPlayer {
 
-void PlaySfx(const char* name, bool loop) { record("sound", "PlaySfx " + text(name) + (loop ? " loop" : "")); }
-void StopSfx(const char* name) { record("sound", "StopSfx " + text(name)); }
-void PlayVoice(const char* name) { record("sound", "PlayVoice " + text(name)); }
-void StopVoice() { record("sound", "StopVoice"); }
-void PlayMusic(const char* name, bool loop, double) { record("sound", "PlayMusic " + text(name) + (loop ? " loop" : "")); }
-void StopMusic(const char* name, double) { record("sound", "StopMusic " + text(name)); }
-void StopAllMusic(double) { record("sound", "StopAllMusic"); }
+void PlaySfx(const char* name, bool loop) { recordCall("sound", "PlaySfx " + callText(name) + (loop ? " loop" : "")); }
+void StopSfx(const char* name) { recordCall("sound", "StopSfx " + callText(name)); }
+void PlayVoice(const char* name) { recordCall("sound", "PlayVoice " + callText(name)); }
+void StopVoice() { recordCall("sound", "StopVoice"); }
+void PlayMusic(const char* name, bool loop, double) { recordCall("sound", "PlayMusic " + callText(name) + (loop ? " loop" : "")); }
+void StopMusic(const char* name, double) { recordCall("sound", "StopMusic " + callText(name)); }
+void StopAllMusic(double) { recordCall("sound", "StopAllMusic"); }
 void PlayAmbient(const char* name, bool loop, double)
 {
-    record("sound", "PlayAmbient " + text(name) + (loop ? " loop" : ""));
+    recordCall("sound", "PlayAmbient " + callText(name) + (loop ? " loop" : ""));
 }
-void StopAllAmbients(double) { record("sound", "StopAllAmbients"); }
-void RestoreLevelSound() { record("sound", "RestoreLevelSound"); }
+void StopAllAmbients(double) { recordCall("sound", "StopAllAmbients"); }
+void RestoreLevelSound() { recordCall("sound", "RestoreLevelSound"); }
 
 }  // namespace TSoundPlayer
 
 namespace TSaveLoadView {
 
-void SaveCutScene(const char* id) { record("save", "cut_scene " + text(id)); }
+void SaveCutScene(const char* id) { recordCall("save", "cut_scene " + callText(id)); }
 
 }  // namespace TSaveLoadView

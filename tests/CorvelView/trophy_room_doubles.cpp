@@ -11,58 +11,44 @@
 #include "CorvelView/SoundPlayer/sound_player.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/Tutorial/tutorial_view.h"
-#include "logger/logger.h"
-
-namespace {
-
-void record(const char* kind, const std::string& call)
-{
-    LOG_MESSAGE(3, "%s: %s", kind, call.c_str());
-}
-
-std::string text(const char* value)
-{
-    return value ? value : "(null)";
-}
-
-}  // namespace
+#include "logged_calls.h"
 
 namespace TSoundPlayer {
 
-void PlaySfx(const char* name, bool) { record("sound", "PlaySfx " + text(name)); }
-void StopSfx(const char* name) { record("sound", "StopSfx " + text(name)); }
-void PlayMusic(const char* name, bool loop, double) { record("sound", "PlayMusic " + text(name) + (loop ? " loop" : "")); }
-void StopAllMusic(double) { record("sound", "StopAllMusic"); }
-void StopAllAmbients(double) { record("sound", "StopAllAmbients"); }
-void RestoreLevelSound() { record("sound", "RestoreLevelSound"); }
+void PlaySfx(const char* name, bool) { recordCall("sound", "PlaySfx " + callText(name)); }
+void StopSfx(const char* name) { recordCall("sound", "StopSfx " + callText(name)); }
+void PlayMusic(const char* name, bool loop, double) { recordCall("sound", "PlayMusic " + callText(name) + (loop ? " loop" : "")); }
+void StopAllMusic(double) { recordCall("sound", "StopAllMusic"); }
+void StopAllAmbients(double) { recordCall("sound", "StopAllAmbients"); }
+void RestoreLevelSound() { recordCall("sound", "RestoreLevelSound"); }
 
 }  // namespace TSoundPlayer
 
 namespace TSaveLoadView {
 
-void SaveTrophy(const char* id) { record("save", "trophy " + text(id)); }
-void SaveCard(const char* id) { record("save", "card " + text(id)); }
+void SaveTrophy(const char* id) { recordCall("save", "trophy " + callText(id)); }
+void SaveCard(const char* id) { recordCall("save", "card " + callText(id)); }
 
 }  // namespace TSaveLoadView
 
 namespace TTutorialView {
 
-void ShowTutorial(const char* name) { record("tutorial", "queue " + text(name)); }
-void Show(const char* type) { record("tutorial", "show " + text(type)); }
+void ShowTutorial(const char* name) { recordCall("tutorial", "queue " + callText(name)); }
+void Show(const char* type) { recordCall("tutorial", "show " + callText(type)); }
 
 }  // namespace TTutorialView
 
 namespace TMessageBoxView {
 
-void Show(const char* type, const char*) { record("box", "show " + text(type)); }
+void Show(const char* type, const char*) { recordCall("box", "show " + callText(type)); }
 
 }  // namespace TMessageBoxView
 
 namespace TProfilesScreenView {
 
-void CreateProfileFolders() { record("profiles", "CreateProfileFolders"); }
-void SetLastEpisode(int32_t episode) { record("profiles", "SetLastEpisode " + std::to_string(episode)); }
-void SaveProfilesList() { record("profiles", "SaveProfilesList"); }
+void CreateProfileFolders() { recordCall("profiles", "CreateProfileFolders"); }
+void SetLastEpisode(int32_t episode) { recordCall("profiles", "SetLastEpisode " + std::to_string(episode)); }
+void SaveProfilesList() { recordCall("profiles", "SaveProfilesList"); }
 
 }  // namespace TProfilesScreenView
 
