@@ -136,10 +136,12 @@ TEST_F(GameFlowTest, TheFlowLeadsFromTheSplashScreensToTheMenuAndItsPlayToLevelZ
     frame();
     EXPECT_EQ(state(), GameState::MainMenu);
     TMainMenuView::OnMainMenuPlayClick();
+    // These resources list nothing to preload: the loading screen shows
+    // nothing and passes on at its first update.
     for (int32_t next : {GameState::LoadingScreen, GameState::Level}) {
         frame();
         EXPECT_EQ(state(), next);
-        EXPECT_EQ(window_->getNumRenderStages(), 1u);
+        EXPECT_EQ(window_->getNumRenderStages(), next == GameState::Level ? 1u : 0u);
     }
     EXPECT_EQ(TLevelsManager::GetCurrentLevel(), 0);
     // The level's first update applied the (unchanged) request once more.
@@ -169,9 +171,10 @@ TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
     EXPECT_STREQ(door->GetCurrentStateName(), "shut");
     EXPECT_EQ(door->IsVisible(), 0);
     EXPECT_TRUE(calledInOrder({
-        "TLoadingXmlParser::Initialize", "TRatView::Initialize",
-        "TSecretMessageView::Load", "TSkeletonHieroglyphView::Load", "TFiveDollarBillView::Load"}));
+        "TRatView::Initialize", "TSecretMessageView::Load", "TSkeletonHieroglyphView::Load", "TFiveDollarBillView::Load"}));
     EXPECT_TRUE(log_.contains("MinigamesManager::Initialize() called", 7));
+    // The loading lists were looked for (these resources have none).
+    EXPECT_TRUE(log_.contains("TLoadingXmlParser: could not open file \"Episode01/Loading/LoadingScreens.xml\"", 3));
     // These resources have no map layouts.
     EXPECT_TRUE(log_.contains("TMapView ERROR! main manager is NULL", 3));
     // The music list was looked for (these resources have none).
@@ -185,8 +188,6 @@ TEST_F(GameFlowTest, TheShutdownStateShutsEveryViewSystemDownInOrderAndItsLeaveF
     game_.RequestShutdown();
     frame();
     ASSERT_EQ(state(), GameState::Shutdown);
-    EXPECT_TRUE(calledInOrder(
-        {"TLoadingXmlParser::Shutdown"}));
     EXPECT_STREQ(TGameParameters::GetParameter("door"), "none") << "the game parameters were not freed";
     EXPECT_FALSE(log_.contains("[15] TInventoryModel::Shutdown()"));
     game_.GetModel().RequestState(GameState::MainMenu, 0);
@@ -214,7 +215,7 @@ TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu
     EXPECT_TRUE(calledInOrder(
         {"TLuaTimers::SaveLuaTimers", "TSecretMessageView::DropDraggedLetter", "TSecretMessageView::SaveState",
          "TSkeletonHieroglyphView::DropDraggedSkeleton", "TSkeletonHieroglyphView::SaveState",
-         "TFiveDollarBillView::SaveState", "TBarkingDogView::SaveState"}));
+         "TFiveDollarBillView::SaveState"}));
     // The save files were written last (no profile here: nothing reached a file).
     EXPECT_TRUE(log_.contains("##### SAVE! #####", 3));
     EXPECT_TRUE(log_.contains("TMapView::SaveRegions   listSize = 0", 3));

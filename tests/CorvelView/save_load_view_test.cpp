@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CorvelModel/placeholder_log.h"
+#include "CorvelView/Minigames/barking_dog_view.h"
 #include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/GameStates/TrophyRoom/trophy_room_view.h"
 #include "CorvelView/GameStates/save_sequence.h"
@@ -302,7 +303,7 @@ TEST_F(SaveLoadViewTest, PlayStartReadsEverySectionInItsOrderAndSkipsForeignElem
         "TLuaTimers::LoadLuaTimers", "TLevelsManager::Load", "TInteractiveObjectsModel::Load",
         "TInventoryModel::Load", "TMapView::OpenNewRegion", "TMapView::OpenNewLocation",
         "TMapView::SetCurrentRegion", "TSecretMessageView::SetSkipStep", "TSkeletonHieroglyphView::SetSkipStep",
-        "TFiveDollarBillView::SetSkipStep", "TBarkingDogView::SetSkipStep"};
+        "TFiveDollarBillView::SetSkipStep"};
     const std::vector<std::string> calls = placeholderCalls(log_);
     size_t next = 0;
     for (const std::string& call : calls) {
@@ -310,7 +311,8 @@ TEST_F(SaveLoadViewTest, PlayStartReadsEverySectionInItsOrderAndSkipsForeignElem
         ASSERT_NE(at, order.end()) << call << " out of order or unexpected";
         next = size_t(at - order.begin()) + 1;
     }
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "TBarkingDogView::SetSkipStep"), calls.end());
+    // The barking dog, the last, took its step past a foreign element.
+    EXPECT_EQ(TBarkingDogView::GetSkipStep(), 2);
 }
 
 TEST_F(SaveLoadViewTest, PlayStartLogsAMissingSectionAndGoesOn)
@@ -325,7 +327,7 @@ TEST_F(SaveLoadViewTest, PlayStartLogsAMissingSectionAndGoesOn)
     EXPECT_TRUE(log_.contains("TSaveLoadView::LoadJournal: TiXmlExt::ElementException caught", 3));
     EXPECT_TRUE(log_.contains("TSaveLoadView::LoadMap: TiXmlExt::ElementException caught", 3));
     EXPECT_STREQ(TGameParameters::GetParameter("door"), "open");
-    EXPECT_TRUE(log_.contains("placeholder: TBarkingDogView::SetSkipStep"));
+    EXPECT_EQ(TBarkingDogView::GetSkipStep(), 2);
 
     // A file without "root": every loader is logged, none ends the sequence.
     SaveFolder::write(folder_.savePath(), "<other />");

@@ -1004,6 +1004,36 @@ void pressPlay(Display* display, Window window)
     ADD_FAILURE() << "play did not leave the menu";
 }
 
+// Play as pressPlay, but the loading screen (content/episode01/loading)
+// comes between the menu and the hall: its wine-red sky and the progress
+// picture at (675, 360), 300 x 40, an amber bar on a dark ground.  It lasts
+// only while the hall's textures load, one a frame, so it is read back at
+// once after the click.
+void pressPlayThroughTheLoadingScreen(Display* display, Window window)
+{
+    ASSERT_GT(waitForPixels(display, window, 0, 0, 1024, 120, menuSky, 90), 20000) << "no menu";
+    const auto wine = [](const Rgb& c) { return c.r >= 70 && c.r >= c.g + 30 && c.b >= c.g + 5 && c.b < c.r; };
+    const auto bar = [](const Rgb& c) {
+        return (c.r >= 220 && c.g >= 140 && c.g <= 200 && c.b <= 80) || (c.r <= 60 && c.g <= 30 && c.b <= 60 && c.r > c.g);
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ASSERT_TRUE(clickAt(window, 860, 214));
+        // Until the screen is seen, or the click is taken for missed.
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < deadline) {
+            if (countPixels(display, window, 0, 0, 200, 100, wine) > 15000 &&
+                countPixels(display, window, 690, 370, 270, 20, bar) > 4000) {
+                saveScreenshot(display, window);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (countPixels(display, window, 0, 0, 1024, 120, menuSky) <= 20000)
+            break;
+    }
+    ADD_FAILURE() << "no loading screen between the menu and the hall";
+}
+
 TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
 {
     const char* binaryDir = std::getenv("CORVEL_BINARY_DIR");
@@ -1059,9 +1089,9 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(run.wait(std::chrono::seconds(0)), -1);
 
-    // Play leads into the hall.  Its background layer's dust drifts over the
-    // picture: a green no part of the picture has.
-    pressPlay(display, window);
+    // Play leads through the loading screen into the hall.  Its background
+    // layer's dust drifts over the picture: a green no part of the picture has.
+    pressPlayThroughTheLoadingScreen(display, window);
     // The first frames of play wait for the start-up on a busy machine.
     EXPECT_GT(waitForPixels(
                   display, window, 0, 540, 1024, 228,

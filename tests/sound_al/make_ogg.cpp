@@ -2,7 +2,7 @@
 // Kinds: click, menu_click, idle_click, main_menu, location_01, location_02,
 // wind, crickets, default, the voices voice_hint1, voice_hint2, and the
 // hidden-object scene's item_drop, hob_obj_found, hob_penalty, and the splash
-// screens' logo_chime and reel_hum.
+// screens' logo_chime and reel_hum, and the barking dog's bark_1 .. bark_6.
 
 #include <algorithm>
 #include <cmath>
@@ -290,6 +290,24 @@ std::string boardGame(const std::string& name)
             return OggWriter::encode(m.samples, 1, m.rate, 0.4f);
         }
     return {};
+// `count` woofs: each a noisy growl whose pitch drops, then a short pause.
+Mono barks(int count)
+{
+    const double woof = 0.22, gap = 0.12;
+    Mono out{22050, std::vector<float>(size_t((woof + gap) * count * 22050))};
+    Noise noise(77u);
+    double phase = 0.0;
+    for (size_t i = 0; i < out.samples.size(); ++i) {
+        const double t = std::fmod(double(i) / out.rate, woof + gap);
+        if (t >= woof) {
+            out.samples[i] = 0.0f;
+            continue;
+        }
+        phase += 2 * kPi * (420.0 - 240.0 * t / woof) / out.rate;
+        const double envelope = std::min(1.0, t / 0.015) * std::exp(-t * 9.0);
+        out.samples[i] = float(envelope * (0.45 * std::sin(phase) + 0.25 * std::sin(2 * phase) + 0.2 * noise.next()));
+    }
+    return out;
 }
 
 bool write(const char* path, const std::string& data)
@@ -359,6 +377,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "make_ogg: unknown kind \"%s\"\n", kind.c_str());
             return 2;
         }
+    } else if (kind.size() == 6 && kind.compare(0, 5, "bark_") == 0 && kind[5] >= '1' && kind[5] <= '6') {
+        // The barking dog's barks: as many woofs as the distance.
+        const Mono m = barks(kind[5] - '0');
+        data = OggWriter::encode(m.samples, 1, m.rate, 0.4f);
     } else if (kind == "default") {
         data = OggWriter::encode(chime(), 2, 22050, 0.1f);
     } else {

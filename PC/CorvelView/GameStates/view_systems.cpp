@@ -16,6 +16,7 @@
 #include "CorvelView/LevelsXmlParser/levels_manager.h"
 #include "CorvelView/LevelsXmlParser/levels_xml_parser.h"
 #include "CorvelView/LoadingXmlParser/loading_xml_parser.h"
+#include "CorvelView/Minigames/barking_dog_view.h"
 #include "CorvelView/Minigames/five_dollar_bill_view.h"
 #include "CorvelView/Minigames/guillotine_view.h"
 #include "CorvelView/Minigames/mini_games_manager.h"
@@ -68,6 +69,8 @@ void LoadPuzzleViewSystems()
     TSecretMessageView::Load();
     TSkeletonHieroglyphView::Load();
     TFiveDollarBillView::Load();
+    // The dog reads its file on every visit: only its puzzle is registered here.
+    TBarkingDogView::Load();
 }
 
 void ShutdownAllViewSystems()

@@ -3,6 +3,7 @@
 #include "CorvelView/CutScenes/cut_scenes_renderer.h"
 #include "CorvelView/GUI/Options/options_view.h"
 #include "CorvelView/Journal/journal_view.h"
+#include "CorvelView/Minigames/mini_games_manager.h"
 #include "CorvelView/Tutorial/tutorial_view.h"
 
 DemoLevelKeys::DemoLevelKeys(bool (*playing)()) : playing_(playing) {}
@@ -17,6 +18,10 @@ void DemoLevelKeys::onChar(RenderWnd&, int32_t code)
     }
     if ((code == 'v' || code == 'V') && !TCutScenesRenderer::IsShown()) {
         TCutScenesRenderer::ShowScene("episode1_intro");
+        return;
+    }
+    if (code == 'b' || code == 'B') {
+        TMiniGamesManager::GoToPuzzle("pz_barking_dog");
         return;
     }
     if (code != 'j' && code != 'J')

@@ -2,7 +2,8 @@
 // Keys that open the overlays during play until the HUD's buttons do: "j"
 // opens the journal (placing the sample content's three records the first
 // time), "o" the options panel as over play (with its exit to the main menu),
-// "v" plays the episode's intro cut scene (Esc or its skip button ends it)
+// "v" plays the episode's intro cut scene (Esc or its skip button ends it),
+// "b" opens the barking-dog puzzle
 // and F1 brings up the tutorial "welcome".  Only while a level is being
 // played; the overlays' controllers pass them the pointer from then on.
 //

@@ -1,13 +1,13 @@
 #include "frame_loop.h"
 
 #include "CorvelController/InputListener/input_listener.h"
+#include "CorvelModel/memory_log.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/game_globals.h"
 #include "engine/render_system.h"
 #include "engine/render_wnd.h"
 #include "engine_dx/render_wnd_dx.h"
 #include "logger/logger.h"
-#include "platform/process/process.h"
 
 namespace TFrameLoop {
 
@@ -69,11 +69,7 @@ double LimitFrameTime(double seconds) { return seconds > kMaxFrameTime ? kMaxFra
 
 void LogMemory(const char* tag)
 {
-    uint64_t bytes = 0;
-    if (platformMemoryInUse(&bytes))
-        LOG_MESSAGE(3, "%s memory used %u MB", tag, static_cast<unsigned>(bytes >> 20));
-    else
-        LOG_MESSAGE(3, "%s ERROR", tag);
+    LogMemoryInUse(tag);
 }
 
 void LogMemoryWhenDue(State& state, double seconds)

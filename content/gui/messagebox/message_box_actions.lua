@@ -53,3 +53,10 @@ function onClose(value) end
 function onSkip(value) end
 function onApply(value) end
 function onPublish(value) end
+-- The barking dog's reward keeps its close: the puzzle hands it to its
+-- script, which goes on to the next location.
+---reward_barking_dog
+function onClose(value) end
+function onSkip(value) end
+function onApply(value) end
+function onPublish(value) end

@@ -1,0 +1,57 @@
+#include "CorvelView/Minigames/barking_dog_puzzle.h"
+
+#include "CorvelController/GameStates/Minigames/barking_dog_controller.h"
+#include "CorvelView/Minigames/barking_dog_view.h"
+
+namespace {
+
+TMiniGame::TFrame dogFrame()
+{
+    TMiniGame::TFrame frame;
+    frame.scriptMachine = "Episode01/Minigames/BarkingDog/gameScript";
+    frame.scriptState = "barkingDog";
+    frame.rewardBox = "reward_barking_dog";
+    frame.skipLayout = "Episode01/Minigames/BarkingDog/skip.gui";
+    frame.cheatDropTargets = true;
+    frame.tutorials = true;
+    return frame;
+}
+
+}  // namespace
+
+TBarkingDogPuzzle::TBarkingDogPuzzle() : TMiniGame(dogFrame()) {}
+
+void TBarkingDogPuzzle::ControllerEnter()
+{
+    TBarkingDogController::Initialize();
+}
+
+void TBarkingDogPuzzle::ControllerUpdate()
+{
+    TBarkingDogController::Update();
+}
+
+void TBarkingDogPuzzle::ViewEnter()
+{
+    TBarkingDogView::Initialize();
+}
+
+void TBarkingDogPuzzle::ViewUpdate(double seconds)
+{
+    TBarkingDogView::Update(seconds);
+}
+
+void TBarkingDogPuzzle::ViewLeave()
+{
+    TBarkingDogView::Uninitialize();
+}
+
+bool TBarkingDogPuzzle::CanLeave() const
+{
+    return !IsFinished();
+}
+
+void TBarkingDogPuzzle::SetDropTargetsVisible(bool visible)
+{
+    TBarkingDogView::SetCellMasksVisible(visible);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The barking dog as the dispatcher's puzzle: the frame's handlers handed to
+// TBarkingDogController and TBarkingDogView, which reach the frame's helpers
+// through this class.  The exit leaves the puzzle only until the dog is
+// found.
+//
+// Main thread only.
+
+#include "CorvelView/Minigames/mini_game.h"
+
+class TBarkingDogPuzzle : public TMiniGame {
+public:
+    TBarkingDogPuzzle();
+
+    void ControllerEnter() override;
+    void ControllerUpdate() override;
+    void ViewEnter() override;
+    void ViewUpdate(double seconds) override;
+    void ViewLeave() override;
+    // Until the dog is found.
+    bool CanLeave() const override;
+    // F7 and F8: the cells' hit pictures.
+    void SetDropTargetsVisible(bool visible) override;
+
+    using TMiniGame::AddRenderStage;
+    using TMiniGame::CheckLevelChange;
+    using TMiniGame::CheckRewardClosed;
+    using TMiniGame::ClearRenderStage;
+    using TMiniGame::CreateScene;
+    using TMiniGame::EnterOverlays;
+    using TMiniGame::EnterSkipBar;
+    using TMiniGame::FreeScene;
+    using TMiniGame::HandleCheatKeys;
+    using TMiniGame::LeaveOverlays;
+    using TMiniGame::LeaveSkipBar;
+    using TMiniGame::PassPointer;
+    using TMiniGame::ReadPointer;
+    using TMiniGame::SetExitSprite;
+    using TMiniGame::SetFinished;
+    using TMiniGame::ShowReward;
+    using TMiniGame::StartScript;
+    using TMiniGame::UpdateOverlays;
+    using TMiniGame::UpdateScene;
+    using TMiniGame::UpdateSkipBar;
+    using TMiniGame::WasClicked;
+};

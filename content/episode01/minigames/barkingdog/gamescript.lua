@@ -1,0 +1,12 @@
+-- The barking-dog puzzle's script: the first close of its reward box
+-- takes the player on to the cellar.
+---barkingDog
+function onEnter(value)
+  dogFinished = false
+end
+function onFinish(value)
+  if dogFinished then return end
+  dogFinished = true
+  ResetLastMessageBoxResult()
+  GoToLocationByName('cellar')
+end
