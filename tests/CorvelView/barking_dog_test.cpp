@@ -18,7 +18,7 @@
 #include "CorvelView/Minigames/barking_dog_xml_parser.h"
 #include "CorvelView/Minigames/mini_games_manager.h"
 #include "math/random.h"
-#include "overlay_fixture.h"
+#include "puzzle_fixture.h"
 
 namespace {
 
@@ -50,12 +50,11 @@ struct Cell {
     bool fake;
 };
 
-class BarkingDogTest : public OverlayFixture {
+class BarkingDogTest : public PuzzleFixture {
 protected:
     void SetUp() override
     {
-        OverlayFixture::SetUp();
-        window_->onSize(1024, 768);
+        PuzzleFixture::SetUp();
         gDraws.clear();
         gCounter = 0;
         setRandomSource(&queuedDraw);
@@ -65,16 +64,7 @@ protected:
             opaquePicture(std::string("dog/") + picture + ".png", 20, 20);
         opaquePicture("dog/cell.png", 100, 100);
         opaquePicture("dog/exit.png", 100, 60);
-        opaquePicture("gui/messagebox/bg.png", 300, 200);
-        opaquePicture("gui/messagebox/button.png", 80, 30);
-        fs.write("gui/messagebox/buttons.gui",
-                 "<gui><button id=\"button_close_small\"><position x=\"400\" y=\"600\"/><view><normal "
-                 "src=\"button.png\"/><hover src=\"button.png\"/><clicked src=\"button.png\"/><disabled "
-                 "src=\"button.png\"/></view></button></gui>");
-        fs.write("gui/messagebox/message_boxes_list.xml",
-                 "<message_boxes_list><box type=\"reward_barking_dog\"><bg src=\"gui/messagebox/bg.png\" x=\"0\" "
-                 "y=\"0\" z=\"0\"/><buttons><b id=\"button_close_small\"/></buttons></box></message_boxes_list>");
-        recorder("gui/messagebox/message_box_actions.lua", {"defaultState", "reward_barking_dog"}, {"onClose"});
+        rewardBox("reward_barking_dog");
         recorder("episode01/minigames/barkingdog/gamescript.lua", {"barkingDog"}, {"onEnter", "onFinish"});
         // A 3 x 4 yard whose middle left cell is fake.
         std::vector<Cell> cells;
@@ -92,10 +82,8 @@ protected:
         if (entered_)
             leave();
         TMiniGamesManager::SetPuzzle(MiniGameId::BarkingDog, nullptr);
-        TMiniGamesManager::Shutdown();
-        TMessageBoxView::Shutdown();
         setRandomSource(nullptr);
-        OverlayFixture::TearDown();
+        PuzzleFixture::TearDown();
     }
 
     void writeFile(int rows, int cols, const std::vector<Cell>& cells, int wrongTurns)
@@ -141,45 +129,14 @@ protected:
     void enter(std::vector<int32_t> draws)
     {
         gDraws = std::move(draws);
-        TMiniGamesManager::GoToPuzzle("pz_barking_dog");
-        atState(GameState::Minigame);
-        TMiniGamesManager::EnterView(model(), view_);
-        TMiniGamesManager::EnterController(model(), view_, controller_);
-        entered_ = true;
+        PuzzleFixture::enter("pz_barking_dog");
         TMiniGamesManager::UpdateView(model(), view_, 0.0);
-    }
-    void leave()
-    {
-        TMiniGamesManager::LeaveView(model(), view_);
-        TMiniGamesManager::LeaveController(model(), view_, controller_);
-        entered_ = false;
-    }
-    void frame(double seconds = 0.02)
-    {
-        TMiniGamesManager::UpdateController(model(), view_, controller_);
-        TMiniGamesManager::UpdateView(model(), view_, seconds);
-        TInputListener::ResetFrameInput();
     }
     // Frames until `seconds` passed.
     void wait(double seconds)
     {
         for (double t = 0.0; t < seconds; t += 0.1)
             frame(0.1);
-    }
-    void pointAt(int x, int y)
-    {
-        window_->notifyMouseMove(uint32_t(x), uint32_t(y));
-        TCursorView::SetX(x);
-        TCursorView::SetY(y);
-    }
-    void clickAt(int x, int y)
-    {
-        pointAt(x, y);
-        TInputListener::Instance().onLeftButtonDown(*window_, uint32_t(x), uint32_t(y));
-        frame();
-        pointAt(x, y);
-        TInputListener::Instance().onLeftButtonUp(*window_, uint32_t(x), uint32_t(y));
-        frame();
     }
     void clickCell(int row, int col) { clickAt(cellX(col), cellY(row)); }
     // Waits for the first bark to end and closes the tutorial it brings up
@@ -198,11 +155,6 @@ protected:
         ASSERT_FALSE(V::IsMoving());
     }
     bool figureAt(int row, int col) { return V::GetFigureRow() == row && V::GetFigureCol() == col; }
-    static TCorvelModel& model() { return TCorvelGame::Instance().GetModel(); }
-
-    TCorvelView& view_ = TCorvelGame::Instance().GetView();
-    TCorvelController& controller_ = TCorvelGame::Instance().GetController();
-    bool entered_ = false;
 };
 
 TEST_F(BarkingDogTest, OnlyANeighbouringPlayableCellMovesTheFigureAndNeverDuringAMove)
@@ -292,10 +244,7 @@ TEST_F(BarkingDogTest, FindingTheDogSolvesThePuzzleAndItsRewardCloseSendsOnFinis
     EXPECT_TRUE(V::IsSolved());
     frame();
     EXPECT_TRUE(TMessageBoxView::IsShown());
-    for (int kind : {0, 1}) {
-        TMessageBoxView::SetInput(kind, 440, 615);
-        TMessageBoxView::Update(0.02);
-    }
+    closeBox();
     clearReports();
     frame();
     frame();

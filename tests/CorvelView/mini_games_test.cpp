@@ -20,7 +20,7 @@
 #include "engine/gui/button.h"
 #include "engine/gui/gui_manager.h"
 #include "engine/gui/progress_indicator.h"
-#include "overlay_fixture.h"
+#include "puzzle_fixture.h"
 
 namespace {
 
@@ -126,30 +126,20 @@ private:
     TSceneSprite exit_;
 };
 
-class MiniGamesTest : public OverlayFixture {
+class MiniGamesTest : public PuzzleFixture {
 protected:
     void SetUp() override
     {
-        OverlayFixture::SetUp();
-        window_->onSize(1024, 768);
+        PuzzleFixture::SetUp();
         gHudTakes = gOverHud = gJournalOpen = false;
         opaquePicture("minigames/dummy/exit.png", 100, 60);
         opaquePicture("minigames/dummy/button.png", 80, 30);
-        opaquePicture("gui/messagebox/bg.png", 300, 200);
-        opaquePicture("gui/messagebox/button.png", 80, 30);
-        const std::string view = "<view><normal src=\"button.png\"/><hover src=\"button.png\"/>"
-                                 "<clicked src=\"button.png\"/><disabled src=\"button.png\"/></view>";
         fs.write("minigames/dummy/skip.gui",
                  "<gui><progress id=\"skip_progress\"><position x=\"700\" y=\"20\"/><size width=\"20\"/>"
                  "<file src=\"button.png\"/><views default=\"lerp\"><view progress=\"0\" height=\"1\"/>"
                  "<view progress=\"20\" height=\"30\"/></views></progress><button id=\"skip_button\">"
-                 "<position x=\"900\" y=\"20\"/>" + view + "</button></gui>");
-        fs.write("gui/messagebox/buttons.gui",
-                 "<gui><button id=\"button_close_small\"><position x=\"400\" y=\"600\"/>" + view + "</button></gui>");
-        fs.write("gui/messagebox/message_boxes_list.xml",
-                 "<message_boxes_list><box type=\"reward_dummy\"><bg src=\"gui/messagebox/bg.png\" x=\"0\" y=\"0\" "
-                 "z=\"0\"/><buttons><b id=\"button_close_small\"/></buttons></box></message_boxes_list>");
-        recorder("gui/messagebox/message_box_actions.lua", {"defaultState", "reward_dummy"}, {"onClose"});
+                 "<position x=\"900\" y=\"20\"/>" + buttonView() + "</button></gui>");
+        rewardBox("reward_dummy");
         recorder("minigames/dummy/gamescript.lua", {"dummy"}, {"onEnter", "onFinish"});
         TMiniGamesManager::Initialize();
         for (int32_t id = 0; id < MiniGameId::kCount; ++id)
@@ -162,66 +152,13 @@ protected:
             leave();
         for (int32_t id = 0; id < MiniGameId::kCount; ++id)
             TMiniGamesManager::SetPuzzle(id, nullptr);
-        TMiniGamesManager::Shutdown();
-        TMessageBoxView::Shutdown();
-        OverlayFixture::TearDown();
+        PuzzleFixture::TearDown();
     }
 
-    // Selects the puzzle and enters state 27 (model, view, controller).
-    void enter(const char* name)
-    {
-        TMiniGamesManager::GoToPuzzle(name);
-        atState(GameState::Minigame);
-        TMiniGamesManager::EnterView(model(), view_);
-        TMiniGamesManager::EnterController(model(), view_, controller_);
-        entered_ = true;
-    }
-    void leave()
-    {
-        TMiniGamesManager::LeaveView(model(), view_);
-        TMiniGamesManager::LeaveController(model(), view_, controller_);
-        entered_ = false;
-    }
-    // One frame: the controller, then the view; the frame's input is then
-    // cleared as the game's frame ends.
-    void frame(double seconds = 0.02)
-    {
-        TMiniGamesManager::UpdateController(model(), view_, controller_);
-        TMiniGamesManager::UpdateView(model(), view_, seconds);
-        TInputListener::ResetFrameInput();
-    }
-    // The pointer at the point, a left press and a release, a frame each.
-    void clickAt(int x, int y)
-    {
-        pointAt(x, y);
-        TInputListener::Instance().onLeftButtonDown(*window_, uint32_t(x), uint32_t(y));
-        frame();
-        pointAt(x, y);
-        TInputListener::Instance().onLeftButtonUp(*window_, uint32_t(x), uint32_t(y));
-        frame();
-    }
-    void pointAt(int x, int y)
-    {
-        window_->notifyMouseMove(uint32_t(x), uint32_t(y));
-        TCursorView::SetX(x);
-        TCursorView::SetY(y);
-    }
-    // Closes the shown message box with its close button.
-    static void closeBox()
-    {
-        for (int kind : {0, 1}) {
-            TMessageBoxView::SetInput(kind, 440, 615);
-            TMessageBoxView::Update(0.02);
-        }
-    }
     Gui::Button* skipButton() { return dynamic_cast<Gui::Button*>(anyWidget("skip_button")); }
     int skipProgress() { return dynamic_cast<Gui::ProgressIndicator*>(anyWidget("skip_progress"))->getProgress(); }
-    static TCorvelModel& model() { return TCorvelGame::Instance().GetModel(); }
 
     DummyPuzzle puzzles_[MiniGameId::kCount];
-    TCorvelView& view_ = TCorvelGame::Instance().GetView();
-    TCorvelController& controller_ = TCorvelGame::Instance().GetController();
-    bool entered_ = false;
 };
 
 TEST_F(MiniGamesTest, NamesSelectTheirPuzzleExactlyAndAnyOtherTheGuillotine)
