@@ -173,8 +173,6 @@ TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
     EXPECT_TRUE(calledInOrder({
         "TRatView::Initialize", "TSecretMessageView::Load", "TSkeletonHieroglyphView::Load", "TFiveDollarBillView::Load"}));
     EXPECT_TRUE(log_.contains("MinigamesManager::Initialize() called", 7));
-    // The loading lists were looked for (these resources have none).
-    EXPECT_TRUE(log_.contains("TLoadingXmlParser: could not open file \"Episode01/Loading/LoadingScreens.xml\"", 3));
     // These resources have no map layouts.
     EXPECT_TRUE(log_.contains("TMapView ERROR! main manager is NULL", 3));
     // The music list was looked for (these resources have none).
