@@ -290,6 +290,8 @@ std::string boardGame(const std::string& name)
             return OggWriter::encode(m.samples, 1, m.rate, 0.4f);
         }
     return {};
+}
+
 // `count` woofs: each a noisy growl whose pitch drops, then a short pause.
 Mono barks(int count)
 {
