@@ -162,14 +162,15 @@ def tomb_picture(x, y):
 
 
 def exit_band(width, height, ground):
-    """The way out along the bottom: a darker band with a down arrow."""
+    """The way out, above the HUD's strip: a dark rounded plate with a down
+    arrow."""
     def pixel(x, y):
         t = y / float(height - 1)
         c = mix(ground, (0, 0, 0), 0.4 * t)
         ax, ay = x - width / 2.0, y - height / 2.0
-        arrow = min(max(abs(ax) - 6, abs(ay + 6) - 12), max(abs(ax) + ay - 14, -ay - 2 + 0 * ax))
+        arrow = min(max(abs(ax) - 6, abs(ay + 6) - 12), max(abs(ax) + ay - 14, -ay - 2))
         c = mix(c, (230, 220, 190), soft(arrow))
-        return c + (200 * min(1.0, 0.3 + t),)
+        return c + (200 * soft(rounded(width, height, 16, x, y)),)
     return pixel
 
 
@@ -238,7 +239,7 @@ def skeleton():
     folder = SKELETON
     write_png(folder + "/background.png", 1024, 768, pines_background)
     write_png(folder + "/tomb.png", 1024, 768, tomb_picture)
-    write_png(folder + "/exit.png", 1024, 80, exit_band(1024, 80, (40, 46, 40)))
+    write_png(folder + "/exit.png", 200, 80, exit_band(200, 80, (40, 46, 40)))
     write_png(folder + "/pine_needles.png", 260, 120, ivy)
     write_png(folder + "/candle.png", 60, 190, candle_stub)
     write_png(folder + "/diagram.png", 120, 330, diagram_picture)
@@ -258,7 +259,7 @@ def skeleton():
              '     finish slots (picture; x, y; rotation; size; expected id; rest point). -->',
              '<skeleton_puzzle>',
              '    <background path="%sbackground"/>' % p,
-             '    <exit path="%sexit" x="0" y="688"/>' % p,
+             '    <exit path="%sexit" x="412" y="600"/>' % p,
              '    <decoration path="%spine_needles" x="0" y="0" z="2"/>' % p,
              '    <decoration path="%scandle" x="930" y="380" z="2"/>' % p,
              '    <diagram path="%sdiagram" x="16" y="190" z="-3"/>' % p,
@@ -365,7 +366,7 @@ def secret_message():
     folder = MESSAGE
     write_png(folder + "/background.png", 1024, 768, desk)
     write_png(folder + "/overlay.png", 1024, 768, vignette)
-    write_png(folder + "/exit.png", 1024, 80, exit_band(1024, 80, (60, 36, 20)))
+    write_png(folder + "/exit.png", 200, 80, exit_band(200, 80, (60, 36, 20)))
     write_png(folder + "/slot.png", TILE_W, TILE_H, letter_slot)
     for c in sorted(set(LETTERS)):
         for look in ("normal", "highlighted", "dragged", "placed"):
@@ -381,7 +382,7 @@ def secret_message():
              '     x, y; code; rotation).  A letter\'s code is its place in the alphabet. -->',
              '<secret_message_puzzle>',
              '    <background path="%sbackground"/>' % p,
-             '    <exit path="%sexit" x="0" y="688"/>' % p,
+             '    <exit path="%sexit" x="412" y="600"/>' % p,
              '    <overlay path="%soverlay" x="0" y="0" z="2"/>' % p,
              '    <letters>']
     for c in LETTERS:

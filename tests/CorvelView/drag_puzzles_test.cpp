@@ -242,7 +242,7 @@ TEST_F(SkeletonHieroglyphTest, TheLayoutPutsEachFigureInAFreeStartSlot)
 TEST_F(SkeletonHieroglyphTest, WithoutTheDiagramAPressOnlyAsksForTheCodeAndTheSkipBarStaysEmpty)
 {
     enter(skeleton());
-    const Gui::Widget& root = skeleton().GetSkipGui()->getRootWidget();
+    Gui::Widget& root = skeleton().GetSkipGui()->getRootWidget();
     ASSERT_GT(root.getNumChildren(), 0u);
     EXPECT_FALSE(root.getChild(0)->isVisible()) << "the skip GUI shows without the diagram";
     drag(column(0) + 20, 120, column(0) + 20, 420);

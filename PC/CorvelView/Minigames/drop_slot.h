@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "CorvelView/SceneSprite/scene_sprite.h"
+#include "math/random.h"
 
 class Scene2d;
 
@@ -27,6 +28,21 @@ struct TDropSlot {
     int32_t used = 0;
     int32_t locked = 0;
 };
+
+// A slot of the table drawn at random (the game's random source, modulo the
+// count) until an unused one comes up; the table must have one.  Past
+// `kMaxSlotDraws` draws (only a broken source comes near) the next unused slot
+// after the last draw is taken.
+constexpr int32_t kMaxSlotDraws = 10000;
+template <class Slot>
+int32_t DrawFreeSlot(const Slot* slots, int32_t count)
+{
+    int32_t slot = randomInt() % count;
+    for (int32_t draws = 1; slots[slot].used; ++draws) {
+        slot = draws < kMaxSlotDraws ? randomInt() % count : (slot + 1) % count;
+    }
+    return slot;
+}
 
 // The first slot of the table hit at the point for which `accepts` holds;
 // -1 for none.

@@ -1,14 +1,12 @@
 #pragma once
-// The render stage of the secret-message puzzle: its scene, a depth clear,
-// the skip GUI, the message box, the HUD, the journal, the reactive texts,
-// the options panel and the cursor last.
+// The render stage of the secret-message puzzle: the drag puzzles' order,
+// the cursor straight after the options panel.
 //
 // Main thread only.
 
-#include "CorvelView/Minigames/mini_game_render_stage.h"
+#include "CorvelView/Minigames/drag_puzzle_render_stage.h"
 
-class TSecretMessageRenderStage : public TMiniGameRenderStage {
+class TSecretMessageRenderStage : public TDragPuzzleRenderStage {
 public:
-    using TMiniGameRenderStage::TMiniGameRenderStage;
-    void render() override;
+    explicit TSecretMessageRenderStage(TMiniGame& game) : TDragPuzzleRenderStage(game, false) {}
 };

@@ -16,7 +16,6 @@
 #include "engine/scene_object2d.h"
 #include "engine/scene_ortho.h"
 #include "logger/logger.h"
-#include "math/random.h"
 #include "particle/particle_system_component.h"
 
 namespace {
@@ -24,9 +23,6 @@ namespace {
 using Tables = TSecretMessageTables;
 
 const char* const kView = "TSecretMessageView";
-// Draws of a free start slot before the layout takes the next free one;
-// only a broken random source comes near it.
-constexpr int32_t kMaxDraws = 10000;
 constexpr float kRestingZ = -1.0f;
 constexpr double kEffectsPreTime = 7.0;
 const char* const kEffects[] = {
@@ -47,8 +43,10 @@ void turnSprite(TSceneSprite& sprite, const int32_t (&rotation)[3])
 
 TSecretMessagePuzzle& TSecretMessagePuzzle::Instance()
 {
-    static TSecretMessagePuzzle puzzle;
-    return puzzle;
+    // Built at start-up, it lives until the process ends: never destroyed at
+    // exit, after the textures and the window its scene refers to are gone.
+    static TSecretMessagePuzzle* const puzzle = new TSecretMessagePuzzle();
+    return *puzzle;
 }
 
 TSecretMessagePuzzle::TSecretMessagePuzzle()
@@ -92,14 +90,7 @@ void TSecretMessagePuzzle::Load()
         turnSprite(slot.hit, slot.rotation);
     }
     for (int32_t i = 0; i < Tables::kLetters; ++i) {
-        int32_t slot = randomInt() % Tables::kSlots;
-        for (int32_t draws = 1; tables_.startSlots[slot].used; ++draws) {
-            slot = randomInt() % Tables::kSlots;
-            if (draws >= kMaxDraws)
-                while (tables_.startSlots[slot].used)
-                    slot = (slot + 1) % Tables::kSlots;
-        }
-        TDropSlot& start = tables_.startSlots[slot];
+        TDropSlot& start = tables_.startSlots[DrawFreeSlot(tables_.startSlots, Tables::kSlots)];
         const float x = static_cast<float>(start.hit.x);
         const float y = static_cast<float>(start.hit.y);
         SetLetterCurrentPos(i, x, y, kRestingZ);

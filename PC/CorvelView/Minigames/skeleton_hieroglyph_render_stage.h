@@ -1,14 +1,12 @@
 #pragma once
-// The render stage of the skeleton puzzle: its scene, a depth clear, the
-// skip GUI, the message box, the HUD, the journal, the reactive texts, the
-// options panel, a second depth clear and the cursor last.
+// The render stage of the skeleton puzzle: the drag puzzles' order, with a
+// second depth clear before the cursor.
 //
 // Main thread only.
 
-#include "CorvelView/Minigames/mini_game_render_stage.h"
+#include "CorvelView/Minigames/drag_puzzle_render_stage.h"
 
-class TSkeletonHieroglyphRenderStage : public TMiniGameRenderStage {
+class TSkeletonHieroglyphRenderStage : public TDragPuzzleRenderStage {
 public:
-    using TMiniGameRenderStage::TMiniGameRenderStage;
-    void render() override;
+    explicit TSkeletonHieroglyphRenderStage(TMiniGame& game) : TDragPuzzleRenderStage(game, true) {}
 };

@@ -20,7 +20,6 @@
 #include "engine/scene_object2d.h"
 #include "engine/scene_ortho.h"
 #include "logger/logger.h"
-#include "math/random.h"
 #include "particle/particle_system_component.h"
 
 namespace {
@@ -31,9 +30,6 @@ const char* const kView = "TSkeletonHieroglyphView";
 const char* const kDiagramItem = "skeleton_diagram";
 const char* const kTomb = "/Episode01/Minigames/SkeletonHieroglyph/tomb";
 constexpr double kResultDelay = 1.5;
-// Draws of a free start slot before the layout takes the first free one;
-// only a broken random source comes near it.
-constexpr int32_t kMaxDraws = 10000;
 // Where a figure taken off a slot finds that slot again: right and below its
 // corner, inside the slot's picture.
 constexpr int32_t kSlotProbe = 15;
@@ -69,8 +65,10 @@ void setSpriteVisible(TSceneSprite& sprite, bool visible)
 
 TSkeletonHieroglyphPuzzle& TSkeletonHieroglyphPuzzle::Instance()
 {
-    static TSkeletonHieroglyphPuzzle puzzle;
-    return puzzle;
+    // Built at start-up, it lives until the process ends: never destroyed at
+    // exit, after the textures and the window its scene refers to are gone.
+    static TSkeletonHieroglyphPuzzle* const puzzle = new TSkeletonHieroglyphPuzzle();
+    return *puzzle;
 }
 
 TSkeletonHieroglyphPuzzle::TSkeletonHieroglyphPuzzle()
@@ -131,14 +129,7 @@ void TSkeletonHieroglyphPuzzle::Load()
         }
     }
     for (TSkeletonFigure& figure : tables_.figures) {
-        int32_t slot = randomInt() % Tables::kStartSlots;
-        for (int32_t draws = 1; tables_.startSlots[slot].used; ++draws) {
-            slot = randomInt() % Tables::kStartSlots;
-            if (draws >= kMaxDraws)
-                while (tables_.startSlots[slot].used)
-                    slot = (slot + 1) % Tables::kStartSlots;
-        }
-        restIn(figure, tables_.startSlots[slot]);
+        restIn(figure, tables_.startSlots[DrawFreeSlot(tables_.startSlots, Tables::kStartSlots)]);
     }
     SetExitSprite(&tables_.exit);
     UpdateScene(0.0);

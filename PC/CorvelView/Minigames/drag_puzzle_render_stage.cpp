@@ -1,4 +1,4 @@
-#include "CorvelView/Minigames/skeleton_hieroglyph_render_stage.h"
+#include "CorvelView/Minigames/drag_puzzle_render_stage.h"
 
 #include "CorvelView/GUI/Cursor/cursor_view.h"
 #include "CorvelView/GUI/Hud/hud_view.h"
@@ -10,7 +10,7 @@
 #include "engine/render_system.h"
 #include "engine/scene_ortho.h"
 
-void TSkeletonHieroglyphRenderStage::render()
+void TDragPuzzleRenderStage::render()
 {
     TMiniGame& game = GetGame();
     if (Scene2d* scene = game.GetScene())
@@ -22,6 +22,7 @@ void TSkeletonHieroglyphRenderStage::render()
     TJournalView::Render();
     TReactiveText::Render();
     TOptionsView::Render();
-    RenderSystem::instance()->clear(kClearDepth, 0, 1.0f);
+    if (clearBeforeCursor_)
+        RenderSystem::instance()->clear(kClearDepth, 0, 1.0f);
     TCursorView::Render();
 }
