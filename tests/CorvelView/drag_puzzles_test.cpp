@@ -76,7 +76,7 @@ protected:
         recorder("gui/messagebox/message_box_actions.lua",
                  {"defaultState", "reward_skeleton_hieroglyph_puzzle", "reward_secret_message_puzzle"}, {"onClose"});
         fs.write("inventory/_items.xml",
-                 "<items><skeleton_diagram texture=\"pz/dot.png\" tooltip=\"d\"/></items>");
+                 "<inventory_items><skeleton_diagram texture=\"pz/dot.png\" tooltip=\"d\"/></inventory_items>");
         TInventoryModel::Initialize();
         atState(GameState::Minigame);
     }
@@ -334,6 +334,8 @@ TEST_F(SkeletonHieroglyphTest, TheExitRequestsTheRestfulPinesThroughTheLoadingSc
     fs.write("episode01/locations/locationslist.xml",
              "<locations_list><l name=\"hall\" file=\"h.xml\"/><l name=\"ep1_restful_pines\" file=\"p.xml\"/>"
              "</locations_list>");
+    fs.write("h.xml", "<level/>");
+    fs.write("p.xml", "<level/>");
     TLevelsXmlParser::Initialize();
     TLevelsManager::Initialize();
     enter(skeleton());
