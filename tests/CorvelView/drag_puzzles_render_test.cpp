@@ -7,16 +7,12 @@
 
 #include <functional>
 
-#include "CorvelController/GameStates/corvel_game.h"
-#include "CorvelController/InputListener/input_listener.h"
-#include "CorvelModel/game_state.h"
 #include "CorvelModel/inventory_model.h"
 #include "CorvelView/GUI/Cursor/cursor_view.h"
 #include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
 #include "CorvelView/Minigames/secret_message_puzzle.h"
 #include "CorvelView/Minigames/skeleton_hieroglyph_puzzle.h"
-#include "CorvelView/game_globals.h"
-#include "engine_dx/scene2d_render_fixture.h"
+#include "game_state_render_fixture.h"
 #include "math/random.h"
 
 namespace {
@@ -53,23 +49,18 @@ bool verdigris(uint32_t c)
     return red(c) < 90 && green(c) > 170 && blue(c) > 140 && blue(c) < 210;
 }
 
-class DragPuzzlesRenderTest : public Scene2dRenderFixture {
+class DragPuzzlesRenderTest : public GameStateRenderFixture {
 protected:
+    DragPuzzlesRenderTest() : GameStateRenderFixture(GameState::Minigame) {}
     void SetUp() override
     {
-        Scene2dRenderFixture::SetUp();
+        GameStateRenderFixture::SetUp();
         if (HasFatalFailure())
             return;
-        window_->clearRenderStages();
-        gRenderWnd = window_;
         LuaFsmMan::initialize();
         TInventoryModel::Initialize();
         gDraw = 0;
         previous_ = setRandomSource(countingSource);
-        TCorvelModel& model = TCorvelGame::Instance().GetModel();
-        model.RequestState(GameState::Minigame, 0);
-        model.SwitchToRequestedState();
-        TInputListener::ResetFrameInput();
     }
     void TearDown() override
     {
@@ -80,8 +71,7 @@ protected:
         setRandomSource(previous_);
         TInventoryModel::Shutdown();
         LuaFsmMan::shutdown();
-        gRenderWnd = nullptr;
-        Scene2dRenderFixture::TearDown();
+        GameStateRenderFixture::TearDown();
     }
 
     void enter(TMiniGame& puzzle)

@@ -61,6 +61,16 @@ int32_t FirstSlotAt(Slot* slots, int32_t count, int32_t x, int32_t y)
     return FirstSlotAt(slots, count, x, y, [](const Slot&) { return true; });
 }
 
+// Sets used on the first slot hit at the point; its index, or -1 for none.
+template <class Slot>
+int32_t SetFirstSlotUsedAt(Slot* slots, int32_t count, int32_t x, int32_t y, int32_t used)
+{
+    const int32_t slot = FirstSlotAt(slots, count, x, y);
+    if (slot >= 0)
+        slots[slot].used = used;
+    return slot;
+}
+
 // The first slot hit at the point that is neither used nor locked; -1 for
 // none.
 template <class Slot>

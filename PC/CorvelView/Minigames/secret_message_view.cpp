@@ -132,27 +132,21 @@ void TSecretMessagePuzzle::Unload()
 
 void TSecretMessagePuzzle::SetStartSlotUsed(int32_t x, int32_t y)
 {
-    const int32_t slot = FirstSlotAt(tables_.startSlots, Tables::kSlots, x, y);
-    if (slot < 0)
-        return;
-    tables_.startSlots[slot].used = 0;
-    LOG_MESSAGE(3, "[20] TSecretMessageView::SetStartSlotUsed() - start slot %d set used", slot);
+    const int32_t slot = SetFirstSlotUsedAt(tables_.startSlots, Tables::kSlots, x, y, 0);
+    if (slot >= 0)
+        LOG_MESSAGE(3, "[20] TSecretMessageView::SetStartSlotUsed() - start slot %d set used", slot);
 }
 
 void TSecretMessagePuzzle::SetFinishSlotUsed(int32_t x, int32_t y)
 {
-    const int32_t slot = FirstSlotAt(tables_.finalSlots, Tables::kSlots, x, y);
-    if (slot < 0)
-        return;
-    tables_.finalSlots[slot].used = 0;
-    LOG_MESSAGE(3, "[21] TSecretMessageView::SetFinishSlotUsed() - final slot %d set used", slot);
+    const int32_t slot = SetFirstSlotUsedAt(tables_.finalSlots, Tables::kSlots, x, y, 0);
+    if (slot >= 0)
+        LOG_MESSAGE(3, "[21] TSecretMessageView::SetFinishSlotUsed() - final slot %d set used", slot);
 }
 
 int32_t TSecretMessagePuzzle::GetItemIndex(int32_t x, int32_t y)
 {
-    const int32_t slot = FirstSlotAt(tables_.finalSlots, Tables::kSlots, x, y);
-    if (slot >= 0)
-        tables_.finalSlots[slot].used = 0;
+    SetFirstSlotUsedAt(tables_.finalSlots, Tables::kSlots, x, y, 0);
     int32_t found = kNone;
     for (int32_t i = 0; i < Tables::kLetters; ++i) {
         const TSecretMessageLetter& letter = tables_.letters[i];

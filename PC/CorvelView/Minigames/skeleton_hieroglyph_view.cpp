@@ -203,20 +203,15 @@ int32_t TSkeletonHieroglyphPuzzle::SkeletonAt(int32_t x, int32_t y) const
 
 int32_t TSkeletonHieroglyphPuzzle::SetStartSlotUsed(int32_t x, int32_t y, int32_t value)
 {
-    const int32_t slot = FirstSlotAt(tables_.startSlots, Tables::kStartSlots, x, y);
-    if (slot < 0)
-        return 0;
-    tables_.startSlots[slot].used = value;
-    return 1;
+    return SetFirstSlotUsedAt(tables_.startSlots, Tables::kStartSlots, x, y, value) >= 0 ? 1 : 0;
 }
 
 int32_t TSkeletonHieroglyphPuzzle::SetFinishSlotUsed(int32_t x, int32_t y, int32_t value)
 {
     LOG_MESSAGE(3, "TRY SetFinishSlotUsed %i %i %i", x, y, value);
-    const int32_t slot = FirstSlotAt(tables_.finishSlots, Tables::kFinishSlots, x, y);
+    const int32_t slot = SetFirstSlotUsedAt(tables_.finishSlots, Tables::kFinishSlots, x, y, value);
     if (slot < 0)
         return 0;
-    tables_.finishSlots[slot].used = value;
     LOG_MESSAGE(3, "OK SetFinishSlotUsed %i %i", slot, value);
     return 1;
 }
