@@ -171,7 +171,10 @@ TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
     EXPECT_STREQ(door->GetCurrentStateName(), "shut");
     EXPECT_EQ(door->IsVisible(), 0);
     EXPECT_TRUE(calledInOrder({
-        "TRatView::Initialize", "TSecretMessageView::Load", "TSkeletonHieroglyphView::Load", "TFiveDollarBillView::Load"}));
+        "TRatView::Initialize", "TFiveDollarBillView::Load"}));
+    // The two drag puzzles looked for their files (these resources have none).
+    EXPECT_TRUE(log_.contains("TSecretMessageXmlParser: could not open file", 3));
+    EXPECT_TRUE(log_.contains("TSkeletonHieroglyphXmlParser: could not open file", 3));
     EXPECT_TRUE(log_.contains("MinigamesManager::Initialize() called", 7));
     // These resources have no map layouts.
     EXPECT_TRUE(log_.contains("TMapView ERROR! main manager is NULL", 3));
@@ -211,9 +214,7 @@ TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu
     EXPECT_TRUE(TSoundPlayer::GetLevelAmbience().empty());
     EXPECT_TRUE(TSoundPlayer::IsVoiceFinished());
     EXPECT_TRUE(calledInOrder(
-        {"TLuaTimers::SaveLuaTimers", "TSecretMessageView::DropDraggedLetter", "TSecretMessageView::SaveState",
-         "TSkeletonHieroglyphView::DropDraggedSkeleton", "TSkeletonHieroglyphView::SaveState",
-         "TFiveDollarBillView::SaveState"}));
+        {"TLuaTimers::SaveLuaTimers", "TFiveDollarBillView::SaveState"}));
     // The save files were written last (no profile here: nothing reached a file).
     EXPECT_TRUE(log_.contains("##### SAVE! #####", 3));
     EXPECT_TRUE(log_.contains("TMapView::SaveRegions   listSize = 0", 3));

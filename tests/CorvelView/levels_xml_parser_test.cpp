@@ -223,8 +223,9 @@ TEST_F(LevelsXmlParserTest, TheShippedEpisodeReadsCleanlyAndItsWispsStartHidden)
     TGroupsXmlParser::HideFlaggedObjects();
     TLevelsXmlParser::InitializeLevelBackgroundViewFromXml(0);
     TLevelsXmlParser::InitializeLevelBackgroundViewFromXml(1);
-    EXPECT_EQ(TLevelsManager::GetLevelsQuantity(), 2);
+    EXPECT_EQ(TLevelsManager::GetLevelsQuantity(), 3);
     EXPECT_EQ(TLevelsManager::GetLevelIndex("cellar"), 1);
+    EXPECT_EQ(TLevelsManager::GetLevelIndex("ep1_restful_pines"), 2);
     const TInteractiveObjectModel* door = TInteractiveObjectsModel::GetInteractiveObjectModel("door");
     ASSERT_NE(door, nullptr);
     EXPECT_STREQ(door->GetScriptPath(), "episode01/scripts/door.lua");

@@ -1,5 +1,7 @@
 #pragma once
-// The skeleton puzzle's view and its saved state.
+// The skeleton puzzle's view: its start-up build, the state-27 view
+// handlers, the figure and slot operations, and its saved state.  The
+// functions call into TSkeletonHieroglyphPuzzle's one instance.
 //
 // Main thread only.
 
@@ -9,6 +11,25 @@ namespace TSkeletonHieroglyphView {
 
 // Reads the puzzle's description and builds its scene.
 void Load();
+// View enter, update and leave of the puzzle.
+void Initialize();
+void Update(double seconds);
+void Uninitialize();
+// GoDown over the exit (nothing in the way), else Idle.
+int32_t GetCursorKind();
+
+// The first unlocked figure opaque at the point (2147483647 for none).
+int32_t SkeletonAt(int32_t x, int32_t y);
+// Sets used on the first slot hit at the point; 1 when there was one.
+int32_t SetStartSlotUsed(int32_t x, int32_t y, int32_t value);
+int32_t SetFinishSlotUsed(int32_t x, int32_t y, int32_t value);
+// Drops a figure at the point (finish slot, else start slot, else back).
+void IsFinishSlotClicked(int32_t figure, int32_t x, int32_t y);
+// Drops a figure on a free start slot at the point; 1 when one took it.
+int32_t IsStartSlotClicked(int32_t figure, int32_t x, int32_t y);
+// 1 when exactly five figures are locked.
+int32_t IsGameFinish();
+
 // Puts a dragged piece back before saving.
 void DropDraggedSkeleton();
 // Hands the puzzle's state to the "skeleton_hieroglyph" section.

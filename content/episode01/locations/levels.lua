@@ -20,3 +20,6 @@ end
 ---cellar
 function onLevelEnter()
 end
+---ep1_restful_pines
+function onLevelEnter()
+end

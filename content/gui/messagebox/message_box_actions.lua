@@ -60,3 +60,14 @@ function onClose(value) end
 function onSkip(value) end
 function onApply(value) end
 function onPublish(value) end
+-- The drag puzzles' rewards keep their answer: the puzzle reads the close.
+---reward_skeleton_hieroglyph_puzzle
+function onClose(value) end
+function onSkip(value) end
+function onApply(value) end
+function onPublish(value) end
+---reward_secret_message_puzzle
+function onClose(value) end
+function onSkip(value) end
+function onApply(value) end
+function onPublish(value) end

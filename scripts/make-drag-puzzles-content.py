@@ -1,0 +1,504 @@
+#!/usr/bin/env python3
+"""Draws the two drag-to-slot puzzles of the sample episode (rewrites them):
+the skeleton hieroglyph (a tomb among pines whose lid takes ten bone figures
+in ten start recesses and five code recesses) and the secret message
+(fourteen carved letter tiles to be laid out as "candles in crypt"), with
+their files, skip bars, background effects and the tomb and plaque objects
+that open them from the sample levels.  Every picture carries its alpha,
+which is its hit mask.  Uses the drawing helpers of make-content.py and the
+effect recipe of make-particles.py.
+"""
+import math
+import os
+import runpy
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+_helpers = runpy.run_path(os.path.join(HERE, "make-content.py"))
+write_png, mix, soft, rounded, ROOT = (_helpers[n] for n in ("write_png", "mix", "soft", "rounded", "ROOT"))
+_particles = runpy.run_path(os.path.join(HERE, "make-particles.py"))
+fading_lights, box3, rand, fixed3 = (_particles[n] for n in ("fading_lights", "box", "rand", "fixed3"))
+
+SKELETON = "episode01/minigames/skeletonhieroglyph"
+MESSAGE = "episode01/minigames/secretmessage"
+
+BONE, BONE_RIM = (226, 220, 196), (70, 64, 52)
+GOLD = (236, 184, 48)
+STONE, STONE_DARK = (112, 118, 124), (58, 62, 70)
+# The message tiles' wood and the placed tiles' verdigris, which no other
+# picture of the sample has: the read-backs look for it.
+WOOD, WOOD_DARK = (150, 98, 52), (74, 44, 22)
+VERDIGRIS = (40, 200, 170)
+
+
+def write_text(path, text):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        f.write(text)
+
+
+def segment_distance(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    length2 = dx * dx + dy * dy
+    t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / length2))
+    return math.hypot(px - ax - t * dx, py - ay - t * dy)
+
+
+def strokes_distance(segments, px, py):
+    return min(segment_distance(px, py, *s) for s in segments)
+
+
+def noise(x, y):
+    """A cheap, repeatable grain in [0, 1)."""
+    v = math.sin(x * 12.9898 + y * 78.233) * 43758.5453
+    return v - math.floor(v)
+
+
+# ---- Skeleton hieroglyph ---------------------------------------------------
+
+FIGURE_W, FIGURE_H = 56, 84
+SLOT_W, SLOT_H = 70, 100
+# Left arm, right arm (0 down, 90 out, 180 up) and the legs' spread, per id.
+POSES = [(180, 180, 15), (0, 0, 15), (90, 90, 15), (180, 0, 15), (0, 180, 15),
+         (135, 45, 32), (45, 135, 5), (180, 90, 32), (90, 180, 5), (45, 45, 32)]
+# The ids the five code recesses expect, left to right: the diagram's code.
+CODE = [3, 7, 1, 8, 5]
+START_X = [212 + 124 * k for k in range(5)]
+START_Y = [120, 240]
+FINISH_Y = 430
+
+
+def figure_strokes(pose, scale=1.0, ox=0.0, oy=0.0):
+    left, right, spread = pose
+
+    def at(x, y):
+        return (ox + x * scale, oy + y * scale)
+
+    shoulder, hip = (28, 27), (28, 52)
+    segments = [(*at(28, 20), *at(*hip))]
+    for k in range(3):
+        y = 30 + 6 * k
+        segments.append((*at(20, y), *at(36, y)))
+    for sign, angle in ((-1, left), (1, right)):
+        a = math.radians(angle)
+        hand = (shoulder[0] + sign * 18 * math.sin(a), shoulder[1] + 18 * math.cos(a))
+        segments.append((*at(*shoulder), *at(*hand)))
+        b = math.radians(spread)
+        foot = (hip[0] + sign * 30 * math.sin(b), hip[1] + 30 * math.cos(b))
+        segments.append((*at(*hip), *at(*foot)))
+    return segments, at(28, 12), 8 * scale
+
+
+def figure_picture(pose, look):
+    """One figure: bone strokes and a skull on clear ground; hover glows,
+    dragged casts a shadow, placed is gold."""
+    segments, head, radius = figure_strokes(pose)
+    fill = {"normal": BONE, "hover": (255, 246, 214), "dragged": BONE, "placed": GOLD}[look]
+
+    def pixel(x, y):
+        d = min(strokes_distance(segments, x, y) - 2.6, math.hypot(x - head[0], y - head[1]) - radius)
+        c = mix(fill, BONE_RIM, soft(-d - 1.4))
+        a = 255 * soft(d)
+        if look == "hover":
+            a = max(a, 110 * max(0.0, 1.0 - (d + 2.0) / 7.0))
+        elif look == "dragged" and a < 255:
+            ds = min(strokes_distance(segments, x - 4, y - 5) - 2.6,
+                     math.hypot(x - 4 - head[0], y - 5 - head[1]) - radius)
+            shadow = 120 * soft(ds, 3.0)
+            if shadow > a:
+                return (10, 10, 14, shadow)
+        return c + (a,)
+    return pixel
+
+
+def slot_picture(finish):
+    rim = GOLD if finish else (200, 200, 210)
+
+    def pixel(x, y):
+        d = rounded(SLOT_W, SLOT_H, 10, x, y)
+        return mix((40, 40, 60), rim, soft(-d - 3.0) * 0 + soft(abs(d + 2.5) - 1.5)) + (150 * soft(d),)
+    return pixel
+
+
+def pines_background(x, y):
+    """Night over the restful pines: a deep blue sky, a pale moon and two
+    rows of pine silhouettes."""
+    t = y / 767.0
+    c = mix((14, 20, 46), (40, 62, 84), t)
+    d = math.hypot(x - 880, y - 90) - 34
+    c = mix(c, (226, 232, 214), soft(d, 2.0))
+    for row, (base, shade, step) in enumerate(((430, (18, 40, 36), 70), (560, (10, 26, 22), 96))):
+        cx = (x + 37 * row) % step - step / 2.0
+        peak = base - 150 + 30 * math.sin((x + 37 * row) // step * 1.7)
+        height = base - peak
+        if y > peak and abs(cx) < (y - peak) / height * step * 0.45:
+            c = mix(c, shade, 0.9)
+        if y > base:
+            c = mix(c, shade, 0.95)
+    return c + (255,)
+
+
+TOMB = (150, 90, 874, 560)
+
+
+def tomb_picture(x, y):
+    """The tomb's lid: grained stone with the ten start recesses, the five
+    gold-rimmed code recesses and clear ground around it."""
+    x0, y0, x1, y1 = TOMB
+    w, h = x1 - x0, y1 - y0
+    d = rounded(w, h, 18, x - x0, y - y0)
+    if d > 1.0:
+        return (0, 0, 0, 0)
+    c = mix(STONE, STONE_DARK, 0.25 * noise(x // 3, y // 3) + 0.2 * (y - y0) / h)
+    c = mix(c, STONE_DARK, soft(abs(d + 6.0) - 2.0))
+    for sx in START_X:
+        for sy in START_Y + [FINISH_Y]:
+            r = rounded(SLOT_W + 8, SLOT_H + 8, 12, x - sx + 4, y - sy + 4)
+            if r < 1.0:
+                c = mix(c, (34, 36, 44), soft(r))
+                if sy == FINISH_Y:
+                    c = mix(c, GOLD, soft(abs(r + 2.0) - 1.2))
+    return c + (255 * soft(d),)
+
+
+def exit_band(width, height, ground):
+    """The way out, above the HUD's strip: a dark rounded plate with a down
+    arrow."""
+    def pixel(x, y):
+        t = y / float(height - 1)
+        c = mix(ground, (0, 0, 0), 0.4 * t)
+        ax, ay = x - width / 2.0, y - height / 2.0
+        arrow = min(max(abs(ax) - 6, abs(ay + 6) - 12), max(abs(ax) + ay - 14, -ay - 2))
+        c = mix(c, (230, 220, 190), soft(arrow))
+        return c + (200 * soft(rounded(width, height, 16, x, y)),)
+    return pixel
+
+
+def diagram_picture(x, y):
+    """The code on a scrap of parchment: the five expected poses, top down."""
+    d = rounded(120, 330, 10, x, y)
+    c = mix((226, 204, 150), (150, 110, 60), 0.3 * noise(x // 2, y // 2))
+    for k, pose in enumerate(CODE):
+        segments, head, radius = figure_strokes(POSES[pose], 0.7, 40, 12 + 64 * k)
+        f = min(strokes_distance(segments, x, y) - 1.6, math.hypot(x - head[0], y - head[1]) - radius)
+        c = mix(c, (60, 40, 20), soft(f))
+    return c + (255 * soft(d),)
+
+
+def ivy(x, y):
+    """Pine needles hanging into the top-left corner."""
+    best = 99.0
+    for k in range(7):
+        bx = 20 + 34 * k
+        best = min(best, segment_distance(x, y, bx, 0, bx + 12, 60 + 14 * (k % 3)) - 2.0)
+        for n in range(6):
+            ny = 10 + 9 * n
+            best = min(best, segment_distance(x, y, bx + 2 * n * 0.2, ny, bx - 10, ny + 8) - 1.0)
+    return (30, 70, 48, 255 * soft(best))
+
+
+def candle_stub(x, y):
+    body = rounded(24, 90, 4, x - 18, y - 100)
+    flame = math.hypot((x - 30) * 1.6, y - 84) - 10
+    glow = max(0.0, 1.0 - math.hypot(x - 30, y - 84) / 40.0)
+    if body < 1.0:
+        return mix((230, 220, 190), (150, 140, 110), (x - 18) / 24.0) + (255 * soft(body),)
+    if flame < 1.0:
+        return (255, 200, 90, 255 * soft(flame))
+    return (255, 190, 90, 120 * glow * glow)
+
+
+def skip_pictures(folder):
+    def bar(x, y):
+        return (120 + y, 200, 120, 230)
+
+    def button_face(fill):
+        def pixel(x, y):
+            d = rounded(90, 34, 8, x, y)
+            return mix(fill, (250, 240, 210), soft(abs(d + 2.0) - 1.2)) + (255 * soft(d),)
+        return pixel
+    write_png(folder + "/skip_bar.png", 16, 8, bar)
+    write_png(folder + "/skip_button.png", 90, 34, button_face((80, 120, 70)))
+    write_png(folder + "/skip_button_hover.png", 90, 34, button_face((110, 160, 90)))
+    write_png(folder + "/skip_button_disabled.png", 90, 34, button_face((70, 70, 70)))
+
+
+def skip_gui(x, y):
+    view = ('<view><normal src="skip_button.png"/><hover src="skip_button_hover.png"/>'
+            '<clicked src="skip_button_hover.png"/><disabled src="skip_button_disabled.png"/></view>')
+    return ('<!-- The skip bar: 20 steps of 6 seconds fill the bar; the button opens the reward. -->\n'
+            '<gui>\n'
+            '    <progress id="skip_progress"><position x="%d" y="%d"/><size width="16"/>'
+            '<file src="skip_bar.png"/><views default="lerp"><view progress="0" height="1"/>'
+            '<view progress="20" height="120"/></views></progress>\n'
+            '    <button id="skip_button"><position x="%d" y="%d"/>%s</button>\n'
+            '</gui>\n' % (x + 96, y, x, y + 130, view))
+
+
+def skeleton():
+    folder = SKELETON
+    write_png(folder + "/background.png", 1024, 768, pines_background)
+    write_png(folder + "/tomb.png", 1024, 768, tomb_picture)
+    write_png(folder + "/exit.png", 200, 80, exit_band(200, 80, (40, 46, 40)))
+    write_png(folder + "/pine_needles.png", 260, 120, ivy)
+    write_png(folder + "/candle.png", 60, 190, candle_stub)
+    write_png(folder + "/diagram.png", 120, 330, diagram_picture)
+    write_png(folder + "/start_slot.png", SLOT_W, SLOT_H, slot_picture(False))
+    write_png(folder + "/finish_slot.png", SLOT_W, SLOT_H, slot_picture(True))
+    for i, pose in enumerate(POSES):
+        for look in ("normal", "hover", "dragged", "placed"):
+            write_png("%s/figure_%02d_%s.png" % (folder, i, look), FIGURE_W, FIGURE_H, figure_picture(pose, look))
+    skip_pictures(folder)
+    write_text(folder + "/skip.gui", skip_gui(910, 20))
+
+    p = "Episode01/Minigames/SkeletonHieroglyph/"
+    lines = ['<?xml version="1.0" ?>',
+             '<!-- The tomb\'s code lock, read by position: background; exit (x, y); two decorations',
+             '     and the diagram (x, y, z); the ten figures (normal, hover, dragged, placed, id,',
+             '     dragged pivot); ten start slots (picture; x, y; rotation; size; rest point); five',
+             '     finish slots (picture; x, y; rotation; size; expected id; rest point). -->',
+             '<skeleton_puzzle>',
+             '    <background path="%sbackground"/>' % p,
+             '    <exit path="%sexit" x="412" y="600"/>' % p,
+             '    <decoration path="%spine_needles" x="0" y="0" z="2"/>' % p,
+             '    <decoration path="%scandle" x="930" y="380" z="2"/>' % p,
+             '    <diagram path="%sdiagram" x="16" y="190" z="-3"/>' % p,
+             '    <figures>']
+    for i in range(10):
+        lines.append('        <figure><normal path="%sfigure_%02d_normal"/><hover path="%sfigure_%02d_hover"/>'
+                     '<dragged path="%sfigure_%02d_dragged"/><placed path="%sfigure_%02d_placed"/>'
+                     '<id value="%d"/><pivot x="28" y="42"/></figure>' % (p, i, p, i, p, i, p, i, i))
+    lines.append('    </figures>')
+    lines.append('    <start_slots>')
+    for sy in START_Y:
+        for sx in START_X:
+            lines.append('        <slot><picture path="%sstart_slot"/><position x="%d" y="%d"/>'
+                         '<rotation x="0" y="0" z="0"/><size width="%d" height="%d"/><rest x="%d" y="%d"/></slot>'
+                         % (p, sx, sy, FIGURE_W, FIGURE_H, sx + 7, sy + 8))
+    lines.append('    </start_slots>')
+    lines.append('    <finish_slots>')
+    for k, sx in enumerate(START_X):
+        lines.append('        <slot><picture path="%sfinish_slot"/><position x="%d" y="%d"/>'
+                     '<rotation x="0" y="0" z="0"/><size width="%d" height="%d"/><id value="%d"/>'
+                     '<rest x="%d" y="%d"/></slot>' % (p, sx, FINISH_Y, FIGURE_W, FIGURE_H, CODE[k], sx + 7,
+                                                     FINISH_Y + 8))
+    lines.append('    </finish_slots>')
+    lines.append('</skeleton_puzzle>')
+    write_text(folder + "/skeleton.xml", "\n".join(lines) + "\n")
+    write_text(folder + "/gamescript.lua",
+               "-- The tomb's code lock.  Once the reward box is closed the lid is open:\n"
+               "-- the player goes on to the restful pines.\n"
+               "---skeletonHieroglyph\n"
+               "function onEnter(value) end\n"
+               "function onFinish(value)\n"
+               "  GoToLocationByName('ep1_restful_pines')\n"
+               "end\n")
+
+
+# ---- Secret message ---------------------------------------------------------
+
+TILE_W, TILE_H = 56, 64
+MESSAGE_TEXT = "candles in crypt"
+GLYPHS = {
+    "c": [(4, 1, 3, 0), (3, 0, 1, 0), (1, 0, 0, 1), (0, 1, 0, 5), (0, 5, 1, 6), (1, 6, 3, 6), (3, 6, 4, 5)],
+    "a": [(0, 6, 0, 2), (0, 2, 2, 0), (2, 0, 4, 2), (4, 2, 4, 6), (0, 3, 4, 3)],
+    "n": [(0, 6, 0, 0), (0, 0, 4, 6), (4, 6, 4, 0)],
+    "d": [(0, 0, 0, 6), (0, 0, 2, 0), (2, 0, 4, 2), (4, 2, 4, 4), (4, 4, 2, 6), (2, 6, 0, 6)],
+    "l": [(0, 0, 0, 6), (0, 6, 4, 6)],
+    "e": [(4, 0, 0, 0), (0, 0, 0, 6), (0, 6, 4, 6), (0, 3, 3, 3)],
+    "s": [(4, 1, 3, 0), (3, 0, 1, 0), (1, 0, 0, 1), (0, 1, 0, 2), (0, 2, 1, 3), (1, 3, 3, 3), (3, 3, 4, 4),
+          (4, 4, 4, 5), (4, 5, 3, 6), (3, 6, 1, 6), (1, 6, 0, 5)],
+    "i": [(1, 0, 3, 0), (2, 0, 2, 6), (1, 6, 3, 6)],
+    "r": [(0, 6, 0, 0), (0, 0, 3, 0), (3, 0, 4, 1), (4, 1, 4, 2), (4, 2, 3, 3), (3, 3, 0, 3), (2, 3, 4, 6)],
+    "y": [(0, 0, 2, 3), (4, 0, 2, 3), (2, 3, 2, 6)],
+    "p": [(0, 6, 0, 0), (0, 0, 3, 0), (3, 0, 4, 1), (4, 1, 4, 2), (4, 2, 3, 3), (3, 3, 0, 3)],
+    "t": [(0, 0, 4, 0), (2, 0, 2, 6)],
+}
+LETTERS = [c for c in MESSAGE_TEXT if c != " "]
+
+
+def tile_picture(letter, look):
+    segments = [(16 + 6 * ax, 12 + 6.6 * ay, 16 + 6 * bx, 12 + 6.6 * by) for ax, ay, bx, by in GLYPHS[letter]]
+    face = {"normal": WOOD, "highlighted": (196, 136, 76), "dragged": WOOD, "placed": VERDIGRIS}[look]
+    ink = (250, 236, 200) if look == "placed" else (40, 22, 8)
+
+    def pixel(x, y):
+        d = rounded(TILE_W, TILE_H, 8, x, y)
+        c = mix(face, WOOD_DARK if look != "placed" else (10, 90, 80), soft(abs(d + 3.0) - 1.5))
+        c = mix(c, ink, soft(strokes_distance(segments, x, y) - 2.4))
+        a = 255 * soft(d)
+        if look == "dragged" and d > 0:
+            return (0, 0, 0, 90 * soft(rounded(TILE_W, TILE_H, 8, x - 3, y - 4), 3.0))
+        return c + (a,)
+    return pixel
+
+
+def letter_slot(x, y):
+    d = rounded(TILE_W, TILE_H, 8, x, y)
+    return mix((60, 40, 30), (230, 200, 140), soft(abs(d + 2.0) - 1.2)) + (140 * soft(d),)
+
+
+def desk(x, y):
+    """A dark oak desk with a sheet of parchment for the message."""
+    grain = 0.5 + 0.5 * math.sin(y * 0.09 + 3.0 * math.sin(x * 0.004 + y * 0.01))
+    c = mix((54, 34, 20), (84, 54, 30), grain * 0.7 + 0.3 * noise(x // 4, y))
+    d = rounded(960, 160, 14, x - 32, y - 440)
+    c = mix(c, (222, 200, 150), soft(d))
+    return c + (255,)
+
+
+def vignette(x, y):
+    e = min(x, y, 1023 - x, 767 - y)
+    return (0, 0, 0, 160 * max(0.0, 1.0 - e / 60.0))
+
+
+def final_slot_places():
+    places, x = [], 48
+    for word in MESSAGE_TEXT.split(" "):
+        for c in word:
+            places.append((x, 488, c))
+            x += 62
+        x += 30
+    return places
+
+
+def secret_message():
+    folder = MESSAGE
+    write_png(folder + "/background.png", 1024, 768, desk)
+    write_png(folder + "/overlay.png", 1024, 768, vignette)
+    write_png(folder + "/exit.png", 200, 80, exit_band(200, 80, (60, 36, 20)))
+    write_png(folder + "/slot.png", TILE_W, TILE_H, letter_slot)
+    for c in sorted(set(LETTERS)):
+        for look in ("normal", "highlighted", "dragged", "placed"):
+            write_png("%s/letter_%s_%s.png" % (folder, c, look), TILE_W, TILE_H, tile_picture(c, look))
+    skip_pictures(folder)
+    write_text(folder + "/skip.gui", skip_gui(910, 20))
+
+    p = "Episode01/Minigames/SecretMessage/"
+    lines = ['<?xml version="1.0" ?>',
+             '<!-- The secret message, read by position: background; exit (x, y); overlay (x, y, z);',
+             '     fourteen letters (normal, highlighted, dragged, placed, dragged pivot, code);',
+             '     fourteen start slots (picture; x, y; rotation); fourteen final slots (picture;',
+             '     x, y; code; rotation).  A letter\'s code is its place in the alphabet. -->',
+             '<secret_message_puzzle>',
+             '    <background path="%sbackground"/>' % p,
+             '    <exit path="%sexit" x="412" y="600"/>' % p,
+             '    <overlay path="%soverlay" x="0" y="0" z="2"/>' % p,
+             '    <letters>']
+    for c in LETTERS:
+        lines.append('        <letter><normal path="%sletter_%s_normal"/><highlighted path="%sletter_%s_highlighted"/>'
+                     '<dragged path="%sletter_%s_dragged"/><placed path="%sletter_%s_placed"/>'
+                     '<pivot x="28" y="32"/><code value="%d"/></letter>' % (p, c, p, c, p, c, p, c, ord(c) - 97))
+    lines.append('    </letters>')
+    lines.append('    <start_slots>')
+    for k in range(14):
+        x = 100 + 118 * (k % 7) + (17 * k) % 23
+        y = 90 + 150 * (k // 7) + (29 * k) % 37
+        lines.append('        <slot><picture path="%sslot"/><position x="%d" y="%d"/><rotation x="0" y="0" z="%d"/>'
+                     '</slot>' % (p, x, y, (k * 11) % 31 - 15))
+    lines.append('    </start_slots>')
+    lines.append('    <final_slots>')
+    for x, y, c in final_slot_places():
+        lines.append('        <slot><picture path="%sslot"/><position x="%d" y="%d"/><code value="%d"/>'
+                     '<rotation x="0" y="0" z="0"/></slot>' % (p, x, y, ord(c) - 97))
+    lines.append('    </final_slots>')
+    lines.append('</secret_message_puzzle>')
+    write_text(folder + "/secretmessage.xml", "\n".join(lines) + "\n")
+    write_text(folder + "/gamescript.lua",
+               "-- The secret message on the cellar's plaque: once read, the player knows\n"
+               "-- where the candles are; the puzzle itself goes back to the cellar.\n"
+               "---secretMessage\n"
+               "function onEnter(value) end\n"
+               "function onFinish(value) end\n")
+
+
+# ---- Effects and the sample levels' ways in -------------------------------
+
+def effects():
+    folder = os.path.join(ROOT, "particles", "backgrounds")
+    recipes = {
+        # name: (area, drift, size, life, colour)
+        "ep1_skeleton_hieroglyph_clouds_01": (((0, 0), (1024, 200)), ((4, -1), (12, 1)), (60, 90), 8.0, (0.5, 0.55, 0.7)),
+        "ep1_skeleton_hieroglyph_flys_01": (((200, 100), (850, 550)), ((-30, -20), (30, 20)), (4, 7), 3.0, (1, 0.9, 0.4)),
+        "ep1_skeleton_hieroglyph_flys_02": (((150, 300), (900, 650)), ((-25, -25), (25, 10)), (3, 6), 3.5, (0.8, 1, 0.4)),
+        "ep1_skeleton_hieroglyph_fog_01": (((0, 560), (1024, 700)), ((6, -2), (14, 0)), (90, 130), 9.0, (0.4, 0.5, 0.5)),
+        "ep1_skeleton_hieroglyph_fog_02": (((0, 600), (1024, 740)), ((-14, -2), (-6, 0)), (90, 130), 9.0, (0.35, 0.45, 0.45)),
+        "ep1_skeleton_hieroglyph_fog_03": (((0, 640), (1024, 768)), ((3, -3), (8, 0)), (100, 140), 10.0, (0.3, 0.4, 0.4)),
+        "ep1_skeleton_hieroglyph_glow_01": (((940, 440), (960, 470)), ((-2, -6), (2, -2)), (30, 40), 2.0, (1, 0.7, 0.3)),
+        "ep1_skeleton_hieroglyph_spider_01": (((40, 20), (220, 110)), ((-3, 2), (3, 8)), (3, 5), 4.0, (0.8, 0.8, 0.8)),
+        "ep1_secret_message_spider_01": (((10, 10), (200, 90)), ((-3, 2), (3, 8)), (3, 5), 4.0, (0.8, 0.8, 0.8)),
+        "ep1_secret_message_spider_02": (((820, 10), (1010, 90)), ((-3, 2), (3, 8)), (3, 5), 4.0, (0.8, 0.8, 0.8)),
+        "ep1_secret_message_glow": (((0, 0), (1024, 420)), ((-6, -8), (6, -2)), (10, 18), 4.0, (1, 0.8, 0.4)),
+    }
+    for name, ((x0, y0), (x1, y1)), ((vx0, vy0), (vx1, vy1)), size, life, colour in (
+            (n,) + r for n, r in recipes.items()):
+        layout = fading_lights(box3((x0, y0, 0), (x1, y1, 0)), box3((vx0, vy0, 0), (vx1, vy1, 0)), rand(*size),
+                               life, fixed3(*colour), "particles/glow.png", every=0.2, burst=(1, 1))
+        layout.write(name + ".psysl", folder)
+
+
+def plaque(x, y):
+    """The cellar's plaque, carved with letters: it opens the message."""
+    d = rounded(120, 90, 10, x, y)
+    c = mix(WOOD, WOOD_DARK, soft(abs(d + 4.0) - 2.0))
+    for k, ch in enumerate("cand"):
+        segs = [(14 + 26 * k + 3 * ax, 30 + 4 * ay, 14 + 26 * k + 3 * bx, 30 + 4 * by)
+                for ax, ay, bx, by in GLYPHS[ch]]
+        c = mix(c, VERDIGRIS, soft(strokes_distance(segs, x, y) - 1.6))
+    return c + (255 * soft(d),)
+
+
+def tomb_object(x, y):
+    """The grave in the restful pines: it opens the code lock."""
+    d = rounded(160, 110, 14, x, y)
+    c = mix(STONE, STONE_DARK, 0.3 * noise(x // 3, y // 3) + 0.3 * y / 110.0)
+    return mix(c, GOLD, soft(abs(d + 5.0) - 1.5)) + (255 * soft(d),)
+
+
+def levels():
+    write_png("episode01/pictures/message_plaque.png", 120, 90, plaque)
+    write_png("episode01/pictures/pines_tomb.png", 160, 110, tomb_object)
+    write_text("episode01/scripts/message_plaque.lua",
+               "-- The cellar's plaque: its carved letters open the secret message.\n"
+               "---carved\n"
+               "function onLMouseUp(object, x, y)\n"
+               "  PlaySfx('sfx/sfx_button_click')\n"
+               "  GoToPuzzle('pz_secret_message')\n"
+               "end\n")
+    write_text("episode01/scripts/pines_tomb.lua",
+               "-- The grave among the restful pines: its lid is the skeleton code lock.\n"
+               "---closed\n"
+               "function onLMouseUp(object, x, y)\n"
+               "  PlaySfx('sfx/sfx_button_click')\n"
+               "  GoToPuzzle('pz_skeleton_hieroglyph')\n"
+               "end\n")
+    write_text("episode01/locations/restful_pines.xml",
+               "<!-- The restful pines: the grave whose lid is the skeleton code lock. -->\n"
+               "<level>\n"
+               "    <background>\n"
+               "        <layer texture=\"%s/background.png\">\n"
+               "            <position x=\"0\" y=\"0\" z=\"0\"/>\n"
+               "        </layer>\n"
+               "    </background>\n"
+               "    <object name=\"pines_tomb\">\n"
+               "        <states>\n"
+               "            <state name=\"closed\">\n"
+               "                <state_texture path=\"episode01/pictures/pines_tomb.png\"/>\n"
+               "            </state>\n"
+               "        </states>\n"
+               "        <start state=\"closed\"/>\n"
+               "        <position x=\"432\" y=\"470\" z=\"5\"/>\n"
+               "        <script path=\"episode01/scripts/pines_tomb.lua\"/>\n"
+               "    </object>\n"
+               "</level>\n" % SKELETON)
+
+
+def main():
+    skeleton()
+    secret_message()
+    effects()
+    levels()
+
+
+if __name__ == "__main__":
+    main()
