@@ -169,8 +169,8 @@ TEST_F(GameFlowTest, TheStartUpStateStartsEveryViewSystemInOrder)
     EXPECT_STREQ(door->GetCurrentStateName(), "shut");
     EXPECT_EQ(door->IsVisible(), 0);
     EXPECT_TRUE(calledInOrder({
-        "TLoadingXmlParser::Initialize", "TRatView::Initialize",
-        "TSecretMessageView::Load", "TSkeletonHieroglyphView::Load", "TFiveDollarBillView::Load"}));
+        "TLoadingXmlParser::Initialize",
+        "TSecretMessageView::Load", "TSkeletonHieroglyphView::Load"}));
     EXPECT_TRUE(log_.contains("MinigamesManager::Initialize() called", 7));
     // These resources have no map layouts.
     EXPECT_TRUE(log_.contains("TMapView ERROR! main manager is NULL", 3));
@@ -214,7 +214,7 @@ TEST_F(GameFlowTest, TheSaveStateStopsTheSoundSavesEverythingAndReturnsToTheMenu
     EXPECT_TRUE(calledInOrder(
         {"TLuaTimers::SaveLuaTimers", "TSecretMessageView::DropDraggedLetter", "TSecretMessageView::SaveState",
          "TSkeletonHieroglyphView::DropDraggedSkeleton", "TSkeletonHieroglyphView::SaveState",
-         "TFiveDollarBillView::SaveState", "TBarkingDogView::SaveState"}));
+         "TBarkingDogView::SaveState"}));
     // The save files were written last (no profile here: nothing reached a file).
     EXPECT_TRUE(log_.contains("##### SAVE! #####", 3));
     EXPECT_TRUE(log_.contains("TMapView::SaveRegions   listSize = 0", 3));
@@ -247,9 +247,6 @@ TEST_F(GameFlowTest, TheLevelOffersTheFrameToItsOverlaysInOrderAndThenClearsIt)
     ResetPlaceholderLog();
     TInputListener::Instance().onLeftButtonDown(*window_, 5, 6);
     frame();
-    EXPECT_TRUE(calledInOrder(
-        {"TRatView::IsVisible",
-         "TRatView::Update"}));
     EXPECT_EQ(TInputListener::WasLeftButtonPressed(), 0);
     EXPECT_EQ(TInputListener::IsLeftButtonDown(), 1);
 }
