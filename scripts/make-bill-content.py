@@ -74,7 +74,7 @@ def piece(col, row):
 def glue_hint(x, y):
     """A golden ring that says "something goes here"."""
     d = abs(math.hypot(x - 40, y - 40) - 30)
-    return GOLD + (220 * soft(4.0 - d),)
+    return GOLD + (220 * soft(d - 4.0),)
 
 
 def opaque(x, y):
@@ -131,7 +131,7 @@ def bill_puzzle():
     write_png(os.path.join(BILL, "skip_button.png"), 90, 40, plate(90, 40, (120, 90, 20)))
     write_png(os.path.join(BILL, "skip_gauge.png"), 24, 80, gauge)
 
-    positions = [(150, 170), (880, 170), (150, 560), (880, 560)]
+    positions = [(150, 180), (860, 180), (150, 540), (860, 540)]
     pieces = []
     for index in range(4):
         col, row = index % 2, index // 2
@@ -177,11 +177,11 @@ def bill_puzzle():
           '<gui>\n    <button id="exitPuzzle">\n        <position x="20" y="630" />\n'
           + view("exit_button.png") + '    </button>\n</gui>\n')
     write(os.path.join(BILL, "skip.gui"),
-          '<gui>\n    <progress id="skip_progress">\n        <position x="960" y="70" />\n'
+          '<gui>\n    <progress id="skip_progress">\n        <position x="990" y="470" />\n'
           '        <size width="24" />\n        <file src="skip_gauge.png" />\n'
           '        <views default="lerp">\n            <view progress="0" height="1" />\n'
           '            <view progress="20" height="80" />\n        </views>\n    </progress>\n'
-          '    <button id="skip_button">\n        <position x="920" y="160" />\n'
+          '    <button id="skip_button">\n        <position x="920" y="570" />\n'
           + view("skip_button.png") + '    </button>\n</gui>\n')
     write(os.path.join(BILL, "gamescript.lua"),
           "-- The bill puzzle's game script: the reward closed sends onFinish, and the\n"
@@ -199,7 +199,7 @@ def rat_panel():
     colours = {"balls": (245, 245, 240), "jelly": (110, 200, 130), "color": (130, 70, 150), "tattoo": (40, 40, 60)}
     for name, colour in colours.items():
         def blob(x, y, colour=colour):
-            d = 36.0 - math.hypot(x - 40, y - 40)
+            d = math.hypot(x - 40, y - 40) - 36.0
             return colour + (255 * soft(d),)
         write_png(os.path.join(RAT, name + ".png"), 80, 80, blob)
         write_png(os.path.join(RAT, name + "_stick.png"), 16, 90, lambda x, y: (180, 140, 90, 255))

@@ -16,6 +16,7 @@
 #include "engine/font_man.h"
 #include "engine/render_stage.h"
 #include "game_state_render_fixture.h"
+#include "test_support/settings_file.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ protected:
         GameStateRenderFixture::SetUp();
         if (HasFatalFailure())
             return;
+        readSettingsFile("<game_settings><current_episode value=\"1\"/></game_settings>");
+        gIsEngineRunning = true;
         FontMan::initialize();
         LuaFsmMan::initialize();
         StringBase::initialize();
@@ -73,6 +76,7 @@ protected:
         StringBase::shutdown();
         LuaFsmMan::shutdown();
         FontMan::shutdown();
+        gIsEngineRunning = false;
         GameStateRenderFixture::TearDown();
     }
 };
@@ -98,7 +102,7 @@ TEST_F(FiveDollarBillRenderTest, TheBillShowsItsPiecesOnTheTableAndTheSkipBarOnc
     // The bill's place is still empty: the table's felt.
     EXPECT_EQ(count(image, 480, 280, 60, 60, kMint), 0);
     // The skip button's face.
-    EXPECT_GT(count(image, 940, 170, 50, 20, kSkipBrown), 500);
+    EXPECT_GT(count(image, 940, 580, 50, 20, kSkipBrown), 500);
 }
 
 // Draws a level's picture, then the rat panel as the level's stage does.

@@ -225,6 +225,9 @@ protected:
         TCursorView::SetHeldItem("invisi_glue");
         press(600, 500);
         release(600, 500);
+        // The glue brings up its tutorial, which a click closes.
+        press(1000, 650);
+        release(1000, 650);
     }
     static TFiveDollarBillPiece* piece(int32_t index) { return TFiveDollarBillView::GetPiece(index); }
     static Vector3 spriteAt(int32_t index) { return piece(index)->sprite.object->getPosition(); }
@@ -299,6 +302,7 @@ TEST_F(FiveDollarBillTest, BeforeTheGlueAPressAsksForItButNotOnAWidgetTheHudOrTh
 {
     load();
     enter();
+    frame();  // the GUIs take their widgets' sizes
     const char* needGlue = "text \"puzzles/five_dollar_bill/need_glue\" has no variant \"reactive_corvel\"";
     const std::pair<int, int> elsewhere[] = {{60, 35}, {350, 420}};  // the exit button, the exit
     for (const auto& [x, y] : elsewhere) {

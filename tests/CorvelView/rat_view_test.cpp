@@ -34,10 +34,12 @@ protected:
                                         "<normal src=\"close.png\"/><hover src=\"close.png\"/><clicked "
                                         "src=\"close.png\"/><disabled src=\"close.png\"/></view></button></gui>");
         opaquePicture("gui/messagebox/bg.png", 300, 200);
-        fs.write("gui/messagebox/buttons.gui", "<gui/>");
+        fs.write("gui/messagebox/buttons.gui",
+                 "<gui><button id=\"button_play\"><position x=\"400\" y=\"600\"/><view><normal src=\"bg.png\"/>"
+                 "<hover src=\"bg.png\"/><clicked src=\"bg.png\"/><disabled src=\"bg.png\"/></view></button></gui>");
         fs.write("gui/messagebox/message_boxes_list.xml",
                  "<message_boxes_list><box type=\"plague_rat\"><bg src=\"gui/messagebox/bg.png\" x=\"0\" y=\"0\" "
-                 "z=\"0\"/></box></message_boxes_list>");
+                 "z=\"0\"/><buttons><b id=\"button_play\"/></buttons></box></message_boxes_list>");
         recorder("gui/messagebox/message_box_actions.lua", {"defaultState", "plague_rat"}, {"onClose"});
         fs.write("inventory/_items.xml", "<inventory_items><plague_rat_clean texture=\"a.png\" tooltip=\"a\"/>"
                                          "<plague_rat texture=\"b.png\" tooltip=\"b\"/></inventory_items>");
