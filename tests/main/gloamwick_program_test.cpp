@@ -880,6 +880,38 @@ Picture waitForIntro(Display* display, Window window)
     return picture;
 }
 
+// The key "f" opens the five-dollar-bill puzzle over the level: its violet
+// felt table fills the screen with the bill's four mint pieces scattered on
+// it.  The puzzle's exit button (120 x 40 at (20, 630)) leaves through the
+// loading screen back to the level.
+void expectBillPuzzleOpensAndLeaves(Display* display, Window window)
+{
+    const auto felt = [](const Rgb& c) { return c.b >= c.r + 10 && c.r >= c.g + 10 && c.b <= 100 && c.g <= 45; };
+    const auto mint = [](const Rgb& c) {
+        return std::abs(c.r - 170) <= 25 && std::abs(c.g - 215) <= 25 && std::abs(c.b - 170) <= 25;
+    };
+    ASSERT_TRUE(xdotool(window, {"980", "60", "key", "f"}));
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    Picture bill = readWindow(display, window);
+    while (countMatching(bill, 0, 60, 1024, 540, felt) < 200000 && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        bill = readWindow(display, window);
+    }
+    ASSERT_EQ(bill.width, 1024);
+    EXPECT_GT(countMatching(bill, 0, 60, 1024, 540, felt), 200000) << "no felt table after the key b";
+    EXPECT_GT(countMatching(bill, 0, 60, 1024, 560, mint), 40000) << "no bill pieces on the table";
+    saveScreenshot(display, window);
+    Picture level = bill;
+    // The level's dusk holds a few such pixels of its own.
+    for (int attempt = 0; attempt < 5 && countMatching(level, 0, 60, 1024, 540, felt) > 100000; ++attempt) {
+        ASSERT_TRUE(clickAt(window, 80, 650));
+        ASSERT_TRUE(xdotool(window, {"980", "60"}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        level = readWindow(display, window);
+    }
+    EXPECT_LT(countMatching(level, 0, 60, 1024, 540, felt), 100000) << "the exit button did not leave the puzzle";
+}
+
 // The key "v" plays the episode's intro over the hall: a decoded frame fills
 // the screen under the skip button, and Esc brings the hall back.  The key
 // then plays it again, for the exit to end.
@@ -1188,6 +1220,7 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     expectFeatherDimsTheLantern(display, window);
     expectAtticPlayed(display, window);
     expectGuillotineBoard(display, window);
+    expectBillPuzzleOpensAndLeaves(display, window);
     expectIntroPlaysAndSkips(display, window);
 
     // Closed while the intro plays: the exit ends the scene before it saves.

@@ -2,7 +2,8 @@
 // Kinds: click, menu_click, idle_click, main_menu, location_01, location_02,
 // wind, crickets, default, the voices voice_hint1, voice_hint2, and the
 // hidden-object scene's item_drop, hob_obj_found, hob_penalty, and the splash
-// screens' logo_chime and reel_hum, and the barking dog's bark_1 .. bark_6.
+// screens' logo_chime and reel_hum, the barking dog's bark_1 .. bark_6, the
+// bill puzzle's spin_part, place_part and place_part_correct.
 
 #include <algorithm>
 #include <cmath>
@@ -367,6 +368,14 @@ int main(int argc, char** argv)
     } else if (kind == "hob_penalty") {
         const Mono m = penalty();
         data = OggWriter::encode(m.samples, 1, m.rate, 0.3f);
+    } else if (kind == "spin_part" || kind == "place_part") {
+        // The bill puzzle: a paper flick when a piece turns, a soft tap when
+        // it is laid down.
+        const Mono m = kind == "spin_part" ? click(900.0, 0.07, 0.3f) : click(250.0, 0.12, 0.35f);
+        data = OggWriter::encode(m.samples, 1, m.rate, 0.4f);
+    } else if (kind == "place_part_correct") {
+        // G major rising: a piece found its place.
+        data = OggWriter::encode(arpeggios(22050, {{67, 71, 74}}, 0.12, 0.3f), 2, 22050, 0.1f);
     } else if (kind == "logo_chime") {
         // C major rising once: the studio picture's chime.
         data = OggWriter::encode(arpeggios(22050, {{60, 64, 67}, {72, 76, 79}}, 0.18, 0.3f), 2, 22050, 0.1f);

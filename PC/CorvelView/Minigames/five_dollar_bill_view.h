@@ -1,30 +1,81 @@
 #pragma once
-// The five-dollar-bill puzzle's view and its saved state.
+// The five-dollar-bill puzzle's view: the bill, the glue hint, the board and
+// exit masks, the completed bill and the overlay with the puzzle's label in
+// one 2D scene built once at start-up from the puzzle's file, the shuffled
+// pieces, the two GUIs (the exit button and the skip bar) and the saved
+// state.  The pieces keep their places across visits until the next reload
+// of all systems.  A file that cannot be read, or whose description is
+// incomplete (no rotation step, fewer positions or pieces than its count),
+// builds nothing: the puzzle is then not registered and does nothing.
 //
 // Main thread only.
 
 #include <cstdint>
 
+class TFiveDollarBillPuzzle;
+struct TFiveDollarBillPiece;
+
 namespace TFiveDollarBillView {
 
-// Reads the puzzle's description and builds its scene.
-void Load();
-// Hands the puzzle's state to the "five_dollar" section.
-void SaveState();
-// Restores whether a piece is placed right.
-void SetPiecePlacedRight(int32_t index, int32_t placed);
-// Restores a piece's place.
-void SetPieceCurrent(int32_t index, float rotation, float x, float y);
-// Restores a piece's destination.
-void SetPieceDest(int32_t index, float rotation, float x, float y);
-// Restores a piece's start.
-void SetPieceStart(int32_t index, float x, float y);
-// Restores the skip step.
-void SetSkipStep(int32_t value);
+// The puzzle's file.
+constexpr const char* kFileName = "Episode01/Minigames/FiveDollarBill/five_dollar_bill.xml";
 
-// Frees the puzzle's pictures (profile or episode changed).
+// Reads the puzzle's file, builds its scene and shuffles the pieces onto the
+// layout positions with random turns; registers the puzzle with the
+// dispatcher.  A previous build is unloaded first.
+void Load();
+// Frees the sprites, pieces and scene and unregisters the puzzle.
 void Unload();
-// Starts the skip bar from its first step.
+// Whether Load built the puzzle.
+bool IsBuilt();
+// The puzzle registered with the dispatcher.
+TFiveDollarBillPuzzle& GetPuzzle();
+
+// View enter: overlays, render stage, the exit and skip GUIs.
+void Initialize();
+// View update: overlays, scene, GUIs, skip bar, level change.
+void Update(double seconds);
+// View leave: render stage cleared, overlays and GUIs gone.
+void Uninitialize();
+// GoDown over the exit, else Idle.
+int32_t GetCursorKind();
+// The stage's drawing, in the puzzle's order.
+void Render();
+
+// The exit button was clicked since the last ClearExitRequest.
+bool IsExitRequested();
+void ClearExitRequest();
+
+// Pieces: the count, one by index (null outside), and the first piece not
+// placed right whose sprite is opaque at the point (-1 for none).
+int32_t GetPieceCount();
+TFiveDollarBillPiece* GetPiece(int32_t index);
+int32_t GetPieceAt(int32_t x, int32_t y);
+bool AreAllPiecesPlaced();
+int32_t GetTolerance();
+int32_t GetRotationStep();
+// Hit tests of the bill and the board at the point; whether an enabled
+// widget of either GUI lies there.
+bool IsOverBackground(int32_t x, int32_t y);
+bool IsOverBoard(int32_t x, int32_t y);
+bool IsOverWidget(int32_t x, int32_t y);
+void HideGlueHint();
+bool IsGlueHintShown();
+void ShowCompletedBill();
+bool IsCompletedBillShown();
+
+// Hands the puzzle's state to the "five_dollar" section: every piece in
+// index order, then the skip step.
+void SaveState();
+// Setters of a loaded save; an index outside the pieces is skipped (logged).
+void SetPiecePlacedRight(int32_t index, int32_t placed);
+// The current rotation (the sprite turned to it) and position.
+void SetPieceCurrent(int32_t index, float rotation, float x, float y);
+void SetPieceDest(int32_t index, float rotation, float x, float y);
+// The start position; the sprite moves there.
+void SetPieceStart(int32_t index, float x, float y);
+// The skip step, clamped to 0 .. 20.
+void SetSkipStep(int32_t value);
 void ResetSkipStep();
 
 }  // namespace TFiveDollarBillView

@@ -1,9 +1,11 @@
 #include "demo_level_keys.h"
 
+#include "CorvelModel/inventory_model.h"
 #include "CorvelView/CutScenes/cut_scenes_renderer.h"
 #include "CorvelView/GUI/Options/options_view.h"
 #include "CorvelView/Journal/journal_view.h"
 #include "CorvelView/Minigames/mini_games_manager.h"
+#include "CorvelView/RatView/rat_view.h"
 #include "CorvelView/Tutorial/tutorial_view.h"
 
 DemoLevelKeys::DemoLevelKeys(bool (*playing)()) : playing_(playing) {}
@@ -22,6 +24,19 @@ void DemoLevelKeys::onChar(RenderWnd&, int32_t code)
     }
     if (code == 'b' || code == 'B') {
         TMiniGamesManager::GoToPuzzle("pz_barking_dog");
+        return;
+    }
+    if (code == 'f' || code == 'F') {
+        // The glue the bill needs, as if found in the level.
+        if (TInventoryItemModel* glue = TInventoryModel::GetItem("invisi_glue"); glue && !glue->IsFound()) {
+            glue->MarkAsFound();
+            TInventoryModel::AddItemToInventory("invisi_glue");
+        }
+        TMiniGamesManager::GoToPuzzle("pz_five_dollar_bill");
+        return;
+    }
+    if ((code == 'r' || code == 'R') && !TRatView::IsVisible()) {
+        TRatView::Show();
         return;
     }
     if (code != 'j' && code != 'J')

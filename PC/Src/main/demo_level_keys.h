@@ -3,8 +3,9 @@
 // opens the journal (placing the sample content's three records the first
 // time), "o" the options panel as over play (with its exit to the main menu),
 // "v" plays the episode's intro cut scene (Esc or its skip button ends it),
-// "b" opens the barking-dog puzzle
-// and F1 brings up the tutorial "welcome".  Only while a level is being
+// "b" opens the barking-dog puzzle, "f" the five-dollar-bill puzzle (handing
+// over its glue the first time), "r" shows the plague-rat panel, and F1 brings
+// up the tutorial "welcome".  Only while a level is being
 // played; the overlays' controllers pass them the pointer from then on.
 //
 // Main thread only (window events).

@@ -71,3 +71,13 @@ function onClose(value) end
 function onSkip(value) end
 function onApply(value) end
 function onPublish(value) end
+---reward_five_dollar_bill
+function onClose(value) end
+function onSkip(value) end
+function onApply(value) end
+function onPublish(value) end
+---plague_rat
+function onClose(value) ResetLastMessageBoxResult() end
+function onSkip(value) end
+function onApply(value) end
+function onPublish(value) end

@@ -1,11 +1,25 @@
 #pragma once
-// The five-dollar-bill puzzle's controller.
+// The five-dollar-bill puzzle's rules: the glue ("invisi_glue" carried from
+// the inventory bar and let go over the bill), taking, turning and dropping
+// the pieces, the way out, the completed bill's reward and the use-cheats
+// key.  It keeps whether the glue was used; a loaded game re-derives that
+// from the inventory (the item found and no longer in it).
 //
 // Main thread only.
 
 namespace TFiveDollarBillController {
 
+// Controller enter: the game script, no piece held, no exit request.
+void Initialize();
+// One frame of the rules.
+void Update();
+// "onFinish" to the game script (program exit with the reward box shown).
+void SendFinish();
 // Forgets that the glue was used (profile or episode changed).
 void ResetUsedGlueFlag();
+// Whether the glue was applied.
+bool IsGlueUsed();
+// Whether "invisi_glue" exists and was found: the skip bar fills then.
+bool IsGlueFound();
 
 }  // namespace TFiveDollarBillController

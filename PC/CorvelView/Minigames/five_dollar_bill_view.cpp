@@ -1,0 +1,425 @@
+#include "CorvelView/Minigames/five_dollar_bill_view.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CorvelController/GameStates/Minigames/five_dollar_bill_controller.h"
+#include "CorvelView/Fonts/fonts.h"
+#include "CorvelView/GUI/Cursor/cursor_view.h"
+#include "CorvelView/GUI/Hud/hud_view.h"
+#include "CorvelView/GUI/MessageBox/message_box_view.h"
+#include "CorvelView/GUI/Options/options_view.h"
+#include "CorvelView/Journal/journal_view.h"
+#include "CorvelView/Localization/string_base.h"
+#include "CorvelView/Minigames/five_dollar_bill_piece.h"
+#include "CorvelView/Minigames/five_dollar_bill_puzzle.h"
+#include "CorvelView/Minigames/five_dollar_bill_render_stage.h"
+#include "CorvelView/Minigames/five_dollar_bill_xml_parser.h"
+#include "CorvelView/Minigames/mini_games_manager.h"
+#include "CorvelView/ReactiveText/reactive_text.h"
+#include "CorvelView/SaveLoadView/save_load_view.h"
+#include "CorvelView/SceneSprite/scene_sprite.h"
+#include "CorvelView/Tutorial/tutorial_view.h"
+#include "CorvelView/game_globals.h"
+#include "engine/font.h"
+#include "engine/font_man.h"
+#include "engine/gui/gui_manager.h"
+#include "engine/gui/widget_reactions.h"
+#include "engine/material.h"
+#include "engine/render_system.h"
+#include "engine/render_wnd.h"
+#include "engine/scene_object2d.h"
+#include "engine/scene_ortho.h"
+#include "engine/scene_text.h"
+#include "logger/logger.h"
+#include "math/random.h"
+
+namespace {
+
+const char* const kBaseLayout = "Episode01/Minigames/FiveDollarBill/base.gui";
+const char* const kBaseScene = "scene_five_dollar";
+const char* const kExitButton = "exitPuzzle";
+
+// Depths of the fixed pictures (a smaller z lies in front).
+constexpr int32_t kBackgroundZ = 5;
+constexpr int32_t kGlueHintZ = 4;
+constexpr int32_t kBoardZ = 3;
+constexpr int32_t kExitZ = 6;
+constexpr int32_t kCompletedZ = 1;
+constexpr int32_t kOverlayZ = -3;
+constexpr int32_t kPieceZ = -2;
+constexpr int32_t kPlacedZ = -1;
+
+TFiveDollarBillPuzzle gPuzzle;
+bool gBuilt = false;
+
+// The fixed pictures, in the file's order.
+enum { kBackground, kGlueHint, kBoard, kExit, kCompleted, kOverlay, kPictureCount };
+TSceneSprite gPictures[kPictureCount];
+SceneText* gLabel = nullptr;
+
+std::vector<TFiveDollarBillPiece> gPieces;
+std::vector<TFiveDollarBillFile::Point> gLayout;
+std::vector<int32_t> gAngles;
+int32_t gTolerance = 0;
+int32_t gStep = 0;
+
+std::unique_ptr<Gui::GuiManager> gBaseGui;
+bool gExitRequested = false;
+
+void setShown(TSceneSprite& sprite, bool shown)
+{
+    if (sprite.object)
+        sprite.object->setVisible(shown);
+}
+
+bool isShown(const TSceneSprite& sprite)
+{
+    return sprite.object && sprite.object->isVisible();
+}
+
+void createLabel(Scene2d& scene, const TFiveDollarBillFile& file)
+{
+    Material* material = nullptr;
+    if (MaterialMan* materials = MaterialMan::existing())
+        material = materials->loadResource("materials/quad_tex");
+    gLabel = material ? SceneText::create(&scene, Name<SceneNode>("five_dollar_label"), material)
+                      : SceneText::create(&scene, Name<SceneNode>("five_dollar_label"));
+    SceneNode* parent = gPictures[kOverlay].object ? static_cast<SceneNode*>(gPictures[kOverlay].object)
+                                                   : scene.getRoot();
+    parent->attachChild(gLabel);
+
+    const char* font = file.labelFont.c_str();
+    const char* fontPath = TFonts::GetFontPath(font);
+    Font* loaded = nullptr;
+    if (FontMan* fonts = FontMan::existing(); fonts && fontPath && *fontPath)
+        loaded = fonts->loadResource(fontPath);
+    if (loaded)
+        gLabel->setFont(loaded);
+    const float ascender = loaded ? static_cast<float>(static_cast<int32_t>(loaded->getAscender())) : 0.0f;
+    gLabel->setPosition(float(file.labelX), float(file.labelY) + ascender, float(file.labelZ));
+    const std::string text = StringBase::existing()
+                                 ? StringBase::instance()->getString(Name<StringBase>(file.labelText.c_str()))
+                                 : std::string();
+    gLabel->setText(text, TFonts::GetFontColor(font));
+    gLabel->setWidth(float(file.labelWidth));
+    gLabel->setHeight(float(file.labelHeight));
+    gLabel->setAlign(TAH_Center, TAV_Center);
+}
+
+// Each layout position in turn takes a piece not yet placed on the layout,
+// drawn at random, turned by a random angle of the table.
+void shuffle()
+{
+    const int32_t count = static_cast<int32_t>(gPieces.size());
+    for (const TFiveDollarBillFile::Point& position : gLayout) {
+        int32_t index;
+        do
+            index = randomInt() % count;
+        while (gPieces[size_t(index)].usedInLayout);
+        TFiveDollarBillPiece& piece = gPieces[size_t(index)];
+        piece.usedInLayout = 1;
+        piece.startX = position.x;
+        piece.startY = position.y;
+        piece.MoveSprite(position.x, position.y, 0);
+        piece.currentRotation = gAngles[size_t(randomInt() % static_cast<int32_t>(gAngles.size()))];
+        piece.TurnSprite(piece.currentRotation);
+    }
+}
+
+TFiveDollarBillPiece* pieceForSetter(int32_t index, const char* setter)
+{
+    if (index >= 0 && index < static_cast<int32_t>(gPieces.size()))
+        return &gPieces[size_t(index)];
+    LOG_MESSAGE(3, "TFiveDollarBillView::%s: piece %i outside the %i pieces, skipped", setter, index,
+                static_cast<int32_t>(gPieces.size()));
+    return nullptr;
+}
+
+void renderGui(Gui::GuiManager* gui)
+{
+    if (gui)
+        gui->render();
+}
+
+}  // namespace
+
+namespace TFiveDollarBillView {
+
+void Load()
+{
+    Unload();
+    gPuzzle.CreateScene();
+    Scene2d* scene = gPuzzle.GetScene();
+    TFiveDollarBillFile file;
+    if (!scene || !TFiveDollarBillXmlParser::InitFromXML(kFileName, file)) {
+        LOG_MESSAGE(3, "TFiveDollarBillView::Load: the puzzle is not built");
+        gPuzzle.FreeScene();
+        return;
+    }
+    gAngles.clear();
+    for (int32_t angle = 0, n = std::abs(360 / file.rotationStep); angle < n; ++angle)
+        gAngles.push_back(angle * file.rotationStep);
+    if (gAngles.empty()) {
+        LOG_MESSAGE(3, "TFiveDollarBillView::Load: a rotation step of %i leaves no angles; the puzzle is not built",
+                    file.rotationStep);
+        gPuzzle.FreeScene();
+        return;
+    }
+
+    const int32_t depths[kPictureCount] = {kBackgroundZ, kGlueHintZ, kBoardZ, kExitZ, kCompletedZ, kOverlayZ};
+    for (int i = 0; i < kPictureCount; ++i)
+        gPictures[i].Create(file.pictures[i].path.c_str(), file.pictures[i].x, file.pictures[i].y, depths[i], scene);
+    setShown(gPictures[kBoard], false);
+    setShown(gPictures[kExit], false);
+    setShown(gPictures[kCompleted], false);
+    gTolerance = file.tolerance;
+    gStep = file.rotationStep;
+    gLayout = file.layout;
+    gPieces = std::vector<TFiveDollarBillPiece>(file.pieces.size());
+    for (size_t i = 0; i < file.pieces.size(); ++i) {
+        const TFiveDollarBillFile::Piece& from = file.pieces[i];
+        TFiveDollarBillPiece& piece = gPieces[i];
+        piece.sprite.Create(from.path.c_str(), 0, 0, kPieceZ, scene);
+        if (piece.sprite.object)
+            piece.sprite.object->setPivot(Vector2(float(from.pivotX), float(from.pivotY)));
+        piece.destX = from.destX;
+        piece.destY = from.destY;
+    }
+    createLabel(*scene, file);
+    shuffle();
+    gPuzzle.SetExitSprite(&gPictures[kExit]);
+    gPuzzle.UpdateScene(0.0);
+    gBuilt = true;
+    TMiniGamesManager::SetPuzzle(MiniGameId::FiveDollarBill, &gPuzzle);
+}
+
+void Unload()
+{
+    TMiniGamesManager::SetPuzzle(MiniGameId::FiveDollarBill, nullptr);
+    gPuzzle.SetExitSprite(nullptr);
+    for (TSceneSprite& picture : gPictures)
+        picture.Release();
+    for (TFiveDollarBillPiece& piece : gPieces)
+        piece.sprite.Release();
+    gPieces.clear();
+    gLayout.clear();
+    gAngles.clear();
+    gLabel = nullptr;
+    gPuzzle.FreeScene();
+    gBuilt = false;
+}
+
+bool IsBuilt()
+{
+    return gBuilt;
+}
+
+TFiveDollarBillPuzzle& GetPuzzle()
+{
+    return gPuzzle;
+}
+
+void Initialize()
+{
+    if (!gBuilt)
+        return;
+    gPuzzle.EnterOverlays();
+    gPuzzle.AddRenderStage(new TFiveDollarBillRenderStage(gPuzzle));
+    gBaseGui.reset();
+    if (gRenderWnd) {
+        gBaseGui.reset(Gui::GuiManager::loadLayout(*gRenderWnd, kBaseScene, kBaseLayout));
+        gBaseGui->attachWidgetCallback(Gui::WidgetId(kExitButton),
+                                       new Gui::WidgetClickReaction([] { gExitRequested = true; }), true);
+    }
+    gPuzzle.EnterSkipBar(true);
+    gPuzzle.UpdateScene(0.0);
+}
+
+void Update(double seconds)
+{
+    if (!gBuilt)
+        return;
+    gPuzzle.UpdateOverlays(seconds);
+    gPuzzle.UpdateScene(seconds);
+    if (gBaseGui)
+        gPuzzle.PassPointer(*gBaseGui, seconds);
+    if (Gui::GuiManager* skip = gPuzzle.GetSkipGui())
+        gPuzzle.PassPointer(*skip, seconds);
+    gPuzzle.UpdateSkipBar(seconds);
+    gPuzzle.CheckLevelChange();
+}
+
+void Uninitialize()
+{
+    if (!gBuilt)
+        return;
+    gPuzzle.ClearRenderStage();
+    gPuzzle.LeaveOverlays();
+    gBaseGui.reset();
+    gPuzzle.LeaveSkipBar();
+}
+
+int32_t GetCursorKind()
+{
+    return gPuzzle.GetCursorKind();
+}
+
+void Render()
+{
+    RenderSystem* system = RenderSystem::instance();
+    if (Scene2d* scene = gPuzzle.GetScene())
+        scene->render();
+    system->clear(kClearDepth, 0, 1.0f);
+    renderGui(gPuzzle.GetSkipGui());
+    TReactiveText::Render();
+    TMessageBoxView::Render();
+    THudView::Render();
+    renderGui(gBaseGui.get());
+    TJournalView::Render();
+    TTutorialView::Render();
+    TOptionsView::Render();
+    system->clear(kClearDepth, 0, 1.0f);
+    TCursorView::Render();
+}
+
+bool IsExitRequested()
+{
+    return gExitRequested;
+}
+
+void ClearExitRequest()
+{
+    gExitRequested = false;
+}
+
+int32_t GetPieceCount()
+{
+    return static_cast<int32_t>(gPieces.size());
+}
+
+TFiveDollarBillPiece* GetPiece(int32_t index)
+{
+    return index >= 0 && index < GetPieceCount() ? &gPieces[size_t(index)] : nullptr;
+}
+
+int32_t GetPieceAt(int32_t x, int32_t y)
+{
+    for (int32_t i = 0; i < GetPieceCount(); ++i)
+        if (!gPieces[size_t(i)].placedRight && gPieces[size_t(i)].HitTest(x, y))
+            return i;
+    return -1;
+}
+
+bool AreAllPiecesPlaced()
+{
+    for (const TFiveDollarBillPiece& piece : gPieces)
+        if (!piece.placedRight)
+            return false;
+    return gBuilt;
+}
+
+int32_t GetTolerance()
+{
+    return gTolerance;
+}
+
+int32_t GetRotationStep()
+{
+    return gStep;
+}
+
+bool IsOverBackground(int32_t x, int32_t y)
+{
+    return gPictures[kBackground].HitTest(x, y);
+}
+
+bool IsOverBoard(int32_t x, int32_t y)
+{
+    return gPictures[kBoard].HitTest(x, y);
+}
+
+bool IsOverWidget(int32_t x, int32_t y)
+{
+    const Gui::GuiManager* skip = gPuzzle.GetSkipGui();
+    return (gBaseGui && gBaseGui->isEnabledWidgetAt(x, y)) || (skip && skip->isEnabledWidgetAt(x, y));
+}
+
+void HideGlueHint()
+{
+    setShown(gPictures[kGlueHint], false);
+}
+
+bool IsGlueHintShown()
+{
+    return isShown(gPictures[kGlueHint]);
+}
+
+void ShowCompletedBill()
+{
+    setShown(gPictures[kCompleted], true);
+}
+
+bool IsCompletedBillShown()
+{
+    return isShown(gPictures[kCompleted]);
+}
+
+void SaveState()
+{
+    for (int32_t i = 0; i < GetPieceCount(); ++i) {
+        const TFiveDollarBillPiece& piece = gPieces[size_t(i)];
+        TSaveLoadView::SaveFiveDollarPiece(i, piece.placedRight, float(piece.currentRotation), float(piece.currentX),
+                                           float(piece.currentY), float(piece.destRotation), float(piece.destX),
+                                           float(piece.destY), float(piece.startX), float(piece.startY));
+    }
+    TSaveLoadView::SaveFiveDollarSkipStep(gPuzzle.GetSkipStep());
+}
+
+void SetPiecePlacedRight(int32_t index, int32_t placed)
+{
+    if (TFiveDollarBillPiece* piece = pieceForSetter(index, "SetPiecePlacedRight"))
+        piece->placedRight = placed != 0 ? 1 : 0;
+}
+
+void SetPieceCurrent(int32_t index, float rotation, float x, float y)
+{
+    if (TFiveDollarBillPiece* piece = pieceForSetter(index, "SetPieceCurrent")) {
+        piece->currentRotation = static_cast<int32_t>(rotation);
+        piece->TurnSprite(piece->currentRotation);
+        piece->currentX = static_cast<int32_t>(x);
+        piece->currentY = static_cast<int32_t>(y);
+    }
+}
+
+void SetPieceDest(int32_t index, float rotation, float x, float y)
+{
+    if (TFiveDollarBillPiece* piece = pieceForSetter(index, "SetPieceDest")) {
+        piece->destRotation = static_cast<int32_t>(rotation);
+        piece->destX = static_cast<int32_t>(x);
+        piece->destY = static_cast<int32_t>(y);
+    }
+}
+
+void SetPieceStart(int32_t index, float x, float y)
+{
+    if (TFiveDollarBillPiece* piece = pieceForSetter(index, "SetPieceStart")) {
+        piece->startX = static_cast<int32_t>(x);
+        piece->startY = static_cast<int32_t>(y);
+        piece->MoveToStart(piece->placedRight ? kPlacedZ : kPieceZ);
+    }
+}
+
+void SetSkipStep(int32_t value)
+{
+    gPuzzle.SetSkipStep(value);
+}
+
+void ResetSkipStep()
+{
+    gPuzzle.ResetSkipStep();
+}
+
+}  // namespace TFiveDollarBillView

@@ -1,0 +1,243 @@
+#!/usr/bin/env python3
+"""Draws the five-dollar-bill puzzle (content/episode01/minigames/fivedollarbill)
+and the plague-rat panel (content/gui/rat) and writes their files (rewrites
+them): the felt table, the glue hint, the board and exit masks, the torn bill
+in four pieces and the mended bill, the label banner, the exit and skip GUIs;
+the rat panel with its four ingredients, their sticks and the close button.
+Uses the drawing helpers of make-content.py.
+"""
+import math
+import os
+import runpy
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+_helpers = runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-content.py"))
+write_png, mix, soft, rounded, item_tile = (_helpers[name] for name in ("write_png", "mix", "soft", "rounded",
+                                                                       "item_tile"))
+
+BILL = os.path.join(ROOT, "content", "episode01", "minigames", "fivedollarbill")
+RAT = os.path.join(ROOT, "content", "gui", "rat")
+
+# Colours the other sample screens lack, so that a read-back tells them
+# apart: a violet felt table, a mint bill with dark green ink.
+FELT, FELT_DARK = (70, 40, 90), (45, 25, 60)
+MINT, INK = (170, 215, 170), (30, 80, 45)
+GOLD, CREAM = (220, 180, 60), (245, 235, 210)
+
+# The bill's place: 480 x 220 at (272, 200), torn into four 240 x 110 pieces.
+BILL_X, BILL_Y, BILL_W, BILL_H = 272, 200, 480, 220
+PIECE_W, PIECE_H = BILL_W // 2, BILL_H // 2
+
+
+def table(x, y):
+    """The felt table, with a faint outline where the bill belongs."""
+    c = mix(FELT, FELT_DARK, 0.5 + 0.5 * math.sin(x * 0.02) * math.sin(y * 0.03))
+    inside = BILL_X <= x < BILL_X + BILL_W and BILL_Y <= y < BILL_Y + BILL_H
+    edge = min(abs(x - BILL_X), abs(x - BILL_X - BILL_W), abs(y - BILL_Y), abs(y - BILL_Y - BILL_H))
+    if edge < 2 and (BILL_X - 2 <= x <= BILL_X + BILL_W + 2) and (BILL_Y - 2 <= y <= BILL_Y + BILL_H + 2):
+        c = mix(c, CREAM, 0.35)
+    elif inside:
+        c = mix(c, FELT_DARK, 0.3)
+    return c + (255,)
+
+
+def bill(x, y):
+    """The whole bill: mint paper, an ink frame, a portrait oval and a 5."""
+    d = rounded(BILL_W, BILL_H, 10, x, y)
+    c = MINT
+    frame = min(x, y, BILL_W - 1 - x, BILL_H - 1 - y)
+    if 8 <= frame <= 11:
+        c = INK
+    oval = ((x - BILL_W / 2.0) / 70.0) ** 2 + ((y - BILL_H / 2.0) / 80.0) ** 2
+    if abs(oval - 1.0) < 0.08:
+        c = INK
+    for cx in (40, BILL_W - 40):
+        for cy in (40, BILL_H - 40):
+            if abs(math.hypot(x - cx, y - cy) - 18) < 3:
+                c = INK
+    return c + (255 * soft(d),)
+
+
+def piece(col, row):
+    """One quarter of the bill, with a ragged tear along its inner edges."""
+    def pixel(x, y):
+        r, g, b, a = bill(x + col * PIECE_W, y + row * PIECE_H)
+        tear = 3 + 2 * math.sin((x + y) * 0.7)
+        inner_x = PIECE_W - 1 - x if col == 0 else x
+        inner_y = PIECE_H - 1 - y if row == 0 else y
+        if inner_x < tear or inner_y < tear:
+            a = 0
+        return (r, g, b, a)
+    return pixel
+
+
+def glue_hint(x, y):
+    """A golden ring that says "something goes here"."""
+    d = abs(math.hypot(x - 40, y - 40) - 30)
+    return GOLD + (220 * soft(d - 4.0),)
+
+
+def opaque(x, y):
+    return (255, 255, 255, 255)
+
+
+def banner(x, y):
+    """The overlay: a dark band at the top that carries the label."""
+    c = mix(FELT_DARK, (20, 10, 30), y / 56.0)
+    return c + (235,)
+
+
+def plate(width, height, fill, glyph=None):
+    def pixel(x, y):
+        d = rounded(width, height, 8, x, y)
+        c = mix(fill, CREAM, soft(abs(d + 2.5) - 1.5) * soft(d))
+        if glyph is not None:
+            c = mix(c, CREAM, soft(-glyph(x - (width - 1) / 2.0, y - (height - 1) / 2.0)))
+        return c + (255 * soft(d),)
+    return pixel
+
+
+def arrow_down(dx, dy):
+    return 2.5 - min(abs(dx), abs(abs(dx) + dy - 6)) if abs(dy) < 10 else -1.0
+
+
+def cross(dx, dy):
+    return 2.5 - min(abs(dx - dy), abs(dx + dy)) if max(abs(dx), abs(dy)) < 9 else -1.0
+
+
+def gauge(x, y):
+    return mix(GOLD, (255, 240, 160), y / 80.0) + (255,)
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def bill_puzzle():
+    pics = os.path.join(BILL, "pictures")
+    os.makedirs(pics, exist_ok=True)
+    write_png(os.path.join(pics, "table.png"), 1024, 768, table)
+    write_png(os.path.join(pics, "glue_hint.png"), 80, 80, glue_hint)
+    write_png(os.path.join(pics, "board.png"), BILL_W, BILL_H, opaque)
+    write_png(os.path.join(pics, "exit.png"), 1024, 60, opaque)
+    write_png(os.path.join(pics, "bill.png"), BILL_W, BILL_H, bill)
+    write_png(os.path.join(pics, "banner.png"), 1024, 56, banner)
+    for row in range(2):
+        for col in range(2):
+            write_png(os.path.join(pics, "piece_%d.png" % (row * 2 + col + 1)), PIECE_W, PIECE_H, piece(col, row))
+    write_png(os.path.join(BILL, "exit_button.png"), 120, 40, plate(120, 40, INK, arrow_down))
+    write_png(os.path.join(BILL, "skip_button.png"), 90, 40, plate(90, 40, (120, 90, 20)))
+    write_png(os.path.join(BILL, "skip_gauge.png"), 24, 80, gauge)
+
+    positions = [(150, 180), (860, 180), (150, 540), (860, 540)]
+    pieces = []
+    for index in range(4):
+        col, row = index % 2, index // 2
+        dest_x = BILL_X + col * PIECE_W + PIECE_W // 2
+        dest_y = BILL_Y + row * PIECE_H + PIECE_H // 2
+        pieces.append(
+            '        <piece>\n'
+            '            <texture path="Episode01/Minigames/FiveDollarBill/pictures/piece_%d" />\n'
+            '            <pivot x="%d" y="%d" />\n'
+            '            <destination x="%d" y="%d" />\n'
+            '        </piece>\n' % (index + 1, PIECE_W // 2, PIECE_H // 2, dest_x, dest_y))
+    write(os.path.join(BILL, "five_dollar_bill.xml"),
+          '<?xml version="1.0" ?>\n'
+          '<!-- The bill puzzle, read by position: the first ten elements are, in this\n'
+          '     order, the table, the glue hint, the board mask, the exit mask, the\n'
+          '     mended bill, the overlay, the tolerance, the rotation step, the layout\n'
+          '     positions and the pieces (path, pivot, destination). -->\n'
+          '<five_follar_bill_puzzle>\n'
+          '    <background path="Episode01/Minigames/FiveDollarBill/pictures/table" />\n'
+          '    <glue_hint path="Episode01/Minigames/FiveDollarBill/pictures/glue_hint" x="472" y="270" />\n'
+          '    <board path="Episode01/Minigames/FiveDollarBill/pictures/board" x="%d" y="%d" />\n'
+          '    <exit path="Episode01/Minigames/FiveDollarBill/pictures/exit" x="0" y="620" />\n'
+          '    <completed path="Episode01/Minigames/FiveDollarBill/pictures/bill" x="%d" y="%d" />\n'
+          '    <overlay path="Episode01/Minigames/FiveDollarBill/pictures/banner" x="0" y="0" />\n'
+          '    <tolerance value="25" />\n'
+          '    <rotation step="90" />\n'
+          '    <layout count="4">\n%s    </layout>\n'
+          '    <pieces>\n%s    </pieces>\n'
+          '    <puzzle_label>\n'
+          '        <text value="puzzles/five_dollar_bill/label" />\n'
+          '        <font id="box_title" />\n'
+          '        <position x="0" y="10" z="-1" />\n'
+          '        <size width="1024" height="36" />\n'
+          '    </puzzle_label>\n'
+          '</five_follar_bill_puzzle>\n'
+          % (BILL_X, BILL_Y, BILL_X, BILL_Y,
+             "".join('        <position x="%d" y="%d" />\n' % p for p in positions), "".join(pieces)))
+
+    view = lambda src: ('        <view>\n' + "".join(
+        '            <%s src="%s" />\n' % (state, src) for state in ("normal", "hover", "clicked", "disabled"))
+        + '        </view>\n')
+    write(os.path.join(BILL, "base.gui"),
+          '<gui>\n    <button id="exitPuzzle">\n        <position x="20" y="630" />\n'
+          + view("exit_button.png") + '    </button>\n</gui>\n')
+    write(os.path.join(BILL, "skip.gui"),
+          '<gui>\n    <progress id="skip_progress">\n        <position x="990" y="470" />\n'
+          '        <size width="24" />\n        <file src="skip_gauge.png" />\n'
+          '        <views default="lerp">\n            <view progress="0" height="1" />\n'
+          '            <view progress="20" height="80" />\n        </views>\n    </progress>\n'
+          '    <button id="skip_button">\n        <position x="920" y="570" />\n'
+          + view("skip_button.png") + '    </button>\n</gui>\n')
+    write(os.path.join(BILL, "gamescript.lua"),
+          "-- The bill puzzle's game script: the reward closed sends onFinish, and the\n"
+          "-- mended bill goes to the inventory.\n"
+          "---fiveDollar\n"
+          "function onEnter(value) end\n"
+          "function onFinish(value)\n"
+          "  SetParameter('five_dollar_bill_mended', 'true')\n"
+          "end\n")
+
+
+def rat_panel():
+    os.makedirs(RAT, exist_ok=True)
+    write_png(os.path.join(RAT, "panel.png"), 560, 380, plate(560, 380, (60, 50, 45)))
+    colours = {"balls": (245, 245, 240), "jelly": (110, 200, 130), "color": (130, 70, 150), "tattoo": (40, 40, 60)}
+    for name, colour in colours.items():
+        def blob(x, y, colour=colour):
+            d = math.hypot(x - 40, y - 40) - 36.0
+            return colour + (255 * soft(d),)
+        write_png(os.path.join(RAT, name + ".png"), 80, 80, blob)
+        write_png(os.path.join(RAT, name + "_stick.png"), 16, 90, lambda x, y: (180, 140, 90, 255))
+        write_png(os.path.join(RAT, name + "_stick_used.png"), 16, 90, lambda x, y, c=colour: c + (255,))
+    write_png(os.path.join(RAT, "close.png"), 44, 44, plate(44, 44, (140, 40, 40), cross))
+    items = []
+    for i, name in enumerate(("balls", "jelly", "color", "tattoo")):
+        x = 272 + i * 130
+        items.append('    <image id="%s">\n        <position x="%d" y="300" z="-1" />\n'
+                     '        <file src="%s.png" />\n    </image>\n' % (name, x, name))
+        for suffix in ("_stick", "_stick_used"):
+            items.append('    <image id="%s%s">\n        <position x="%d" y="400" z="-1" />\n'
+                         '        <file src="%s%s.png" />\n    </image>\n' % (name, suffix, x + 32, name, suffix))
+    write(os.path.join(RAT, "rat.gui"),
+          '<gui>\n    <image id="rat_panel">\n        <position x="232" y="194" z="1" />\n'
+          '        <file src="panel.png" />\n    </image>\n' + "".join(items)
+          + '    <button id="close_button">\n        <position x="732" y="204" />\n'
+          + "".join('        <view>\n' + "".join('            <%s src="close.png" />\n' % s
+                                                 for s in ("normal", "hover", "clicked", "disabled"))
+                    + '        </view>\n')
+          + '    </button>\n</gui>\n')
+
+
+def rat_item(spotted):
+    """The stuffed rat of the inventory; the finished one is spotted."""
+    def pixel(x, y):
+        d = 1.0 - ((x - 30) / 26.0) ** 2 - ((y - 22) / 14.0) ** 2
+        c = (150, 140, 130)
+        if spotted and (int(x) * 7 + int(y) * 13) % 17 < 3:
+            c = (130, 70, 150)
+        tail = abs(y - 30 - 6 * math.sin(x * 0.3)) < 1.5 and x > 52
+        return c + (255 if d > 0 or tail else 0,)
+    return pixel
+
+
+if __name__ == "__main__":
+    bill_puzzle()
+    rat_panel()
+    items = os.path.join(ROOT, "content", "inventory", "items")
+    write_png(os.path.join(items, "plague_rat_clean.png"), 64, 64, item_tile(rat_item(False), 64, 40))
+    write_png(os.path.join(items, "plague_rat.png"), 64, 64, item_tile(rat_item(True), 64, 40))

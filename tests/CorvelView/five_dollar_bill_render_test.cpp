@@ -1,0 +1,134 @@
+// The sample content's five-dollar bill and plague-rat panel on the device:
+// the bill's felt table with its scattered mint pieces and the skip bar once
+// the glue is found, and the rat panel drawn over a level's picture.
+
+#include <gtest/gtest.h>
+
+#include "CorvelModel/inventory_model.h"
+#include "CorvelView/Fonts/fonts.h"
+#include "CorvelView/GameParameters/game_parameters.h"
+#include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
+#include "CorvelView/Localization/string_base.h"
+#include "CorvelView/Minigames/five_dollar_bill_piece.h"
+#include "CorvelView/Minigames/five_dollar_bill_view.h"
+#include "CorvelView/Minigames/mini_games_manager.h"
+#include "CorvelView/RatView/rat_view.h"
+#include "engine/font_man.h"
+#include "engine/render_stage.h"
+#include "game_state_render_fixture.h"
+#include "test_support/settings_file.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb rgb(uint32_t argb)
+{
+    return {int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
+}
+
+bool near(const Rgb& c, const Rgb& want, int tolerance = 30)
+{
+    return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+           std::abs(c.b - want.b) <= tolerance;
+}
+
+// Pixels of the w x h box at (x0, y0) near the colour.
+int count(const d3d9test::Image& image, int x0, int y0, int w, int h, const Rgb& want)
+{
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            n += near(rgb(image.pixel(x, y)), want);
+    return n;
+}
+
+const Rgb kMint{170, 215, 170};
+const Rgb kSkipBrown{120, 90, 20};
+
+class FiveDollarBillRenderTest : public GameStateRenderFixture {
+protected:
+    FiveDollarBillRenderTest() : GameStateRenderFixture(GameState::Minigame) {}
+    void SetUp() override
+    {
+        GameStateRenderFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        readSettingsFile("<game_settings><current_episode value=\"1\"/></game_settings>");
+        gIsEngineRunning = true;
+        FontMan::initialize();
+        LuaFsmMan::initialize();
+        StringBase::initialize();
+        TFonts::Initialize();
+        TInventoryModel::Initialize();
+    }
+    void TearDown() override
+    {
+        leaveState();
+        TRatView::Shutdown();
+        TFiveDollarBillView::Unload();
+        TMiniGamesManager::Shutdown();
+        TInventoryModel::Shutdown();
+        TGameParameters::Free();
+        TFonts::Shutdown();
+        StringBase::shutdown();
+        LuaFsmMan::shutdown();
+        FontMan::shutdown();
+        gIsEngineRunning = false;
+        GameStateRenderFixture::TearDown();
+    }
+};
+
+TEST_F(FiveDollarBillRenderTest, TheBillShowsItsPiecesOnTheTableAndTheSkipBarOnceTheGlueIsFound)
+{
+    TMiniGamesManager::Initialize();
+    TFiveDollarBillView::Load();
+    ASSERT_TRUE(TFiveDollarBillView::IsBuilt());
+    TInventoryModel::GetItem("invisi_glue")->MarkAsFound();
+    TInventoryModel::AddItemToInventory("invisi_glue");
+    TMiniGamesManager::GoToPuzzle("pz_five_dollar_bill");
+    game().Update(0.0);
+    ASSERT_EQ(model().GetCurrentState(), GameState::Minigame);
+    game().Update(0.02);
+    const d3d9test::Image image = frame("five_dollar_bill");
+
+    // Each piece's middle is mint paper, wherever it was turned.
+    for (int32_t i = 0; i < TFiveDollarBillView::GetPieceCount(); ++i) {
+        const TFiveDollarBillPiece& piece = *TFiveDollarBillView::GetPiece(i);
+        EXPECT_GT(count(image, piece.startX - 10, piece.startY - 10, 20, 20, kMint), 300) << "piece " << i;
+    }
+    // The bill's place is still empty: the table's felt.
+    EXPECT_EQ(count(image, 480, 280, 60, 60, kMint), 0);
+    // The skip button's face.
+    EXPECT_GT(count(image, 940, 580, 50, 20, kSkipBrown), 500);
+}
+
+// Draws a level's picture, then the rat panel as the level's stage does.
+class RatStage : public RenderStage {
+public:
+    void render() override { TRatView::Render(); }
+};
+
+TEST_F(FiveDollarBillRenderTest, TheRatPanelShowsOverALevel)
+{
+    sprite("level", solid("level", 1024, 768, 0xFF204060u).get(), 0.0f, 0.0f);
+    window_->addRenderStage(new SceneStage(scene_));
+    window_->addRenderStage(new RatStage);
+    TRatView::Initialize();
+    TGameParameters::SetParameter("mint_jelly_found", "true");
+    TRatView::Show();
+    TRatView::Update(0.02);
+    const d3d9test::Image image = frame("rat_panel");
+    const Rgb level{0x20, 0x40, 0x60};
+    EXPECT_GT(count(image, 20, 20, 100, 100, level), 9000) << "the level around the panel";
+    // The panel's dark plate, the mint jelly's green blob and its used stick.
+    EXPECT_EQ(count(image, 300, 230, 100, 40, level), 0);
+    EXPECT_GT(count(image, 402 + 20, 300 + 20, 40, 40, Rgb{110, 200, 130}), 800);
+    EXPECT_GT(count(image, 402 + 32, 400, 16, 90, Rgb{110, 200, 130}), 1000);
+    EXPECT_EQ(count(image, 272 + 20, 300 + 20, 40, 40, Rgb{245, 245, 240}), 0) << "no cotton balls yet";
+    TRatView::Hide();
+}
+
+}  // namespace
