@@ -1066,6 +1066,29 @@ void pressPlayThroughTheLoadingScreen(Display* display, Window window)
     ADD_FAILURE() << "no loading screen between the menu and the hall";
 }
 
+// The cellar's plaque (120 x 90 at (840, 150)), clicked with no overlay over
+// the cellar, opens the secret message: its wooden letter tiles over the oak
+// desk.  The way out (a plate at (412, 600) above the HUD) goes back to the
+// cellar through the loading screen.
+void expectSecretMessageFromTheCellar(Display* display, Window window)
+{
+    const auto letterWood = [](const Rgb& c) {
+        return std::abs(c.r - 150) <= 10 && std::abs(c.g - 98) <= 10 && std::abs(c.b - 52) <= 10;
+    };
+    ASSERT_TRUE(clickAt(window, 900, 195));
+    ASSERT_TRUE(xdotool(window, {"600", "420"}));
+    EXPECT_GT(waitForPixels(display, window, 0, 60, 800, 300, letterWood), 0) << "no secret message after the plaque";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_GT(countPixels(display, window, 0, 60, 800, 300, letterWood), 15000) << "too few letter tiles";
+    saveScreenshot(display, window);
+    ASSERT_TRUE(clickAt(window, 512, 640));
+    ASSERT_TRUE(xdotool(window, {"980", "20"}));
+    EXPECT_GT(waitForPixels(display, window, 450, 470, 110, 130,
+                            [](const Rgb& c) { return c.r >= 140 && c.r >= c.b + 40 && c.b >= c.g + 40; }),
+              0)
+        << "the way out did not lead back to the cellar";
+}
+
 TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
 {
     const char* binaryDir = std::getenv("CORVEL_BINARY_DIR");
@@ -1316,6 +1339,7 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
         closed = readWindow(display, window);
     }
     EXPECT_LT(parchmentPixels(closed), 500) << "the tutorial did not close on a click";
+    expectSecretMessageFromTheCellar(display, window);
 
     // The key "j" opens the journal on the spread of its newest record.  The
     // records' plates (180 x 180, each above a 30-pixel caption at 190) lie
