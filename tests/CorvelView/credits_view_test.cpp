@@ -14,6 +14,7 @@
 #include "engine/font_man.h"
 #include "engine/scene_text.h"
 #include "game_state_render_fixture.h"
+#include "script_state.h"
 #include "test_support/log_capture.h"
 
 namespace {
@@ -83,8 +84,9 @@ protected:
 
 TEST_F(CreditsViewTest, LinesTakeTheirStyleFromTheMarkerAndStackByTheirHeight)
 {
-    // Windows line ends keep the blank line; a marker inside a line is text.
-    text("!Our Crew\r\n\r\n#Drawing\r\nAda Quill\r\n!\r\nsee # and ! here\r\n");
+    // Windows line ends keep the blank line; a marker inside a line is text;
+    // the text is UTF-8.
+    text("!Our Crew\r\n\r\n#Drawing\r\nAda Quill\r\n!\r\nsee # and ! here\r\nZo\xc3\xab \xe2\x80\x94 Lamps\r\n");
     enter();
     const std::vector<SceneText*> shown = lines();
     struct Expected {
@@ -94,7 +96,8 @@ TEST_F(CreditsViewTest, LinesTakeTheirStyleFromTheMarkerAndStackByTheirHeight)
     };
     const Expected table[] = {{"Our Crew", kHeadingColour, "cr_heading"},  {"", kGeneralColour, "cr_general"},
                               {"Drawing", kSectionColour, "cr_section"},    {"Ada Quill", kGeneralColour, "cr_general"},
-                              {"", kHeadingColour, "cr_heading"},           {"see # and ! here", kGeneralColour, "cr_general"}};
+                              {"", kHeadingColour, "cr_heading"},           {"see # and ! here", kGeneralColour, "cr_general"},
+                              {"Zo\xc3\xab \xe2\x80\x94 Lamps", kGeneralColour, "cr_general"}};
     ASSERT_EQ(shown.size(), std::size(table));
     float y = std::floor(font("cr_heading")->getAscender() + 0.5f);
     for (size_t i = 0; i < shown.size(); ++i) {
@@ -186,6 +189,16 @@ TEST_F(CreditsViewTest, MissingFilesGiveAnEmptyRollThatReturnsAtOnce)
     enter();
     EXPECT_EQ(model().GetRequestedState(), GameState::MainMenu);
     EXPECT_TRUE(log_.contains("TCreditsView: could not open file \"GUI/Credits/credits.txt\"; no credits", 3));
+}
+
+TEST_F(CreditsViewTest, AScriptShowsTheCredits)
+{
+    text("a\n");
+    ScriptState script;
+    EXPECT_EQ(script.run("ShowCredits()"), "");
+    game().Update(0.0);
+    EXPECT_EQ(model().GetCurrentState(), GameState::Credits);
+    EXPECT_EQ(lines().size(), 1u);
 }
 
 TEST_F(CreditsViewTest, MidScrollTheHeadingShowsInItsColour)

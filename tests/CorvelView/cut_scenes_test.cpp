@@ -14,9 +14,11 @@
 #include "CorvelView/CutScenes/cut_scenes_renderer.h"
 #include "CorvelView/CutScenes/video_cut_scene_xml_parser.h"
 #include "CorvelView/GameStates/TrophyCutScenesViewer/trophy_cut_scenes_viewer_view.h"
+#include "CorvelView/ReactiveText/reactive_text.h"
 #include "engine/gui/button.h"
 #include "engine/texture_man.h"
 #include "overlay_fixture.h"
+#include "script_state.h"
 #include "video/ogv_writer.h"
 #include "video/video_man.h"
 
@@ -131,6 +133,29 @@ TEST_F(CutScenesTest, TheStreamsStartWithTheFirstFrameNotWithTheScene)
     EXPECT_EQ(calls(), kSceneSounds) << "the streams started twice";
 }
 
+TEST_F(CutScenesTest, AScriptsSceneCompletesTheQueuedTextsBeforeItStarts)
+{
+    opaquePicture("gui/reactivetext/frame.png", 200, 80);
+    fs.write("gui/reactivetext/config.xml",
+             "<reactive_text><variants><variant name=\"timed\"><background src=\"frame.png\"/>"
+             "<position x=\"100\" y=\"100\"/><font type=\"plain\"/><text center=\"1\"/>"
+             "<margins left=\"8\" right=\"8\" top=\"4\" bottom=\"4\"/><show_time ms=\"3000\"/>"
+             "<stackable value=\"0\"/><fade_speed alpha_per_sec=\"4\"/><close_by_click value=\"1\"/>"
+             "</variant></variants></reactive_text>");
+    fs.write("gui/reactivetext/buttons.gui", "<gui/>");
+    recorder("episode01/dialogs.lua", {"defaultState", "said"}, {"onDialogFinished"});
+    TReactiveText::Initialize();
+    TReactiveText::Show("t/one", "timed", "", "said", 0);
+    ASSERT_TRUE(TReactiveText::IsShown());
+    ScriptState script;
+    EXPECT_EQ(script.run("UnlockCutScene('episode2_outro'); ShowCutScene('episode1_intro')"), "");
+    EXPECT_FALSE(TReactiveText::IsShown());
+    EXPECT_EQ(reports(), (Lines{"said onDialogFinished []", "episode1_intro onEnter []"}));
+    EXPECT_TRUE(TCutScenesRenderer::IsShown());
+    EXPECT_TRUE(TTrophyCutScenesViewerView::IsCutSceneUnlocked("episode2_outro"));
+    TReactiveText::Shutdown();
+}
+
 TEST_F(CutScenesTest, EscInALevelRestoresTheLevelAndUnloadsTheVideo)
 {
     TCutScenesRenderer::ShowScene("episode1_intro");
@@ -194,6 +219,24 @@ TEST_F(CutScenesTest, AnOutroInALevelKeepsItsLastFrameAndEndsAtEveryUpdate)
     EXPECT_FALSE(TCutScenesRenderer::IsShown());
     EXPECT_FALSE(textureLoaded("episode01/cutscenes/outro"));
     EXPECT_EQ(reports().size(), 4u);
+}
+
+TEST_F(CutScenesTest, EscDuringAnOutroInALevelSilencesItForGood)
+{
+    fs.write("episode01/cutscenes/outro.ogv", video(50));
+    TCutScenesRenderer::ShowScene("episode1_outro");
+    frame();
+    log.clear();
+    TInputListener::Instance().onKeyDown(*window_, 27);
+    TCutScenesController::Update();
+    TInputListener::Instance().onKeyUp(*window_, 27);
+    TInputListener::ResetFrameInput();
+    EXPECT_TRUE(TCutScenesRenderer::IsShown()) << "the outro's picture went";
+    // The video plays on under the kept picture; its streams stay off.
+    frame();
+    frame();
+    EXPECT_EQ(calls(), endInLevel());
+    EXPECT_EQ(reports(), (Lines{"episode1_outro onFinish []"}));
 }
 
 TEST_F(CutScenesTest, InTheViewerAnEndSendsNoFinishRestartsTheMenuMusicAndTearsAnOutroDown)

@@ -14,6 +14,7 @@
 #include "CorvelController/GameStates/profiles_screen_controller.h"
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/game_state.h"
+#include "CorvelView/GUI/MessageBox/message_box_view.h"
 #include "CorvelView/GUI/Options/options_view.h"
 #include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/GameStates/MainMenu/main_menu_view.h"
@@ -333,6 +334,26 @@ TEST_F(MainMenuViewTest, ButtonsWithoutSavingAndAFinishedEpisode)
     TProfilesListXmlParser::LoadProfilesList();
     EXPECT_EQ(TProfilesScreenView::IsEpisode1Done(), 1);
     EXPECT_EQ(TSystemSettings::GetCurrentEpisode(), 2);
+}
+
+TEST_F(MainMenuViewTest, PlayOnAFinishedEpisodeOffersTheTrophyRoomAndApplyGoesThere)
+{
+    std::string done = profile("Ann", 0);
+    const std::string flag = "is_episode1_done=\"0\"";
+    done.replace(done.find(flag), flag.size(), "is_episode1_done=\"1\"");
+    writeList(done, "Ann");
+    fs.write("gui/messagebox/message_boxes_list.xml",
+             "<message_boxes_list><box type=\"menu_trophy_room\">"
+             "<background src=\"gui/messagebox/round_bg.png\" x=\"352\" y=\"304\" z=\"0\"/>"
+             "<buttons><button id=\"button_apply\"/></buttons></box></message_boxes_list>");
+    enter(GameState::Startup);
+    click("gui_main_menu", "main_menu_play");
+    EXPECT_TRUE(TMessageBoxView::IsShown()) << "no trophy-room box";
+    frame();
+    EXPECT_EQ(model().GetRequestedState(), GameState::MainMenu) << "the finished episode started again";
+    click("message_box_buttons", "button_apply");
+    frame();
+    EXPECT_EQ(model().GetRequestedState(), GameState::TrophyRoom);
 }
 
 }  // namespace

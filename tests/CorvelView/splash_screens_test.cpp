@@ -92,12 +92,13 @@ protected:
 
 TEST_F(SplashScreensTest, RecordsAreReadByPositionWithTheNamedPartsInAnyOrder)
 {
+    const std::string kLongest(249, 'n');
     fs_.write(kList,
               "<splash_screens>"
               "<a><img file=\"splashscreens/logo\" extra=\"x\"/><screen_duration s=\"1.5\"/>"
               "<screen_type t=\"Picture\"/><screen_sound s=\"sfx/logo\"/></a>"
               + splash("splashscreens/reel", "", "Video", "2") + splash("x", "", "video", "0.25") +
-              "</splash_screens>");
+              splash(kLongest, kLongest, "Picture", "1") + "</splash_screens>");
     P::Initialize();
     struct Expected {
         const char* name;
@@ -106,10 +107,12 @@ TEST_F(SplashScreensTest, RecordsAreReadByPositionWithTheNamedPartsInAnyOrder)
         int32_t noSound;
         double duration;
     };
+    // The longest name and sound that fit their 250-character fields.
     const Expected table[] = {{"splashscreens/logo", "sfx/logo", 1, 0, 1.5},
                               {"splashscreens/reel", "", 0, 1, 2.0},
-                              {"x", "", 1, 1, 0.25}};
-    for (int32_t i = 0; i < 3; ++i) {
+                              {"x", "", 1, 1, 0.25},
+                              {kLongest.c_str(), kLongest.c_str(), 1, 0, 1.0}};
+    for (int32_t i = 0; i < 4; ++i) {
         const TSplashScreenParameters* record = P::GetSplashScreenParameters(i);
         ASSERT_NE(record, nullptr) << i;
         EXPECT_STREQ(record->name, table[i].name) << i;
@@ -118,7 +121,8 @@ TEST_F(SplashScreensTest, RecordsAreReadByPositionWithTheNamedPartsInAnyOrder)
         EXPECT_EQ(record->noSound, table[i].noSound) << i;
         EXPECT_DOUBLE_EQ(record->duration, table[i].duration) << i;
     }
-    EXPECT_EQ(P::GetSplashScreenParameters(3), nullptr);
+    EXPECT_EQ(P::GetSplashScreenParameters(3)->broken, 0);
+    EXPECT_EQ(P::GetSplashScreenParameters(4), nullptr);
     EXPECT_EQ(P::GetSplashScreenParameters(-1), nullptr);
 
     // The text is kept: a changed file is not read again until Shutdown.
@@ -238,8 +242,8 @@ TEST_F(SplashScreensTest, ASplashWhoseTimeRunsOutEndsWithoutItsSoundOrSkip)
 TEST_F(SplashScreensTest, AnEntryLackingAPartOrWithAnOverlongNameIsSkippedWithALog)
 {
     list("<splash><picture n=\"splashscreens/no_type\"/><screen_sound v=\"\"/><screen_duration v=\"1\"/></splash>" +
-         splash("splashscreens/" + std::string(250, 'n'), "", "Picture", "1") +
-         splash("splashscreens/logo", "sfx/" + std::string(250, 's'), "Picture", "1") +
+         splash(std::string(250, 'n'), "", "Picture", "1") +
+         splash("splashscreens/logo", std::string(250, 's'), "Picture", "1") +
          splash("splashscreens/shown", "", "Picture", "1"));
     start();
     for (int i = 0; i < 3; ++i) {

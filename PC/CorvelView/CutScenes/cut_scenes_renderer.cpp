@@ -42,6 +42,10 @@ struct TCutSceneSounds {
 bool gShown = false;
 bool gSoundsStarted = false;
 bool gOutro = false;
+// An outro ended in a level: its picture stays until the state is left, but
+// its streams, stopped by the end, never start again, even when the end came
+// before the video's own (Esc, the skip button).
+bool gOutroEnded = false;
 std::unique_ptr<Scene2d> gScene;
 SceneObject2d* gSprite = nullptr;
 std::unique_ptr<Gui::GuiManager> gSkipGui;
@@ -137,6 +141,7 @@ void Initialize()
     }
     gInputKind = kNoPointerEvent;
     gOutro = false;
+    gOutroEnded = false;
     gShown = false;
 }
 
@@ -149,6 +154,7 @@ void Shutdown()
     gScript.reset();
     gSoundsStarted = false;
     gOutro = false;
+    gOutroEnded = false;
     gShown = false;
 }
 
@@ -164,6 +170,7 @@ void ShowScene(const char* name)
         unloadVideo();
     gShown = true;
     gSoundsStarted = false;
+    gOutroEnded = false;
     if (!gScene && gRenderWnd)
         gScene = std::make_unique<Scene2d>(*gRenderWnd, "", true);
     if (gScene) {
@@ -197,7 +204,7 @@ void Update(double seconds)
         return;
     const std::string path = TVideoCutSceneXmlParser::GetScenePath(gCurrentName.c_str());
     VideoMan* videos = VideoMan::existing();
-    if (!gSoundsStarted && videos && videos->hasFrame(path.c_str()))
+    if (!gSoundsStarted && !gOutroEnded && videos && videos->hasFrame(path.c_str()))
         startSceneSounds();
     if (!videos || !videos->isPlaying(path.c_str()))
         StopScene();
@@ -247,8 +254,10 @@ void StopScene()
     TInputListener::ResetFrameInput();
     // In a level an outro keeps its last frame until the script leaves the
     // state (the state's leave shuts the player down).
-    if (!viewer && gOutro)
+    if (!viewer && gOutro) {
+        gOutroEnded = true;
         return;
+    }
     destroySprite();
     gShown = false;
     gScene.reset();

@@ -9,7 +9,8 @@
 // The streams start with the video's first decoded frame, not with
 // ShowScene; until then the level's sound keeps playing.  A scene whose name
 // holds "outro" keeps its last frame in a level and ends again at every
-// update, until the script leaves the state.
+// update, until the script leaves the state; its streams, once ended, stay
+// off even when Esc ended it before its video did.
 //
 // Main thread only.
 
