@@ -24,7 +24,7 @@
 #include "engine/gui/widget.h"
 #include "engine/scene_object2d.h"
 #include "math/random.h"
-#include "overlay_fixture.h"
+#include "puzzle_fixture.h"
 #include "save_folder.h"
 
 namespace {
@@ -42,39 +42,19 @@ int32_t column(int32_t i)
     return 50 + 90 * i;
 }
 
-const std::string kButtonView = "<view><normal src=\"button.png\"/><hover src=\"button.png\"/>"
-                                "<clicked src=\"button.png\"/><disabled src=\"button.png\"/></view>";
-
-std::string skipGui()
-{
-    return "<gui><progress id=\"skip_progress\"><position x=\"700\" y=\"20\"/><size width=\"20\"/>"
-           "<file src=\"button.png\"/><views default=\"lerp\"><view progress=\"0\" height=\"1\"/>"
-           "<view progress=\"20\" height=\"30\"/></views></progress><button id=\"skip_button\">"
-           "<position x=\"900\" y=\"20\"/>" + kButtonView + "</button></gui>";
-}
-
-class DragPuzzleFixture : public OverlayFixture {
+// Drives one puzzle's handlers directly, without the dispatcher.
+class DragPuzzleFixture : public PuzzleFixture {
 protected:
     void SetUp() override
     {
-        OverlayFixture::SetUp();
-        window_->onSize(1024, 768);
+        PuzzleFixture::SetUp();
         gDraw = 0;
         previousSource_ = setRandomSource(countingSource);
         opaquePicture("pz/piece.png", 40, 40);
         opaquePicture("pz/slot.png", 40, 40);
         opaquePicture("pz/exit.png", 100, 60);
         opaquePicture("pz/dot.png", 4, 4);
-        opaquePicture("gui/messagebox/bg.png", 300, 200);
-        opaquePicture("gui/messagebox/button.png", 80, 30);
-        fs.write("gui/messagebox/buttons.gui",
-                 "<gui><button id=\"button_close_small\"><position x=\"400\" y=\"600\"/>" + kButtonView +
-                     "</button></gui>");
-        fs.write("gui/messagebox/message_boxes_list.xml",
-                 "<message_boxes_list>" + box("reward_skeleton_hieroglyph_puzzle") +
-                     box("reward_secret_message_puzzle") + "</message_boxes_list>");
-        recorder("gui/messagebox/message_box_actions.lua",
-                 {"defaultState", "reward_skeleton_hieroglyph_puzzle", "reward_secret_message_puzzle"}, {"onClose"});
+        rewardBoxes({"reward_skeleton_hieroglyph_puzzle", "reward_secret_message_puzzle"});
         fs.write("inventory/_items.xml",
                  "<inventory_items><skeleton_diagram texture=\"pz/dot.png\" tooltip=\"d\"/></inventory_items>");
         TInventoryModel::Initialize();
@@ -83,21 +63,14 @@ protected:
     void TearDown() override
     {
         if (puzzle_ && entered_)
-            puzzle_->ViewLeave();
+            leave();
         TSkeletonHieroglyphView::Unload();
         TSecretMessageView::Unload();
         TSkeletonHieroglyphView::ResetSkipStep();
         TSecretMessageView::ResetSkipStep();
-        TMessageBoxView::Shutdown();
         TInventoryModel::Shutdown();
         setRandomSource(previousSource_);
-        OverlayFixture::TearDown();
-    }
-
-    static std::string box(const std::string& type)
-    {
-        return "<box type=\"" + type + "\"><bg src=\"gui/messagebox/bg.png\" x=\"0\" y=\"0\" z=\"0\"/>"
-               "<buttons><b id=\"button_close_small\"/></buttons></box>";
+        PuzzleFixture::TearDown();
     }
 
     void enter(TMiniGame& puzzle)
@@ -113,31 +86,13 @@ protected:
         puzzle_->ViewLeave();
         entered_ = false;
     }
-    // One frame: the controller, then the view; the frame's input is then
-    // cleared as the game's frame ends.
-    void frame(double seconds = 0.02)
+    // One frame of the puzzle: its controller, then its view; the frame's
+    // input is then cleared as the game's frame ends.
+    void frame(double seconds = 0.02) override
     {
         puzzle_->ControllerUpdate();
         puzzle_->ViewUpdate(seconds);
         TInputListener::ResetFrameInput();
-    }
-    void pointAt(int32_t x, int32_t y)
-    {
-        window_->notifyMouseMove(uint32_t(x), uint32_t(y));
-        TCursorView::SetX(x);
-        TCursorView::SetY(y);
-    }
-    void press(int32_t x, int32_t y)
-    {
-        pointAt(x, y);
-        TInputListener::Instance().onLeftButtonDown(*window_, uint32_t(x), uint32_t(y));
-        frame();
-    }
-    void release(int32_t x, int32_t y)
-    {
-        pointAt(x, y);
-        TInputListener::Instance().onLeftButtonUp(*window_, uint32_t(x), uint32_t(y));
-        frame();
     }
     // Picks at one point, carries the piece over a frame, drops at another.
     void drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY)
@@ -146,13 +101,6 @@ protected:
         pointAt(toX, toY);
         frame();
         release(toX, toY);
-    }
-    static void closeBox()
-    {
-        for (int kind : {0, 1}) {
-            TMessageBoxView::SetInput(kind, 440, 615);
-            TMessageBoxView::Update(0.02);
-        }
     }
     // How many level-3 lines hold the text.
     int countLines(const std::string& text) const
@@ -164,10 +112,8 @@ protected:
         return count;
     }
     static void findDiagram() { TInventoryModel::GetItem("skeleton_diagram")->MarkAsFound(); }
-    static TCorvelModel& model() { return TCorvelGame::Instance().GetModel(); }
 
     TMiniGame* puzzle_ = nullptr;
-    bool entered_ = false;
     RandomSource previousSource_ = nullptr;
 };
 

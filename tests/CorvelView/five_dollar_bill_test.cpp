@@ -26,7 +26,7 @@
 #include "engine/gui/progress_indicator.h"
 #include "engine/scene_object2d.h"
 #include "math/random.h"
-#include "overlay_fixture.h"
+#include "puzzle_fixture.h"
 #include "save_folder.h"
 
 namespace {
@@ -96,12 +96,11 @@ std::string puzzleFile(int32_t step = 90, int32_t layoutCount = 2, int32_t piece
            "<size width=\"200\" height=\"30\"/></puzzle_label></five_follar_bill_puzzle>";
 }
 
-class FiveDollarBillTest : public OverlayFixture {
+class FiveDollarBillTest : public PuzzleFixture {
 protected:
     void SetUp() override
     {
-        OverlayFixture::SetUp();
-        window_->onSize(1024, 768);
+        PuzzleFixture::SetUp();
         gOverHud = false;
         gDrops = 0;
         gDraw = 0;
@@ -112,9 +111,7 @@ protected:
         opaquePicture(kFolder + "exit.png", 100, 60);
         opaquePicture(kFolder + "piece.png", 40, 40);
         opaquePicture(kFolder + "button.png", 80, 30);
-        opaquePicture("gui/messagebox/bg.png", 300, 200);
-        const std::string view = "<view><normal src=\"button.png\"/><hover src=\"button.png\"/>"
-                                 "<clicked src=\"button.png\"/><disabled src=\"button.png\"/></view>";
+        const std::string view = buttonView();
         fs.write(kFolder + "base.gui",
                  "<gui><button id=\"exitPuzzle\"><position x=\"20\" y=\"20\"/>" + view + "</button></gui>");
         fs.write(kFolder + "skip.gui",
@@ -122,15 +119,7 @@ protected:
                  "<file src=\"button.png\"/><views default=\"lerp\"><view progress=\"0\" height=\"1\"/>"
                  "<view progress=\"20\" height=\"30\"/></views></progress><button id=\"skip_button\">"
                  "<position x=\"900\" y=\"620\"/>" + view + "</button></gui>");
-        fs.write("gui/messagebox/buttons.gui",
-                 "<gui><button id=\"button_close_small\"><position x=\"400\" y=\"650\"/>" + view +
-                     "</button></gui>");
-        opaquePicture("gui/messagebox/button.png", 80, 30);
-        fs.write("gui/messagebox/message_boxes_list.xml",
-                 "<message_boxes_list><box type=\"reward_five_dollar_bill\"><bg src=\"gui/messagebox/bg.png\" "
-                 "x=\"0\" y=\"0\" z=\"0\"/><buttons><b id=\"button_close_small\"/></buttons></box>"
-                 "</message_boxes_list>");
-        recorder("gui/messagebox/message_box_actions.lua", {"defaultState", "reward_five_dollar_bill"}, {"onClose"});
+        rewardBox("reward_five_dollar_bill");
         recorder(kFolder + "gamescript.lua", {"fiveDollar"}, {"onEnter", "onFinish"});
         fs.write("inventory/_items.xml", "<inventory_items><invisi_glue texture=\"g.png\" tooltip=\"g\"/>"
                                          "</inventory_items>");
@@ -144,12 +133,10 @@ protected:
         if (entered_)
             leave();
         TFiveDollarBillView::Unload();
-        TMiniGamesManager::Shutdown();
-        TMessageBoxView::Shutdown();
         TInventoryModel::Shutdown();
         TCursorView::DropHeldItem();
         setRandomSource(previousSource_);
-        OverlayFixture::TearDown();
+        PuzzleFixture::TearDown();
     }
 
     void load(const std::string& file = puzzleFile())
@@ -157,44 +144,7 @@ protected:
         fs.write(kFolder + "five_dollar_bill.xml", file);
         TFiveDollarBillView::Load();
     }
-    void enter()
-    {
-        TMiniGamesManager::GoToPuzzle("pz_five_dollar_bill");
-        atState(GameState::Minigame);
-        TMiniGamesManager::EnterView(model(), view_);
-        TMiniGamesManager::EnterController(model(), view_, controller_);
-        entered_ = true;
-    }
-    void leave()
-    {
-        TMiniGamesManager::LeaveView(model(), view_);
-        TMiniGamesManager::LeaveController(model(), view_, controller_);
-        entered_ = false;
-    }
-    void frame(double seconds = 0.02)
-    {
-        TMiniGamesManager::UpdateController(model(), view_, controller_);
-        TMiniGamesManager::UpdateView(model(), view_, seconds);
-        TInputListener::ResetFrameInput();
-    }
-    void pointAt(int x, int y)
-    {
-        window_->notifyMouseMove(uint32_t(x), uint32_t(y));
-        TCursorView::SetX(x);
-        TCursorView::SetY(y);
-    }
-    void press(int x, int y)
-    {
-        pointAt(x, y);
-        TInputListener::Instance().onLeftButtonDown(*window_, uint32_t(x), uint32_t(y));
-        frame();
-    }
-    void release(int x, int y)
-    {
-        pointAt(x, y);
-        TInputListener::Instance().onLeftButtonUp(*window_, uint32_t(x), uint32_t(y));
-        frame();
-    }
+    void enter() { PuzzleFixture::enter("pz_five_dollar_bill"); }
     // Takes the piece where it lies and lets it go at (x, y).
     void dragTo(int32_t index, int x, int y)
     {
@@ -235,12 +185,8 @@ protected:
     {
         return dynamic_cast<Gui::ProgressIndicator*>(anyWidget("skip_progress"))->getProgress();
     }
-    static TCorvelModel& model() { return TCorvelGame::Instance().GetModel(); }
 
     RandomSource previousSource_ = nullptr;
-    TCorvelView& view_ = TCorvelGame::Instance().GetView();
-    TCorvelController& controller_ = TCorvelGame::Instance().GetController();
-    bool entered_ = false;
 };
 
 TEST_F(FiveDollarBillTest, AFileThatCannotBuildThePuzzleLeavesItUnregistered)
@@ -421,10 +367,7 @@ TEST_F(FiveDollarBillTest, AllPlacedShowsTheBillThenThePressTheRewardWhoseCloseL
     press(600, 500);
     ASSERT_TRUE(TMessageBoxView::IsShown());
     clearReports();
-    for (int kind : {0, 1}) {
-        TMessageBoxView::SetInput(kind, 440, 665);
-        TMessageBoxView::Update(0.02);
-    }
+    closeBox();
     frame();
     EXPECT_EQ(reports(), (std::vector<std::string>{"reward_five_dollar_bill onClose []", "fiveDollar onFinish []"}));
     EXPECT_EQ(model().GetRequestedState(), GameState::LoadingScreen);

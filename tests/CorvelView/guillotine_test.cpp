@@ -14,19 +14,13 @@
 #include <vector>
 
 #include "CorvelController/GameStates/Minigames/guillotine_controller.h"
-#include "CorvelView/Fonts/fonts.h"
 #include "CorvelView/GameParameters/game_parameters.h"
-#include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
-#include "CorvelView/Localization/string_base.h"
 #include "CorvelView/Minigames/guillotine_view.h"
 #include "CorvelView/Minigames/mini_games_manager.h"
-#include "engine/font_man.h"
 #include "engine/scene_object2d.h"
 #include "engine/texture.h"
-#include "game_state_render_fixture.h"
-#include "hidden_objects_scene_doubles.h"
 #include "math/random.h"
-#include "test_support/settings_file.h"
+#include "scene_doubles_fixture.h"
 
 namespace {
 
@@ -47,10 +41,6 @@ int32_t nextDraw()
     return value;
 }
 
-struct Point {
-    int32_t x;
-    int32_t y;
-};
 constexpr Point kPlay{820, 520};
 constexpr Point kReset{820, 576};
 // Inside the hit masks of holes 1 and 2; off every hole and button; the
@@ -73,24 +63,15 @@ constexpr int32_t kGreen = 3;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-int channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
-
-class GuillotineTest : public GameStateRenderFixture {
+class GuillotineTest : public SceneDoublesFixture {
 protected:
-    GuillotineTest() : GameStateRenderFixture(GameState::Minigame) {}
+    GuillotineTest() : SceneDoublesFixture(GameState::Minigame) {}
 
     void SetUp() override
     {
-        GameStateRenderFixture::SetUp();
+        SceneDoublesFixture::SetUp();
         if (HasFatalFailure())
             return;
-        FontMan::initialize();
-        LuaFsmMan::initialize();
-        StringBase::initialize();
-        TFonts::Initialize();
-        readSettingsFile(settings());
-        Doubles() = SceneDoubles();
-        gIsEngineRunning = true;
         gDraws.clear();
         gDefault = 0;
         previousSource_ = setRandomSource(&nextDraw);
@@ -108,14 +89,8 @@ protected:
         TMiniGamesManager::SetPuzzle(MiniGameId::Guillotine, nullptr);
         TMiniGamesManager::Shutdown();
         setRandomSource(previousSource_);
-        gIsEngineRunning = false;
-        TFonts::Shutdown();
-        StringBase::shutdown();
-        LuaFsmMan::shutdown();
-        FontMan::shutdown();
-        GameStateRenderFixture::TearDown();
+        SceneDoublesFixture::TearDown();
     }
-    virtual std::string settings() const { return "<game_settings><current_episode value=\"1\"/></game_settings>"; }
 
     static Board& board() { return Board::Instance(); }
 
@@ -139,7 +114,7 @@ protected:
             Controller::LevelUp();
         ASSERT_EQ(Controller::GetLevel(), level);
     }
-    using GameStateRenderFixture::frame;
+    using SceneDoublesFixture::frame;
     void frame(double seconds = kFrame) { game().Update(seconds); }
     // Frames until the condition holds, at most `limit` seconds; the time
     // taken.

@@ -17,8 +17,8 @@
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/game_state.h"
-#include "CorvelView/Fonts/fonts.h"
 #include "CorvelView/GUI/Cursor/cursor_view.h"
+#include "CorvelView/GUI/Hud/hud_view.h"
 #include "CorvelView/GameStates/HiddenObjectsScene/hidden_objects_scene_view.h"
 #include "CorvelView/HiddenObjects/hidden_objects_manager.h"
 #include "CorvelView/HiddenObjects/hidden_objects_xml_parser.h"
@@ -27,18 +27,15 @@
 #include "CorvelView/LUA/lua_fsm/lua_fsm_inst.h"
 #include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
 #include "CorvelView/LevelsXmlParser/levels_manager.h"
-#include "CorvelView/Localization/string_base.h"
 #include "CorvelView/game_globals.h"
-#include "engine/font_man.h"
 #include "engine/scene_object2d.h"
 #include "engine/scene_text.h"
-#include "engine_dx/scene2d_render_fixture.h"
 #include "engine_win32/render_wnd_win32.h"
-#include "hidden_objects_scene_doubles.h"
+#include "math/random.h"
 #include "physfs_ext/physfs_ext.h"
 #include "platform/win32/win32.h"
+#include "scene_doubles_fixture.h"
 #include "test_support/log_capture.h"
-#include "test_support/settings_file.h"
 
 namespace M = THiddenObjectsManager;
 namespace V = THiddenObjectsSceneView;
@@ -49,10 +46,6 @@ const char kList[] = "episode01/hiddenobjects/hob_list.xml";
 const char kCandyHob[] = "episode01/hiddenobjects/ghoul_candy/ghoul_candy.xml";
 
 // Where to press on the test HOB's pictures (opaque texels).
-struct Point {
-    int32_t x;
-    int32_t y;
-};
 Point candy(int32_t i) { return {116 + 100 * i, 116}; }
 constexpr Point kJarTarget{340, 366};
 constexpr Point kShard0{620, 516};
@@ -69,59 +62,33 @@ constexpr int32_t kCustomMaskObject = 7;
 constexpr uint32_t kNotFoundColour = 0xFFFFE9A8u;
 constexpr uint32_t kFoundColour = 0xFF8A8270u;
 
-int channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
 // The gold of the found rings and of the hint circle's lights.
 bool gold(uint32_t argb) { return channel(argb, 16) > 200 && channel(argb, 8) > 150 && channel(argb, 0) < 170; }
 // The labels' pale yellow (still to find).
 bool paleYellow(uint32_t argb) { return channel(argb, 16) > 180 && channel(argb, 8) > 160 && channel(argb, 0) > 90; }
 
-class HiddenObjectsSceneViewTest : public Scene2dRenderFixture {
+class HiddenObjectsSceneViewTest : public SceneDoublesFixture {
 protected:
+    HiddenObjectsSceneViewTest() : SceneDoublesFixture(GameState::HiddenObjectsScene) {}
+
     void SetUp() override
     {
-        Scene2dRenderFixture::SetUp();
+        SceneDoublesFixture::SetUp();
         if (HasFatalFailure())
             return;
-        // The scene's own stage draws the window.
-        window_->clearRenderStages();
-        FontMan::initialize();
-        LuaFsmMan::initialize();
-        StringBase::initialize();
-        TFonts::Initialize();
-        readSettingsFile(settings());
-        Doubles() = SceneDoubles();
-        gRenderWnd = window_;
-        gIsEngineRunning = true;
         gIsWindowInactive = false;
-        TInputListener::ResetFrameInput();
         TLevelsManager::SetLevelsQuantity(3);
-        // From a state without handlers of its own.
-        game().GetModel().RequestState(GameState::Reserved01, 0);
-        game().GetModel().SwitchToRequestedState();
         load(kCandyHob);
     }
     void TearDown() override
     {
         releaseKeys();
-        if (game().GetModel().GetCurrentState() == GameState::HiddenObjectsScene) {
-            game().GetModel().RequestState(GameState::Reserved01, 0);
-            game().Update(0.0);
-        }
+        leaveState();
         M::Shutdown();
         M::SetHobCount(0);
         TLevelsManager::SetLevelsQuantity(0);
-        gRenderWnd = nullptr;
-        gIsEngineRunning = false;
-        TFonts::Shutdown();
-        StringBase::shutdown();
-        LuaFsmMan::shutdown();
-        FontMan::shutdown();
-        Scene2dRenderFixture::TearDown();
+        SceneDoublesFixture::TearDown();
     }
-    virtual std::string settings() const { return "<game_settings><current_episode value=\"1\"/></game_settings>"; }
-
-    static TCorvelGame& game() { return TCorvelGame::Instance(); }
-    TCorvelModel& model() { return game().GetModel(); }
 
     // The episode's HOB list naming one HOB file, read as at start-up.
     void load(const std::string& path)
@@ -558,6 +525,37 @@ TEST_F(HiddenObjectsSceneViewTest, TheWindowShowsLabelsAFoundRingAndTheHintCircl
     EXPECT_TRUE(anyIn(292, 92, 340, 140, gold)) << "candy 2's ring";
     EXPECT_FALSE(anyIn(170, 92, 215, 140, gold)) << "no ring where candy 1 still lies";
     EXPECT_TRUE(anyIn(640, 240, 760, 360, gold)) << "the hint circle";
+}
+
+// The HUD's full bottle in the scene circles an object still to be found
+// and is empty afterwards.
+TEST_F(HiddenObjectsSceneViewTest, TheFullBottleCirclesAnObjectStillToFind)
+{
+    enter();
+    // The hint picks among the objects left by a random draw: always the first.
+    const RandomSource previous = setRandomSource([] { return int32_t(0); });
+    Vector3 at(-1.0f, -1.0f, -1.0f);
+    EXPECT_TRUE(M::GetHintPosition(at));
+    const auto goldAroundTarget = [&] {
+        system_->update(0.0);
+        d3d9test::Image image;
+        EXPECT_TRUE(d3d9test::readBackBuffer(system_->getDevice(), image));
+        for (int y = int(at.y) - 60; y < int(at.y) + 60; y += 2)
+            for (int x = int(at.x) - 60; x < int(at.x) + 60; x += 2)
+                if (x >= 0 && y >= 0 && x < 1024 && y < 768 && gold(image.pixel(x, y)))
+                    return true;
+        return false;
+    };
+    frames(0.3, 0.05);
+    EXPECT_FALSE(goldAroundTarget()) << "gold around the target before the bottle";
+    THudView::ResetHintBottle();
+    THudView::OnBottleHintClickForHiddenObjects();
+    EXPECT_EQ(THudView::GetBottleTimer(), 0.0);
+    EXPECT_EQ(count("SFX/sfx_m_button_click"), 1);
+    frames(0.3, 0.05);
+    EXPECT_TRUE(goldAroundTarget()) << "no hint circle at (" << at.x << ", " << at.y << ")";
+    THudView::ResetHintBottle();
+    setRandomSource(previous);
 }
 
 TEST_F(HiddenObjectsSceneViewTest, AHintWithoutTargetShowsNothing)

@@ -3,10 +3,13 @@
 // the saved section and its loading, the refused names and the missing
 // layouts.
 
+#include <lua.hpp>
+
 #include <string>
 #include <vector>
 
 #include "CorvelView/GUI/Map/map_view.h"
+#include "CorvelView/LUA/lua_exports/lua_exports.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
 #include "engine/gui/check_box.h"
 #include "overlay_fixture.h"
@@ -240,6 +243,47 @@ TEST_F(MapViewTest, NamesWithoutRoomAreRefusedWithALog)
     EXPECT_FALSE(TMapView::IsLocationOpened("l80"));
     EXPECT_TRUE(log.contains("no room for region \"r10\"", 3));
     EXPECT_TRUE(log.contains("no room for location \"l80\"", 3));
+}
+
+TEST_F(MapViewTest, ANameWithoutRoomInASaveIsRefusedTheRestLoads)
+{
+    SaveFolder folder;
+    const std::string long40(40, 'b');
+    for (const std::string& region : {long40, std::string("brindle")})
+        TSaveLoadView::SaveRegion(region.c_str());
+    TSaveLoadView::SaveLocation(long40.c_str());
+    TSaveLoadView::SaveLocation("hall");
+    TSaveLoadView::SaveCurrentRegion("brindle");
+    ASSERT_TRUE(TSaveLoadView::Save());
+    ASSERT_TRUE(TSaveLoadView::Load());
+    TSaveLoadView::LoadMap();
+    EXPECT_EQ(TMapView::GetRegionsCount(), 1);
+    EXPECT_TRUE(TMapView::IsRegionOpened("brindle"));
+    EXPECT_EQ(TMapView::GetLocationsCount(), 1);
+    EXPECT_TRUE(TMapView::IsLocationOpened("hall"));
+    EXPECT_TRUE(log.contains("TMapView: region name \"" + long40 + "\" is longer than 39 characters, refused", 3));
+    EXPECT_TRUE(log.contains("TMapView: location name \"" + long40 + "\" is longer than 39 characters, refused", 3));
+}
+
+TEST_F(MapViewTest, TheScriptExportsReachTheMap)
+{
+    lua_State* L = luaL_newstate();
+    LuaExports::registerAll(L);
+    const char* chunks[] = {"OpenNewRegion('old_marrow')", "OpenNewRegion('brindle')", "OpenNewLocation('cellar')",
+                            "SetCurrentRegion('brindle')", "SetActiveRegion('old_marrow')",
+                            "SetActiveLocation('cellar')"};
+    for (const char* chunk : chunks)
+        EXPECT_EQ(luaL_dostring(L, chunk), 0) << chunk;
+    lua_close(L);
+    EXPECT_TRUE(TMapView::IsRegionOpened("old_marrow"));
+    EXPECT_TRUE(TMapView::IsRegionOpened("brindle"));
+    EXPECT_TRUE(TMapView::IsLocationOpened("cellar"));
+    EXPECT_STREQ(TMapView::GetCurrentRegion(), "brindle");
+    EXPECT_TRUE(box(anyWidget("old_marrow_button"))->isChecked());
+    EXPECT_FALSE(box(anyWidget("brindle_button"))->isChecked());
+    ASSERT_EQ(inPages("cellar_button").size(), 2u);
+    for (Gui::Widget* widget : inPages("cellar_button"))
+        EXPECT_TRUE(box(widget)->isChecked());
 }
 
 TEST_F(MapViewTest, APageThatDoesNotLoadIsSkippedAndItsSlotStaysFree)

@@ -13,6 +13,7 @@
 #include "CorvelView/GUI/Cursor/cursor_view.h"
 #include "CorvelView/GUI/Hud/hud_view.h"
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
+#include "CorvelView/GUI/Options/options_view.h"
 #include "CorvelView/Journal/journal_view.h"
 #include "CorvelView/Minigames/mini_game.h"
 #include "CorvelView/Minigames/mini_games_manager.h"
@@ -134,11 +135,7 @@ protected:
         gHudTakes = gOverHud = gJournalOpen = false;
         opaquePicture("minigames/dummy/exit.png", 100, 60);
         opaquePicture("minigames/dummy/button.png", 80, 30);
-        fs.write("minigames/dummy/skip.gui",
-                 "<gui><progress id=\"skip_progress\"><position x=\"700\" y=\"20\"/><size width=\"20\"/>"
-                 "<file src=\"button.png\"/><views default=\"lerp\"><view progress=\"0\" height=\"1\"/>"
-                 "<view progress=\"20\" height=\"30\"/></views></progress><button id=\"skip_button\">"
-                 "<position x=\"900\" y=\"20\"/>" + buttonView() + "</button></gui>");
+        fs.write("minigames/dummy/skip.gui", skipGui());
         rewardBox("reward_dummy");
         recorder("minigames/dummy/gamescript.lua", {"dummy"}, {"onEnter", "onFinish"});
         TMiniGamesManager::Initialize();
@@ -245,6 +242,10 @@ TEST_F(MiniGamesTest, TheCursorShowsTheWayOutOnlyOverTheExitWithNothingInTheWay)
     TMessageBoxView::Show("reward_dummy");
     EXPECT_EQ(TMiniGamesManager::GetCursorKind(), TCursorKind::Idle);
     closeBox();
+    TOptionsView::Show(false);
+    EXPECT_EQ(TMiniGamesManager::GetCursorKind(), TCursorKind::Idle) << "under the options panel";
+    TOptionsView::Shutdown();
+    EXPECT_EQ(TMiniGamesManager::GetCursorKind(), TCursorKind::GoDown);
     gJournalOpen = true;
     EXPECT_EQ(TMiniGamesManager::GetCursorKind(), TCursorKind::Idle);
     gJournalOpen = false;
