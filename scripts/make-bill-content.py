@@ -157,7 +157,7 @@ def bill_puzzle():
           '    <completed path="Episode01/Minigames/FiveDollarBill/pictures/bill" x="%d" y="%d" />\n'
           '    <overlay path="Episode01/Minigames/FiveDollarBill/pictures/banner" x="0" y="0" />\n'
           '    <tolerance value="25" />\n'
-          '    <rotation step="90" />\n'
+          '    <rotation step="360" />\n'
           '    <layout count="4">\n%s    </layout>\n'
           '    <pieces>\n%s    </pieces>\n'
           '    <puzzle_label>\n'
@@ -185,7 +185,8 @@ def bill_puzzle():
           + view("skip_button.png") + '    </button>\n</gui>\n')
     write(os.path.join(BILL, "gamescript.lua"),
           "-- The bill puzzle's game script: the reward closed sends onFinish, and the\n"
-          "-- mended bill goes to the inventory.\n"
+          "-- bill on the cellar's table is whole again; the puzzle then goes back to\n"
+          "-- the cellar by itself.\n"
           "---fiveDollar\n"
           "function onEnter(value) end\n"
           "function onFinish(value)\n"

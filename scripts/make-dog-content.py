@@ -58,8 +58,10 @@ def loading():
     write_png("episode01/loading/background.png", 512, 384, loading_background)
     for frame in range(11):
         write_png("episode01/loading/%02d0.png" % frame, 300, 40, progress(frame))
-    # The hall preloads its folder of textures one per frame and its props
-    # sub-folder at once; the cellar a smaller set.
+    # The hall and the cellar form one loading group: entering it preloads
+    # the hall's folder of textures and the cellar's, one per frame, and their
+    # props sub-folders at once.  The restful pines, a group of their own,
+    # preload the tomb's pictures.
     for i in range(60):
         write_png("episode01/locations/textures/hall/wall_%02d.png" % i, 32, 32, tile((60 + i * 4, 90, 120)))
     for name in ("lamp", "chair"):
@@ -69,16 +71,17 @@ def loading():
     write_png("episode01/locations/textures/cellar/props/racks/rack.png", 32, 32, tile((120, 60, 40)))
     write_text("episode01/loading/loadinggroups.xml",
                "<loading_groups>\n"
-               "    <group><location name=\"hall\"/></group>\n"
-               "    <group><location name=\"cellar\"/></group>\n"
+               "    <group><location name=\"hall\"/><location name=\"cellar\"/></group>\n"
+               "    <group><location name=\"ep1_restful_pines\"/></group>\n"
                "</loading_groups>\n")
     write_text("episode01/loading/loadingscreens.xml",
                "<loading_screens>\n"
                "    <location name=\"hall\">\n"
                "        <folder path=\"episode01/locations/textures/hall\"/>\n"
-               "    </location>\n"
-               "    <location name=\"cellar\">\n"
                "        <folder path=\"episode01/locations/textures/cellar\"/>\n"
+               "    </location>\n"
+               "    <location name=\"ep1_restful_pines\">\n"
+               "        <folder path=\"episode01/minigames/skeletonhieroglyph\"/>\n"
                "    </location>\n"
                "</loading_screens>\n")
 
@@ -209,7 +212,7 @@ def dog_puzzle():
                '    <corvel_talk><image path="%stalk.png" x="0" y="0" z="-3"/><pivot x="0" y="0"/>'
                '<talk_time sec="2.0"/></corvel_talk>\n'
                '    <move_time sec="0.5"/>\n'
-               '    <wrong_turns value="4"/>\n'
+               '    <wrong_turns value="0"/>\n'
                "    <cells>\n%s    </cells>\n"
                "</barking_dog_puzzle>\n"
                % (pic, pic, pic, pic, pic, barks_xml, sounds_xml, pic, pic, pic, pic, pic, pic, "".join(cells)))
@@ -231,7 +234,7 @@ def dog_puzzle():
                "</gui>\n")
     write_text(DOG + "gamescript.lua",
                "-- The barking-dog puzzle's script: the first close of its reward box\n"
-               "-- takes the player on to the cellar.\n"
+               "-- marks the dog found and takes the player on to the cellar.\n"
                "---barkingDog\n"
                "function onEnter(value)\n"
                "  dogFinished = false\n"
@@ -240,6 +243,7 @@ def dog_puzzle():
                "  if dogFinished then return end\n"
                "  dogFinished = true\n"
                "  ResetLastMessageBoxResult()\n"
+               "  SetParameter('dog_found', 'yes')\n"
                "  GoToLocationByName('cellar')\n"
                "end\n")
     write_text("materials/quad_tex_add.mat", open(os.path.join(ROOT, "materials", "particle_add.mat")).read()

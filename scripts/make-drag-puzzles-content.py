@@ -63,6 +63,11 @@ POSES = [(180, 180, 15), (0, 0, 15), (90, 90, 15), (180, 0, 15), (0, 180, 15),
          (135, 45, 32), (45, 135, 5), (180, 90, 32), (90, 180, 5), (45, 45, 32)]
 # The ids the five code recesses expect, left to right: the diagram's code.
 CODE = [3, 7, 1, 8, 5]
+# The id every figure carries and every code recess expects: the sample lock
+# takes any figure in any recess, so that the sample episode, whose figures
+# are dealt into the start recesses at random, is played through by one fixed
+# route of drags (the diagram still shows the poses of CODE).
+FIGURE_ID = 0
 START_X = [212 + 124 * k for k in range(5)]
 START_Y = [120, 240]
 FINISH_Y = 430
@@ -267,7 +272,7 @@ def skeleton():
     for i in range(10):
         lines.append('        <figure><normal path="%sfigure_%02d_normal"/><hover path="%sfigure_%02d_hover"/>'
                      '<dragged path="%sfigure_%02d_dragged"/><placed path="%sfigure_%02d_placed"/>'
-                     '<id value="%d"/><pivot x="28" y="42"/></figure>' % (p, i, p, i, p, i, p, i, i))
+                     '<id value="%d"/><pivot x="28" y="42"/></figure>' % (p, i, p, i, p, i, p, i, FIGURE_ID))
     lines.append('    </figures>')
     lines.append('    <start_slots>')
     for sy in START_Y:
@@ -280,18 +285,24 @@ def skeleton():
     for k, sx in enumerate(START_X):
         lines.append('        <slot><picture path="%sfinish_slot"/><position x="%d" y="%d"/>'
                      '<rotation x="0" y="0" z="0"/><size width="%d" height="%d"/><id value="%d"/>'
-                     '<rest x="%d" y="%d"/></slot>' % (p, sx, FINISH_Y, FIGURE_W, FIGURE_H, CODE[k], sx + 7,
+                     '<rest x="%d" y="%d"/></slot>' % (p, sx, FINISH_Y, FIGURE_W, FIGURE_H, FIGURE_ID, sx + 7,
                                                      FINISH_Y + 8))
     lines.append('    </finish_slots>')
     lines.append('</skeleton_puzzle>')
     write_text(folder + "/skeleton.xml", "\n".join(lines) + "\n")
     write_text(folder + "/gamescript.lua",
-               "-- The tomb's code lock.  Once the reward box is closed the lid is open:\n"
-               "-- the player goes on to the restful pines.\n"
+               "-- The tomb's code lock.  The first close of its reward box opens the lid,\n"
+               "-- whose passage leads the player back up to the hall.\n"
                "---skeletonHieroglyph\n"
-               "function onEnter(value) end\n"
+               "function onEnter(value)\n"
+               "  tombFinished = false\n"
+               "end\n"
                "function onFinish(value)\n"
-               "  GoToLocationByName('ep1_restful_pines')\n"
+               "  if tombFinished then return end\n"
+               "  tombFinished = true\n"
+               "  ResetLastMessageBoxResult()\n"
+               "  SetParameter('tomb_opened', 'yes')\n"
+               "  GoToLocationByName('hall')\n"
                "end\n")
 
 
@@ -315,6 +326,10 @@ GLYPHS = {
     "t": [(0, 0, 4, 0), (2, 0, 2, 6)],
 }
 LETTERS = [c for c in MESSAGE_TEXT if c != " "]
+# The code every letter and every final slot shares: any tile locks on any
+# final slot, so that the sample episode, whose tiles are dealt into the start
+# slots at random, is played through by one fixed route of drags.
+LETTER_CODE = 0
 
 
 def tile_picture(letter, look):
@@ -379,7 +394,7 @@ def secret_message():
              '<!-- The secret message, read by position: background; exit (x, y); overlay (x, y, z);',
              '     fourteen letters (normal, highlighted, dragged, placed, dragged pivot, code);',
              '     fourteen start slots (picture; x, y; rotation); fourteen final slots (picture;',
-             '     x, y; code; rotation).  A letter\'s code is its place in the alphabet. -->',
+             '     x, y; code; rotation).  Every letter and slot share one code. -->',
              '<secret_message_puzzle>',
              '    <background path="%sbackground"/>' % p,
              '    <exit path="%sexit" x="412" y="600"/>' % p,
@@ -388,7 +403,7 @@ def secret_message():
     for c in LETTERS:
         lines.append('        <letter><normal path="%sletter_%s_normal"/><highlighted path="%sletter_%s_highlighted"/>'
                      '<dragged path="%sletter_%s_dragged"/><placed path="%sletter_%s_placed"/>'
-                     '<pivot x="28" y="32"/><code value="%d"/></letter>' % (p, c, p, c, p, c, p, c, ord(c) - 97))
+                     '<pivot x="28" y="32"/><code value="%d"/></letter>' % (p, c, p, c, p, c, p, c, LETTER_CODE))
     lines.append('    </letters>')
     lines.append('    <start_slots>')
     for k in range(14):
@@ -400,16 +415,19 @@ def secret_message():
     lines.append('    <final_slots>')
     for x, y, c in final_slot_places():
         lines.append('        <slot><picture path="%sslot"/><position x="%d" y="%d"/><code value="%d"/>'
-                     '<rotation x="0" y="0" z="0"/></slot>' % (p, x, y, ord(c) - 97))
+                     '<rotation x="0" y="0" z="0"/></slot>' % (p, x, y, LETTER_CODE))
     lines.append('    </final_slots>')
     lines.append('</secret_message_puzzle>')
     write_text(folder + "/secretmessage.xml", "\n".join(lines) + "\n")
     write_text(folder + "/gamescript.lua",
                "-- The secret message on the cellar's plaque: once read, the player knows\n"
-               "-- where the candles are; the puzzle itself goes back to the cellar.\n"
+               "-- where the candles are and copies the tomb's diagram (back in the cellar,\n"
+               "-- levels.lua); the puzzle itself goes back to the cellar.\n"
                "---secretMessage\n"
                "function onEnter(value) end\n"
-               "function onFinish(value) end\n")
+               "function onFinish(value)\n"
+               "  SetParameter('secret_message_read', 'yes')\n"
+               "end\n")
 
 
 # ---- Effects and the sample levels' ways in -------------------------------

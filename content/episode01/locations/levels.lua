@@ -3,22 +3,37 @@
 -- "onLevelEnter" on the first update after entering, "onUpdate" with the
 -- frame's seconds every update, "onShowMenu" when the menu is asked for.
 ---hall
--- The keeper welcomes the player on the first visit only, beside the test
--- message box.  The map knows the two regions and their locations from the
--- start (opening them again changes nothing).
+-- The map knows the two regions and their locations from the start (opening
+-- them again changes nothing).  The first visit opens with the episode's
+-- intro; the keeper's welcome follows once it ends (cutscenesscript.lua).
 function onLevelEnter()
   OpenNewRegion('old_marrow')
   OpenNewRegion('brindle')
   OpenNewLocation('hall')
   OpenNewLocation('cellar')
   OpenNewLocation('mill')
+  OpenNewLocation('ep1_restful_pines')
   if GetCurrentLevelVisitsQuantity() == 1 then
-    ShowMessageBox('test')
-    ShowCustomDialog('corvel', 'dialogs/welcome', 60, '', 'welcome')
+    ShowCutScene('episode1_intro')
   end
 end
 ---cellar
+-- Back from the secret message the player has copied the tomb's diagram.
+-- Once the four riddles below the hall are solved (the bill, the message,
+-- the tomb and the dog) the episode ends with its outro, whose end takes the
+-- player to the main menu and its final box.
 function onLevelEnter()
+  if GetParameter('secret_message_read') == 'yes' and not WasInventoryObjectFound('skeleton_diagram') then
+    AddInventoryObject('skeleton_diagram')
+  end
+  if GetParameter('game_is_over') ~= 'yes'
+      and GetParameter('five_dollar_bill_mended') == 'true'
+      and GetParameter('secret_message_read') == 'yes'
+      and GetParameter('tomb_opened') == 'yes'
+      and GetParameter('dog_found') == 'yes' then
+    SetParameter('game_is_over', 'yes')
+    ShowCutScene('episode1_outro')
+  end
 end
 ---ep1_restful_pines
 function onLevelEnter()

@@ -81,3 +81,10 @@ function onClose(value) ResetLastMessageBoxResult() end
 function onSkip(value) end
 function onApply(value) end
 function onPublish(value) end
+-- The first episode's final box keeps its close: the main menu reads it and
+-- ends the game.
+---final_game_message_ep1_all
+function onClose(value) end
+function onSkip(value) end
+function onApply(value) end
+function onPublish(value) end

@@ -13,6 +13,11 @@ function onLocationClick(location)
   ShowLogWarning('map location ' .. location)
   GoToLocationByName(location)
 end
+---ep1_restful_pines
+function onLocationClick(location)
+  ShowLogWarning('map location ' .. location)
+  GoToLocationByName(location)
+end
 ---mill
 function onLocationClick(location)
   ShowLogWarning('map location ' .. location .. ': the mill road is flooded')

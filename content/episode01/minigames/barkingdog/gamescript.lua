@@ -1,5 +1,5 @@
 -- The barking-dog puzzle's script: the first close of its reward box
--- takes the player on to the cellar.
+-- marks the dog found and takes the player on to the cellar.
 ---barkingDog
 function onEnter(value)
   dogFinished = false
@@ -8,5 +8,6 @@ function onFinish(value)
   if dogFinished then return end
   dogFinished = true
   ResetLastMessageBoxResult()
+  SetParameter('dog_found', 'yes')
   GoToLocationByName('cellar')
 end

@@ -1,5 +1,6 @@
 -- The bill puzzle's game script: the reward closed sends onFinish, and the
--- mended bill goes to the inventory.
+-- bill on the cellar's table is whole again; the puzzle then goes back to
+-- the cellar by itself.
 ---fiveDollar
 function onEnter(value) end
 function onFinish(value)

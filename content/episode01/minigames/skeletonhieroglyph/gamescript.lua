@@ -1,7 +1,13 @@
--- The tomb's code lock.  Once the reward box is closed the lid is open:
--- the player goes on to the restful pines.
+-- The tomb's code lock.  The first close of its reward box opens the lid,
+-- whose passage leads the player back up to the hall.
 ---skeletonHieroglyph
-function onEnter(value) end
+function onEnter(value)
+  tombFinished = false
+end
 function onFinish(value)
-  GoToLocationByName('ep1_restful_pines')
+  if tombFinished then return end
+  tombFinished = true
+  ResetLastMessageBoxResult()
+  SetParameter('tomb_opened', 'yes')
+  GoToLocationByName('hall')
 end
