@@ -1147,6 +1147,9 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     // Play leads through the loading screen into the hall.  Its background
     // layer's dust drifts over the picture: a green no part of the picture has.
     pressPlayThroughTheLoadingScreen(display, window);
+    // The first visit of the hall opens with the episode's intro; Esc ends it.
+    EXPECT_GE(introPixels(waitForIntro(display, window)), 1024 * 700 * 95 / 100) << "no intro on the first visit";
+    ASSERT_TRUE(xdotool(window, {"980", "60", "key", "Escape"}));
     // The first frames of play wait for the start-up on a busy machine.
     EXPECT_GT(waitForPixels(
                   display, window, 0, 540, 1024, 228,
@@ -1169,8 +1172,8 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     const Picture first = readWindow(display, window);
     ASSERT_EQ(first.width, 1024);
     expectStatusLine(first);
-    // The level script welcomes the player on the first visit: the keeper's
-    // text has faded in with his portrait beside it.
+    // The end of the intro welcomes the player on the first visit: the
+    // keeper's text has faded in with his portrait beside it.
     EXPECT_GT(countWelcomeFrame(first), 5000) << "no welcome text, or not faded in";
     EXPECT_GT(countWelcomePortrait(first), 400) << "no portrait beside the welcome";
     EXPECT_EQ(countHudSlotDiscs(first), 7) << "not one disc for each of the HUD's seven slots";
