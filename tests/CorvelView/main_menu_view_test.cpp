@@ -11,6 +11,7 @@
 #include <string>
 
 #include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelController/GameStates/main_menu_controller.h"
 #include "CorvelController/GameStates/profiles_screen_controller.h"
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/game_state.h"
@@ -354,6 +355,30 @@ TEST_F(MainMenuViewTest, PlayOnAFinishedEpisodeOffersTheTrophyRoomAndApplyGoesTh
     click("message_box_buttons", "button_apply");
     frame();
     EXPECT_EQ(model().GetRequestedState(), GameState::TrophyRoom);
+}
+
+// Back from a level whose episode ended, the menu re-initialises every view
+// system for the next episode before the player answers the final box; its
+// close still ends the game.
+TEST_F(MainMenuViewTest, ClosingTheFinalBoxAfterTheReloadEndsTheGame)
+{
+    ASSERT_FALSE(Core::instance().isQuitRequested()) << "quitting stays requested: run this test alone";
+    writeList(profile("Ann", 0), "Ann");
+    TProfilesListXmlParser::LoadProfilesList();
+    TGameParameters::SetParameter("game_is_over", "yes");
+    enter(GameState::MessageBoxSave);
+    ASSERT_TRUE(TMessageBoxView::IsShown());
+    EXPECT_EQ(TSystemSettings::GetCurrentEpisode(), 2);
+    TMainMenuController::Update(model(), TCorvelGame::Instance().GetView());
+    EXPECT_FALSE(Core::instance().isQuitRequested()) << "the game ended before the box was answered";
+    // The box's one button, "button_play" at (372, 446), closes it.
+    for (int kind : {0, 1}) {
+        TMessageBoxView::SetInput(kind, 400, 460);
+        TMessageBoxView::Update(0.02);
+    }
+    ASSERT_FALSE(TMessageBoxView::IsShown());
+    TMainMenuController::Update(model(), TCorvelGame::Instance().GetView());
+    EXPECT_TRUE(Core::instance().isQuitRequested());
 }
 
 }  // namespace

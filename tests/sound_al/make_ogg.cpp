@@ -3,7 +3,10 @@
 // wind, crickets, default, the voices voice_hint1, voice_hint2, and the
 // hidden-object scene's item_drop, hob_obj_found, hob_penalty, and the splash
 // screens' logo_chime and reel_hum, the barking dog's bark_1 .. bark_6, the
-// bill puzzle's spin_part, place_part and place_part_correct.
+// bill puzzle's spin_part, place_part and place_part_correct, and the
+// interface's inv_show, inv_hide, journal_page_turn, journal_switch_button,
+// message_box_appear, congratulation_message_box, add_thing, open_journal,
+// reactive and tutorial.
 
 #include <algorithm>
 #include <cmath>
@@ -379,6 +382,27 @@ int main(int argc, char** argv)
     } else if (kind == "logo_chime") {
         // C major rising once: the studio picture's chime.
         data = OggWriter::encode(arpeggios(22050, {{60, 64, 67}, {72, 76, 79}}, 0.18, 0.3f), 2, 22050, 0.1f);
+    } else if (kind == "inv_show" || kind == "inv_hide" || kind == "journal_page_turn" ||
+               kind == "journal_switch_button") {
+        // The interface's flicks: the inventory bar sliding up and down, a
+        // journal page turning and a journal tab switched.
+        const Mono m = kind == "inv_show"            ? click(700.0, 0.1, 0.25f)
+                       : kind == "inv_hide"          ? click(500.0, 0.1, 0.25f)
+                       : kind == "journal_page_turn" ? click(1200.0, 0.16, 0.6f)
+                                                     : click(1700.0, 0.06, 0.3f);
+        data = OggWriter::encode(m.samples, 1, m.rate, 0.4f);
+    } else if (kind == "message_box_appear" || kind == "congratulation_message_box" || kind == "add_thing" ||
+               kind == "open_journal" || kind == "reactive" || kind == "tutorial") {
+        // The interface's short chords: a box or a tutorial appearing, a
+        // reward, an item or a record added, the journal opened, a remark.
+        const std::vector<std::vector<int>> chords =
+            kind == "message_box_appear"           ? std::vector<std::vector<int>>{{62, 66, 69}}
+            : kind == "congratulation_message_box" ? std::vector<std::vector<int>>{{60, 64, 67}, {65, 69, 72}, {67, 71, 74}}
+            : kind == "add_thing"                  ? std::vector<std::vector<int>>{{72, 76, 79}}
+            : kind == "open_journal"               ? std::vector<std::vector<int>>{{57, 60, 64}}
+            : kind == "reactive"                   ? std::vector<std::vector<int>>{{69, 72, 76}}
+                                                   : std::vector<std::vector<int>>{{64, 67, 71}};
+        data = OggWriter::encode(arpeggios(22050, chords, 0.12, 0.25f), 2, 22050, 0.1f);
     } else if (kind == "reel_hum") {
         // A projector's soft rush under the logo reel.
         data = OggWriter::encode(wind(22050, 2.5), 2, 22050, 0.1f);

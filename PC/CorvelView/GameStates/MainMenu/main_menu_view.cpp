@@ -343,14 +343,16 @@ void playMenuMusic(int32_t previous)
     TSoundPlayer::PlayMusic("/Music/main_menu", true, 0.5);
 }
 
-void closeFinishedEpisode()
+// True when it showed the final box of a finished episode.
+bool closeFinishedEpisode()
 {
     const int32_t episode = currentEpisode();
     if (!episodeInRange(episode) || !gameIsOver())
-        return;
+        return false;
     TMessageBoxView::ResetLastResult();
     TMessageBoxView::Show(kFinalMessages[episode - 1]);
     TProfilesScreenView::RecordFinishedEpisode();
+    return true;
 }
 
 void reinitializeByPreviousState(int32_t previous)
@@ -405,10 +407,15 @@ void Initialize(TCorvelModel& model)
         gRenderWnd->addRenderStage(gStage);
         objects().scene = std::make_unique<Scene2d>(*gRenderWnd, "main_menu_scene", true);
     }
-    closeFinishedEpisode();
+    const bool finished = closeFinishedEpisode();
     const int32_t previous = model.GetPreviousState();
     reinitializeByPreviousState(previous);
     readProfiles();
+    // The re-initialisation emptied the game parameters, and the next
+    // episode's save has no end of its own: the final box's close must still
+    // end the game, which the controller reads from "game_is_over".
+    if (finished)
+        TGameParameters::SetParameter("game_is_over", "yes");
     createGui();
     attachButtons();
     playMenuMusic(previous);
