@@ -817,12 +817,17 @@ void expectAtticPlayed(Display* display, Window window)
     saveScreenshot(display, window);
     ASSERT_TRUE(clickAt(window, 960, 30));
     ASSERT_TRUE(xdotool(window, {"600", "300"}));
+    // The attic's own dust is as green as the hall's stars: wait for its sign
+    // to go before looking for the stars.
+    const auto leftDeadline = Clock::now() + std::chrono::seconds(20);
+    while (countPixels(display, window, 904, 8, 112, 48, exitSignBrown) >= 100 && Clock::now() < leftDeadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LT(countPixels(display, window, 904, 8, 112, 48, exitSignBrown), 100) << "the attic still shows";
     // Stars again: back in the hall.
     EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360,
                             [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }),
               0)
         << "the exit sign did not lead back to the hall";
-    EXPECT_LT(countPixels(display, window, 904, 8, 112, 48, exitSignBrown), 100) << "the attic still shows";
 }
 
 // The hall's board-game box (80 x 72 at (920, 240)) opens the guillotine
