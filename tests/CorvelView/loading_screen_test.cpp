@@ -250,11 +250,14 @@ TEST_F(LoadingScreenTest, TheSampleHallPreloadsItsPropsAtOnceAndShowsItsProgress
     TLevelsManager::Initialize();
     TLoadingXmlParser::Initialize();
     TextureMan& textures = *TextureMan::instance();
+    // The hall and the cellar share a group: both their folders load for it.
     const char* const lamp = "episode01/locations/textures/hall/props/lamp";
+    const char* const rack = "episode01/locations/textures/cellar/props/racks/rack";
     EXPECT_FALSE(textures.hasResource(lamp));
     enter(Hall);
     EXPECT_TRUE(textures.hasResource(lamp));
-    EXPECT_EQ(TLoadingScreenView::GetQueuedCount(), 60);
+    EXPECT_TRUE(textures.hasResource(rack));
+    EXPECT_EQ(TLoadingScreenView::GetQueuedCount(), 70);
 
     // The wine-red sky, the empty amber bar of "000".
     TLoadingScreenView::Update(model(), game().GetView(), 0.02);
@@ -265,7 +268,7 @@ TEST_F(LoadingScreenTest, TheSampleHallPreloadsItsPropsAtOnceAndShowsItsProgress
     const auto amber = [](uint32_t c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 140 && (c & 0xFF) < 90; };
     EXPECT_FALSE(amber(first.pixel(675 + 150, 380)));
     // The last texture loads under "100", the full bar.
-    for (int i = 0; i < 59; ++i)
+    for (int i = 0; i < 69; ++i)
         TLoadingScreenView::Update(model(), game().GetView(), 0.02);
     EXPECT_EQ(TLoadingScreenView::GetProgressFrame(), 10);
     const d3d9test::Image last = frame("loading_screen_last");
