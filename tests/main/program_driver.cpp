@@ -1,0 +1,399 @@
+#include "program_driver.h"
+
+#include "program_run.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+extern char** environ;
+
+namespace program_driver {
+
+namespace {
+
+// The process that made a window, from the _NET_WM_PID property SDL sets.
+long windowPid(Display* display, Window window)
+{
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+    if (pidAtom == None)
+        return -1;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                           &data) == Success &&
+        data) {
+        if (format == 32 && items == 1)
+            pid = *reinterpret_cast<long*>(data);
+        XFree(data);
+    }
+    return pid;
+}
+
+}  // namespace
+
+Window findWindow(Display* display, Window parent, const char* title, long pid)
+{
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        // The name as it stands, whatever its encoding (SDL's message boxes
+        // name theirs in UTF-8, which XFetchName does not return).
+        XTextProperty name{};
+        if (XGetWMName(display, children[i], &name) && name.value) {
+            if (name.format == 8 && std::string(reinterpret_cast<const char*>(name.value), name.nitems) == title &&
+                (pid < 0 || windowPid(display, children[i]) == pid))
+                found = children[i];
+            XFree(name.value);
+        }
+        if (!found)
+            found = findWindow(display, children[i], title, pid);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+Window waitForWindow(Display* display, const ProgramRun& run)
+{
+    Window window = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (!window && Clock::now() < deadline) {
+        window = findWindow(display, DefaultRootWindow(display), "Gloamwick   ", run.pid());
+        if (!window)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return window;
+}
+
+int closeWindow(Display* display, Window window, ProgramRun& run)
+{
+    int status = -1;
+    for (int attempt = 0; attempt < 30 && status == -1; ++attempt) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XFlush(display);
+        status = run.wait(std::chrono::seconds(3));
+    }
+    return status;
+}
+
+int countPixels(Display* display, Window window, int x0, int y0, int width, int height,
+                const std::function<bool(const Rgb&)>& test)
+{
+    XImage* image = XGetImage(display, window, x0, y0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image)
+        return -1;
+    int count = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const Rgb rgb{int((pixel & image->red_mask) >> 16), int((pixel & image->green_mask) >> 8),
+                          int(pixel & image->blue_mask)};
+            if (test(rgb))
+                ++count;
+        }
+    XDestroyImage(image);
+    return count;
+}
+
+int waitForPixels(Display* display, Window window, int x0, int y0, int width, int height,
+                  const std::function<bool(const Rgb&)>& test, int seconds)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    int count = 0;
+    while ((count = countPixels(display, window, x0, y0, width, height, test)) <= 0 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return count;
+}
+
+Picture readWindow(Display* display, Window window)
+{
+    Picture picture;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return picture;
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return picture;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    picture.pixels.resize(size_t(picture.width) * size_t(picture.height));
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)] = XGetPixel(image, x, y) & 0xFFFFFF;
+    XDestroyImage(image);
+    return picture;
+}
+
+Picture waitForPicture(Display* display, Window window, const std::function<bool(const Picture&)>& done,
+                       int seconds)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    Picture picture = readWindow(display, window);
+    while ((picture.width == 0 || !done(picture)) && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        picture = readWindow(display, window);
+    }
+    return picture;
+}
+
+int countChanged(const Picture& a, const Picture& b, int x0, int y0, int width, int height)
+{
+    int changed = 0;
+    for (int y = y0; y < y0 + height; ++y)
+        for (int x = x0; x < x0 + width; ++x)
+            changed += a.at(x, y) != b.at(x, y);
+    return changed;
+}
+
+int countMatching(const Picture& picture, int x0, int y0, int width, int height,
+                  const std::function<bool(const Rgb&)>& test)
+{
+    int count = 0;
+    for (int y = y0; y < y0 + height; ++y)
+        for (int x = x0; x < x0 + width; ++x) {
+            const unsigned long rgb = picture.at(x, y);
+            count += test(Rgb{int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)});
+        }
+    return count;
+}
+
+int colourPixels(const Picture& picture, int x0, int y0, int w, int h, const Rgb& colour)
+{
+    return countMatching(picture, x0, y0, w, h, [&](const Rgb& c) {
+        return std::abs(c.r - colour.r) <= 12 && std::abs(c.g - colour.g) <= 12 && std::abs(c.b - colour.b) <= 12;
+    });
+}
+
+void saveScreenshot(Display* display, Window window)
+{
+    static int shots = 0;
+    const char* base = std::getenv("CORVEL_PROGRAM_SCREENSHOT");
+    if (!base)
+        return;
+    const std::string path = ++shots == 1 ? std::string(base) : std::string(base) + "." + std::to_string(shots);
+    XImage* image = XGetImage(display, window, 0, 0, 1024, 768, AllPlanes, ZPixmap);
+    if (!image)
+        return;
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fprintf(file, "P6\n1024 768\n255\n");
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                const unsigned char rgb[3] = {static_cast<unsigned char>((pixel & image->red_mask) >> 16),
+                                              static_cast<unsigned char>((pixel & image->green_mask) >> 8),
+                                              static_cast<unsigned char>(pixel & image->blue_mask)};
+                std::fwrite(rgb, 1, 3, file);
+            }
+        std::fclose(file);
+    }
+    XDestroyImage(image);
+}
+
+Area onScreen(Display* display, Window window, int x, int y, int width, int height)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    const double sx = attributes.width / 1024.0, sy = attributes.height / 768.0;
+    return {int(x * sx), int(y * sy), int(width * sx), int(height * sy)};
+}
+
+int countIn(Display* display, Window window, const Area& a, const std::function<bool(const Rgb&)>& test)
+{
+    return countPixels(display, window, a.x, a.y, a.width, a.height, test);
+}
+
+bool xdotool(Window window, std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), {"xdotool", "mousemove", "--window", std::to_string(window)});
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool clickAt(Window window, int x, int y)
+{
+    return xdotool(window, {std::to_string(x), std::to_string(y), "mousedown", "1", "sleep", "0.5", "mouseup", "1",
+                            "sleep", "0.5"});
+}
+
+std::string LogWatch::text() const
+{
+    std::ifstream in(path_, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool LogWatch::holds(const std::string& text) const
+{
+    const std::string logged = this->text();
+    return logged.size() > mark_ && logged.find(text, mark_) != std::string::npos;
+}
+
+bool LogWatch::waitFor(const std::string& text, int seconds)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        const std::string logged = this->text();
+        const size_t found = logged.size() > mark_ ? logged.find(text, mark_) : std::string::npos;
+        if (found != std::string::npos) {
+            mark_ = found + text.size();
+            return true;
+        }
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+void LogWatch::markEnd()
+{
+    mark_ = text().size();
+}
+
+std::string LogWatch::tail(size_t count) const
+{
+    const std::string logged = text();
+    return logged.substr(logged.size() > count ? logged.size() - count : 0);
+}
+
+bool menuSky(const Rgb& c) { return c.r >= c.g + 25 && c.b >= c.g + 45 && c.g <= 70; }
+bool menuHills(const Rgb& c) { return std::abs(c.r - 46) <= 6 && std::abs(c.g - 84) <= 6 && std::abs(c.b - 72) <= 6; }
+bool dialogOak(const Rgb& c) { return std::abs(c.r - 60) <= 6 && std::abs(c.g - 38) <= 6 && std::abs(c.b - 24) <= 6; }
+bool darkInk(const Rgb& c) { return c.r <= 120 && c.g <= 100 && c.b <= 80; }
+bool menuGlow(const Rgb& c) { return c.g >= 150 && c.g >= c.r + 60 && c.b >= 120; }
+
+// The profiles screen's create dialog opens over the menu (in full screen,
+// the first start's choice) with its close button off.  The name is typed
+// a key a frame, Enter creates the profile and the menu shows it: its
+// layers, an effect and the name.
+void createFirstProfile(Display* display, Window window, const std::string& name)
+{
+    ASSERT_GT(waitForPixels(display, window, 0, 0, 1920, 1080, dialogOak, 90), 20000) << "no create dialog";
+    const Area field = onScreen(display, window, 362, 338, 300, 36);
+    EXPECT_LT(countIn(display, window, field, darkInk), 250) << "the name box is not empty";
+    ASSERT_TRUE(xdotool(window, {"10", "10", "type", "--delay", "700", name}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    saveScreenshot(display, window);
+    EXPECT_GT(countIn(display, window, field, darkInk), 400) << "no typed name in the dialog";
+    ASSERT_TRUE(xdotool(window, {"10", "10", "keydown", "Return", "sleep", "0.5", "keyup", "Return"}));
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (countPixels(display, window, 0, 0, 1920, 1080, dialogOak) > 2000 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LT(countPixels(display, window, 0, 0, 1920, 1080, dialogOak), 2000) << "the dialog stays";
+    EXPECT_GT(countIn(display, window, onScreen(display, window, 0, 0, 1024, 120), menuSky), 20000) << "no sky";
+    EXPECT_GT(countIn(display, window, onScreen(display, window, 0, 420, 700, 100), menuHills), 10000)
+        << "no hills of the third layer";
+    EXPECT_GT(waitForPixels(display, window, 0, 0, 1920, 1080, menuGlow), 20) << "no glow beside the buttons";
+    EXPECT_GT(countIn(display, window, onScreen(display, window, 40, 32, 260, 36), darkInk), 100)
+        << "no profile name on the plate";
+    saveScreenshot(display, window);
+    ASSERT_TRUE(xdotool(window, {"10", "10", "keydown", "F11", "sleep", "0.5", "keyup", "F11"}));
+    XWindowAttributes attributes{};
+    for (int i = 0; i < 100 && XGetWindowAttributes(display, window, &attributes) && attributes.width != 1024; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(attributes.width, 1024) << "F11 did not leave full screen";
+}
+
+// The menu's credits button (740, 382) 240 x 48: the roll rises from the
+// bottom edge with its gold heading; a click returns to the menu.
+void expectCreditsFromTheMenu(Display* display, Window window)
+{
+    ASSERT_TRUE(clickAt(window, 860, 406));
+    // The heading rises into view from the bottom edge: until most of it shows.
+    const auto heading = [](const Picture& p) {
+        return countMatching(p, 0, 0, p.width, p.height, [](const Rgb& c) {
+            return c.r >= 220 && c.g >= 170 && c.g <= 215 && c.b >= 60 && c.b <= 120;
+        });
+    };
+    EXPECT_GT(heading(waitForPicture(display, window, [&](const Picture& p) { return heading(p) > 100; }, 60)), 100)
+        << "no credits heading";
+    saveScreenshot(display, window);
+    ASSERT_TRUE(clickAt(window, 500, 300));
+}
+
+// The menu's play button (740, 190) 240 x 48, once the menu shows.
+void pressPlay(Display* display, Window window)
+{
+    ASSERT_GT(waitForPixels(display, window, 0, 0, 1024, 120, menuSky, 90), 20000) << "no menu";
+    // A click in a frame that a busy machine spends loading may be missed:
+    // clicked again while the menu stays.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ASSERT_TRUE(clickAt(window, 860, 214));
+        const auto deadline = Clock::now() + std::chrono::seconds(15);
+        while (countPixels(display, window, 0, 0, 1024, 120, menuSky) > 20000 && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (countPixels(display, window, 0, 0, 1024, 120, menuSky) <= 20000)
+            return;
+    }
+    ADD_FAILURE() << "play did not leave the menu";
+}
+
+std::string programCopy(const std::string& binaryDir, const std::string& folder)
+{
+    std::filesystem::create_directories(folder);
+    const std::string program = folder + "/Gloamwick";
+    const std::string built = binaryDir + "/bin/Gloamwick";
+    if (link(built.c_str(), program.c_str()) != 0)
+        std::filesystem::copy_file(built, program);
+    return program;
+}
+
+std::string withoutLeakCheck()
+{
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (options && *options ? std::string(options) + ":" : "") + "detect_leaks=0";
+}
+
+::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& expected)
+{
+    size_t at = 0;
+    for (const std::string& line : expected) {
+        const size_t found = text.find(line, at);
+        if (found == std::string::npos)
+            return ::testing::AssertionFailure() << "\"" << line << "\" missing or out of order";
+        at = found + line.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+bool linkResources(const std::string& binaryDir, const std::string& sourceDir)
+{
+    const std::string resources = binaryDir + "/bin/resources";
+    if (access(resources.c_str(), F_OK) == 0)
+        return true;
+    // Two program tests may link it at once: the other's link is as good.
+    return symlink((sourceDir + "/content").c_str(), resources.c_str()) == 0 || access(resources.c_str(), F_OK) == 0;
+}
+
+}  // namespace program_driver

@@ -1,0 +1,136 @@
+#pragma once
+// Drives the real game program from a test, as a player on the X display
+// would: finds its window, reads back what it shows, sends pointer and key
+// input through xdotool, waits on its log, and closes it the window
+// manager's way.  The menu's common steps (the first start's profile, the
+// credits, play) are here too, since every program test passes them.
+//
+// Test thread only; one Display per test.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+class ProgramRun;
+
+namespace program_driver {
+
+using Clock = std::chrono::steady_clock;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// The window's pixels as 0xRRGGBB, rows from the top; empty when unreadable.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned long> pixels;
+    unsigned long at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+// A rectangle of the window's pixels.
+struct Area {
+    int x, y, width, height;
+};
+
+// The window named `title` under `parent` made by process `pid` (any
+// process when negative); 0 when there is none.
+Window findWindow(Display* display, Window parent, const char* title, long pid);
+// The program's window once it shows; 0 when none came within a minute.
+Window waitForWindow(Display* display, const ProgramRun& run);
+// Asks the window manager's way, again and again, since a busy program may
+// drop the first request; the exit status, -1 while it still runs.
+int closeWindow(Display* display, Window window, ProgramRun& run);
+
+// How many pixels of the rectangle pass the test (-1 when unreadable).
+int countPixels(Display* display, Window window, int x0, int y0, int width, int height,
+                const std::function<bool(const Rgb&)>& test);
+// Reads the rectangle again until some pixel passes or `seconds` are up;
+// the last count.
+int waitForPixels(Display* display, Window window, int x0, int y0, int width, int height,
+                  const std::function<bool(const Rgb&)>& test, int seconds = 20);
+Picture readWindow(Display* display, Window window);
+// Reads the window until `done` holds for it or `seconds` are up; the last picture.
+Picture waitForPicture(Display* display, Window window, const std::function<bool(const Picture&)>& done,
+                       int seconds = 20);
+// Pixels of the rectangle that differ between two read-backs.
+int countChanged(const Picture& a, const Picture& b, int x0, int y0, int width, int height);
+// Pixels of the rectangle whose colour passes the test.
+int countMatching(const Picture& picture, int x0, int y0, int width, int height,
+                  const std::function<bool(const Rgb&)>& test);
+// Pixels of the rectangle within 12 of the colour in each channel.
+int colourPixels(const Picture& picture, int x0, int y0, int w, int h, const Rgb& colour);
+// With CORVEL_PROGRAM_SCREENSHOT set, writes the 1024 x 768 window there as
+// a binary PPM; later shots of the same test go beside it as ".2", ".3" ...
+void saveScreenshot(Display* display, Window window);
+
+// The game's 1024 x 768 rectangle in the window's pixels (full screen
+// spreads it over the display).
+Area onScreen(Display* display, Window window, int x, int y, int width, int height);
+int countIn(Display* display, Window window, const Area& a, const std::function<bool(const Rgb&)>& test);
+
+// Runs xdotool with the pointer first moved to `arguments`' x and y on the
+// window, then the rest of them (no shell); true when it succeeded.
+bool xdotool(Window window, std::vector<std::string> arguments);
+// A click as a hand makes it: the button is held half a second, and the
+// pointer rests half a second after the release, since the game reads a
+// release where the pointer is at the end of its frame.
+bool clickAt(Window window, int x, int y);
+
+// The program's log ("program.log" in its folder), read as it grows.
+class LogWatch {
+public:
+    explicit LogWatch(std::string path) : path_(std::move(path)) {}
+    // Waits until the log holds `text` past the mark and answers true, or
+    // false at the deadline; the mark then moves past the line found.
+    bool waitFor(const std::string& text, int seconds = 30);
+    // As waitFor, but leaves the mark where it was.
+    bool holds(const std::string& text) const;
+    // The mark: the end of the log as it is now.
+    void markEnd();
+    std::string text() const;
+    // The log's last `count` characters, for failure messages.
+    std::string tail(size_t count = 3000) const;
+
+private:
+    std::string path_;
+    size_t mark_ = 0;
+};
+
+// The main menu and its profiles screen (content/gui/mainmenu and
+// content/gui/profiles): the plum of the sky, the third layer's hills, the
+// oak of the dialogs, the brown ink of names and the glow beside the
+// buttons, none of which a level shows.
+bool menuSky(const Rgb& c);
+bool menuHills(const Rgb& c);
+bool dialogOak(const Rgb& c);
+bool darkInk(const Rgb& c);
+bool menuGlow(const Rgb& c);
+
+// The first start: the create dialog over the menu, in full screen; the name
+// typed, Enter, the menu with the name on its plate; then F11 leaves full
+// screen for a 1024 x 768 window.
+void createFirstProfile(Display* display, Window window, const std::string& name);
+// The menu's credits: their gold heading, then a click back to the menu.
+void expectCreditsFromTheMenu(Display* display, Window window);
+// The menu's play button, clicked again while the menu stays.
+void pressPlay(Display* display, Window window);
+
+// A copy of the built program alone in `folder` (a hard link where
+// possible), so that what it writes beside itself is the test's only.
+std::string programCopy(const std::string& binaryDir, const std::string& folder);
+// "ASAN_OPTIONS=..." with the leak check at exit off, for runs whose exit
+// status is the point (its tracer sometimes crashes on a busy machine).
+std::string withoutLeakCheck();
+// Whether `text` holds each of `expected`, in that order.
+::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& expected);
+// The resources folder beside the built program, linked to the sample content.
+bool linkResources(const std::string& binaryDir, const std::string& sourceDir);
+
+}  // namespace program_driver

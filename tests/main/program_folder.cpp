@@ -1,0 +1,53 @@
+#include "program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+extern char** environ;
+
+ProgramFolder::ProgramFolder(const std::string& settings)
+{
+    char pattern[] = "/tmp/gloamwick_program_XXXXXX";
+    if (mkdtemp(pattern))
+        path_ = pattern;
+    for (const char* sub : {"/data", "/cache", "/run"})
+        mkdir((path_ + sub).c_str(), 0700);
+    std::ofstream(path_ + "/general_settings.xml") << settings;
+}
+
+ProgramFolder::~ProgramFolder()
+{
+    const std::string command = "rm -rf '" + path_ + "'";
+    if (!path_.empty() && std::system(command.c_str()) != 0)
+        ADD_FAILURE() << "could not remove " << path_;
+}
+
+std::string ProgramFolder::read(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> ProgramFolder::environment() const
+{
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        if (text.rfind("XDG_DATA_HOME=", 0) != 0 && text.rfind("XDG_CACHE_HOME=", 0) != 0 &&
+            text.rfind("XDG_RUNTIME_DIR=", 0) != 0 && text.rfind("ALSOFT_DRIVERS=", 0) != 0 &&
+            text.rfind("ALSOFT_CONF=", 0) != 0)
+            entries.push_back(text);
+    }
+    // Sound goes to OpenAL Soft's wave-file output in the folder.
+    entries.push_back("ALSOFT_DRIVERS=wave");
+    entries.push_back("ALSOFT_CONF=" + path_ + "/alsoft.conf");
+    entries.push_back("XDG_DATA_HOME=" + path_ + "/data");
+    entries.push_back("XDG_CACHE_HOME=" + path_ + "/cache");
+    entries.push_back("XDG_RUNTIME_DIR=" + path_ + "/run");
+    return entries;
+}

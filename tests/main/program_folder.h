@@ -1,0 +1,32 @@
+#pragma once
+// A folder of one program test's own: the program's current folder with its
+// "general_settings.xml", and its XDG data, cache and runtime folders, so
+// that program tests running side by side share no files.  Removed with
+// everything in it at the end.
+//
+// Test thread only.
+
+#include <string>
+#include <vector>
+
+class ProgramFolder {
+public:
+    // A new folder under /tmp holding `settings` as its general settings.
+    explicit ProgramFolder(const std::string& settings);
+    ~ProgramFolder();
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    // A file's whole text ("" when it cannot be read).
+    static std::string read(const std::string& file);
+
+    // This process's environment with the folder's XDG folders in place of
+    // its own, and OpenAL Soft's wave output configured by "alsoft.conf" in
+    // the folder.
+    std::vector<std::string> environment() const;
+
+private:
+    std::string path_;
+};
