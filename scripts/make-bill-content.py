@@ -187,10 +187,17 @@ def bill_puzzle():
           "-- The bill puzzle's game script: the reward closed sends onFinish, and the\n"
           "-- bill on the cellar's table is whole again; the puzzle then goes back to\n"
           "-- the cellar by itself.\n"
+          "-- Each event is logged once per visit.\n"
           "---fiveDollar\n"
-          "function onEnter(value) end\n"
+          "function onEnter(value)\n"
+          "  billFinished = false\n"
+          "  ShowLogWarning('five_dollar_bill onEnter')\n"
+          "end\n"
           "function onFinish(value)\n"
+          "  if billFinished then return end\n"
+          "  billFinished = true\n"
           "  SetParameter('five_dollar_bill_mended', 'true')\n"
+          "  ShowLogWarning('five_dollar_bill onFinish')\n"
           "end\n")
 
 

@@ -238,12 +238,14 @@ def dog_puzzle():
                "---barkingDog\n"
                "function onEnter(value)\n"
                "  dogFinished = false\n"
+               "  ShowLogWarning('barking_dog onEnter')\n"
                "end\n"
                "function onFinish(value)\n"
                "  if dogFinished then return end\n"
                "  dogFinished = true\n"
                "  ResetLastMessageBoxResult()\n"
                "  SetParameter('dog_found', 'yes')\n"
+               "  ShowLogWarning('barking_dog onFinish')\n"
                "  GoToLocationByName('cellar')\n"
                "end\n")
     write_text("materials/quad_tex_add.mat", open(os.path.join(ROOT, "materials", "particle_add.mat")).read()

@@ -296,12 +296,14 @@ def skeleton():
                "---skeletonHieroglyph\n"
                "function onEnter(value)\n"
                "  tombFinished = false\n"
+               "  ShowLogWarning('skeleton_hieroglyph onEnter')\n"
                "end\n"
                "function onFinish(value)\n"
                "  if tombFinished then return end\n"
                "  tombFinished = true\n"
                "  ResetLastMessageBoxResult()\n"
                "  SetParameter('tomb_opened', 'yes')\n"
+               "  ShowLogWarning('skeleton_hieroglyph onFinish')\n"
                "  GoToLocationByName('hall')\n"
                "end\n")
 
@@ -423,10 +425,17 @@ def secret_message():
                "-- The secret message on the cellar's plaque: once read, the player knows\n"
                "-- where the candles are and copies the tomb's diagram (back in the cellar,\n"
                "-- levels.lua); the puzzle itself goes back to the cellar.\n"
+               "-- Each event is logged once per visit.\n"
                "---secretMessage\n"
-               "function onEnter(value) end\n"
+               "function onEnter(value)\n"
+               "  messageFinished = false\n"
+               "  ShowLogWarning('secret_message onEnter')\n"
+               "end\n"
                "function onFinish(value)\n"
+               "  if messageFinished then return end\n"
+               "  messageFinished = true\n"
                "  SetParameter('secret_message_read', 'yes')\n"
+               "  ShowLogWarning('secret_message onFinish')\n"
                "end\n")
 
 

@@ -3,11 +3,13 @@
 ---barkingDog
 function onEnter(value)
   dogFinished = false
+  ShowLogWarning('barking_dog onEnter')
 end
 function onFinish(value)
   if dogFinished then return end
   dogFinished = true
   ResetLastMessageBoxResult()
   SetParameter('dog_found', 'yes')
+  ShowLogWarning('barking_dog onFinish')
   GoToLocationByName('cellar')
 end

@@ -4,4 +4,5 @@ function ignore(value) end
 ---guillotine
 function onFinish(value)
   SetParameter('guillotine_won', 'yes')
+  ShowLogWarning('guillotine onFinish')
 end

@@ -3,11 +3,13 @@
 ---skeletonHieroglyph
 function onEnter(value)
   tombFinished = false
+  ShowLogWarning('skeleton_hieroglyph onEnter')
 end
 function onFinish(value)
   if tombFinished then return end
   tombFinished = true
   ResetLastMessageBoxResult()
   SetParameter('tomb_opened', 'yes')
+  ShowLogWarning('skeleton_hieroglyph onFinish')
   GoToLocationByName('hall')
 end
