@@ -396,4 +396,13 @@ bool linkResources(const std::string& binaryDir, const std::string& sourceDir)
     return symlink((sourceDir + "/content").c_str(), resources.c_str()) == 0 || access(resources.c_str(), F_OK) == 0;
 }
 
+bool dragFromTo(Window window, int x0, int y0, int x1, int y1)
+{
+    const std::string id = std::to_string(window);
+    return xdotool(window, {std::to_string(x0), std::to_string(y0), "sleep", "0.5", "mousedown", "1", "sleep", "0.5",
+                            "mousemove", "--window", id, std::to_string((x0 + x1) / 2), std::to_string((y0 + y1) / 2),
+                            "sleep", "0.3", "mousemove", "--window", id, std::to_string(x1), std::to_string(y1),
+                            "sleep", "0.5", "mouseup", "1", "sleep", "0.5"});
+}
+
 }  // namespace program_driver

@@ -133,4 +133,11 @@ std::string withoutLeakCheck();
 // The resources folder beside the built program, linked to the sample content.
 bool linkResources(const std::string& binaryDir, const std::string& sourceDir);
 
+// A drag as a hand makes it: the button pressed at (x0, y0) after the
+// pointer rested there, held while the pointer goes halfway and then on to
+// (x1, y1), and released there; each stop lasts a few frames, since the game
+// reads a press, a move and a release where the pointer is at the end of its
+// frame.  True when xdotool succeeded.
+bool dragFromTo(Window window, int x0, int y0, int x1, int y1);
+
 }  // namespace program_driver

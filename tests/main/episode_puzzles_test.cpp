@@ -1,0 +1,639 @@
+// The sample episode's puzzles played in the real game program as a player
+// plays them: opened from their levels, solved by clicks and drags, left
+// through their reward boxes, kept in the save and restored by the next
+// start, and the episode's end once the four riddles are solved.  The
+// puzzles draw their layouts at random; the sample content is made so that
+// the fixed moves below solve them whatever the draws (every figure fits
+// every code recess, every letter every final slot, the bill's pieces are
+// never turned, and the dog's yard is a ring of eight cells).
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "program_driver.h"
+#include "program_folder.h"
+#include "program_run.h"
+#include "sample_screens.h"
+
+namespace {
+
+using namespace program_driver;
+
+// As scripts/run gives them.  F11, a key of "use_cheats", leaves the first
+// start's full screen; no puzzle below is finished by a cheat key unless it
+// says so.
+constexpr const char* kSettings =
+    "<game_settings><use_logger value=\"1\"/><use_cheats value=\"1\"/><use_voice value=\"1\"/>"
+    "<use_save value=\"1\"/><current_episode value=\"1\"/><use_episodes_button value=\"1\"/></game_settings>";
+
+bool near(const Rgb& c, const Rgb& k, int d)
+{
+    return std::abs(c.r - k.r) <= d && std::abs(c.g - k.g) <= d && std::abs(c.b - k.b) <= d;
+}
+
+// The hall's stars: mint green, a colour no other screen of the way has.
+bool hallStar(const Rgb& c)
+{
+    return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b;
+}
+
+// The reward boxes' plate (content/gui/messagebox/reward_bg.png, at
+// (332, 274)): a deep bottle green, read in a strip along its left edge that
+// no text or button reaches.
+bool boxPlate(const Rgb& c)
+{
+    return c.r >= 20 && c.r <= 50 && c.g >= 40 && c.g <= 85 && c.b >= 25 && c.b <= 50 && c.g >= c.r + 15;
+}
+
+int boxPlatePixels(const Picture& picture)
+{
+    // Read after the game may have ended with the box's close.
+    return picture.width == 1024 ? countMatching(picture, 338, 280, 12, 200, boxPlate) : 0;
+}
+
+// The tutorial cards' parchment.
+bool parchment(const Rgb& c)
+{
+    return c.r >= 215 && c.g >= 190 && c.b >= 135 && c.b <= 200 && c.r >= c.b + 35 && c.r >= c.g + 8;
+}
+
+// The bill's pieces and the mended bill (content/episode01/minigames/
+// fivedollarbill): a pale mint; the torn bill on the cellar's table is
+// piece_1's picture.
+bool billMint(const Rgb& c)
+{
+    return near(c, Rgb{170, 215, 170}, 25);
+}
+
+// The guillotine board's level number, orange-red segments at (749, 128),
+// shown only while a game is played.
+bool levelDigit(const Rgb& c)
+{
+    return c.r >= 200 && c.g >= 70 && c.g <= 120 && c.b >= 30 && c.b <= 90;
+}
+
+// Whether the log holds, past its mark, a line the sample episode must
+// never cause: an unreadable or broken file, a failed load, a stand-in
+// picture.  A new profile's first play may not find "save.xml" once.
+::testing::AssertionResult noFileFaults(const std::string& logged)
+{
+    int saveMissing = 0;
+    std::string faults;
+    size_t at = 0;
+    while (at < logged.size()) {
+        size_t end = logged.find('\n', at);
+        if (end == std::string::npos)
+            end = logged.size();
+        const std::string line = logged.substr(at, end - at);
+        at = end + 1;
+        if (line.find("TSaveLoadView: could not open file: ") != std::string::npos &&
+            line.find("/save.xml") != std::string::npos && ++saveMissing == 1)
+            continue;
+        for (const char* fault : {"could not open file", "could not parse file", "load failed", "placeholder:"})
+            if (line.find(fault) != std::string::npos && faults.find(line) == std::string::npos) {
+                faults += "\n" + line;
+                break;
+            }
+    }
+    if (!faults.empty())
+        return ::testing::AssertionFailure() << "logged:" << faults;
+    return ::testing::AssertionSuccess();
+}
+
+// Whether the save file's section holds `text` `count` times.
+::testing::AssertionResult sectionHolds(const std::string& save, const std::string& section, const std::string& text,
+                                        int count)
+{
+    const size_t open = save.find("<" + section + ">");
+    const size_t close = save.find("</" + section + ">");
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return ::testing::AssertionFailure() << "no section \"" << section << "\"";
+    const std::string body = save.substr(open, close - open);
+    int found = 0;
+    for (size_t at = body.find(text); at != std::string::npos; at = body.find(text, at + text.size()))
+        ++found;
+    if (found != count)
+        return ::testing::AssertionFailure() << "\"" << section << "\" holds " << text << " " << found << " times";
+    return ::testing::AssertionSuccess();
+}
+
+// One player's run of the game on its own folders: the program started and
+// its window found; the log read as it grows.
+class EpisodePuzzles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* binary = std::getenv("CORVEL_BINARY_DIR");
+        const char* source = std::getenv("CORVEL_SOURCE_DIR");
+        ASSERT_NE(binary, nullptr);
+        ASSERT_NE(source, nullptr);
+        binaryDir_ = binary;
+        ASSERT_TRUE(linkResources(binaryDir_, source));
+        display_ = XOpenDisplay(nullptr);
+        ASSERT_NE(display_, nullptr);
+        // A repeated close request may reach a window that is already gone.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        // Sound goes to a wave file: without a device no sound would load.
+        std::ofstream(folder_.path() + "/alsoft.conf") << "[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = "
+                                                       << folder_.path() << "/sound.wav\n";
+    }
+
+    void TearDown() override
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+
+    std::string dataFile(const std::string& name) const { return folder_.path() + "/data/" + name; }
+    std::string save() const { return ProgramFolder::read(dataFile("Gloamwick/Episode01/0/save.xml")); }
+
+    // The exit saved the options with full screen on, the first start's
+    // choice, which the next start would apply: this test reads a window.
+    void windowedFromNowOn()
+    {
+        const std::string options = dataFile("Gloamwick Shared/0/options.xml");
+        std::string text = ProgramFolder::read(options);
+        const std::string fullScreen = "<full_screen value=\"";
+        const size_t at = text.find(fullScreen);
+        ASSERT_NE(at, std::string::npos) << options << ": " << text;
+        text[at + fullScreen.size()] = '0';
+        std::ofstream(options, std::ios::binary | std::ios::trunc) << text;
+    }
+
+    void start()
+    {
+        ASSERT_TRUE(run_.start(binaryDir_ + "/bin/Gloamwick", folder_, {withoutLeakCheck()}));
+        window_ = waitForWindow(display_, run_);
+        ASSERT_NE(window_, 0u) << "no window titled \"Gloamwick   \"";
+    }
+
+    // Closes the window the window manager's way and wants the exit's last
+    // stage.
+    void close()
+    {
+        EXPECT_EQ(closeWindow(display_, window_, run_), 0) << log_.tail();
+        EXPECT_TRUE(log_.waitFor("[15] stage 15", 5)) << log_.tail();
+    }
+
+    // Waits for a log line past the mark, failing the test without it.
+    void expectLogged(const std::string& text, int seconds = 60)
+    {
+        EXPECT_TRUE(log_.waitFor(text, seconds)) << "no \"" << text << "\"; the log ends:\n" << log_.tail();
+    }
+
+    Picture waitFor(const std::function<bool(const Picture&)>& done, int seconds = 30)
+    {
+        return waitForPicture(display_, window_, done, seconds);
+    }
+
+    // A new profile's first play, up to the hall with its welcome over: the
+    // profile created, play, the intro ended by Esc, and the test box closed.
+    void playIntoTheHall(const std::string& name)
+    {
+        start();
+        if (HasFatalFailure())
+            return;
+        createFirstProfile(display_, window_, name);
+        pressPlay(display_, window_);
+        expectLogged("episode1_intro onEnter", 90);
+        ASSERT_TRUE(xdotool(window_, {"980", "60", "key", "Escape"}));
+        expectLogged("episode1_intro onFinish");
+        // The box holds the pointer until it is answered; a click in a frame
+        // spent loading is tried again.
+        Picture answered = waitFor([](const Picture& p) { return countTestBoxCard(p) > 500; }, 60);
+        EXPECT_GT(countTestBoxCard(answered), 500) << "no test box in the hall";
+        for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
+            ASSERT_TRUE(clickAt(window_, 265, 678));
+            ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+            answered = waitFor([](const Picture& p) { return countTestBoxCard(p) <= 100; }, 3);
+        }
+        ASSERT_LT(countTestBoxCard(answered), 100) << "the test box did not close";
+    }
+
+    // The key on the hall's grass goes into the inventory with a click.
+    void takeTheKey()
+    {
+        const Picture hall = waitFor([](const Picture& p) { return brassPixels(p) > 300; });
+        const std::pair<int, int> key = keyPoint(hall);
+        ASSERT_GE(key.first, 0) << "no key on the grass";
+        ASSERT_TRUE(clickAt(window_, key.first, key.second));
+        ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+        expectLogged("CallLuaEventOnLMouseUp(key, ", 20);
+    }
+
+    // The hall's door, with the key taken, leads down into the cellar, whose
+    // barrel then shows.
+    void goDownToTheCellar()
+    {
+        log_.markEnd();
+        ASSERT_TRUE(clickAt(window_, 80, 560));
+        ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+        expectLogged("checkpoint end save");
+        EXPECT_GT(barrelPixels(waitFor([](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
+            << "the door did not lead to the cellar";
+    }
+
+    // A reward box (of any puzzle, or the final one over the menu) once it
+    // shows; its only button closes it with the answer the puzzle waits for:
+    // "Play" (110 x 32 at (372, 446)) or "Close" (at (457, 416)).
+    void closeTheRewardBox(bool playButton, const char* what)
+    {
+        const Picture box = waitFor([](const Picture& p) { return boxPlatePixels(p) > 1800; });
+        ASSERT_GT(boxPlatePixels(box), 1800) << "no reward box " << what;
+        saveScreenshot(display_, window_);
+        // A click in a frame spent loading is tried again while the box stays.
+        Picture closed = box;
+        for (int attempt = 0; attempt < 3 && boxPlatePixels(closed) > 1800; ++attempt) {
+            ASSERT_TRUE(playButton ? clickAt(window_, 427, 462) : clickAt(window_, 512, 432));
+            ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+            closed = waitFor([](const Picture& p) { return boxPlatePixels(p) < 100; }, 4);
+        }
+        EXPECT_LT(boxPlatePixels(closed), 100) << "the reward box " << what << " did not close";
+    }
+
+    // The four puzzle sections of the save, each with its skip step.
+    void expectPuzzleSections(const std::string& saved)
+    {
+        for (const char* section : {"five_dollar", "skeleton_hieroglyph", "secret_message", "barking_dog"})
+            EXPECT_TRUE(sectionHolds(saved, section, "<skip_step value=\"", 1));
+    }
+
+    // ---- The steps of the puzzles ------------------------------------------
+
+    // The hall's board-game box opens the guillotine board on its start
+    // screen; "play" (120 x 40 at (760, 500)) leads to the instructions,
+    // again to the enemy's phrase, and after its countdown the game is
+    // played: the level number and the guillotine show, creatures rise from
+    // the holes and clicks on the holes are judged.  The exit strip at the
+    // board's foot leaves at any time, back into the hall.
+    void playTheGuillotineAndLeave()
+    {
+        const auto violet = [](const Rgb& c) { return c.b >= c.r + 25 && c.r >= c.g + 10 && c.b >= 80 && c.b <= 140; };
+        const auto digits = [](const Picture& p) { return countMatching(p, 749, 128, 76, 52, levelDigit); };
+        ASSERT_TRUE(clickAt(window_, 960, 280));
+        ASSERT_GT(waitForPixels(display_, window_, 200, 120, 620, 440, violet), 50000) << "no guillotine start screen";
+        EXPECT_LT(digits(readWindow(display_, window_)), 20) << "a level number before the game";
+        ASSERT_TRUE(clickAt(window_, 820, 520));
+        ASSERT_TRUE(clickAt(window_, 820, 520));
+        // 4 seconds of the phrase, then 2.2 of "go".
+        const Picture played = waitFor([&](const Picture& p) { return digits(p) > 200; });
+        EXPECT_GT(digits(played), 200) << "the game did not start";
+        saveScreenshot(display_, window_);
+        // The holes' anchors, where risen creatures stand.
+        const std::pair<int, int> holes[] = {{282, 250}, {442, 216}, {600, 253}, {291, 444}, {438, 389}, {595, 442}};
+        for (const auto& hole : holes)
+            ASSERT_TRUE(clickAt(window_, hole.first, hole.second));
+        EXPECT_GT(countChanged(played, readWindow(display_, window_), 180, 100, 520, 540), 1000)
+            << "nothing moved on the board while it was played";
+        ASSERT_TRUE(clickAt(window_, 300, 662));
+        ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+        EXPECT_GT(waitForPixels(display_, window_, 0, 0, 1024, 360, hallStar), 0) << "the exit did not lead to the hall";
+        EXPECT_LT(countPixels(display_, window_, 200, 120, 620, 440, violet), 1000) << "the board still shows";
+    }
+
+    // In the cellar: the glue pot gives the glue, and the torn bill on the
+    // table then opens the bill puzzle over its violet felt.
+    void openTheBillPuzzle()
+    {
+        ASSERT_TRUE(clickAt(window_, 232, 552));
+        expectLogged("TInventoryModel::AddItemToInventory(\"invisi_glue\")", 20);
+        EXPECT_GT(countPixels(display_, window_, 560, 300, 240, 110, billMint), 15000) << "no torn bill on the table";
+        ASSERT_TRUE(clickAt(window_, 680, 355));
+        ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+        expectLogged("five_dollar_bill onEnter");
+        const auto felt = [](const Rgb& c) { return c.b >= c.r + 10 && c.r >= c.g + 10 && c.b <= 100 && c.g <= 45; };
+        const auto table = [&](const Picture& p) { return countMatching(p, 0, 60, 1024, 540, felt); };
+        EXPECT_GT(table(waitFor([&](const Picture& p) { return table(p) > 200000; })), 200000)
+            << "no felt table of the bill puzzle";
+    }
+
+    // The glue, taken from the inventory bar's second slot (the key has the
+    // first), is let go over the bill: it is used up and the tutorial
+    // "five_dollar" comes, closed by a click.  Each piece, wherever the
+    // shuffle laid it, is then carried over the four places in turn: a wrong
+    // place keeps it where it was dropped, its own place locks it, and a
+    // locked piece is not picked up again.  The mended bill shows, a press
+    // brings the reward box, and its "Play" leaves through the loading
+    // screen for the cellar, where the table is bare.
+    void mendTheBill()
+    {
+        const auto mended = [](const Picture& p) { return countMatching(p, 272, 200, 480, 220, billMint); };
+        EXPECT_LT(mended(readWindow(display_, window_)), 30000) << "the bill shows mended before the glue";
+        // The bar slides up under the pointer at the bottom edge.
+        ASSERT_TRUE(xdotool(window_, {"345", "752"}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(clickAt(window_, 345, 720));
+        ASSERT_TRUE(xdotool(window_, {"512", "400"}));
+        ASSERT_TRUE(clickAt(window_, 512, 400));
+        expectLogged("TInventoryModel::RemoveItemFromInventory(\"invisi_glue\")", 20);
+        expectLogged("Show TUTORIAL five_dollar", 20);
+        const auto card = [](const Picture& p) { return countMatching(p, 322, 420, 380, 150, parchment); };
+        EXPECT_GT(card(waitFor([&](const Picture& p) { return card(p) > 20000; })), 20000) << "no tutorial card";
+        ASSERT_TRUE(clickAt(window_, 512, 150));
+        EXPECT_LT(card(waitFor([&](const Picture& p) { return card(p) < 500; })), 500)
+            << "the tutorial did not close on a click";
+        const std::pair<int, int> layout[] = {{150, 180}, {860, 180}, {150, 540}, {860, 540}};
+        const std::pair<int, int> places[] = {{392, 255}, {632, 255}, {392, 365}, {632, 365}};
+        // Carries what lies at `from` over the places from `first` on, round.
+        const auto walk = [&](std::pair<int, int> from, int first) {
+            for (int k = 0; k < 4; ++k) {
+                const std::pair<int, int> place = places[(first + k) % 4];
+                if (place == from)
+                    continue;
+                ASSERT_TRUE(dragFromTo(window_, from.first, from.second, place.first, place.second));
+                from = place;
+            }
+        };
+        for (const auto& from : layout) {
+            ASSERT_NO_FATAL_FAILURE(walk(from, 0));
+        }
+        // A press lost on a busy machine leaves a piece where it lay: on its
+        // layout place, or on a wrong place, from which a walk round the
+        // places brings it home.
+        const auto isMended = [&](const Picture& p) { return mended(p) > 80000; };
+        for (int round = 0; round < 2 && !isMended(waitFor(isMended, 5)); ++round) {
+            for (const auto& from : layout) {
+                if (countPixels(display_, window_, from.first - 20, from.second - 20, 40, 40, billMint) > 800) {
+                    ASSERT_NO_FATAL_FAILURE(walk(from, 0));
+                }
+            }
+            for (int k = 0; k < 4; ++k) {
+                ASSERT_NO_FATAL_FAILURE(walk(places[k], k));
+            }
+        }
+        ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+        EXPECT_TRUE(isMended(waitFor(isMended))) << "the bill is not mended";
+        saveScreenshot(display_, window_);
+        log_.markEnd();
+        ASSERT_TRUE(clickAt(window_, 512, 150));
+        closeTheRewardBox(true, "for the mended bill");
+        expectLogged("five_dollar_bill onFinish", 20);
+        expectLogged("checkpoint end save");
+        EXPECT_GT(barrelPixels(waitFor([](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
+            << "the bill's reward did not lead back to the cellar";
+        EXPECT_LT(countPixels(display_, window_, 560, 300, 240, 110, billMint), 500)
+            << "the torn bill still lies on the table";
+    }
+
+    // The cellar's plaque opens the secret message.  Each start slot holds
+    // one letter, turned by its slot, and every letter fits every final
+    // slot: start slot i's letter goes to final slot i and locks there.
+    // With the fourteenth the reward box comes; its close leaves for the
+    // cellar, which hands over the tomb's diagram.
+    void readTheSecretMessage()
+    {
+        ASSERT_TRUE(clickAt(window_, 900, 195));
+        ASSERT_TRUE(xdotool(window_, {"600", "420"}));
+        expectLogged("secret_message onEnter");
+        const auto wood = [](const Rgb& c) { return near(c, Rgb{150, 98, 52}, 10); };
+        EXPECT_GT(waitForPixels(display_, window_, 0, 60, 1024, 300, wood), 15000) << "no letter tiles";
+        // The start slots' corners (secretmessage.xml), and the final slots'.
+        const std::pair<int, int> starts[] = {{100, 90},  {235, 119}, {347, 111}, {459, 103}, {594, 95},
+                                              {706, 124}, {818, 116}, {104, 258}, {239, 250}, {351, 242},
+                                              {463, 271}, {575, 263}, {710, 255}, {822, 247}};
+        const int finals[] = {48, 110, 172, 234, 296, 358, 420, 512, 574, 666, 728, 790, 852, 914};
+        for (int i = 0; i < 14; ++i) {
+            // Near the tile's corner: inside it however its slot turns it.  A
+            // press lost on a busy machine leaves the letter where it lay.
+            bool dropped = false;
+            for (int attempt = 0; attempt < 2 && !dropped; ++attempt) {
+                ASSERT_TRUE(dragFromTo(window_, starts[i].first + 22, starts[i].second + 26, finals[i] + 28, 520));
+                dropped = log_.waitFor("[61] TSecretMessageView::IsFinishSlotClicked() slot 13", 5);
+            }
+            EXPECT_TRUE(dropped) << "letter " << i << " was not dropped";
+        }
+        EXPECT_LT(countPixels(display_, window_, 0, 60, 1024, 300, wood), 500) << "letters left above the slots";
+        log_.markEnd();
+        closeTheRewardBox(false, "for the secret message");
+        expectLogged("secret_message onFinish", 20);
+        expectLogged("checkpoint end save");
+        expectLogged("TInventoryModel::AddItemToInventory(\"skeleton_diagram\")", 20);
+        EXPECT_GT(barrelPixels(waitFor([](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
+            << "the message's reward did not lead back to the cellar";
+    }
+
+    // The HUD's map: the brindle region's header, then its location "restful
+    // pines", whose level loads with the tomb.
+    void travelToTheRestfulPines()
+    {
+        ASSERT_TRUE(clickAt(window_, 120, 726));
+        expectLogged("map opened", 20);
+        ASSERT_TRUE(clickAt(window_, 200, 215));
+        expectLogged("map header brindle", 20);
+        ASSERT_TRUE(clickAt(window_, 510, 265));
+        ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+        expectLogged("map location ep1_restful_pines", 20);
+        expectLogged("checkpoint end save");
+    }
+
+    // The tomb's lid opens the code lock.  With the diagram found the
+    // figures move: the first five start slots' figures go to the five
+    // code recesses, each fitting any of them, and lock there; 1.5 seconds
+    // after the fifth the reward box comes, whose close opens the tomb and
+    // takes the player up to the hall.
+    void openTheTomb()
+    {
+        ASSERT_TRUE(clickAt(window_, 512, 525));
+        ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+        expectLogged("skeleton_hieroglyph onEnter");
+        for (int i = 0; i < 5; ++i) {
+            const int x = 249 + 124 * i;
+            bool locked = false;
+            for (int attempt = 0; attempt < 2 && !locked; ++attempt) {
+                ASSERT_TRUE(dragFromTo(window_, x, 168, x, 478));
+                locked = log_.waitFor("gFinishSlots[" + std::to_string(i) + "].bIsLocked = TRUE;", 5);
+            }
+            EXPECT_TRUE(locked) << "figure " << i << " did not lock; the log ends:\n" << log_.tail();
+        }
+        expectLogged("isPuzzleComplete = 1", 10);
+        log_.markEnd();
+        closeTheRewardBox(false, "for the code");
+        expectLogged("skeleton_hieroglyph onFinish", 20);
+        expectLogged("checkpoint end save");
+        EXPECT_GT(waitForPixels(display_, window_, 0, 0, 1024, 360, hallStar), 0) << "the tomb did not lead to the hall";
+    }
+
+    // The kennel opens the barking dog's yard: two rows of four cells, the
+    // figure on one, the dog on another.  The first bark's end brings the
+    // tutorial "barking_dog", closed by a click.  A click moves the figure
+    // only to a neighbouring cell, and the eight cells form a ring: walking
+    // the ring twice in order reaches every cell from any start (a third
+    // time makes up for a click lost on a busy machine), so the
+    // dog is found; then the reward box comes, and its "Play" sends the
+    // player on to the cellar.
+    void findTheDog()
+    {
+        ASSERT_TRUE(clickAt(window_, 550, 435));
+        ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+        expectLogged("barking_dog onEnter");
+        expectLogged("Tutorial before init from XML. Type barking_dog", 30);
+        const auto card = [](const Picture& p) { return countMatching(p, 322, 260, 380, 150, parchment); };
+        EXPECT_GT(card(waitFor([&](const Picture& p) { return card(p) > 20000; })), 20000) << "no tutorial card";
+        ASSERT_TRUE(clickAt(window_, 800, 250));
+        EXPECT_LT(card(waitFor([&](const Picture& p) { return card(p) < 500; })), 500)
+            << "the tutorial did not close on a click";
+        // Cell (r, c) lies at (120 + 150 c, 250 + 150 r), 120 x 120; each is
+        // clicked near its upper left, away from the reward box's button.
+        const std::pair<int, int> ring[] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 3}, {1, 2}, {1, 1}, {1, 0}};
+        log_.markEnd();
+        for (int pass = 0; pass < 3; ++pass)
+            for (const auto& cell : ring) {
+                if (boxPlatePixels(readWindow(display_, window_)) > 1800)
+                    break;
+                ASSERT_TRUE(clickAt(window_, 150 + 150 * cell.second, 280 + 150 * cell.first));
+                // The figure's move takes half a second.
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+        closeTheRewardBox(true, "for the dog");
+        expectLogged("barking_dog onFinish", 20);
+    }
+
+    std::string binaryDir_;
+    ProgramFolder folder_{kSettings};
+    ProgramRun run_;
+    Display* display_ = nullptr;
+    Window window_ = 0;
+    LogWatch log_{folder_.path() + "/program.log"};
+};
+
+// Pixels of the inventory bar's slot `slot` (0 the first) in the sky-blue
+// rim of an inventory picture, once the bar has slid up.
+int slotRimPixels(const Picture& picture, int slot)
+{
+    return countMatching(picture, kSlotLeft + 69 * slot, kSlotTop, 64, 64,
+                         [](const Rgb& c) { return c.r <= 150 && c.g >= 160 && c.b >= 225 && c.b >= c.r + 90; });
+}
+
+// The hall's guillotine board is played and left; in the cellar the glue and
+// the drags mend the bill, which then leaves the table.  The exit saves the
+// four puzzle sections, the bill's pieces placed right, and the next start,
+// back in the cellar, keeps the table bare.
+TEST_F(EpisodePuzzles, PlaysTheGuillotineMendsTheBillAndTheNextStartKeepsItMended)
+{
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Bill"));
+    ASSERT_NO_FATAL_FAILURE(takeTheKey());
+    ASSERT_NO_FATAL_FAILURE(playTheGuillotineAndLeave());
+    ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
+    ASSERT_NO_FATAL_FAILURE(openTheBillPuzzle());
+    ASSERT_NO_FATAL_FAILURE(mendTheBill());
+    close();
+
+    const std::string saved = save();
+    expectPuzzleSections(saved);
+    EXPECT_TRUE(sectionHolds(saved, "five_dollar", "piece_placed_right=\"1\"", 4));
+    EXPECT_NE(saved.find("<parameter name=\"five_dollar_bill_mended\" value=\"true\" />"), std::string::npos);
+
+    ASSERT_NO_FATAL_FAILURE(windowedFromNowOn());
+    log_.markEnd();
+    ASSERT_NO_FATAL_FAILURE(start());
+    pressPlay(display_, window_);
+    expectLogged("checkpoint end save", 90);
+    const Picture cellar = waitFor([](const Picture& p) { return barrelPixels(p) > 2000; });
+    EXPECT_GT(barrelPixels(cellar), 2000) << "the next start is not in the cellar";
+    EXPECT_LT(countMatching(cellar, 560, 300, 240, 110, billMint), 500) << "the mended bill is back on the table";
+    saveScreenshot(display_, window_);
+    close();
+    EXPECT_TRUE(noFileFaults(log_.text()));
+}
+
+// The cellar's plaque opens the secret message, whose letters are dragged
+// into place; back in the cellar the tomb's diagram flies into the bar.  The
+// exit saves the fourteen letters locked, and the next start has the
+// diagram in the bar without handing it over again.
+TEST_F(EpisodePuzzles, ReadsTheSecretMessageAndTheNextStartKeepsTheDiagram)
+{
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Reader"));
+    ASSERT_NO_FATAL_FAILURE(takeTheKey());
+    ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
+    ASSERT_NO_FATAL_FAILURE(readTheSecretMessage());
+    // The key in the first slot, the diagram beside it.
+    ASSERT_TRUE(xdotool(window_, {"700", "752"}));
+    EXPECT_GT(slotRimPixels(waitFor([](const Picture& p) { return slotRimPixels(p, 1) > 100; }, 10), 1), 100)
+        << "no diagram in the inventory bar";
+    ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+    close();
+
+    const std::string saved = save();
+    expectPuzzleSections(saved);
+    EXPECT_TRUE(sectionHolds(saved, "secret_message", "letter_locked=\"1\"", 14));
+    EXPECT_NE(saved.find("<parameter name=\"secret_message_read\" value=\"yes\" />"), std::string::npos);
+
+    ASSERT_NO_FATAL_FAILURE(windowedFromNowOn());
+    log_.markEnd();
+    const size_t secondRun = log_.text().size();
+    ASSERT_NO_FATAL_FAILURE(start());
+    pressPlay(display_, window_);
+    expectLogged("checkpoint end save", 90);
+    EXPECT_GT(barrelPixels(waitFor([](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
+        << "the next start is not in the cellar";
+    ASSERT_TRUE(xdotool(window_, {"700", "752"}));
+    EXPECT_GT(slotRimPixels(waitFor([](const Picture& p) { return slotRimPixels(p, 1) > 100; }, 10), 1), 100)
+        << "the diagram is not in the bar after the next start";
+    saveScreenshot(display_, window_);
+    ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+    close();
+    const std::string logged = log_.text();
+    EXPECT_EQ(logged.find("AddItemToInventory(\"skeleton_diagram\")", secondRun), std::string::npos)
+        << "the diagram was handed over again";
+    EXPECT_TRUE(noFileFaults(logged));
+}
+
+// With the four riddles solved the cellar ends the episode: its outro plays
+// and the main menu shows the final box, whose close ends the game; the
+// profile records episode 1 done and 2 as its next.  The bill and the
+// message, solved by drags above, are finished here by the cheat key F1,
+// which shows a puzzle's reward box at once; the tomb and the dog are
+// solved by drags and clicks.
+TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGame)
+{
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Finisher"));
+    // The key "f" opens the bill puzzle over the hall.
+    ASSERT_TRUE(xdotool(window_, {"980", "60", "key", "f"}));
+    expectLogged("five_dollar_bill onEnter");
+    ASSERT_TRUE(xdotool(window_, {"980", "60", "keydown", "F1", "sleep", "0.5", "keyup", "F1"}));
+    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(true, "after F1 in the bill puzzle"));
+    expectLogged("five_dollar_bill onFinish", 20);
+    expectLogged("checkpoint end save");
+    ASSERT_NO_FATAL_FAILURE(takeTheKey());
+    ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
+    ASSERT_TRUE(clickAt(window_, 900, 195));
+    expectLogged("secret_message onEnter");
+    ASSERT_TRUE(xdotool(window_, {"980", "60", "keydown", "F1", "sleep", "0.5", "keyup", "F1"}));
+    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(false, "after F1 in the secret message"));
+    expectLogged("secret_message onFinish", 20);
+    expectLogged("TInventoryModel::AddItemToInventory(\"skeleton_diagram\")");
+    ASSERT_NO_FATAL_FAILURE(travelToTheRestfulPines());
+    ASSERT_NO_FATAL_FAILURE(openTheTomb());
+    ASSERT_NO_FATAL_FAILURE(findTheDog());
+
+    // The dog sends the player to the cellar, where the episode ends.
+    expectLogged("episode1_outro onEnter");
+    if (!log_.waitFor("episode1_outro onFinish", 30)) {
+        ASSERT_TRUE(xdotool(window_, {"980", "60", "key", "Escape"}));
+        expectLogged("episode1_outro onFinish");
+    }
+    const std::string logged = log_.text();
+    const std::string episode = logged.substr(0, logged.find("episode1_outro onFinish"));
+    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(true, "over the main menu at the episode's end"));
+    EXPECT_EQ(run_.wait(std::chrono::seconds(60)), 0) << "the final box's close did not end the game";
+    // Past the outro the next episode is set up, whose files the sample
+    // content lacks.
+    EXPECT_TRUE(noFileFaults(episode));
+    EXPECT_NE(save().find("<parameter name=\"game_is_over\" value=\"yes\" />"), std::string::npos);
+    const std::string profiles = ProgramFolder::read(dataFile("Gloamwick Shared/profiles_list.xml"));
+    EXPECT_NE(profiles.find("name=\"Finisher\" slot_number=\"0\" last_episode=\"2\" is_episode1_done=\"1\""),
+              std::string::npos)
+        << profiles;
+}
+
+}  // namespace
