@@ -255,7 +255,8 @@ protected:
         Picture closed = box;
         for (int attempt = 0; attempt < 3 && boxPlatePixels(closed) > 1800; ++attempt) {
             ASSERT_TRUE(playButton ? clickAt(window_, 427, 462) : clickAt(window_, 512, 432));
-            ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+            // The final box's close ends the game, and its window with it.
+            xdotool(window_, {"980", "60"});
             closed = waitFor([](const Picture& p) { return boxPlatePixels(p) < 100; }, 4);
         }
         EXPECT_LT(boxPlatePixels(closed), 100) << "the reward box " << what << " did not close";
@@ -323,8 +324,9 @@ protected:
     // shuffle laid it, is then carried over the four places in turn: a wrong
     // place keeps it where it was dropped, its own place locks it, and a
     // locked piece is not picked up again.  The mended bill shows, a press
-    // brings the reward box, and its "Play" leaves through the loading
-    // screen for the cellar, where the table is bare.
+    // brings the reward box (a walk's last presses may bring it at once),
+    // and its "Play" leaves through the loading screen for the cellar,
+    // where the table is bare.
     void mendTheBill()
     {
         const auto mended = [](const Picture& p) { return countMatching(p, 272, 200, 480, 220, billMint); };
@@ -360,7 +362,9 @@ protected:
         // A press lost on a busy machine leaves a piece where it lay: on its
         // layout place, or on a wrong place, from which a walk round the
         // places brings it home.
-        const auto isMended = [&](const Picture& p) { return mended(p) > 80000; };
+        // Once the last piece locks, a press of a walk still under way
+        // brings the reward box over the mended bill.
+        const auto isMended = [&](const Picture& p) { return mended(p) > 80000 || boxPlatePixels(p) > 1800; };
         for (int round = 0; round < 2 && !isMended(waitFor(isMended, 5)); ++round) {
             for (const auto& from : layout) {
                 if (countPixels(display_, window_, from.first - 20, from.second - 20, 40, 40, billMint) > 800) {
@@ -375,7 +379,9 @@ protected:
         EXPECT_TRUE(isMended(waitFor(isMended))) << "the bill is not mended";
         saveScreenshot(display_, window_);
         log_.markEnd();
-        ASSERT_TRUE(clickAt(window_, 512, 150));
+        if (boxPlatePixels(readWindow(display_, window_)) <= 1800) {
+            ASSERT_TRUE(clickAt(window_, 512, 150));
+        }
         closeTheRewardBox(true, "for the mended bill");
         expectLogged("five_dollar_bill onFinish", 20);
         expectLogged("checkpoint end save");
