@@ -324,6 +324,9 @@ def main():
     write_png("gui/hud/bottle.png", 44, 72, bottle(44, 72, 0.0))
     write_png("gui/hud/bottle_full.png", 44, 72, bottle(44, 72, 1.0))
     write_png("gui/hud/hint_button.png", 240, 24, lambda x, y: (0, 0, 0, 0))
+    # The hint buttons show only their labels: an opaque click mask, which the HUD
+    # sizes to each label, gives them their place under the pointer.
+    write_png("gui/hud/hint_mask.png", 8, 8, lambda x, y: (255, 255, 255, 255))
     write_png("gui/hud/close_hint_list.png", 24, 24, round_button(24, (140, 60, 70), cross))
     write_png("gui/hud/tooltip_background.png", 270, 80, tooltip(270, 80))
     write_png("gui/hud/black_cinema_line.png", 1024, 96, lambda x, y: (0, 0, 0, 255))
