@@ -299,6 +299,18 @@ bool menuGlow(const Rgb& c) { return c.g >= 150 && c.g >= c.r + 60 && c.b >= 120
 // layers, an effect and the name.
 void createFirstProfile(Display* display, Window window, const std::string& name)
 {
+    createProfileInFullScreen(display, window, name);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(xdotool(window, {"10", "10", "keydown", "F11", "sleep", "0.5", "keyup", "F11"}));
+    XWindowAttributes attributes{};
+    for (int i = 0; i < 100 && XGetWindowAttributes(display, window, &attributes) && attributes.width != 1024; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(attributes.width, 1024) << "F11 did not leave full screen";
+}
+
+void createProfileInFullScreen(Display* display, Window window, const std::string& name)
+{
     ASSERT_GT(waitForPixels(display, window, 0, 0, 1920, 1080, dialogOak, 90), 20000) << "no create dialog";
     const Area field = onScreen(display, window, 362, 338, 300, 36);
     EXPECT_LT(countIn(display, window, field, darkInk), 250) << "the name box is not empty";
@@ -318,11 +330,6 @@ void createFirstProfile(Display* display, Window window, const std::string& name
     EXPECT_GT(countIn(display, window, onScreen(display, window, 40, 32, 260, 36), darkInk), 100)
         << "no profile name on the plate";
     saveScreenshot(display, window);
-    ASSERT_TRUE(xdotool(window, {"10", "10", "keydown", "F11", "sleep", "0.5", "keyup", "F11"}));
-    XWindowAttributes attributes{};
-    for (int i = 0; i < 100 && XGetWindowAttributes(display, window, &attributes) && attributes.width != 1024; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ASSERT_EQ(attributes.width, 1024) << "F11 did not leave full screen";
 }
 
 // The menu's credits button (740, 382) 240 x 48: the roll rises from the

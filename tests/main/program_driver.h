@@ -117,6 +117,8 @@ bool menuGlow(const Rgb& c);
 // typed, Enter, the menu with the name on its plate; then F11 leaves full
 // screen for a 1024 x 768 window.
 void createFirstProfile(Display* display, Window window, const std::string& name);
+// The same up to the menu with the name, which stays in full screen.
+void createProfileInFullScreen(Display* display, Window window, const std::string& name);
 // The menu's credits: their gold heading, then a click back to the menu.
 void expectCreditsFromTheMenu(Display* display, Window window);
 // The menu's play button, clicked again while the menu stays.

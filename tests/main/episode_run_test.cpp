@@ -1,0 +1,357 @@
+// The sample episode's first run as a player makes it, with the general
+// settings of a player's copy (no cheat keys): the front end, the hall's HUD
+// and overlays, the route through the cellar to the second location group,
+// the rooms of the trophies, and a restart on the same folders that goes on
+// where the profile left off.  Each test runs the real program in its own
+// folder and reads its window back at named points.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "program_driver.h"
+#include "program_folder.h"
+#include "program_run.h"
+#include "sample_screens.h"
+
+namespace {
+
+using namespace program_driver;
+
+// A player's settings: episode 1, saves, the log and the episodes button;
+// no cheat keys, so full screen is left through the options.
+constexpr const char* kPlayerSettings =
+    "<game_settings><use_logger value=\"1\"/><use_save value=\"1\"/><current_episode value=\"1\"/>"
+    "<use_episodes_button value=\"1\"/></game_settings>";
+
+bool near(const Rgb& c, const Rgb& k, int tolerance = 12)
+{
+    return std::abs(c.r - k.r) <= tolerance && std::abs(c.g - k.g) <= tolerance && std::abs(c.b - k.b) <= tolerance;
+}
+
+// Stars of the hall's sky: a mint green the dusk lacks.
+bool hallStar(const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }
+
+// The options panel's cobalt card, in a strip inside its rim clear of the widgets.
+int optionsCard(const Picture& p) { return colourPixels(p, 300, 230, 20, 300, Rgb{28, 40, 120}); }
+
+// The journal's open spread: the pale parchment of its pages.
+int journalPages(const Picture& p) { return colourPixels(p, 100, 100, 820, 560, Rgb{236, 220, 178}); }
+
+// The trophy room's wine-red wall along the top.
+int trophyWall(const Picture& p)
+{
+    return countMatching(p, 0, 0, 1024, 100,
+                         [](const Rgb& c) { return c.r >= 60 && c.r <= 125 && c.g <= 35 && c.b >= 20 && c.b <= 55; });
+}
+
+// The plague-rat panel (content/gui/rat, at 232, 194): its dark board below
+// the ingredients, and the white cotton balls and green jelly the cellar gave.
+int ratBoard(const Picture& p) { return colourPixels(p, 250, 500, 520, 60, Rgb{60, 50, 45}); }
+
+// Restful pines, the second group's location: the dark green of its pine
+// forest at the foot of the screen.
+int pinesForest(const Picture& p)
+{
+    return countMatching(p, 0, 600, 1024, 80, [](const Rgb& c) { return near(c, Rgb{10, 26, 22}, 6); });
+}
+
+// One run of the program in the test's folder, its window and its log.
+class Session {
+public:
+    Session(ProgramFolder& folder, Display* display) : folder_(folder), display_(display), log_(folder.path() + "/program.log") {}
+
+    bool start()
+    {
+        log_.markEnd();
+        if (!run_.start(std::string(std::getenv("CORVEL_BINARY_DIR")) + "/bin/Gloamwick", folder_))
+            return false;
+        window_ = waitForWindow(display_, run_);
+        return window_ != 0;
+    }
+    int close() { return closeWindow(display_, window_, run_); }
+
+    Display* display() const { return display_; }
+    Window window() const { return window_; }
+    LogWatch& log() { return log_; }
+    Picture read() const { return readWindow(display_, window_); }
+    Picture waitFor(const std::function<bool(const Picture&)>& done, int seconds = 20) const
+    {
+        return waitForPicture(display_, window_, done, seconds);
+    }
+    // A click, then the pointer rests where it covers nothing that is read back.
+    void click(int x, int y, int restX = 980, int restY = 60) const
+    {
+        ASSERT_TRUE(clickAt(window_, x, y));
+        ASSERT_TRUE(xdotool(window_, {std::to_string(restX), std::to_string(restY)}));
+    }
+    void key(const std::string& name) const
+    {
+        ASSERT_TRUE(xdotool(window_, {"980", "60", "keydown", name, "sleep", "0.3", "keyup", name}));
+    }
+
+private:
+    ProgramFolder& folder_;
+    Display* display_;
+    ProgramRun run_;
+    Window window_ = 0;
+    LogWatch log_;
+};
+
+std::string dataFile(const ProgramFolder& folder, const std::string& name)
+{
+    return ProgramFolder::read(folder.path() + "/data/" + name);
+}
+
+// The first start's full screen is left through the menu's options: their
+// full-screen check box (at 328, 430 of the panel's 1024 x 768 screen; the
+// window's pointer maps one to one there, as no 4:3 picture is kept) turns
+// it off.  With `moveSlider` the music knob is then dragged to the track's
+// left end, and the close button writes the profile's options.
+void leaveFullScreenThroughTheOptions(Session& s, bool moveSlider)
+{
+    s.click(860, 278, 10, 10);
+    EXPECT_GT(waitForPixels(s.display(), s.window(), 0, 0, 1920, 1080,
+                            [](const Rgb& c) { return near(c, Rgb{28, 40, 120}); }),
+              40000)
+        << "no options panel over the menu";
+    s.click(342, 444, 10, 10);
+    XWindowAttributes attributes{};
+    for (int i = 0; i < 100 && XGetWindowAttributes(s.display(), s.window(), &attributes) && attributes.width != 1024;
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(attributes.width, 1024) << "the full-screen check box did not leave full screen";
+    // The next frames fill the window at its new size.
+    EXPECT_GT(optionsCard(s.waitFor([](const Picture& p) { return p.width == 1024 && optionsCard(p) > 5500; })), 5500)
+        << "no options panel in the window";
+    saveScreenshot(s.display(), s.window());
+    if (moveSlider) {
+        // The knob: the pale disc on the music track's row.
+        const auto knob = [](const Rgb& c) { return c.r >= 170 && c.g >= 170 && c.b >= 190; };
+        Picture panel = s.waitFor([&](const Picture& p) { return countMatching(p, 460, 262, 240, 16, knob) > 40; });
+        int sum = 0, count = 0;
+        for (int x = 460; x < 700; ++x)
+            for (int y = 262; y < 278; ++y) {
+                const unsigned long rgb = panel.at(x, y);
+                if (knob(Rgb{int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)})) {
+                    sum += x;
+                    ++count;
+                }
+            }
+        ASSERT_GT(count, 40) << "no music knob";
+        const int knobX = sum / count;
+        EXPECT_GT(knobX, 500) << "the music starts at its least";
+        ASSERT_TRUE(xdotool(s.window(), {std::to_string(knobX), "270", "mousedown", "1", "sleep", "0.5", "mousemove",
+                                         "--window", std::to_string(s.window()), std::to_string((knobX + 440) / 2),
+                                         "270", "sleep", "0.3", "mousemove", "--window", std::to_string(s.window()),
+                                         "440", "270", "sleep", "0.5", "mouseup", "1", "sleep", "0.3"}));
+        const Picture moved = s.read();
+        EXPECT_GT(countMatching(moved, 460, 262, 40, 16, knob), 40) << "the knob did not follow the pointer";
+    }
+    s.click(621, 541, 10, 10);
+    EXPECT_LT(optionsCard(s.waitFor([](const Picture& p) { return optionsCard(p) < 100; })), 100)
+        << "the close button left the options open";
+}
+
+// Play leads through the loading screen into the hall, whose first visit
+// plays the intro; Esc ends it, the keeper welcomes the player and the
+// sample box waits for its close button.
+void playIntoTheHall(Session& s)
+{
+    pressPlayThroughTheLoadingScreen(s.display(), s.window());
+    EXPECT_GE(introPixels(waitForIntro(s.display(), s.window())), 1024 * 700 * 95 / 100) << "no intro";
+    s.key("Escape");
+    const Picture hall = s.waitFor(
+        [](const Picture& p) {
+            return countWelcomeFrame(p) > 5000 && countTestBoxCard(p) > 500 && countMatching(p, 0, 0, 1024, 360, hallStar) > 0;
+        },
+        90);
+    EXPECT_GT(countWelcomeFrame(hall), 5000) << "no welcome after the intro";
+    EXPECT_GT(countTestBoxCard(hall), 500) << "no message box";
+    saveScreenshot(s.display(), s.window());
+    Picture answered = hall;
+    for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
+        s.click(265, 678);
+        answered = s.waitFor([](const Picture& p) { return countTestBoxCard(p) < 100; }, 3);
+    }
+    EXPECT_LT(countTestBoxCard(answered), 100) << "the box did not close";
+}
+
+// A click on the key takes it: it dims and flies into the bar.
+void takeTheKey(Session& s)
+{
+    Picture hall = s.waitFor([](const Picture& p) { return brassPixels(p) > 300; });
+    const int brass = brassPixels(hall);
+    ASSERT_GT(brass, 300) << "no key on the grass";
+    for (int attempt = 0; attempt < 5 && brassPixels(hall) >= brass / 4; ++attempt) {
+        const std::pair<int, int> key = keyPoint(hall);
+        ASSERT_GE(key.first, 0);
+        s.click(key.first, key.second);
+        hall = s.waitFor([&](const Picture& p) { return brassPixels(p) < brass / 4; }, 3);
+    }
+    EXPECT_LT(brassPixels(hall), brass / 4) << "the key was not taken";
+    EXPECT_GT(openInventoryBar(s.display(), s.window()), 100) << "no key in the inventory bar";
+    ASSERT_TRUE(xdotool(s.window(), {"980", "60"}));
+}
+
+// A queued tutorial of `type` comes up as its parchment card, and a click
+// anywhere closes it.
+void expectTutorialClosedByAClick(Session& s, const std::string& type)
+{
+    EXPECT_TRUE(s.log().waitFor("Tutorial before init from XML. Type " + type)) << "no tutorial " << type;
+    const Picture card = s.waitFor([](const Picture& p) { return parchmentPixels(p) > 20000; });
+    EXPECT_GT(parchmentPixels(card), 20000) << "no card of the tutorial " << type;
+    saveScreenshot(s.display(), s.window());
+    s.click(980, 60);
+    EXPECT_LT(parchmentPixels(s.waitFor([](const Picture& p) { return parchmentPixels(p) < 500; })), 500)
+        << "a click did not close the tutorial " << type;
+}
+
+// The bell earns the golden spoon and two cards: the first card queues the
+// card tutorial (the second one's entry is dropped), the trophy the trophy
+// tutorial, which follows once the first is closed.
+void ringTheBell(Session& s)
+{
+    s.click(330, 315);
+    EXPECT_TRUE(s.log().waitFor("CallLuaEventOnLMouseUp(bell, "));
+    expectTutorialClosedByAClick(s, "social_card_1");
+    expectTutorialClosedByAClick(s, "trophy");
+}
+
+// The HUD's menu button opens the options over play with the exit plate;
+// its exit saves in game state 20 and leads to the main menu.
+void exitThroughTheHudMenu(Session& s)
+{
+    s.click(906, 726, 600, 300);
+    const Picture options = s.waitFor([](const Picture& p) { return optionsCard(p) > 5500; });
+    EXPECT_GT(optionsCard(options), 5500) << "no options after the HUD's menu button";
+    EXPECT_GT(colourPixels(options, 334, 518, 136, 48, Rgb{150, 30, 40}), 1200) << "no exit plate over play";
+    s.click(402, 542, 600, 300);
+    EXPECT_TRUE(s.log().waitFor("EXIT TO MAIN MENU CLICK"));
+    EXPECT_TRUE(s.log().waitFor("Save time is: ")) << "no save in game state 20";
+    EXPECT_GT(waitForPixels(s.display(), s.window(), 0, 0, 1024, 120, menuSky, 60), 20000) << "no menu after the exit";
+}
+
+// The log has no missing or broken file and no stand-in; a new profile has
+// no save until its first one is written, and only that file is missed.
+void expectCleanLog(const std::string& log)
+{
+    const size_t firstSave = log.find("##### SAVE! #####");
+    for (size_t at = log.find("could not open file"); at != std::string::npos; at = log.find("could not open file", at + 1)) {
+        const size_t lineStart = log.rfind('\n', at) + 1;
+        const std::string line = log.substr(lineStart, log.find('\n', at) - lineStart);
+        EXPECT_NE(line.find("TSaveLoadView: could not open file: "), std::string::npos) << line;
+        EXPECT_NE(line.find("/save.xml"), std::string::npos) << line;
+        EXPECT_LT(at, firstSave) << "the save was missed after it was written: " << line;
+    }
+    for (const char* bad : {"could not parse file", "load failed", "placeholder:"}) {
+        const size_t at = log.find(bad);
+        EXPECT_EQ(at, std::string::npos) << log.substr(log.rfind('\n', at) + 1, log.find('\n', at) - log.rfind('\n', at));
+    }
+}
+
+class EpisodeRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* binaryDir = std::getenv("CORVEL_BINARY_DIR");
+        const char* sourceDir = std::getenv("CORVEL_SOURCE_DIR");
+        ASSERT_NE(binaryDir, nullptr);
+        ASSERT_NE(sourceDir, nullptr);
+        ASSERT_TRUE(linkResources(binaryDir, sourceDir));
+        display_ = XOpenDisplay(nullptr);
+        ASSERT_NE(display_, nullptr);
+        // A repeated close request may reach a window that is already gone.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        // Sound goes to a wave file, as a device would play it.
+        std::ofstream(folder_.path() + "/alsoft.conf")
+            << "[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = " << folder_.path() << "/sound.wav\n";
+    }
+    void TearDown() override
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+
+    ProgramFolder folder_{kPlayerSettings};
+    Display* display_ = nullptr;
+};
+
+// The front end and the hall's HUD on a first start: the splash picture and
+// video, the create dialog, the options, the credits, the episodes list,
+// play into the hall, the key into the bar, a hint from the bottle, and the
+// HUD menu's exit back to the menu.
+TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
+{
+    Session s(folder_, display_);
+    ASSERT_TRUE(s.start()) << "no window titled \"Gloamwick   \"";
+    // The studio's picture, its gold crescent; then the reel, whose last
+    // frames are a solid gold over the whole screen.
+    EXPECT_GT(waitForPixels(display_, s.window(), 0, 0, 1920, 1080,
+                            [](const Rgb& c) { return c.r >= 235 && c.g >= 180 && c.g <= 220 && c.b >= 40 && c.b <= 100; }),
+              1000)
+        << "no splash picture";
+    const auto reelGold = [](const Rgb& c) { return near(c, Rgb{240, 192, 80}, 10); };
+    const Picture reel = s.waitFor([&](const Picture& p) { return countMatching(p, 0, 0, p.width, p.height, reelGold) > p.width * p.height * 9 / 10; });
+    EXPECT_GT(countMatching(reel, 0, 0, reel.width, reel.height, reelGold), reel.width * reel.height * 9 / 10)
+        << "no splash video";
+    createProfileInFullScreen(display_, s.window(), "Wren Ash");
+    leaveFullScreenThroughTheOptions(s, true);
+    const std::string options = dataFile(folder_, "Gloamwick Shared/0/options.xml");
+    EXPECT_NE(options.find("<music_volume value=\"0.000000\" />"), std::string::npos) << options;
+    EXPECT_NE(options.find("<full_screen value=\"0.000000\" />"), std::string::npos) << options;
+    const std::string profiles = dataFile(folder_, "Gloamwick Shared/profiles_list.xml");
+    EXPECT_NE(profiles.find("<profile name=\"Wren Ash\" slot_number=\"0\""), std::string::npos) << profiles;
+    EXPECT_NE(profiles.find("<last_profile name=\"Wren Ash\" />"), std::string::npos) << profiles;
+
+    expectCreditsFromTheMenu(display_, s.window());
+    ASSERT_GT(waitForPixels(display_, s.window(), 0, 0, 1024, 120, menuSky, 30), 20000) << "no menu after the credits";
+    // The episodes list (its navy ground) and its close button back to the menu.
+    const auto navy = [](const Rgb& c) { return near(c, Rgb{31, 40, 61}, 6); };
+    s.click(860, 470);
+    EXPECT_GT(waitForPixels(display_, s.window(), 0, 90, 300, 20, navy), 3000) << "no episodes list";
+    saveScreenshot(display_, s.window());
+    s.click(512, 584);
+    EXPECT_GT(waitForPixels(display_, s.window(), 0, 0, 1024, 120, menuSky, 30), 20000) << "the list did not close";
+
+    playIntoTheHall(s);
+    takeTheKey(s);
+
+    // The full bottle opens the hint list with the hint the journal offers;
+    // choosing it empties the bottle and opens the journal 0.79 s later.
+    s.click(846, 740, 700, 300);
+    EXPECT_TRUE(s.log().waitFor("Hint Name: journal/hints/orrin"));
+    const Picture list = s.waitFor([](const Picture& p) { return colourPixels(p, 60, 600, 190, 90, Rgb{57, 38, 34}) > 2000; });
+    EXPECT_GT(colourPixels(list, 60, 600, 190, 90, Rgb{57, 38, 34}), 2000) << "no hint list";
+    saveScreenshot(display_, s.window());
+    ASSERT_TRUE(xdotool(s.window(), {"110", "664", "mousedown", "1", "sleep", "0.5"}));
+    ASSERT_TRUE(xdotool(s.window(), {"110", "664", "mouseup", "1"}));
+    const auto chosen = Clock::now();
+    const Picture journal = s.waitFor([](const Picture& p) { return journalPages(p) > 200000; });
+    const auto opened = Clock::now();
+    EXPECT_GT(journalPages(journal), 200000) << "no journal after the hint";
+    EXPECT_GE(opened - chosen, std::chrono::milliseconds(700)) << "the journal opened before the bottle emptied";
+    EXPECT_TRUE(s.log().waitFor("gBottleTimer 0.000000"));
+    EXPECT_TRUE(s.log().waitFor("Showing journal"));
+    saveScreenshot(display_, s.window());
+    s.click(960, 74);
+    EXPECT_LT(journalPages(s.waitFor([](const Picture& p) { return journalPages(p) < 1000; })), 1000)
+        << "the journal did not close";
+
+    exitThroughTheHudMenu(s);
+    EXPECT_EQ(s.close(), 0);
+    const std::string log = s.log().text();
+    expectCleanLog(log);
+    EXPECT_TRUE(inOrder(log, {"EXIT TO MAIN MENU CLICK", "##### SAVE! #####", "Save time is: ",
+                              "General switching time is: "}));
+}
+
+}  // namespace
