@@ -203,26 +203,28 @@ void takeTheKey(Session& s)
 }
 
 // A queued tutorial of `type` comes up as its parchment card, and a click
-// anywhere closes it.
-void expectTutorialClosedByAClick(Session& s, const std::string& type)
+// anywhere closes it; with `last` the card is then gone (else the next
+// queued tutorial may take its place at once).
+void expectTutorialClosedByAClick(Session& s, const std::string& type, bool last = true)
 {
     EXPECT_TRUE(s.log().waitFor("Tutorial before init from XML. Type " + type)) << "no tutorial " << type;
     const Picture card = s.waitFor([](const Picture& p) { return parchmentPixels(p) > 20000; });
     EXPECT_GT(parchmentPixels(card), 20000) << "no card of the tutorial " << type;
     saveScreenshot(s.display(), s.window());
     s.click(980, 60);
-    EXPECT_LT(parchmentPixels(s.waitFor([](const Picture& p) { return parchmentPixels(p) < 500; })), 500)
-        << "a click did not close the tutorial " << type;
+    if (last)
+        EXPECT_LT(parchmentPixels(s.waitFor([](const Picture& p) { return parchmentPixels(p) < 500; })), 500)
+            << "a click did not close the tutorial " << type;
 }
 
 // The bell earns the golden spoon and two cards: the first card queues the
 // card tutorial (the second one's entry is dropped), the trophy the trophy
-// tutorial, which follows once the first is closed.
+// tutorial, which comes up once the first is closed.
 void ringTheBell(Session& s)
 {
     s.click(330, 315);
     EXPECT_TRUE(s.log().waitFor("CallLuaEventOnLMouseUp(bell, "));
-    expectTutorialClosedByAClick(s, "social_card_1");
+    expectTutorialClosedByAClick(s, "social_card_1", false);
     expectTutorialClosedByAClick(s, "trophy");
 }
 
@@ -238,6 +240,46 @@ void exitThroughTheHudMenu(Session& s)
     EXPECT_TRUE(s.log().waitFor("EXIT TO MAIN MENU CLICK"));
     EXPECT_TRUE(s.log().waitFor("Save time is: ")) << "no save in game state 20";
     EXPECT_GT(waitForPixels(s.display(), s.window(), 0, 0, 1024, 120, menuSky, 60), 20000) << "no menu after the exit";
+}
+
+// A new profile, out of full screen, in the hall with its box answered.
+void startAndPlayIntoTheHall(Session& s, const std::string& name)
+{
+    ASSERT_TRUE(s.start()) << "no window titled \"Gloamwick   \"";
+    createProfileInFullScreen(s.display(), s.window(), name);
+    ASSERT_NO_FATAL_FAILURE(leaveFullScreenThroughTheOptions(s, false));
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall(s));
+}
+
+// The hall's door, with the key taken, leads into the cellar.
+void goDownToTheCellar(Session& s)
+{
+    s.click(80, 560);
+    EXPECT_GT(barrelPixels(s.waitFor([](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
+        << "the door did not lead to the cellar";
+}
+
+// The map's region page of `header` (its check box on the chart), then the
+// location button `location` on that page: the map closes and the loading
+// screen brings the location.
+void travelByTheMap(Session& s, int headerY, int locationY, const std::string& location)
+{
+    const auto chart = [](const Picture& p) {
+        return countMatching(p, 130, 300, 240, 300, [](const Rgb& c) { return near(c, Rgb{200, 160, 90}, 24); });
+    };
+    s.click(120, 726, 600, 400);
+    EXPECT_GT(chart(s.waitFor([&](const Picture& p) { return chart(p) > 50000; })), 50000) << "no map";
+    s.click(250, headerY, 600, 400);
+    EXPECT_TRUE(s.log().waitFor("map header "));
+    // The location buttons: brown plates on the region's page.
+    const auto plate = [&](const Picture& p) {
+        return countMatching(p, 430, locationY - 10, 160, 20, [](const Rgb& c) { return c.r < 110 && c.r > c.b + 15 && c.g < 80; });
+    };
+    EXPECT_GT(plate(s.waitFor([&](const Picture& p) { return plate(p) > 1000; })), 1000) << "no location on the page";
+    saveScreenshot(s.display(), s.window());
+    s.click(510, locationY);
+    EXPECT_TRUE(s.log().waitFor("map location " + location)) << "the location's click did not reach its script";
+    EXPECT_LT(chart(s.waitFor([&](const Picture& p) { return chart(p) < 1000; })), 1000) << "the map stayed open";
 }
 
 // The log has no missing or broken file and no stand-in; a new profile has
@@ -352,6 +394,100 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
     expectCleanLog(log);
     EXPECT_TRUE(inOrder(log, {"EXIT TO MAIN MENU CLICK", "##### SAVE! #####", "Save time is: ",
                               "General switching time is: "}));
+}
+
+// The hall's bell brings the card and trophy tutorials; the cellar's rat
+// cage opens the plague-rat panel, whose tutorial follows the two remarks on
+// what the cellar gave; its close button closes it and the map takes the
+// player to the second location group; the trophy room shows the spoon, its
+// album the two cards and its viewer replays the intro.
+TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
+{
+    Session s(folder_, display_);
+    ASSERT_NO_FATAL_FAILURE(startAndPlayIntoTheHall(s, "Ida"));
+    takeTheKey(s);
+    ringTheBell(s);
+    goDownToTheCellar(s);
+
+    s.click(290, 280);
+    const Picture panel = s.waitFor([](const Picture& p) { return ratBoard(p) > 20000; });
+    EXPECT_GT(ratBoard(panel), 20000) << "no plague-rat panel";
+    EXPECT_GT(colourPixels(panel, 280, 310, 60, 40, Rgb{245, 245, 240}), 1000) << "no cotton balls on the panel";
+    EXPECT_GT(colourPixels(panel, 410, 310, 60, 40, Rgb{110, 200, 130}), 1000) << "no mint jelly on the panel";
+    EXPECT_LT(colourPixels(panel, 540, 310, 60, 40, Rgb{110, 200, 130}) + colourPixels(panel, 540, 310, 60, 40, Rgb{245, 245, 240}),
+              100)
+        << "an ingredient the cellar did not give";
+    // The tutorial waits for the remarks (5 s each) to go.
+    EXPECT_TRUE(s.log().waitFor("could not start voice \"Episode04/VoiceOvers/rat/corvel_lovely\""));
+    EXPECT_TRUE(s.log().waitFor("Tutorial before init from XML. Type rat_construction", 40));
+    const Picture tutorial = s.waitFor([](const Picture& p) { return parchmentPixels(p) > 20000; });
+    EXPECT_GT(parchmentPixels(tutorial), 20000) << "no tutorial over the panel";
+    saveScreenshot(display_, s.window());
+    // The first click closes the tutorial only; the panel's close button then closes it.
+    s.click(980, 60);
+    const Picture under = s.waitFor([](const Picture& p) { return parchmentPixels(p) < 500; });
+    EXPECT_LT(parchmentPixels(under), 500) << "the tutorial did not close";
+    EXPECT_GT(ratBoard(under), 20000) << "the click that closed the tutorial closed the panel too";
+    s.click(754, 226);
+    EXPECT_LT(ratBoard(s.waitFor([](const Picture& p) { return ratBoard(p) < 1000; })), 1000)
+        << "the close button left the panel open";
+
+    // The brindle region's page, its restful pines: the second group loads.
+    travelByTheMap(s, 228, 265, "ep1_restful_pines");
+    EXPECT_GT(pinesForest(s.waitFor([](const Picture& p) { return pinesForest(p) > 40000; }, 60)), 40000)
+        << "no restful pines";
+    saveScreenshot(display_, s.window());
+
+    // The trophy room, entered with two cards, shows their tutorial at once.
+    s.click(976, 726, 600, 300);
+    EXPECT_GT(trophyWall(s.waitFor([](const Picture& p) { return trophyWall(p) > 60000; }, 60)), 60000)
+        << "no trophy room";
+    expectTutorialClosedByAClick(s, "social_card_2");
+    // The golden spoon stands on the third shelf (134, 416).
+    EXPECT_GT(countMatching(s.read(), 134, 416, 96, 96, [](const Rgb& c) { return c.r >= 100 && c.r >= c.b + 50 && c.g >= c.b + 30; }),
+              500)
+        << "no golden spoon";
+    // The album shows the two cards on its first spread; its close button goes back.
+    s.click(110, 698, 600, 300);
+    const auto albumGreen = [](const Picture& p) { return colourPixels(p, 0, 100, 100, 500, Rgb{25, 61, 42}); };
+    const Picture album = s.waitFor([&](const Picture& p) { return albumGreen(p) > 30000; });
+    EXPECT_GT(albumGreen(album), 30000) << "no album";
+    EXPECT_GT(colourPixels(album, 200, 140, 220, 260, Rgb{49, 49, 133}) + colourPixels(album, 200, 140, 220, 260, Rgb{60, 60, 150}),
+              5000)
+        << "no moth keeper card";
+    EXPECT_GT(countMatching(album, 600, 140, 220, 260, [](const Rgb& c) { return c.r >= 150 && c.g >= 90 && c.b <= 60 && c.r >= c.g + 40; }),
+              20000)
+        << "no lantern girl card";
+    saveScreenshot(display_, s.window());
+    s.click(512, 722, 600, 300);
+    EXPECT_GT(trophyWall(s.waitFor([](const Picture& p) { return trophyWall(p) > 60000; })), 60000) << "the album did not close";
+    // The viewer: the intro seen in the hall is unlocked and replays; Esc ends it.
+    s.click(512, 697, 600, 300);
+    const auto unlocked = [](const Picture& p) { return colourPixels(p, 290, 210, 180, 36, Rgb{40, 70, 110}); };
+    const auto locked = [](const Picture& p) { return colourPixels(p, 550, 210, 180, 36, Rgb{70, 70, 74}); };
+    const Picture viewer = s.waitFor([&](const Picture& p) { return unlocked(p) > 3000; });
+    EXPECT_GT(unlocked(viewer), 3000) << "the intro's button is not enabled";
+    EXPECT_GT(locked(viewer), 3000) << "the outro's button is enabled before the outro was seen";
+    s.click(380, 228, 600, 300);
+    EXPECT_GE(introPixels(waitForIntro(display_, s.window())), 1024 * 700 * 95 / 100) << "the viewer did not replay the intro";
+    s.key("Escape");
+    EXPECT_GT(unlocked(s.waitFor([&](const Picture& p) { return unlocked(p) > 3000; })), 3000) << "Esc did not end the replay";
+    s.click(512, 642, 600, 300);
+    EXPECT_GT(trophyWall(s.waitFor([](const Picture& p) { return trophyWall(p) > 60000; })), 60000) << "the viewer did not close";
+    s.click(920, 697, 600, 300);
+    EXPECT_GT(pinesForest(s.waitFor([](const Picture& p) { return pinesForest(p) > 40000; }, 60)), 40000)
+        << "the room's exit did not lead back to the pines";
+    EXPECT_EQ(s.close(), 0);
+
+    expectCleanLog(s.log().text());
+    const std::string shared = dataFile(folder_, "Gloamwick Shared/0/shared_save.xml");
+    EXPECT_TRUE(inOrder(shared, {"<trophies>", "<trophy id=\"golden_spoon\" />", "<social_cards>",
+                                 "<card id=\"socialcards/cards/moth_keeper.gui\" />",
+                                 "<card id=\"socialcards/cards/lantern_girl.gui\" />", "<cut_scenes>",
+                                 "<cut_scene id=\"episode1_intro\" />", "<tutorials>", "<tutorial id=\"social_card_1\" />",
+                                 "<tutorial id=\"trophy\" />", "<tutorial id=\"rat_construction\" />",
+                                 "<tutorial id=\"social_card_2\" />"}))
+        << shared;
 }
 
 }  // namespace
