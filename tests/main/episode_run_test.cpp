@@ -72,6 +72,7 @@ public:
     bool start()
     {
         log_.markEnd();
+        logStart_ = log_.text().size();
         if (!run_.start(std::string(std::getenv("CORVEL_BINARY_DIR")) + "/bin/Gloamwick", folder_))
             return false;
         window_ = waitForWindow(display_, run_);
@@ -82,6 +83,8 @@ public:
     Display* display() const { return display_; }
     Window window() const { return window_; }
     LogWatch& log() { return log_; }
+    // What this run has logged (the log file holds the runs before it too).
+    std::string ownLog() const { return log_.text().substr(logStart_); }
     Picture read() const { return readWindow(display_, window_); }
     Picture waitFor(const std::function<bool(const Picture&)>& done, int seconds = 20) const
     {
@@ -104,6 +107,7 @@ private:
     ProgramRun run_;
     Window window_ = 0;
     LogWatch log_;
+    size_t logStart_ = 0;
 };
 
 std::string dataFile(const ProgramFolder& folder, const std::string& name)
@@ -280,6 +284,71 @@ void travelByTheMap(Session& s, int headerY, int locationY, const std::string& l
     s.click(510, locationY);
     EXPECT_TRUE(s.log().waitFor("map location " + location)) << "the location's click did not reach its script";
     EXPECT_LT(chart(s.waitFor([&](const Picture& p) { return chart(p) < 1000; })), 1000) << "the map stayed open";
+}
+
+// The hall's hatch opens the attic's first round: the three coins and the
+// button are found by clicks, the vase by carrying its two shards onto its
+// outline; the round's box then says so, and its close button leads back
+// into the hall.
+void playTheAtticRound(Session& s)
+{
+    s.click(930, 620, 600, 300);
+    EXPECT_GT(waitForPixels(s.display(), s.window(), 904, 8, 112, 48, exitSignBrown), 2000) << "no attic after the hatch";
+    EXPECT_TRUE(s.log().waitFor("attic round0 onEnter"));
+    for (const std::pair<int, int>& at : {std::pair<int, int>{736, 656}, {316, 616}, {886, 666}, {434, 644}})
+        s.click(at.first, at.second, 600, 300);
+    const auto vaseBlue = [](const Picture& p) {
+        return countMatching(p, 930, 560, 80, 100, [](const Rgb& c) { return c.b >= 180 && c.b >= c.r + 80; });
+    };
+    for (const int shardX : {560, 680}) {
+        const std::string w = std::to_string(s.window());
+        ASSERT_TRUE(xdotool(s.window(), {std::to_string(shardX), "620", "mousedown", "1", "sleep", "0.5", "mousemove",
+                                         "--window", w, "760", "615", "sleep", "0.3", "mousemove", "--window", w, "970",
+                                         "610", "sleep", "0.5", "mouseup", "1", "sleep", "0.5", "mousemove", "--window",
+                                         w, "600", "300"}));
+    }
+    EXPECT_TRUE(s.log().waitFor("attic round0 onComplete")) << "the round was not completed";
+    const auto closeButton = [](const Picture& p) { return colourPixels(p, 460, 418, 104, 28, Rgb{196, 72, 56}); };
+    const Picture box = s.waitFor([&](const Picture& p) { return closeButton(p) > 1000; });
+    EXPECT_GT(closeButton(box), 1000) << "no box at the round's end";
+    EXPECT_GT(vaseBlue(box), 2000) << "the vase is not mended";
+    saveScreenshot(s.display(), s.window());
+    s.click(512, 432, 600, 300);
+    EXPECT_GT(waitForPixels(s.display(), s.window(), 0, 0, 1024, 360, hallStar, 30), 0) << "the box did not lead back to the hall";
+    EXPECT_LT(countPixels(s.display(), s.window(), 904, 8, 112, 48, exitSignBrown), 100) << "the attic still shows";
+}
+
+// The HUD's journal button opens the journal on its newest spread; the
+// picture is read once it has settled.
+Picture openTheJournal(Session& s)
+{
+    s.click(50, 726, 600, 400);
+    s.waitFor([](const Picture& p) { return journalPages(p) > 200000; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const Picture journal = s.read();
+    EXPECT_GT(journalPages(journal), 200000) << "no journal after its button";
+    saveScreenshot(s.display(), s.window());
+    s.click(960, 74, 600, 400);
+    EXPECT_LT(journalPages(s.waitFor([](const Picture& p) { return journalPages(p) < 1000; })), 1000)
+        << "the journal did not close";
+    return journal;
+}
+
+// Items in the bar's first `count` slots (their sky-blue rims).
+int itemsInTheBar(Session& s, int count)
+{
+    if (!xdotool(s.window(), {"700", "752"}))
+        return -1;
+    const auto rim = [](const Rgb& c) { return c.r <= 150 && c.g >= 160 && c.b >= 225 && c.b >= c.r + 90; };
+    int items = 0;
+    const Picture bar = s.waitFor([&](const Picture& p) {
+        items = 0;
+        for (int i = 0; i < count; ++i)
+            items += countMatching(p, kSlotLeft + 69 * i, kSlotTop, 64, 64, rim) > 100;
+        return items == count;
+    }, 10);
+    EXPECT_TRUE(xdotool(s.window(), {"980", "60"}));
+    return items;
 }
 
 // The log has no missing or broken file and no stand-in; a new profile has
@@ -479,7 +548,7 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
         << "the room's exit did not lead back to the pines";
     EXPECT_EQ(s.close(), 0);
 
-    expectCleanLog(s.log().text());
+    expectCleanLog(s.ownLog());
     const std::string shared = dataFile(folder_, "Gloamwick Shared/0/shared_save.xml");
     EXPECT_TRUE(inOrder(shared, {"<trophies>", "<trophy id=\"golden_spoon\" />", "<social_cards>",
                                  "<card id=\"socialcards/cards/moth_keeper.gui\" />",
@@ -488,6 +557,81 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
                                  "<tutorial id=\"trophy\" />", "<tutorial id=\"rat_construction\" />",
                                  "<tutorial id=\"social_card_2\" />"}))
         << shared;
+}
+
+// A shorter way through the hall and the cellar, left through the HUD's
+// menu: the save holds the round, the items, the flags, the journal and the
+// map, the shared file the trophy, cards, scene and tutorials.  The next
+// start on the same folders knows the profile, and play goes on in the
+// cellar with the bar's items, the same journal, the map's regions, the
+// finished round and no tutorial shown again.
+TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
+{
+    Picture journal;
+    {
+        Session s(folder_, display_);
+        ASSERT_NO_FATAL_FAILURE(startAndPlayIntoTheHall(s, "Bo"));
+        takeTheKey(s);
+        ringTheBell(s);
+        playTheAtticRound(s);
+        goDownToTheCellar(s);
+        s.click(230, 550);
+        EXPECT_TRUE(s.log().waitFor("TInventoryModel::AddItemToInventory(\"invisi_glue\")"));
+        EXPECT_EQ(itemsInTheBar(s, 2), 2) << "not the key and the glue in the bar";
+        journal = openTheJournal(s);
+        EXPECT_GT(colourPixels(journal, 112, 128, 180, 180, Rgb{40, 160, 80}), 20000) << "no glue record in the journal";
+        exitThroughTheHudMenu(s);
+        EXPECT_EQ(s.close(), 0);
+        expectCleanLog(s.ownLog());
+    }
+    const std::string save = dataFile(folder_, "Gloamwick/Episode01/0/save.xml");
+    // The attic's first round is finished (the table's first int32 is 1) and
+    // its found flags are kept; the bar holds the key and the glue.
+    EXPECT_NE(save.find("<hobs_finished>01000000"), std::string::npos) << save.substr(0, 300);
+    for (const char* blob : {"<hobs_game_indexes00>", "<hob_000>", "<hob_001>", "<hob_002>"})
+        EXPECT_NE(save.find(blob), std::string::npos) << blob;
+    EXPECT_NE(save.find("6B65790000"), std::string::npos) << "no key in the inventory blob";
+    EXPECT_NE(save.find("696E766973695F676C7565"), std::string::npos) << "no glue in the inventory blob";
+    EXPECT_TRUE(inOrder(save, {"<inventory />", "<flag_system>", "<parameter name=\"trophy_tutorial_shown\" value=\"yes\" />",
+                               "</flag_system>", "<journal>", "<record name=\"GUI/Journal/records/glue.gui\" />",
+                               "</journal>", "<map>", "<region name=\"old_marrow\" />", "<region name=\"brindle\" />",
+                               "<location name=\"hall\" />", "<location name=\"cellar\" />",
+                               "<location name=\"ep1_restful_pines\" />", "<current_region name=", "</map>"}))
+        << save.substr(save.find("<inventory"));
+    const std::string shared = dataFile(folder_, "Gloamwick Shared/0/shared_save.xml");
+    EXPECT_TRUE(inOrder(shared, {"<trophy id=\"golden_spoon\" />", "<card id=\"socialcards/cards/moth_keeper.gui\" />",
+                                 "<card id=\"socialcards/cards/lantern_girl.gui\" />", "<cut_scene id=\"episode1_intro\" />",
+                                 "<tutorial id=\"social_card_1\" />", "<tutorial id=\"trophy\" />"}))
+        << shared;
+    EXPECT_NE(dataFile(folder_, "Gloamwick Shared/profiles_list.xml").find("<last_profile name=\"Bo\" />"), std::string::npos);
+
+    Session s(folder_, display_);
+    ASSERT_TRUE(s.start()) << "no window in the second run";
+    // The profile is current again: the menu with its name, no dialog.
+    pressPlay(display_, s.window());
+    EXPECT_LT(countPixels(display_, s.window(), 0, 0, 1024, 768, dialogOak), 2000) << "a profile was asked for again";
+    const Picture cellar = s.waitFor([](const Picture& p) { return barrelPixels(p) > 2000; }, 90);
+    EXPECT_GT(barrelPixels(cellar), 2000) << "play did not go on in the cellar";
+    EXPECT_LT(introPixels(cellar), 1000) << "the intro played again";
+    EXPECT_EQ(itemsInTheBar(s, 2), 2) << "the bar lost its items";
+    // The cards read back queue their tutorial again; it was shown before, so
+    // it is dropped.
+    EXPECT_TRUE(s.log().waitFor("Show TUTORIAL social_card_1"));
+    EXPECT_FALSE(s.log().holds("Tutorial before init from XML")) << "a tutorial shown before came up again";
+    EXPECT_LT(parchmentPixels(s.read()), 500) << "a tutorial card over the cellar";
+    const Picture again = openTheJournal(s);
+    EXPECT_LT(countChanged(journal, again, 62, 74, 900, 620), 900 * 620 / 100) << "the journal's pages changed";
+    // The map still knows the hall's region, and the hatch goes on with the
+    // attic's second round.
+    travelByTheMap(s, 148, 185, "hall");
+    EXPECT_GT(waitForPixels(display_, s.window(), 0, 0, 1024, 360, hallStar, 60), 0) << "no hall";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    s.click(930, 620, 600, 300);
+    EXPECT_TRUE(s.log().waitFor("attic round1 onEnter")) << "the finished round was played again";
+    EXPECT_EQ(s.close(), 0);
+    const std::string log = s.ownLog();
+    EXPECT_EQ(log.find("could not open file"), log.npos) << "a file was missed after the restart";
+    expectCleanLog(log);
 }
 
 }  // namespace
