@@ -96,6 +96,19 @@ public:
         ASSERT_TRUE(clickAt(window_, x, y));
         ASSERT_TRUE(xdotool(window_, {std::to_string(restX), std::to_string(restY)}));
     }
+    // Pixels of the window's rectangle that pass the test, read until there
+    // are more than `least` or `seconds` are up.
+    int waitForCount(int x, int y, int width, int height, const std::function<bool(const Rgb&)>& test, int least,
+                     int seconds = 20) const
+    {
+        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        int count = countPixels(display_, window_, x, y, width, height, test);
+        while (count <= least && Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            count = countPixels(display_, window_, x, y, width, height, test);
+        }
+        return count;
+    }
     void key(const std::string& name) const
     {
         ASSERT_TRUE(xdotool(window_, {"980", "60", "keydown", name, "sleep", "0.3", "keyup", name}));
@@ -123,9 +136,7 @@ std::string dataFile(const ProgramFolder& folder, const std::string& name)
 void leaveFullScreenThroughTheOptions(Session& s, bool moveSlider)
 {
     s.click(860, 278, 10, 10);
-    EXPECT_GT(waitForPixels(s.display(), s.window(), 0, 0, 1920, 1080,
-                            [](const Rgb& c) { return near(c, Rgb{28, 40, 120}); }),
-              40000)
+    EXPECT_GT(s.waitForCount(0, 0, 1920, 1080, [](const Rgb& c) { return near(c, Rgb{28, 40, 120}); }, 40000), 40000)
         << "no options panel over the menu";
     s.click(342, 444, 10, 10);
     XWindowAttributes attributes{};
@@ -216,9 +227,10 @@ void expectTutorialClosedByAClick(Session& s, const std::string& type, bool last
     EXPECT_GT(parchmentPixels(card), 20000) << "no card of the tutorial " << type;
     saveScreenshot(s.display(), s.window());
     s.click(980, 60);
-    if (last)
+    if (last) {
         EXPECT_LT(parchmentPixels(s.waitFor([](const Picture& p) { return parchmentPixels(p) < 500; })), 500)
             << "a click did not close the tutorial " << type;
+    }
 }
 
 // The bell earns the golden spoon and two cards: the first card queues the
@@ -243,7 +255,7 @@ void exitThroughTheHudMenu(Session& s)
     s.click(402, 542, 600, 300);
     EXPECT_TRUE(s.log().waitFor("EXIT TO MAIN MENU CLICK"));
     EXPECT_TRUE(s.log().waitFor("Save time is: ")) << "no save in game state 20";
-    EXPECT_GT(waitForPixels(s.display(), s.window(), 0, 0, 1024, 120, menuSky, 60), 20000) << "no menu after the exit";
+    EXPECT_GT(s.waitForCount(0, 0, 1024, 120, menuSky, 20000, 60), 20000) << "no menu after the exit";
 }
 
 // A new profile, out of full screen, in the hall with its box answered.
@@ -293,7 +305,7 @@ void travelByTheMap(Session& s, int headerY, int locationY, const std::string& l
 void playTheAtticRound(Session& s)
 {
     s.click(930, 620, 600, 300);
-    EXPECT_GT(waitForPixels(s.display(), s.window(), 904, 8, 112, 48, exitSignBrown), 2000) << "no attic after the hatch";
+    EXPECT_GT(s.waitForCount(904, 8, 112, 48, exitSignBrown, 2000), 2000) << "no attic after the hatch";
     EXPECT_TRUE(s.log().waitFor("attic round0 onEnter"));
     for (const std::pair<int, int>& at : {std::pair<int, int>{736, 656}, {316, 616}, {886, 666}, {434, 644}})
         s.click(at.first, at.second, 600, 300);
@@ -424,14 +436,14 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
     EXPECT_NE(profiles.find("<last_profile name=\"Wren Ash\" />"), std::string::npos) << profiles;
 
     expectCreditsFromTheMenu(display_, s.window());
-    ASSERT_GT(waitForPixels(display_, s.window(), 0, 0, 1024, 120, menuSky, 30), 20000) << "no menu after the credits";
+    ASSERT_GT(s.waitForCount(0, 0, 1024, 120, menuSky, 20000, 30), 20000) << "no menu after the credits";
     // The episodes list (its navy ground) and its close button back to the menu.
     const auto navy = [](const Rgb& c) { return near(c, Rgb{31, 40, 61}, 6); };
     s.click(860, 470);
-    EXPECT_GT(waitForPixels(display_, s.window(), 0, 90, 300, 20, navy), 3000) << "no episodes list";
+    EXPECT_GT(s.waitForCount(0, 90, 300, 20, navy, 3000), 3000) << "no episodes list";
     saveScreenshot(display_, s.window());
     s.click(512, 584);
-    EXPECT_GT(waitForPixels(display_, s.window(), 0, 0, 1024, 120, menuSky, 30), 20000) << "the list did not close";
+    EXPECT_GT(s.waitForCount(0, 0, 1024, 120, menuSky, 20000, 30), 20000) << "the list did not close";
 
     playIntoTheHall(s);
     takeTheKey(s);
