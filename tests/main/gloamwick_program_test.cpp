@@ -61,29 +61,6 @@ void expectStatusLine(const Picture& picture)
     EXPECT_LE(right, 700);
 }
 
-// The HUD's slots (gui/hud/config.xml asks for 7): gold discs of 64 x 64
-// pictures placed by sprite records with their top-left corners at
-// (40 + 70 i, 330).  Counts the discs from the left whose centre is gold and
-// whose picture's clear corner is not.
-int countHudSlotDiscs(const Picture& picture)
-{
-    const auto isDiscGold = [](unsigned long rgb) {
-        const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
-        return std::abs(r - 230) <= 6 && std::abs(g - 180) <= 6 && std::abs(b - 40) <= 6;
-    };
-    int count = 0;
-    for (int i = 0; i < 9; ++i) {
-        const int left = 40 + 70 * i, top = 330;
-        // The disc's widest row reaches from picture column 2 to 61.
-        const bool disc = isDiscGold(picture.at(left + 32, top + 32)) && isDiscGold(picture.at(left + 2, top + 31)) &&
-                          isDiscGold(picture.at(left + 61, top + 31)) && !isDiscGold(picture.at(left + 1, top + 1));
-        if (!disc)
-            break;
-        ++count;
-    }
-    return count;
-}
-
 // The HUD's trophies button, a 60 x 60 disc at (946, 696) in
 // content/gui/hud/hud.gui: the olive of its face around the cup.
 int countTrophiesButtonFace(const Picture& picture)
@@ -304,7 +281,6 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     // keeper's text has faded in with his portrait beside it.
     EXPECT_GT(countWelcomeFrame(first), 5000) << "no welcome text, or not faded in";
     EXPECT_GT(countWelcomePortrait(first), 400) << "no portrait beside the welcome";
-    EXPECT_EQ(countHudSlotDiscs(first), 7) << "not one disc for each of the HUD's seven slots";
     // The test box is open with its buttons.
     EXPECT_GT(countTestBoxCard(first), 500) << "no message box";
     EXPECT_GT(countApplyButton(first), 150) << "no Apply button on the message box";

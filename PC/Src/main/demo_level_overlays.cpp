@@ -2,7 +2,6 @@
 
 #include "CorvelView/CutScenes/cut_scenes_renderer.h"
 
-#include "demo_hud_slots_stage.h"
 #include "engine/render_wnd.h"
 #include "status_line_stage.h"
 
@@ -42,7 +41,6 @@ void DemoLevelOverlays::update(bool playing)
         return;
     if (stages_.empty()) {
         stages_.emplace_back(new StatusLineStage(window_));
-        stages_.emplace_back(new DemoHudSlotsStage(window_));
     }
     for (const auto& stage : stages_)
         window_.addRenderStage(new ForwardingStage(*stage, attached_));

@@ -1,11 +1,10 @@
 #pragma once
-// The stand-ins drawn over the level being played: the status line and the
-// row of HUD slot discs.  They are made once, on the first frame of play,
-// and kept for the whole run; on each entry into a level they are put back over the level's
-// stages (leaving a level removes every stage of the window).
+// The stand-in drawn over the level being played: the status line.  It is
+// made once, on the first frame of play, and kept for the whole run; on each
+// entry into a level it is put back over the level's stages (leaving a level
+// removes every stage of the window).
 //
-// Needs the font table and the inventory's items (read by the start-up
-// state).  Main thread only.
+// Needs the font table (read by the start-up state).  Main thread only.
 
 #include <memory>
 #include <vector>
