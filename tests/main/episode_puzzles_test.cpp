@@ -82,34 +82,6 @@ bool levelDigit(const Rgb& c)
     return c.r >= 200 && c.g >= 70 && c.g <= 120 && c.b >= 30 && c.b <= 90;
 }
 
-// Whether the log holds, past its mark, a line the sample episode must
-// never cause: an unreadable or broken file, a failed load, a stand-in
-// picture.  A new profile's first play may not find "save.xml" once.
-::testing::AssertionResult noFileFaults(const std::string& logged)
-{
-    int saveMissing = 0;
-    std::string faults;
-    size_t at = 0;
-    while (at < logged.size()) {
-        size_t end = logged.find('\n', at);
-        if (end == std::string::npos)
-            end = logged.size();
-        const std::string line = logged.substr(at, end - at);
-        at = end + 1;
-        if (line.find("TSaveLoadView: could not open file: ") != std::string::npos &&
-            line.find("/save.xml") != std::string::npos && ++saveMissing == 1)
-            continue;
-        for (const char* fault : {"could not open file", "could not parse file", "load failed", "placeholder:"})
-            if (line.find(fault) != std::string::npos && faults.find(line) == std::string::npos) {
-                faults += "\n" + line;
-                break;
-            }
-    }
-    if (!faults.empty())
-        return ::testing::AssertionFailure() << "logged:" << faults;
-    return ::testing::AssertionSuccess();
-}
-
 // Whether the save file's section holds `text` `count` times.
 ::testing::AssertionResult sectionHolds(const std::string& save, const std::string& section, const std::string& text,
                                         int count)
@@ -549,7 +521,7 @@ TEST_F(EpisodePuzzles, PlaysTheGuillotineMendsTheBillAndTheNextStartKeepsItMende
     EXPECT_LT(countMatching(cellar, 560, 300, 240, 110, billMint), 500) << "the mended bill is back on the table";
     saveScreenshot(display_, window_);
     close();
-    EXPECT_TRUE(noFileFaults(log_.text()));
+    EXPECT_TRUE(cleanLog(log_.text()));
 }
 
 // The cellar's plaque opens the secret message, whose letters are dragged
@@ -591,7 +563,7 @@ TEST_F(EpisodePuzzles, ReadsTheSecretMessageAndTheNextStartKeepsTheDiagram)
     const std::string logged = log_.text();
     EXPECT_EQ(logged.find("AddItemToInventory(\"skeleton_diagram\")", secondRun), std::string::npos)
         << "the diagram was handed over again";
-    EXPECT_TRUE(noFileFaults(logged));
+    EXPECT_TRUE(cleanLog(logged));
 }
 
 // With the four riddles solved the cellar ends the episode: its outro plays
@@ -634,7 +606,7 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
     EXPECT_EQ(run_.wait(std::chrono::seconds(60)), 0) << "the final box's close did not end the game";
     // Past the outro the next episode is set up, whose files the sample
     // content lacks.
-    EXPECT_TRUE(noFileFaults(episode));
+    EXPECT_TRUE(cleanLog(episode));
     EXPECT_NE(save().find("<parameter name=\"game_is_over\" value=\"yes\" />"), std::string::npos);
     const std::string profiles = ProgramFolder::read(dataFile("Gloamwick Shared/profiles_list.xml"));
     EXPECT_NE(profiles.find("name=\"Finisher\" slot_number=\"0\" last_episode=\"2\" is_episode1_done=\"1\""),

@@ -363,24 +363,6 @@ int itemsInTheBar(Session& s, int count)
     return items;
 }
 
-// The log has no missing or broken file and no stand-in; a new profile has
-// no save until its first one is written, and only that file is missed.
-void expectCleanLog(const std::string& log)
-{
-    const size_t firstSave = log.find("##### SAVE! #####");
-    for (size_t at = log.find("could not open file"); at != std::string::npos; at = log.find("could not open file", at + 1)) {
-        const size_t lineStart = log.rfind('\n', at) + 1;
-        const std::string line = log.substr(lineStart, log.find('\n', at) - lineStart);
-        EXPECT_NE(line.find("TSaveLoadView: could not open file: "), std::string::npos) << line;
-        EXPECT_NE(line.find("/save.xml"), std::string::npos) << line;
-        EXPECT_LT(at, firstSave) << "the save was missed after it was written: " << line;
-    }
-    for (const char* bad : {"could not parse file", "load failed", "placeholder:"}) {
-        const size_t at = log.find(bad);
-        EXPECT_EQ(at, std::string::npos) << log.substr(log.rfind('\n', at) + 1, log.find('\n', at) - log.rfind('\n', at));
-    }
-}
-
 class EpisodeRun : public ::testing::Test {
 protected:
     void SetUp() override
@@ -472,7 +454,7 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
     exitThroughTheHudMenu(s);
     EXPECT_EQ(s.close(), 0);
     const std::string log = s.log().text();
-    expectCleanLog(log);
+    EXPECT_TRUE(cleanLog(log));
     EXPECT_TRUE(inOrder(log, {"EXIT TO MAIN MENU CLICK", "##### SAVE! #####", "Save time is: ",
                               "General switching time is: "}));
 }
@@ -560,7 +542,7 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
         << "the room's exit did not lead back to the pines";
     EXPECT_EQ(s.close(), 0);
 
-    expectCleanLog(s.ownLog());
+    EXPECT_TRUE(cleanLog(s.ownLog()));
     const std::string shared = dataFile(folder_, "Gloamwick Shared/0/shared_save.xml");
     EXPECT_TRUE(inOrder(shared, {"<trophies>", "<trophy id=\"golden_spoon\" />", "<social_cards>",
                                  "<card id=\"socialcards/cards/moth_keeper.gui\" />",
@@ -594,7 +576,7 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
         EXPECT_GT(colourPixels(journal, 112, 128, 180, 180, Rgb{40, 160, 80}), 20000) << "no glue record in the journal";
         exitThroughTheHudMenu(s);
         EXPECT_EQ(s.close(), 0);
-        expectCleanLog(s.ownLog());
+        EXPECT_TRUE(cleanLog(s.ownLog()));
     }
     const std::string save = dataFile(folder_, "Gloamwick/Episode01/0/save.xml");
     // The attic's first round is finished (the table's first int32 is 1) and
@@ -643,7 +625,7 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
     EXPECT_EQ(s.close(), 0);
     const std::string log = s.ownLog();
     EXPECT_EQ(log.find("could not open file"), log.npos) << "a file was missed after the restart";
-    expectCleanLog(log);
+    EXPECT_TRUE(cleanLog(log));
 }
 
 }  // namespace

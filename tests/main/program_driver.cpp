@@ -412,4 +412,29 @@ bool dragFromTo(Window window, int x0, int y0, int x1, int y1)
                             "sleep", "0.5", "mouseup", "1", "sleep", "0.5"});
 }
 
+::testing::AssertionResult cleanLog(const std::string& log)
+{
+    const size_t firstSave = log.find("##### SAVE! #####");
+    std::string faults;
+    for (size_t at = 0; at < log.size();) {
+        size_t end = log.find('\n', at);
+        if (end == std::string::npos)
+            end = log.size();
+        const std::string line = log.substr(at, end - at);
+        const bool saveMissed = line.find("TSaveLoadView: could not open file: ") != std::string::npos &&
+                                line.find("/save.xml") != std::string::npos && at < firstSave;
+        at = end + 1;
+        if (saveMissed)
+            continue;
+        for (const char* fault : {"could not open file", "could not parse file", "load failed", "placeholder:"})
+            if (line.find(fault) != std::string::npos) {
+                faults += "\n" + line;
+                break;
+            }
+    }
+    if (!faults.empty())
+        return ::testing::AssertionFailure() << "logged:" << faults;
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace program_driver

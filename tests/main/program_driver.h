@@ -142,4 +142,10 @@ bool linkResources(const std::string& binaryDir, const std::string& sourceDir);
 // frame.  True when xdotool succeeded.
 bool dragFromTo(Window window, int x0, int y0, int x1, int y1);
 
+// Whether the log holds no line the sample episode must never cause: a
+// missing or broken file, a failed load, a stand-in picture.  A new profile
+// has no save until its first one is written ("##### SAVE! #####"): until
+// then its "save.xml" alone may be missed.  The failure lists the lines.
+::testing::AssertionResult cleanLog(const std::string& log);
+
 }  // namespace program_driver
