@@ -342,7 +342,11 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
         return D3DERR_INVALIDCALL;
     if (isLost() || !renderTarget_)
         return D3D_OK;
-    prepareDraw(streamSource_->bytes() + streamOffset_ + size_t(startVertex) * streamStride_, streamStride_, n);
+    const uint8_t* vertices = streamSource_->bytes() + streamOffset_ + size_t(startVertex) * streamStride_;
+    if (prepareDraw(vertices, streamStride_, n, n)) {
+        drawMoved(type, vertices, streamStride_, n);
+        return D3D_OK;
+    }
     cache_.bindBuffer(GL_ARRAY_BUFFER, streamSource_->glName());
     enableVertexArrays(reinterpret_cast<const uint8_t*>(uintptr_t(streamOffset_)), streamStride_);
     glDrawArrays(glPrimitiveOf(type), GLint(startVertex), GLsizei(n));
@@ -368,7 +372,11 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
         return D3DERR_INVALIDCALL;
     if (isLost() || !renderTarget_)
         return D3D_OK;
-    prepareDraw(streamSource_->bytes() + base, streamStride_, UINT(reach));
+    const uint8_t* vertices = streamSource_->bytes() + base;
+    if (prepareDraw(vertices, streamStride_, UINT(reach), n)) {
+        drawMoved(type, vertices, streamStride_, n, indices_->bytes() + size_t(startIndex) * indexSize, indexSize);
+        return D3D_OK;
+    }
     cache_.bindBuffer(GL_ARRAY_BUFFER, streamSource_->glName());
     cache_.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_->glName());
     enableVertexArrays(reinterpret_cast<const uint8_t*>(uintptr_t(base)), streamStride_);

@@ -5,6 +5,7 @@
 // the viewport, the scissor and the projection's fix-up flip for the window.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -702,6 +703,7 @@ void Device::installDefaultStates()
         ss[D3DSAMP_MAXANISOTROPY] = 1;
     }
     world_ = view_ = projection_ = identityMatrix();
+    modelviewDirty_ = worldViewDirty_ = true;
     for (auto& t : textureTransforms_)
         t = identityMatrix();
     fvf_ = 0;
@@ -1166,8 +1168,14 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matri
         }
     };
     switch (state) {
-    case D3DTS_WORLD: store(world_, modelviewDirty_); break;
-    case D3DTS_VIEW: store(view_, modelviewDirty_); break;
+    case D3DTS_WORLD:
+        store(world_, modelviewDirty_);
+        worldViewDirty_ = worldViewDirty_ || modelviewDirty_;
+        break;
+    case D3DTS_VIEW:
+        store(view_, modelviewDirty_);
+        worldViewDirty_ = worldViewDirty_ || modelviewDirty_;
+        break;
     case D3DTS_PROJECTION: store(projection_, transformsDirty_); break;
     default:
         if (state >= D3DTS_TEXTURE0 && state < D3DTS_TEXTURE0 + 8) {
@@ -1237,20 +1245,146 @@ void Device::applyTransforms()
     const bool flip = drawsToWindow();
     if (transformsDirty_ || rhw != transformsRhw_ || flip != transformsFlipped_) {
         transformsDirty_ = false;
-        modelviewDirty_ = true;
         transformsRhw_ = rhw;
         transformsFlipped_ = flip;
         loadProjection();
     }
-    if (modelviewDirty_) {
+    const Modelview wanted = rhw || cpuTransform_ ? Modelview::Identity : Modelview::ViewWorld;
+    if (wanted == modelview_ && (wanted == Modelview::Identity || !modelviewDirty_))
+        return;
+    if (wanted == Modelview::Identity) {
+        glLoadIdentity();
+    } else {
+        glLoadMatrixf(&view_.m[0][0]);
+        glMultMatrixf(&world_.m[0][0]);
         modelviewDirty_ = false;
-        if (rhw) {
-            glLoadIdentity();
-        } else {
-            glLoadMatrixf(&view_.m[0][0]);
-            glMultMatrixf(&world_.m[0][0]);
-        }
     }
+    modelview_ = wanted;
+}
+
+const D3DMATRIX& Device::worldView()
+{
+    if (worldViewDirty_) {
+        worldViewDirty_ = false;
+        // Row vectors, as Direct3D transforms them: p x world x view.
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                worldView_.m[r][c] = world_.m[r][0] * view_.m[0][c] + world_.m[r][1] * view_.m[1][c] +
+                                     world_.m[r][2] * view_.m[2][c] + world_.m[r][3] * view_.m[3][c];
+    }
+    return worldView_;
+}
+
+bool Device::transformsOnCpu(UINT stride, UINT drawn)
+{
+    // About a few sprites' vertices: past that, copying them costs more
+    // than the matrix change GL makes per draw.
+    constexpr UINT kMostVertices = 96;
+    if ((fvf_ & D3DFVF_POSITION_MASK) != D3DFVF_XYZ || stride < 3 * sizeof(float) || drawn == 0 ||
+        drawn > kMostVertices)
+        return false;
+    // Moved positions keep w = 1, so only an affine world x view moves them.
+    const D3DMATRIX& m = worldView();
+    return m.m[0][3] == 0.0f && m.m[1][3] == 0.0f && m.m[2][3] == 0.0f && m.m[3][3] == 1.0f;
+}
+
+bool Device::drawsTexelPerPixel(const uint8_t* vertices, UINT stride, UINT count)
+{
+    const auto& ts = stageStates_[0];
+    if (ts[D3DTSS_COLOROP] == D3DTOP_DISABLE || !textures_[0])
+        return false;
+    const TextureBinding t = textureBindingOf(textures_[0]);
+    const VertexLayout layout = vertexLayoutOf(fvf_);
+    const DWORD set = ts[D3DTSS_TEXCOORDINDEX];  // generated coordinates have flags above 0xFFFF
+    if (t.target != GL_TEXTURE_2D || set >= layout.sets || layout.setSize[set] != 2 ||
+        layout.setOffset[set] + 2 * sizeof(float) > stride)
+        return false;
+    const D3DMATRIX& m = worldView();
+    const D3DMATRIX& p = projection_;
+    // Well inside the rasteriser's sub-pixel step and the filter's weight
+    // step: a sample this close to a texel's centre takes that texel alone.
+    constexpr double kNear = 1.0 / 1024.0;
+    const auto onGrid = [](double v) { return std::fabs(v - std::nearbyint(v)) <= kNear; };
+    double first[5] = {};  // x, y, u, v in pixels and texels, w of vertex 0
+    double signU = 0, signV = 0;
+    for (UINT i = 0; i < count; ++i) {
+        float pos[3], uv[2];
+        std::memcpy(pos, vertices + size_t(i) * stride, sizeof(pos));
+        std::memcpy(uv, vertices + size_t(i) * stride + layout.setOffset[set], sizeof(uv));
+        double e[3];
+        for (int c = 0; c < 3; ++c)
+            e[c] = double(pos[0]) * m.m[0][c] + double(pos[1]) * m.m[1][c] + double(pos[2]) * m.m[2][c] + m.m[3][c];
+        double clip[4];
+        for (int c = 0; c < 4; ++c)
+            clip[c] = e[0] * p.m[0][c] + e[1] * p.m[1][c] + e[2] * p.m[2][c] + p.m[3][c];
+        if (!(clip[3] > 0))
+            return false;
+        // Screen positions put pixel centres on integers; pixel corners,
+        // where texels must start, lie half a pixel off them.
+        const double x = (clip[0] / clip[3] + 1.0) * 0.5 * viewport_.Width + viewport_.X + 0.5;
+        const double y = (1.0 - clip[1] / clip[3]) * 0.5 * viewport_.Height + viewport_.Y + 0.5;
+        const double u = double(uv[0]) * t.width;
+        const double v = double(uv[1]) * t.height;
+        if (!onGrid(x) || !onGrid(y) || !onGrid(u) || !onGrid(v))
+            return false;
+        if (i == 0) {
+            first[0] = x, first[1] = y, first[2] = u, first[3] = v, first[4] = clip[3];
+            continue;
+        }
+        // Interpolation stays affine only at one w.
+        if (std::fabs(clip[3] - first[4]) > 1e-9 * first[4])
+            return false;
+        // Along each axis one texel per pixel, forwards or mirrored.
+        const double dx = x - first[0], dy = y - first[1], du = u - first[2], dv = v - first[3];
+        const auto slope = [](double dScreen, double dTexture, double& sign) {
+            if (std::fabs(dScreen) <= kNear)
+                return std::fabs(dTexture) <= kNear;
+            const double s = dTexture / dScreen;
+            if (std::fabs(std::fabs(s) - 1.0) > kNear / std::fabs(dScreen))
+                return false;
+            const double rounded = s > 0 ? 1.0 : -1.0;
+            if (sign != 0 && sign != rounded)
+                return false;
+            sign = rounded;
+            return true;
+        };
+        if (!slope(dx, du, signU) || !slope(dy, dv, signV))
+            return false;
+    }
+    return true;
+}
+
+void Device::drawMoved(D3DPRIMITIVETYPE type, const uint8_t* vertices, UINT stride, UINT count,
+                       const uint8_t* indices, UINT indexSize)
+{
+    const D3DMATRIX& m = worldView();
+    const size_t bytes = size_t(stride) * count;
+    movedVertices_.resize(bytes);
+    uint8_t* out = movedVertices_.data();
+    for (UINT i = 0; i < count; ++i, out += stride) {
+        size_t from = i;
+        if (indexSize == 4) {
+            uint32_t index;
+            std::memcpy(&index, indices + size_t(i) * 4, 4);
+            from = index;
+        } else if (indexSize == 2) {
+            uint16_t index;
+            std::memcpy(&index, indices + size_t(i) * 2, 2);
+            from = index;
+        }
+        std::memcpy(out, vertices + from * stride, stride);
+        float p[3];
+        std::memcpy(p, out, sizeof(p));
+        const float q[3] = {p[0] * m.m[0][0] + p[1] * m.m[1][0] + p[2] * m.m[2][0] + m.m[3][0],
+                            p[0] * m.m[0][1] + p[1] * m.m[1][1] + p[2] * m.m[2][1] + m.m[3][1],
+                            p[0] * m.m[0][2] + p[1] * m.m[1][2] + p[2] * m.m[2][2] + m.m[3][2]};
+        std::memcpy(out, q, sizeof(q));
+    }
+
+    cache_.bindBuffer(GL_ARRAY_BUFFER, 0);
+    enableVertexArrays(movedVertices_.data(), stride);
+    glDrawArrays(glPrimitiveOf(type), 0, GLsizei(count));
+    ++counters_.movedDraws;
 }
 
 void Device::loadProjection()
@@ -1421,13 +1555,15 @@ void Device::applyTextureStages() { applyStageCombiners(); }
 // ---------------------------------------------------------------------------
 // Drawing
 
-void Device::prepareDraw(const uint8_t* vertices, UINT stride, UINT count)
+bool Device::prepareDraw(const uint8_t* vertices, UINT stride, UINT count, UINT drawn)
 {
     makeCurrent();
     if (activeOcclusionQuery_)
         activeOcclusionQuery_->resume();
     bindTargets();
     applyViewport();
+    cpuTransform_ = vertices && transformsOnCpu(stride, drawn);
+    texelPerPixel_ = cpuTransform_ && drawsTexelPerPixel(vertices, stride, count);
     applyTransforms();
     applyRenderStates();
     applyTextureStages();
@@ -1439,6 +1575,7 @@ void Device::prepareDraw(const uint8_t* vertices, UINT stride, UINT count)
         cache_.enable(GlStateCache::Blend, false);
         ++counters_.opaqueDraws;
     }
+    return cpuTransform_;
 }
 
 HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount,
@@ -1451,11 +1588,15 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount,
         return primitiveCount == 0 ? D3D_OK : D3DERR_INVALIDCALL;
     if (isLost() || !renderTarget_)
         return D3D_OK;
-    prepareDraw(static_cast<const uint8_t*>(vertexData), stride, n);
+    const auto* vertices = static_cast<const uint8_t*>(vertexData);
+    if (prepareDraw(vertices, stride, n, n)) {
+        drawMoved(type, vertices, stride, n);
+        return D3D_OK;
+    }
 
     // The arrays of the FVF, each stage reading its D3DTSS_TEXCOORDINDEX set.
     cache_.bindBuffer(GL_ARRAY_BUFFER, 0);
-    enableVertexArrays(static_cast<const uint8_t*>(vertexData), stride);
+    enableVertexArrays(vertices, stride);
     glDrawArrays(glPrimitiveOf(type), 0, static_cast<GLsizei>(n));
     return D3D_OK;
 }

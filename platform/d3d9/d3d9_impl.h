@@ -288,7 +288,29 @@ private:
     // context, the targets, the viewport, the transforms and the states.
     // `vertices` (count of them, stride apart, in client memory) are the ones
     // the draw may read; they decide whether blending can be left off.
-    void prepareDraw(const uint8_t* vertices, UINT stride, UINT count);
+    // `drawn` is how many vertices GL is handed when the device moves them
+    // itself (the index count of an indexed draw).  Returns whether it does:
+    // the caller then draws with drawMoved, under the identity modelview
+    // loaded here.
+    bool prepareDraw(const uint8_t* vertices, UINT stride, UINT count, UINT drawn);
+    // Whether this draw's positions are moved here rather than by GL: small
+    // draws of untransformed positions, where a new modelview per draw costs
+    // GL more than moving a few vertices costs here.
+    bool transformsOnCpu(UINT stride, UINT drawn);
+    // Whether every vertex of a moved draw lands on a pixel corner with stage
+    // 0's coordinates on a texel corner, the texture mapped one texel to one
+    // pixel along the screen's axes.  Each pixel then samples a texel at its
+    // centre, where linear filtering returns the texel itself, so the draw
+    // can sample the nearest texel for the same picture at less cost.
+    bool drawsTexelPerPixel(const uint8_t* vertices, UINT stride, UINT count);
+    // Draws `count` vertices, stride apart, with their positions multiplied
+    // by world x view here, from client memory and without indices.
+    // With `indices` (indexSize bytes each), vertex i drawn is
+    // vertices[indices[i]], so the draw gives what the indexed one gives.
+    void drawMoved(D3DPRIMITIVETYPE type, const uint8_t* vertices, UINT stride, UINT count,
+                   const uint8_t* indices = nullptr, UINT indexSize = 0);
+    // World x view, formed again after either changes.
+    const D3DMATRIX& worldView();
     // Whether blending the draw would give exactly what drawing it unblended
     // gives: alpha-weighted blending of fragments whose alpha is 1, that is
     // stage 0 alone modulating an opaque texture by opaque vertex colours.
@@ -345,7 +367,16 @@ private:
     D3DMATRIX projection_{};
     std::array<D3DMATRIX, 8> textureTransforms_{};
     bool transformsDirty_ = true;  // the projection, the viewport or the target
-    bool modelviewDirty_ = true;   // the world or the view
+    // What GL's modelview holds: nothing known yet, the identity (screen
+    // positions, or positions moved here), or view x world.
+    enum class Modelview { Unknown, Identity, ViewWorld };
+    Modelview modelview_ = Modelview::Unknown;
+    bool modelviewDirty_ = true;  // the world or the view changed since GL's view x world
+    bool worldViewDirty_ = true;  // the world or the view changed since worldView_
+    bool cpuTransform_ = false;   // the current draw's positions are moved here
+    bool texelPerPixel_ = false;  // and its stage 0 samples nearest for linear
+    D3DMATRIX worldView_{};
+    std::vector<uint8_t> movedVertices_;
     std::array<DWORD, D3D9_RENDER_STATE_COUNT> renderStates_{};
     std::array<std::array<DWORD, D3D9_TEXTURE_STAGE_STATE_COUNT>, D3D9_MAX_TEXTURE_STAGES>
         stageStates_{};
@@ -388,8 +419,20 @@ struct TextureBinding {
     DWORD levels = 0;
     SamplerParams* applied = nullptr;
     bool opaque = false;  // every texel of every level samples with alpha 1
+    UINT width = 0;       // of level 0
+    UINT height = 0;
 };
 TextureBinding textureBindingOf(IDirect3DBaseTexture9* texture);
+
+// Where the parts of a vertex of an FVF lie, in bytes from its start.
+struct VertexLayout {
+    size_t normal = 0;  // when the FVF has normals
+    size_t colour = 0;  // the diffuse colour, when the FVF has one
+    DWORD sets = 0;     // texture coordinate sets
+    std::array<size_t, 8> setOffset{};
+    std::array<int, 8> setSize{};  // floats in each set
+};
+VertexLayout vertexLayoutOf(DWORD fvf);
 
 // Whether `count` items, `stride` bytes apart from `items`, all hold 0xFF in
 // their byte `alpha`: texels or vertex colours that are opaque.  Gives up at

@@ -182,6 +182,10 @@ void Device::applyStageCombiners()
                                    ss[D3DSAMP_MAGFILTER] == D3DTEXF_ANISOTROPIC;
             want.mag = magLinear ? GL_LINEAR : GL_NEAREST;
             want.min = glMinFilter(ss[D3DSAMP_MINFILTER], ss[D3DSAMP_MIPFILTER], t.levels);
+            if (unit == 0 && texelPerPixel_ && want.mag == GL_LINEAR && want.min == GL_LINEAR) {
+                want.mag = want.min = GL_NEAREST;
+                ++counters_.nearestDraws;
+            }
             // Texture parameters belong to the texture: set what differs.
             SamplerParams& held = *t.applied;
             static const GLenum kWrap[3] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R};
@@ -273,11 +277,11 @@ bool Device::drawsOpaque(const uint8_t* vertices, UINT stride, UINT count) const
     return alphaAllFF(vertices, count, stride, diffuse + 3);
 }
 
-void Device::enableVertexArrays(const uint8_t* base, UINT stride)
+VertexLayout vertexLayoutOf(DWORD fvf)
 {
-    const GLsizei glStride = GLsizei(stride);
+    VertexLayout layout;
     size_t offset = 0;
-    switch (fvf_ & D3DFVF_POSITION_MASK) {
+    switch (fvf & D3DFVF_POSITION_MASK) {
     case D3DFVF_XYZRHW: offset = 16; break;
     case D3DFVF_XYZB1: offset = 16; break;
     case D3DFVF_XYZB2: offset = 20; break;
@@ -285,50 +289,75 @@ void Device::enableVertexArrays(const uint8_t* base, UINT stride)
     case D3DFVF_XYZB4: offset = 28; break;
     default: offset = 12; break;
     }
-    cache_.clientArray(GlStateCache::VertexArray, true);
-    glVertexPointer(3, GL_FLOAT, glStride, base);
-    const bool normals = (fvf_ & D3DFVF_NORMAL) != 0;
-    cache_.clientArray(GlStateCache::NormalArray, normals);
-    if (normals) {
-        glNormalPointer(GL_FLOAT, glStride, base + offset);
+    layout.normal = offset;
+    if (fvf & D3DFVF_NORMAL)
         offset += 12;
-    }
-    if (fvf_ & D3DFVF_PSIZE)
+    if (fvf & D3DFVF_PSIZE)
         offset += 4;
-    if (fvf_ & D3DFVF_DIFFUSE) {
+    layout.colour = offset;
+    if (fvf & D3DFVF_DIFFUSE)
+        offset += 4;
+    if (fvf & D3DFVF_SPECULAR)
+        offset += 4;
+    static const int kSizes[4] = {2, 3, 4, 1};
+    layout.sets = std::min<DWORD>((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT, 8);
+    for (DWORD i = 0; i < layout.sets; ++i) {
+        layout.setOffset[i] = offset;
+        layout.setSize[i] = kSizes[(fvf >> (16 + 2 * i)) & 3];
+        offset += 4 * size_t(layout.setSize[i]);
+    }
+    return layout;
+}
+
+void Device::enableVertexArrays(const uint8_t* base, UINT stride)
+{
+    const VertexLayout layout = vertexLayoutOf(fvf_);
+    const bool normals = (fvf_ & D3DFVF_NORMAL) != 0;
+    const bool colours = (fvf_ & D3DFVF_DIFFUSE) != 0;
+    const DWORD sets = layout.sets;
+    // Each running stage reads the set its D3DTSS_TEXCOORDINDEX names; a unit
+    // without a set reads its current coordinate.
+    GlStateCache::ArraysSource source;
+    source.buffer = cache_.arrayBuffer();
+    source.base = base;
+    source.stride = GLsizei(stride);
+    source.fvf = fvf_;
+    for (int unit = 0; unit < GlStateCache::kUnits; ++unit)
+        source.sets[size_t(unit)] =
+            unit < runningStages_ ? std::min<DWORD>(stageStates_[size_t(unit)][D3DTSS_TEXCOORDINDEX] & 0xFFFF, sets)
+                                  : sets;
+    // Pointers set again to the same place cost GL a revalidation of every
+    // array; consecutive draws from one buffer and layout skip that.
+    const bool pointed = cache_.pointArraysAt(source);
+
+    const GLsizei glStride = GLsizei(stride);
+    cache_.clientArray(GlStateCache::VertexArray, true);
+    if (!pointed)
+        glVertexPointer(3, GL_FLOAT, glStride, base);
+    cache_.clientArray(GlStateCache::NormalArray, normals);
+    if (normals && !pointed)
+        glNormalPointer(GL_FLOAT, glStride, base + layout.normal);
+    if (colours) {
         cache_.clientArray(GlStateCache::ColorArray, true);
         // A D3DCOLOR lies in memory as blue, green, red, alpha.
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, glStride, base + offset);
+        if (!pointed)
+            glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, glStride, base + layout.colour);
         cache_.currentColourUnknown();
-        offset += 4;
     } else {
         cache_.clientArray(GlStateCache::ColorArray, false);
         cache_.currentColourWhite();  // Direct3D's diffuse default: opaque white
     }
-    if (fvf_ & D3DFVF_SPECULAR)
-        offset += 4;
-
-    // Where each coordinate set lies and how many floats it has.
-    static const int kSizes[4] = {2, 3, 4, 1};
-    const DWORD sets = std::min<DWORD>((fvf_ & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT, 8);
-    size_t setOffset[8] = {};
-    int setSize[8] = {};
-    for (DWORD i = 0; i < sets; ++i) {
-        setOffset[i] = offset;
-        setSize[i] = kSizes[(fvf_ >> (16 + 2 * i)) & 3];
-        offset += 4 * size_t(setSize[i]);
-    }
-    // Each running stage reads the set its D3DTSS_TEXCOORDINDEX names; a unit
-    // without a set reads its current coordinate.
     int stageZeroSize = 0;
     for (int unit = 0; unit < GlStateCache::kUnits; ++unit) {
-        const DWORD set = unit < runningStages_ ? stageStates_[size_t(unit)][D3DTSS_TEXCOORDINDEX] & 0xFFFF : sets;
+        const DWORD set = source.sets[size_t(unit)];
         cache_.texCoordArray(unit, set < sets);
         if (set < sets) {
-            cache_.clientActiveTexture(unit);
-            glTexCoordPointer(setSize[set], GL_FLOAT, glStride, base + setOffset[set]);
+            if (!pointed) {
+                cache_.clientActiveTexture(unit);
+                glTexCoordPointer(layout.setSize[set], GL_FLOAT, glStride, base + layout.setOffset[set]);
+            }
             if (unit == 0)
-                stageZeroSize = setSize[set];
+                stageZeroSize = layout.setSize[set];
         }
     }
 

@@ -54,6 +54,8 @@ struct DeviceCounters {
     int beginScenes = 0;
     int programDraws = 0;  // draws made with the modulate program, not fixed function
     int opaqueDraws = 0;   // blended draws made without blending: all they draw is opaque
+    int movedDraws = 0;    // draws whose positions the device moved by world x view itself
+    int nearestDraws = 0;  // linear-filtered draws sampled nearest: every pixel takes one texel whole
 };
 DeviceCounters counters(IDirect3DDevice9* device);
 

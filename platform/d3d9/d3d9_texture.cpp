@@ -181,7 +181,7 @@ public:
     {
         const uint32_t everyLevel = levels_ >= 32 ? ~0u : (1u << levels_) - 1u;
         const bool opaque = samplesOpaqueAlpha(gl_) || (faces_ == 1 && opaqueLevels_ == everyLevel);
-        return {id_, target_, levels_, &applied_, opaque};
+        return {id_, target_, levels_, &applied_, opaque, width_, height_};
     }
 
 protected:

@@ -26,6 +26,20 @@ bool CombinerState::operator==(const CombinerState& o) const
     return std::memcmp(this, &o, sizeof(CombinerState)) == 0;
 }
 
+bool GlStateCache::ArraysSource::operator==(const ArraysSource& o) const
+{
+    return buffer == o.buffer && base == o.base && stride == o.stride && fvf == o.fvf && sets == o.sets;
+}
+
+bool GlStateCache::pointArraysAt(const ArraysSource& source)
+{
+    if (arraysKnown_ && arraysSource_ == source)
+        return true;
+    arraysSource_ = source;
+    arraysKnown_ = true;
+    return false;
+}
+
 void GlStateCache::reset(const GlFunctions* gl)
 {
     gl_ = gl;
@@ -53,6 +67,7 @@ void GlStateCache::forget()
     arrays_.fill(-1);
     texCoordArrays_.fill(-1);
     colourWhite_ = false;
+    arraysKnown_ = false;
     arrayBuffer_ = elementBuffer_ = drawFramebuffer_ = kUnknown;
     program_ = kUnknown;
 }
@@ -301,6 +316,9 @@ void GlStateCache::bindBuffer(GLenum target, GLuint name)
 
 void GlStateCache::forgetBuffer(GLuint name)
 {
+    // A later buffer may get the same name; arrays into this one are gone.
+    if (arraysKnown_ && arraysSource_.buffer == name)
+        arraysKnown_ = false;
     if (arrayBuffer_ == name)
         arrayBuffer_ = 0;
     if (elementBuffer_ == name)

@@ -72,7 +72,26 @@ public:
     void currentColourUnknown() { colourWhite_ = false; }
 
     void bindBuffer(GLenum target, GLuint name);  // GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER
+    GLuint arrayBuffer() const { return arrayBuffer_; }
+    // What deleting the buffer did: unbound, and no array points into it.
     void forgetBuffer(GLuint name);
+
+    // Where the vertex arrays point: the array buffer bound when they were
+    // set (0 for client memory), the base within it, the stride, and the
+    // layout that cut the vertex into arrays (the FVF and, per unit, the
+    // coordinate set it reads).
+    struct ArraysSource {
+        GLuint buffer = 0;
+        const void* base = nullptr;
+        GLsizei stride = 0;
+        uint32_t fvf = 0;
+        std::array<uint32_t, kUnits> sets{};
+
+        bool operator==(const ArraysSource& o) const;
+    };
+    // True when the arrays already point as `source` says, so setting their
+    // pointers again would change nothing; records `source` otherwise.
+    bool pointArraysAt(const ArraysSource& source);
     // The GLSL program drawn with, 0 for fixed function.
     void useProgram(GLuint name);
     void bindDrawFramebuffer(GLuint name);
@@ -108,6 +127,9 @@ private:
     std::array<int8_t, ArrayCount> arrays_{};
     std::array<int8_t, kUnits> texCoordArrays_{};
     bool colourWhite_ = false;
+
+    ArraysSource arraysSource_{};
+    bool arraysKnown_ = false;
 
     GLuint arrayBuffer_ = kUnknown;
     GLuint elementBuffer_ = kUnknown;
