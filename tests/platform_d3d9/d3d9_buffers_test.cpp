@@ -11,7 +11,6 @@ namespace {
 
 using d3d9_test_window::openTestWindow;
 using d3d9_test_window::pixelProjection;
-using d3d9_test_window::windowedParams;
 
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr DWORD kFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE;
@@ -32,14 +31,8 @@ protected:
         ASSERT_NE(hwnd_, nullptr);
         d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
         ASSERT_NE(d3d_, nullptr);
-        params_ = windowedParams(hwnd_, kWidth, kHeight);
-        ASSERT_EQ(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hwnd_,
-                                     D3DCREATE_HARDWARE_VERTEXPROCESSING, &params_, &device_),
-                  D3D_OK);
-        device_->SetRenderState(D3DRS_LIGHTING, FALSE);
-        device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        D3DMATRIX projection = pixelProjection(kWidth, kHeight);
-        device_->SetTransform(D3DTS_PROJECTION, &projection);
+        device_ = d3d9_test_window::createPixelDevice(d3d_, hwnd_, kWidth, kHeight, params_);
+        ASSERT_NE(device_, nullptr);
         device_->SetFVF(kFvf);
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the device tests share: a plain window to draw into, windowed present
-// parameters for it and the pixel projection their vertices are placed with.
+// parameters for it, the pixel projection their vertices are placed with, a
+// device made that way and the modulating stage 0 most draws use.
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,35 @@ inline D3DMATRIX pixelProjection(float width, float height)
     m.m[3][1] = 1.0f;
     m.m[3][3] = 1.0f;
     return m;
+}
+
+// Stage 0 modulates the texture by the vertex colour, in colour and alpha.
+inline void modulateStageZero(IDirect3DDevice9* device)
+{
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+}
+
+// A windowed device of width x height on hwnd (params filled as
+// windowedParams does) drawing unlit, without culling, under
+// pixelProjection; null when it could not be made.
+inline IDirect3DDevice9* createPixelDevice(IDirect3D9* d3d, HWND hwnd, int width, int height,
+                                           D3DPRESENT_PARAMETERS& params)
+{
+    params = windowedParams(hwnd, UINT(width), UINT(height));
+    IDirect3DDevice9* device = nullptr;
+    if (d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hwnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params,
+                          &device) != D3D_OK)
+        return nullptr;
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    const D3DMATRIX projection = pixelProjection(float(width), float(height));
+    device->SetTransform(D3DTS_PROJECTION, &projection);
+    return device;
 }
 
 // Releases the device, which must give up its last reference then (why says

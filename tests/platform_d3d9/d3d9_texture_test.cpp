@@ -419,12 +419,7 @@ TEST_F(TextureLayerTest, ModulatedTexturesDrawTheSameWithTheProgramAsWithFixedFu
             device_->SetRenderState(D3DRS_ALPHATESTENABLE, c.alphaTest);
             device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
             device_->SetRenderState(D3DRS_ALPHAREF, 0x30);
-            device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-            device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-            device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-            device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-            device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-            device_->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+            d3d9_test_window::modulateStageZero(device_);
             device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
             device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
             ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);
@@ -563,12 +558,7 @@ TEST_F(TextureLayerTest, BlendedDrawsOfOpaqueTexturesAndColoursSkipBlendingAndKe
         device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
         device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
         device_->SetRenderState(D3DRS_DESTBLEND, c.destBlend);
-        device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-        device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-        device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-        device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-        device_->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+        d3d9_test_window::modulateStageZero(device_);
         device_->SetSamplerState(0, D3DSAMP_ADDRESSU, c.address);
         device_->SetSamplerState(0, D3DSAMP_ADDRESSV, c.address);
         device_->SetSamplerState(0, D3DSAMP_BORDERCOLOR, 0x00000000u);

@@ -17,8 +17,6 @@
 namespace {
 
 using d3d9_test_window::openTestWindow;
-using d3d9_test_window::pixelProjection;
-using d3d9_test_window::windowedParams;
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
@@ -81,15 +79,9 @@ protected:
         ASSERT_NE(hwnd_, nullptr);
         d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
         ASSERT_NE(d3d_, nullptr);
-        params_ = windowedParams(hwnd_, kWidth, kHeight);
-        ASSERT_EQ(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hwnd_,
-                                     D3DCREATE_HARDWARE_VERTEXPROCESSING, &params_, &device_),
-                  D3D_OK);
-        device_->SetRenderState(D3DRS_LIGHTING, FALSE);
-        device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device_ = d3d9_test_window::createPixelDevice(d3d_, hwnd_, kWidth, kHeight, params_);
+        ASSERT_NE(device_, nullptr);
         device_->SetRenderState(D3DRS_ZENABLE, FALSE);
-        const D3DMATRIX projection = pixelProjection(kWidth, kHeight);
-        device_->SetTransform(D3DTS_PROJECTION, &projection);
     }
 
     void TearDown() override { d3d9_test_window::closeTestDevice(device_, d3d_, hwnd_, "everything given back"); }
@@ -235,12 +227,7 @@ TEST_F(TransformTest, ASpriteDrawnTexelForPixelSamplesNearestWithTheSamePixels)
     device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
     device_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
     device_->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
-    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    device_->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    d3d9_test_window::modulateStageZero(device_);
     device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
