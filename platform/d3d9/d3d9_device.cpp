@@ -1161,22 +1161,22 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matri
         return D3DERR_INVALIDCALL;
     // GL reloads only the matrix that changed: a new projection costs as
     // much as a new world.
-    const auto store = [matrix](D3DMATRIX& slot, bool& dirty) {
-        if (std::memcmp(&slot, matrix, sizeof(D3DMATRIX)) != 0) {
-            slot = *matrix;
-            dirty = true;
-        }
+    const auto store = [matrix](D3DMATRIX& slot) {
+        if (std::memcmp(&slot, matrix, sizeof(D3DMATRIX)) == 0)
+            return false;
+        slot = *matrix;
+        return true;
     };
     switch (state) {
     case D3DTS_WORLD:
-        store(world_, modelviewDirty_);
-        worldViewDirty_ = worldViewDirty_ || modelviewDirty_;
-        break;
     case D3DTS_VIEW:
-        store(view_, modelviewDirty_);
-        worldViewDirty_ = worldViewDirty_ || modelviewDirty_;
+        if (store(state == D3DTS_WORLD ? world_ : view_))
+            modelviewDirty_ = worldViewDirty_ = true;
         break;
-    case D3DTS_PROJECTION: store(projection_, transformsDirty_); break;
+    case D3DTS_PROJECTION:
+        if (store(projection_))
+            transformsDirty_ = true;
+        break;
     default:
         if (state >= D3DTS_TEXTURE0 && state < D3DTS_TEXTURE0 + 8) {
             textureTransforms_[state - D3DTS_TEXTURE0] = *matrix;
@@ -1293,7 +1293,7 @@ bool Device::drawsTexelPerPixel(const uint8_t* vertices, UINT stride, UINT count
     const auto& ts = stageStates_[0];
     if (ts[D3DTSS_COLOROP] == D3DTOP_DISABLE || !textures_[0])
         return false;
-    const TextureBinding t = textureBindingOf(textures_[0]);
+    const TextureBinding t = stageBinding(0);
     const VertexLayout layout = vertexLayoutOf(fvf_);
     const DWORD set = ts[D3DTSS_TEXCOORDINDEX];  // generated coordinates have flags above 0xFFFF
     if (t.target != GL_TEXTURE_2D || set >= layout.sets || layout.setSize[set] != 2 ||
@@ -1305,7 +1305,7 @@ bool Device::drawsTexelPerPixel(const uint8_t* vertices, UINT stride, UINT count
     // step: a sample this close to a texel's centre takes that texel alone.
     constexpr double kNear = 1.0 / 1024.0;
     const auto onGrid = [](double v) { return std::fabs(v - std::nearbyint(v)) <= kNear; };
-    double first[5] = {};  // x, y, u, v in pixels and texels, w of vertex 0
+    double x0 = 0, y0 = 0, u0 = 0, v0 = 0, w0 = 0;  // vertex 0 in pixels and texels, and its w
     double signU = 0, signV = 0;
     for (UINT i = 0; i < count; ++i) {
         float pos[3], uv[2];
@@ -1328,14 +1328,14 @@ bool Device::drawsTexelPerPixel(const uint8_t* vertices, UINT stride, UINT count
         if (!onGrid(x) || !onGrid(y) || !onGrid(u) || !onGrid(v))
             return false;
         if (i == 0) {
-            first[0] = x, first[1] = y, first[2] = u, first[3] = v, first[4] = clip[3];
+            x0 = x, y0 = y, u0 = u, v0 = v, w0 = clip[3];
             continue;
         }
         // Interpolation stays affine only at one w.
-        if (std::fabs(clip[3] - first[4]) > 1e-9 * first[4])
+        if (std::fabs(clip[3] - w0) > 1e-9 * w0)
             return false;
         // Along each axis one texel per pixel, forwards or mirrored.
-        const double dx = x - first[0], dy = y - first[1], du = u - first[2], dv = v - first[3];
+        const double dx = x - x0, dy = y - y0, du = u - u0, dv = v - v0;
         const auto slope = [](double dScreen, double dTexture, double& sign) {
             if (std::fabs(dScreen) <= kNear)
                 return std::fabs(dTexture) <= kNear;

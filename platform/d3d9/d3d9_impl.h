@@ -22,6 +22,8 @@ namespace d3d9impl {
 class Device;
 class VertexBuffer;
 class IndexBuffer;
+class TextureObject;
+struct TextureBinding;
 
 // Global switches of the test hooks.
 struct TestSettings {
@@ -316,6 +318,8 @@ private:
     // stage 0 alone modulating an opaque texture by opaque vertex colours.
     // Unblended drawing skips reading the target (d3d9_states.cpp).
     bool drawsOpaque(const uint8_t* vertices, UINT stride, UINT count) const;
+    // The GL side of the stage's texture; all empty without one (d3d9_texture.cpp).
+    TextureBinding stageBinding(DWORD stage) const;
     // Drops every stage's texture (d3d9_texture.cpp).
     void releaseStageTextures();
     // The running stages: textures bound and enabled, their sampler states,
@@ -388,6 +392,7 @@ private:
     int queries_ = 0;
     Query* activeOcclusionQuery_ = nullptr;
     std::array<IDirect3DBaseTexture9*, D3D9_MAX_TEXTURE_STAGES> textures_{};
+    std::array<TextureObject*, D3D9_MAX_TEXTURE_STAGES> stageObjects_{};  // textures_ as this layer's objects
     // Stream 0 and the indices (no references held), and the texture that
     // stands in for a missing one on a stage that combines without it.
     VertexBuffer* streamSource_ = nullptr;
@@ -422,7 +427,6 @@ struct TextureBinding {
     UINT width = 0;       // of level 0
     UINT height = 0;
 };
-TextureBinding textureBindingOf(IDirect3DBaseTexture9* texture);
 
 // Where the parts of a vertex of an FVF lie, in bytes from its start.
 struct VertexLayout {

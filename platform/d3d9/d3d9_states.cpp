@@ -161,7 +161,7 @@ void Device::applyStageCombiners()
             break;
         GLenum target = 0;  // of the stage's own texture
         if (texture) {
-            const TextureBinding t = textureBindingOf(texture);
+            const TextureBinding t = stageBinding(s);
             target = t.target;
             cache_.bindTexture(unit, t.target, t.name);
             cache_.unitTarget(unit, t.target);
@@ -262,7 +262,7 @@ bool Device::drawsOpaque(const uint8_t* vertices, UINT stride, UINT count) const
         !keepsSource(rs[D3DRS_SRCBLENDALPHA], rs[D3DRS_DESTBLENDALPHA], rs[D3DRS_BLENDOPALPHA]))
         return false;
     // The fragment's alpha is the texel's times the vertex colour's.
-    if (!textureBindingOf(textures_[0]).opaque)
+    if (!stageBinding(0).opaque)
         return false;
     const auto& ss = samplerStates_[0];
     if ((ss[D3DSAMP_ADDRESSU] == D3DTADDRESS_BORDER || ss[D3DSAMP_ADDRESSV] == D3DTADDRESS_BORDER) &&
@@ -273,8 +273,7 @@ bool Device::drawsOpaque(const uint8_t* vertices, UINT stride, UINT count) const
     if (stride < D3D9VertexSizeOfFVF(fvf_))
         return false;
     // A D3DCOLOR's alpha is its fourth byte in memory.
-    const UINT diffuse = D3D9VertexSizeOfFVF(fvf_ & (D3DFVF_POSITION_MASK | D3DFVF_NORMAL | D3DFVF_PSIZE));
-    return alphaAllFF(vertices, count, stride, diffuse + 3);
+    return alphaAllFF(vertices, count, stride, vertexLayoutOf(fvf_).colour + 3);
 }
 
 VertexLayout vertexLayoutOf(DWORD fvf)

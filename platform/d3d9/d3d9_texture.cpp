@@ -430,9 +430,9 @@ TextureObject* objectOf(IDirect3DBaseTexture9* texture)
 
 }  // namespace
 
-TextureBinding textureBindingOf(IDirect3DBaseTexture9* texture)
+TextureBinding Device::stageBinding(DWORD stage) const
 {
-    TextureObject* object = objectOf(texture);
+    TextureObject* object = stageObjects_[stage];
     return object ? object->binding() : TextureBinding{};
 }
 
@@ -535,17 +535,18 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture)
 {
     if (stage >= D3D9_MAX_TEXTURE_STAGES)
         return D3DERR_INVALIDCALL;
+    if (textures_[stage] == texture)
+        return D3D_OK;
     TextureObject* next = objectOf(texture);
     if (texture && !next)
         return D3DERR_INVALIDCALL;
-    IDirect3DBaseTexture9* old = textures_[stage];
-    if (old == texture)
-        return D3D_OK;
+    TextureObject* old = stageObjects_[stage];
     if (next)
         next->bind();
     textures_[stage] = texture;
+    stageObjects_[stage] = next;
     if (old)
-        objectOf(old)->unbind();
+        old->unbind();
     return D3D_OK;
 }
 
@@ -561,11 +562,12 @@ HRESULT Device::GetTexture(DWORD stage, IDirect3DBaseTexture9** texture)
 
 void Device::releaseStageTextures()
 {
-    for (auto& texture : textures_) {
-        IDirect3DBaseTexture9* old = texture;
-        texture = nullptr;
+    textures_.fill(nullptr);
+    for (auto& object : stageObjects_) {
+        TextureObject* old = object;
+        object = nullptr;
         if (old)
-            objectOf(old)->unbind();
+            old->unbind();
     }
 }
 
