@@ -105,19 +105,12 @@ class EpisodePuzzles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* binary = std::getenv("CORVEL_BINARY_DIR");
-        const char* source = std::getenv("CORVEL_SOURCE_DIR");
-        ASSERT_NE(binary, nullptr);
-        ASSERT_NE(source, nullptr);
-        binaryDir_ = binary;
-        ASSERT_TRUE(linkResources(binaryDir_, source));
-        display_ = XOpenDisplay(nullptr);
+        binaryDir_ = binaryDirWithResources();
+        ASSERT_FALSE(binaryDir_.empty());
+        display_ = openSharedDisplay();
         ASSERT_NE(display_, nullptr);
-        // A repeated close request may reach a window that is already gone.
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         // Sound goes to a wave file: without a device no sound would load.
-        std::ofstream(folder_.path() + "/alsoft.conf") << "[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = "
-                                                       << folder_.path() << "/sound.wav\n";
+        folder_.soundToWaveFile();
     }
 
     void TearDown() override
@@ -140,6 +133,17 @@ protected:
         ASSERT_NE(at, std::string::npos) << options << ": " << text;
         text[at + fullScreen.size()] = '0';
         std::ofstream(options, std::ios::binary | std::ios::trunc) << text;
+    }
+
+    // The next start on the same folders, windowed, and its play up to the
+    // checkpoint where the last run's save was loaded.
+    void playAgain()
+    {
+        ASSERT_NO_FATAL_FAILURE(windowedFromNowOn());
+        log_.markEnd();
+        ASSERT_NO_FATAL_FAILURE(start());
+        pressPlay(display_, window_);
+        expectLogged("checkpoint end save", 90);
     }
 
     void start()
@@ -511,11 +515,7 @@ TEST_F(EpisodePuzzles, PlaysTheGuillotineMendsTheBillAndTheNextStartKeepsItMende
     EXPECT_TRUE(sectionHolds(saved, "five_dollar", "piece_placed_right=\"1\"", 4));
     EXPECT_NE(saved.find("<parameter name=\"five_dollar_bill_mended\" value=\"true\" />"), std::string::npos);
 
-    ASSERT_NO_FATAL_FAILURE(windowedFromNowOn());
-    log_.markEnd();
-    ASSERT_NO_FATAL_FAILURE(start());
-    pressPlay(display_, window_);
-    expectLogged("checkpoint end save", 90);
+    ASSERT_NO_FATAL_FAILURE(playAgain());
     const Picture cellar = waitFor([](const Picture& p) { return barrelPixels(p) > 2000; });
     EXPECT_GT(barrelPixels(cellar), 2000) << "the next start is not in the cellar";
     EXPECT_LT(countMatching(cellar, 560, 300, 240, 110, billMint), 500) << "the mended bill is back on the table";
@@ -546,12 +546,8 @@ TEST_F(EpisodePuzzles, ReadsTheSecretMessageAndTheNextStartKeepsTheDiagram)
     EXPECT_TRUE(sectionHolds(saved, "secret_message", "letter_locked=\"1\"", 14));
     EXPECT_NE(saved.find("<parameter name=\"secret_message_read\" value=\"yes\" />"), std::string::npos);
 
-    ASSERT_NO_FATAL_FAILURE(windowedFromNowOn());
-    log_.markEnd();
     const size_t secondRun = log_.text().size();
-    ASSERT_NO_FATAL_FAILURE(start());
-    pressPlay(display_, window_);
-    expectLogged("checkpoint end save", 90);
+    ASSERT_NO_FATAL_FAILURE(playAgain());
     EXPECT_GT(barrelPixels(waitFor([](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
         << "the next start is not in the cellar";
     ASSERT_TRUE(xdotool(window_, {"700", "752"}));

@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -367,18 +366,11 @@ class EpisodeRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* binaryDir = std::getenv("CORVEL_BINARY_DIR");
-        const char* sourceDir = std::getenv("CORVEL_SOURCE_DIR");
-        ASSERT_NE(binaryDir, nullptr);
-        ASSERT_NE(sourceDir, nullptr);
-        ASSERT_TRUE(linkResources(binaryDir, sourceDir));
-        display_ = XOpenDisplay(nullptr);
+        ASSERT_FALSE(binaryDirWithResources().empty());
+        display_ = openSharedDisplay();
         ASSERT_NE(display_, nullptr);
-        // A repeated close request may reach a window that is already gone.
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         // Sound goes to a wave file, as a device would play it.
-        std::ofstream(folder_.path() + "/alsoft.conf")
-            << "[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = " << folder_.path() << "/sound.wav\n";
+        folder_.soundToWaveFile();
     }
     void TearDown() override
     {

@@ -199,26 +199,16 @@ void expectIntroPlaysAndSkips(Display* display, Window window)
 // they were left and goes through the door into the cellar.
 TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
 {
-    const char* binaryDir = std::getenv("CORVEL_BINARY_DIR");
-    const char* sourceDir = std::getenv("CORVEL_SOURCE_DIR");
-    ASSERT_NE(binaryDir, nullptr);
-    ASSERT_NE(sourceDir, nullptr);
     // The program mounts the folder "resources" beside itself, as scripts/run sets it up.
-    ASSERT_TRUE(linkResources(binaryDir, sourceDir));
-    Display* display = XOpenDisplay(nullptr);
+    const std::string binaryDir = binaryDirWithResources();
+    ASSERT_FALSE(binaryDir.empty());
+    Display* display = openSharedDisplay();
     ASSERT_NE(display, nullptr);
-    // Other tests open and close windows on the same display while this one
-    // walks the window tree, and a repeated close request may reach a window
-    // that is already gone: ignore such X errors rather than let Xlib end the
-    // test (and leave the program running).
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 
     ProgramFolder folder(kRunSettings);
-    const std::string wav = folder.path() + "/sound.wav";
-    std::ofstream(folder.path() + "/alsoft.conf")
-        << "[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = " << wav << "\n";
+    const std::string wav = folder.soundToWaveFile();
     ProgramRun run;
-    ASSERT_TRUE(run.start(std::string(binaryDir) + "/bin/Gloamwick", folder));
+    ASSERT_TRUE(run.start(binaryDir + "/bin/Gloamwick", folder));
 
     Window window = waitForWindow(display, run);
     ASSERT_NE(window, 0u) << "no window titled \"Gloamwick   \"";
@@ -556,9 +546,8 @@ TEST(GloamwickProgram, RunsOnceAndEndsThroughItsStages)
     const char* sourceDir = std::getenv("CORVEL_SOURCE_DIR");
     ASSERT_NE(binaryDir, nullptr);
     ASSERT_NE(sourceDir, nullptr);
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = openSharedDisplay();
     ASSERT_NE(display, nullptr);
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 
     ProgramFolder folder(kRunSettings);
     std::ofstream(folder.path() + "/alsoft.conf") << "[general]\ndrivers = null\n";
@@ -645,9 +634,8 @@ TEST(GloamwickProgram, RunsTheUnpackerWhenItHasNoResources)
                             << "python3 -c 'import shutil, sys; shutil.make_archive(sys.argv[1], \"zip\", \".\")' "
                             << "\"$XDG_CACHE_HOME/Gloamwick/packed\"\n"
                             << "mv \"$XDG_CACHE_HOME/Gloamwick/packed.zip\" \"$XDG_CACHE_HOME/Gloamwick/resources.dat\"\n";
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = openSharedDisplay();
     ASSERT_NE(display, nullptr);
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     ProgramRun run;
     ASSERT_TRUE(run.start(program, folder, {withoutLeakCheck()}));
     const Window window = waitForWindow(display, run);

@@ -403,6 +403,23 @@ bool linkResources(const std::string& binaryDir, const std::string& sourceDir)
     return symlink((sourceDir + "/content").c_str(), resources.c_str()) == 0 || access(resources.c_str(), F_OK) == 0;
 }
 
+std::string binaryDirWithResources()
+{
+    const char* binaryDir = std::getenv("CORVEL_BINARY_DIR");
+    const char* sourceDir = std::getenv("CORVEL_SOURCE_DIR");
+    if (!binaryDir || !sourceDir || !linkResources(binaryDir, sourceDir))
+        return "";
+    return binaryDir;
+}
+
+Display* openSharedDisplay()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display)
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    return display;
+}
+
 bool dragFromTo(Window window, int x0, int y0, int x1, int y1)
 {
     const std::string id = std::to_string(window);

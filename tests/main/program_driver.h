@@ -134,6 +134,14 @@ std::string withoutLeakCheck();
 ::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& expected);
 // The resources folder beside the built program, linked to the sample content.
 bool linkResources(const std::string& binaryDir, const std::string& sourceDir);
+// CORVEL_BINARY_DIR with the resources linked beside its program to the
+// sample content of CORVEL_SOURCE_DIR, as scripts/run sets it up; "" when
+// either is unset or the link fails.
+std::string binaryDirWithResources();
+// The test display, with X errors ignored: other tests open and close
+// windows on it while this one walks the window tree, and a repeated close
+// request may reach a window that is already gone.  Null without a display.
+Display* openSharedDisplay();
 
 // A drag as a hand makes it: the button pressed at (x0, y0) after the
 // pointer rested there, held while the pointer goes halfway and then on to

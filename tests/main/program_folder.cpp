@@ -33,6 +33,14 @@ std::string ProgramFolder::read(const std::string& file)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+std::string ProgramFolder::soundToWaveFile() const
+{
+    const std::string wav = path_ + "/sound.wav";
+    std::ofstream(path_ + "/alsoft.conf") << "[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = " << wav
+                                          << "\n";
+    return wav;
+}
+
 std::vector<std::string> ProgramFolder::environment() const
 {
     std::vector<std::string> entries;

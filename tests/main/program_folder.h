@@ -19,6 +19,10 @@ public:
 
     const std::string& path() const { return path_; }
 
+    // Has OpenAL Soft's wave output ("alsoft.conf") write 16-bit samples to
+    // "sound.wav" in the folder; the file's path.
+    std::string soundToWaveFile() const;
+
     // A file's whole text ("" when it cannot be read).
     static std::string read(const std::string& file);
 
