@@ -238,6 +238,15 @@ protected:
         EXPECT_LT(boxPlatePixels(closed), 100) << "the reward box " << what << " did not close";
     }
 
+    // The open puzzle finished by its F1 cheat, which shows its reward box
+    // at once; the box's button (see closeTheRewardBox) ends it.
+    void finishWithTheCheat(const std::string& puzzle, bool playButton)
+    {
+        ASSERT_TRUE(xdotool(window_, {"980", "60", "keydown", "F1", "sleep", "0.5", "keyup", "F1"}));
+        ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(playButton, ("after F1 in " + puzzle).c_str()));
+        expectLogged(puzzle + " onFinish", 20);
+    }
+
     // The four puzzle sections of the save, each with its skip step.
     void expectPuzzleSections(const std::string& saved)
     {
@@ -574,17 +583,13 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
     // The key "f" opens the bill puzzle over the hall.
     ASSERT_TRUE(xdotool(window_, {"980", "60", "key", "f"}));
     expectLogged("five_dollar_bill onEnter");
-    ASSERT_TRUE(xdotool(window_, {"980", "60", "keydown", "F1", "sleep", "0.5", "keyup", "F1"}));
-    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(true, "after F1 in the bill puzzle"));
-    expectLogged("five_dollar_bill onFinish", 20);
+    ASSERT_NO_FATAL_FAILURE(finishWithTheCheat("five_dollar_bill", true));
     expectLogged("checkpoint end save");
     ASSERT_NO_FATAL_FAILURE(takeTheKey());
     ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
     ASSERT_TRUE(clickAt(window_, 900, 195));
     expectLogged("secret_message onEnter");
-    ASSERT_TRUE(xdotool(window_, {"980", "60", "keydown", "F1", "sleep", "0.5", "keyup", "F1"}));
-    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(false, "after F1 in the secret message"));
-    expectLogged("secret_message onFinish", 20);
+    ASSERT_NO_FATAL_FAILURE(finishWithTheCheat("secret_message", false));
     expectLogged("TInventoryModel::AddItemToInventory(\"skeleton_diagram\")");
     ASSERT_NO_FATAL_FAILURE(travelToTheRestfulPines());
     ASSERT_NO_FATAL_FAILURE(openTheTomb());
