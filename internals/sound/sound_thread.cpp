@@ -23,6 +23,16 @@ float SoundThread::Fade::fraction() const
     return std::min(static_cast<float>(elapsed / duration), 1.0f);
 }
 
+void SoundThread::Fade::advance(int64_t now)
+{
+    // A reading taken before the fade began (the worker reads the clock
+    // before it takes the lock) adds nothing.
+    if (now > counted) {
+        elapsed += static_cast<double>(now - counted) / 1000000.0;
+        counted = now;
+    }
+}
+
 SoundThread::SoundThread() : SoundThread(std::make_unique<SteadySoundThreadTiming>()) {}
 
 SoundThread::SoundThread(std::unique_ptr<SoundThreadTiming> timing)
@@ -60,9 +70,10 @@ SoundStream* SoundThread::play(const std::string& name, bool looped, double fade
     SoundStream* stream = system->createStream(name, looped);
     if (!stream)
         return nullptr;
+    const int64_t now = timing_->nowMicroseconds();
     std::lock_guard<std::mutex> lock(mutex_);
     if (fadeIn > 0.0)
-        fadingIn_.push_back({stream, fadeIn, 0.0});
+        fadingIn_.push_back({stream, fadeIn, 0.0, now});
     else
         playing_.push_back(stream);
     timing_->interrupt();
@@ -73,6 +84,7 @@ void SoundThread::stop(SoundStream* stream, double fadeOut)
 {
     if (!stream)
         return;
+    const int64_t now = timing_->nowMicroseconds();
     std::lock_guard<std::mutex> lock(mutex_);
     const bool fade = fadeOut > 0.0;
 
@@ -80,7 +92,7 @@ void SoundThread::stop(SoundStream* stream, double fadeOut)
     if (inPlaying != playing_.end()) {
         playing_.erase(inPlaying);
         if (fade) {
-            fadingOut_.push_back({stream, fadeOut, 0.0});
+            fadingOut_.push_back({stream, fadeOut, 0.0, now});
             timing_->interrupt();
         } else {
             delete stream;
@@ -91,11 +103,14 @@ void SoundThread::stop(SoundStream* stream, double fadeOut)
     auto byStream = [stream](const Fade& f) { return f.stream == stream; };
     auto inFadingIn = std::find_if(fadingIn_.begin(), fadingIn_.end(), byStream);
     if (inFadingIn != fadingIn_.end()) {
-        // The fade-out starts from the level the fade-in has reached.
+        // The fade-out starts from the level the fade-in has reached by now
+        // (a paused one has stood still since the worker saw it paused).
+        if (!stream->isPaused())
+            inFadingIn->advance(now);
         const float reached = inFadingIn->fraction();
         fadingIn_.erase(inFadingIn);
         if (fade) {
-            fadingOut_.push_back({stream, fadeOut, fadeOut * (1.0 - reached)});
+            fadingOut_.push_back({stream, fadeOut, fadeOut * (1.0 - reached), now});
             timing_->interrupt();
         } else {
             delete stream;
@@ -107,6 +122,8 @@ void SoundThread::stop(SoundStream* stream, double fadeOut)
     if (inFadingOut != fadingOut_.end()) {
         if (fade) {
             // Same level, fading on at the new speed.
+            if (!stream->isPaused())
+                inFadingOut->advance(now);
             const float reached = inFadingOut->fraction();
             inFadingOut->duration = fadeOut;
             inFadingOut->elapsed = fadeOut * reached;
@@ -177,11 +194,8 @@ void SoundThread::setMute(bool mute)
 
 void SoundThread::run()
 {
-    int64_t previous = timing_->nowMicroseconds();
     while (!stop_.load()) {
         const int64_t now = timing_->nowMicroseconds();
-        const double dt = static_cast<double>(now - previous) / 1000000.0;
-        previous = now;
 
         unsigned sleepMs = 0;
         bool fading = false;
@@ -200,10 +214,12 @@ void SoundThread::run()
             for (size_t j = 0; j < fadingIn_.size();) {
                 Fade& fade = fadingIn_[j];
                 if (fade.stream->isPaused()) {
+                    // Stands still: the paused time is not counted later.
+                    fade.counted = std::max(fade.counted, now);
                     ++j;
                     continue;
                 }
-                fade.elapsed += dt;
+                fade.advance(now);
                 const float f = fade.fraction();
                 if (!fade.stream->update(getMasterVolume() * f)) {
                     delete fade.stream;
@@ -219,10 +235,11 @@ void SoundThread::run()
             for (size_t k = 0; k < fadingOut_.size();) {
                 Fade& fade = fadingOut_[k];
                 if (fade.stream->isPaused()) {
+                    fade.counted = std::max(fade.counted, now);
                     ++k;
                     continue;
                 }
-                fade.elapsed += dt;
+                fade.advance(now);
                 const float f = fade.fraction();
                 if (!fade.stream->update(getMasterVolume() * (1.0f - f)) ||
                     fade.duration <= fade.elapsed) {

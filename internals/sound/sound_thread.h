@@ -74,12 +74,18 @@ public:
     void onSystemUpdate() override {}
 
 private:
+    // elapsed counts the clock's time from the moment the fade began (or
+    // resumed from a pause) up to `counted`, so a fade added while the worker
+    // sleeps starts from its own beginning, not from the worker's last pass.
     struct Fade {
         SoundStream* stream;
         double duration;
         double elapsed;
+        int64_t counted;  // clock reading, microseconds
         // elapsed / duration, at most 1.
         float fraction() const;
+        // Adds the time from `counted` to now.
+        void advance(int64_t now);
     };
 
     void run();

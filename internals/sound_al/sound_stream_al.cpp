@@ -174,7 +174,10 @@ bool SoundStreamAL::update(float master)
     ALint state = AL_STOPPED;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
     const bool running = state == AL_PLAYING || state == AL_PAUSED;
-    if (!nextBuffer_ && !running)
+    // A stream paused before its source ever started holds its queued data
+    // until it is unpaused and played: it has not finished.
+    const bool heldBeforeStart = state == AL_INITIAL && isPaused();
+    if (!nextBuffer_ && !running && !heldBeforeStart)
         return false;
 
     // The next ring buffer is free while the ring has not been queued whole,

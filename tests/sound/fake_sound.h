@@ -29,6 +29,13 @@ struct StreamRecord {
     {
         std::lock_guard<std::mutex> lock(mutex);
         gains.push_back(gain);
+        times.push_back(std::chrono::steady_clock::now());
+    }
+    // When each gain was set, on the steady clock.
+    std::vector<std::chrono::steady_clock::time_point> timesSeen() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return times;
     }
     std::vector<float> gainsSeen() const
     {
@@ -44,6 +51,7 @@ struct StreamRecord {
 
     mutable std::mutex mutex;
     std::vector<float> gains;
+    std::vector<std::chrono::steady_clock::time_point> times;
 };
 
 class FakeStream : public SoundStream {
@@ -142,6 +150,9 @@ public:
         ++grants_;
         changed_.notify_all();
     }
+
+    // Moves time on by ms while the worker goes on sleeping.
+    void advance(int64_t ms) { now_ += ms * 1000; }
 
     // Waits until the worker has entered its count-th sleep.
     bool waitSleeps(size_t count)

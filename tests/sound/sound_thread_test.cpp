@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -125,6 +126,31 @@ TEST_F(SoundThreadTest, FadeOutFallsThenTheWorkerDeletesTheStreamOnce)
     channel_->stop(s, 2.0);
     pass(1000);
     EXPECT_EQ(rec->deletions.load(), 1);
+}
+
+TEST_F(SoundThreadTest, FadesCountFromTheirOwnStartNotFromTheWorkersLastPass)
+{
+    // The idle worker has slept 1.5 s when the fade-in comes.
+    timing_->advance(1500);
+    SoundStream* s = play(2.0);
+    auto rec = system_.recordOf(s);
+    EXPECT_FLOAT_EQ(rec->lastGain(), 0.0f);
+    pass(500);
+    EXPECT_FLOAT_EQ(rec->lastGain(), 0.25f);
+    pass(1500);
+    EXPECT_FLOAT_EQ(rec->lastGain(), 1.0f);
+    // Playing now: the worker sleeps a second, the fade-out comes 0.9 s in.
+    timing_->advance(900);
+    wake([&] { channel_->stop(s, 1.0); });
+    EXPECT_FLOAT_EQ(rec->lastGain(), 1.0f);
+    pass(500);
+    EXPECT_FLOAT_EQ(rec->lastGain(), 0.5f);
+    // Stopped again 0.2 s after that pass: the new fade starts where the old
+    // one is by then, at 0.3.
+    timing_->advance(200);
+    channel_->stop(s, 3.0);
+    pass(300);
+    EXPECT_FLOAT_EQ(rec->lastGain(), 0.2f);
 }
 
 TEST_F(SoundThreadTest, StopDuringFadeInStartsFadeOutFromTheReachedLevel)
@@ -328,6 +354,54 @@ TEST(SoundThreadSteady, PlayWakesTheIdleWorkerAtOnce)
            std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+}
+
+// On the real clock a fade follows the time since it began: no pass sets a
+// gain ahead of it, whenever the worker last woke.
+TEST(SoundThreadSteady, FadesFollowTheTimeSinceTheyBegan)
+{
+    using Clock = std::chrono::steady_clock;
+    FakeSoundSystem system;
+    SoundThread channel;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    const auto waitFor = [](const std::function<bool()>& done) {
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (!done() && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return done();
+    };
+
+    // The worker is deep in its idle sleep when the fade-in starts.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto inStart = Clock::now();
+    SoundStream* s = channel.play("music/theme", true, 1.0);
+    auto rec = system.recordOf(s);
+    ASSERT_TRUE(waitFor([&] { return rec->lastGain() >= 1.0f; }));
+    auto gains = rec->gainsSeen();
+    auto times = rec->timesSeen();
+    for (size_t i = 0; i < gains.size(); ++i) {
+        EXPECT_LE(gains[i], seconds(times[i] - inStart) + 1e-4) << i;
+        if (i > 0) {
+            EXPECT_GE(gains[i], gains[i - 1]) << i;
+        }
+    }
+    const auto full = times.back();
+    EXPECT_GE(seconds(full - inStart), 1.0);
+    const size_t inUpdates = gains.size();
+
+    // Playing: the worker sleeps a second between passes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const auto outStart = Clock::now();
+    channel.stop(s, 0.5);
+    ASSERT_TRUE(waitFor([&] { return rec->deletions.load() == 1; }));
+    const auto outEnd = Clock::now();
+    gains = rec->gainsSeen();
+    times = rec->timesSeen();
+    for (size_t i = inUpdates; i < gains.size(); ++i) {
+        EXPECT_GE(gains[i], 1.0 - seconds(times[i] - outStart) / 0.5 - 1e-4) << i;
+        EXPECT_LE(gains[i], gains[i - 1]) << i;
+    }
+    EXPECT_GE(seconds(outEnd - outStart), 0.5);
 }
 
 TEST(SteadySoundThreadTiming, InterruptEndsTheCurrentOrTheNextSleep)

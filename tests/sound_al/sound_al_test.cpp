@@ -360,6 +360,28 @@ TEST_F(SoundAlTest, StarvedStreamPlaysAgainAndPausesAreCounted)
     EXPECT_EQ(sourceInt(source, AL_SOURCE_STATE), AL_PLAYING);
 }
 
+TEST_F(SoundAlTest, StreamPausedBeforeItStartsKeepsItsDataUntilUnpausedAndPlayed)
+{
+    // A voice line that fits one refill, paused before its first update.
+    const long frames = 5000;
+    fs_.write("voice/line.ogg",
+              OggWriter::encode(OggWriter::tone(frames, 1, kLoopbackRate, 441.0, 0.5f), 1, kLoopbackRate));
+    auto s = stream("voice/line.ogg", false, 65536);
+    s->pause();
+    const ALuint source = *s->getSource();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(s->update(1.0f)) << "update " << i;
+        EXPECT_LT(peakOf(render(0.2)), 50);
+    }
+    EXPECT_EQ(sourceInt(source, AL_BUFFERS_QUEUED), 1);
+    s->unpause();
+    EXPECT_EQ(sourceInt(source, AL_SOURCE_STATE), AL_PLAYING);
+    EXPECT_TRUE(s->update(1.0f));
+    const auto heard = render(double(frames) / kLoopbackRate + 0.05);
+    EXPECT_GT(peakOf(heard), 1000);
+    EXPECT_FALSE(s->update(1.0f)) << "finished once played";
+}
+
 TEST_F(SoundAlTest, SeventhRefillFillsTheFirstBuffer)
 {
     // Six full refills of 4096 bytes and a seventh of 1000 bytes end the data.
