@@ -193,15 +193,24 @@ bool ParticlesLayout::isValid() const
                 examine(input->getOutput(0)->getOwner());
             }
         }
-        for (uint32_t i = 0; i < block->getNumOutputs(); ++i)
-            if (block->getOutput(i)->getNumConnections() == 0)
-                valid = false;
         states[block] = State::Done;
     };
-    for (const BlockModifier* modifier : modifiers_)
+    // Only these blocks must use every output: an upstream block may leave
+    // some unused (a split read for x and z only).
+    const auto outputsLeadSomewhere = [](const Blox::Block* block) {
+        for (uint32_t i = 0; i < block->getNumOutputs(); ++i)
+            if (block->getOutput(i)->getNumConnections() == 0)
+                return false;
+        return true;
+    };
+    for (const BlockModifier* modifier : modifiers_) {
         examine(modifier);
+        valid = outputsLeadSomewhere(modifier) && valid;
+    }
     examine(terminator_);
+    valid = outputsLeadSomewhere(terminator_) && valid;
     examine(constructor_);
+    valid = outputsLeadSomewhere(constructor_) && valid;
     return valid;
 }
 

@@ -97,20 +97,20 @@ public:
     void clear() override { numWeightedValues_ = 0; }
     bool isEmpty() const override { return numWeightedValues_ == 0; }
 
-    // The blended value; none without values or when the weights add up to
-    // 0 or less.
+    // The blended value: a single value as it is, whatever its weight; none
+    // without values, or when two or more weigh 0 or less in all.
     std::optional<T> mix()
     {
         DEBUG_CHECK(numWeightedValues_ > 0);
         if (numWeightedValues_ == 0)
             return std::nullopt;
+        if (numWeightedValues_ == 1)
+            return weightedValues_[0].value;
         float total = 0.0f;
         for (uint32_t i = 0; i < numWeightedValues_; ++i)
             total += weightedValues_[i].weight;
         if (!(total > 0.0f))
             return std::nullopt;
-        if (numWeightedValues_ == 1)
-            return weightedValues_[0].value;
         // Insertion sort: stable, and no allocation.
         for (uint32_t i = 1; i < numWeightedValues_; ++i) {
             for (uint32_t j = i; j > 0 && weightedValues_[j].weight < weightedValues_[j - 1].weight; --j)

@@ -78,6 +78,21 @@ void Scene::nodeDestroyed(SceneNode* node)
     for (ChildWalk* walk = openWalks; walk; walk = walk->outer)
         if (walk->departed == node)
             walk->departed = nullptr;
+    for (NodeWatch* watch = NodeWatch::open_; watch; watch = watch->outer_)
+        if (watch->node_ == node)
+            watch->node_ = nullptr;
+}
+
+Scene::NodeWatch* Scene::NodeWatch::open_ = nullptr;
+
+Scene::NodeWatch::NodeWatch(const SceneNode* node) : node_(node), outer_(open_)
+{
+    open_ = this;
+}
+
+Scene::NodeWatch::~NodeWatch()
+{
+    open_ = outer_;
 }
 
 Scene::Scene(const std::string& name) : name_(name)
@@ -146,9 +161,17 @@ void Scene::updatePass(SceneNode* node, double dt)
     if (!node->enabled_)
         return;
     SceneNodeAccess4Scene* access = node;
+    // Each step may destroy the node (or the whole scene) through a script.
+    const NodeWatch watch(node);
     access->update(dt);
+    if (watch.destroyed())
+        return;
     access->updateComponents(dt);
+    if (watch.destroyed())
+        return;
     access->postUpdate(dt);
+    if (watch.destroyed())
+        return;
     forEachChild(node, [dt](SceneNode* child) { updatePass(child, dt); });
 }
 

@@ -104,6 +104,25 @@ private:
     static void nodeJoinedList(SceneNode* node, SceneNode* parent);
     static void nodeDestroyed(SceneNode* node);
 
+    // Watches a node across calls that may destroy it (an update that runs a
+    // script, a component that deletes its own node): once destroyed() says
+    // so, the caller must not touch the node again.  Main thread only.
+    class NodeWatch {
+    public:
+        explicit NodeWatch(const SceneNode* node);
+        ~NodeWatch();
+        NodeWatch(const NodeWatch&) = delete;
+        NodeWatch& operator=(const NodeWatch&) = delete;
+        bool destroyed() const { return node_ == nullptr; }
+
+    private:
+        friend class Scene;
+        // The open watches, innermost first.
+        static NodeWatch* open_;
+        const SceneNode* node_;
+        NodeWatch* outer_;
+    };
+
     std::string name_;
     SceneNode* world_ = nullptr;
     std::vector<SceneSource*> sources_;

@@ -285,10 +285,15 @@ void SceneNode::composeWorldTransform()
 
 void SceneNode::updateComponents(double dt)
 {
-    // Components attached during the walk wait for the next frame.
+    // Components attached during the walk wait for the next frame.  A
+    // component may delete this node; nothing of it is touched after that.
+    const Scene::NodeWatch watch(this);
     const size_t count = components_.size();
-    for (size_t i = 0; i < count && i < components_.size(); ++i)
+    for (size_t i = 0; i < count && i < components_.size(); ++i) {
         static_cast<SceneNodeComponentAccess4SceneNode*>(components_[i])->update(dt);
+        if (watch.destroyed())
+            return;
+    }
     for (size_t i = components_.size(); i-- > 0;) {
         SceneNodeComponent* component = components_[i];
         if (!component->isRemovePending())

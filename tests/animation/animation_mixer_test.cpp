@@ -29,7 +29,10 @@ TEST_F(MixFixture, FoldsByAscendingWeightKeepingTheOrderOfEqualWeights)
         {{{0.0f, 1.0f}, {1.0f, 3.0f}}, 0.25f},
         {{{1.0f, 3.0f}, {0.0f, 1.0f}}, 0.25f},
         {{{0.0f, 1.0f}, {0.0f, 1.0f}, {3.0f, 1.0f}}, 2.0f},
+        // One value is itself, whatever its weight.
         {{{7.0f, 0.2f}}, 7.0f},
+        {{{7.0f, 0.0f}}, 7.0f},
+        {{{-4.0f, -2.0f}}, -4.0f},
     };
     AnimationMixerTyped<float> mixer;
     for (const Case& c : cases) {

@@ -13,6 +13,14 @@ class SceneTest : public SceneWithNodesFixture {
 protected:
     SceneTest() : SceneWithNodesFixture("scene test") {}
 
+    // Deletes every node under the root at once.
+    void clearLevel()
+    {
+        SceneNode::ChildList& children = scene_->getRoot()->getChildren();
+        while (!children.empty())
+            delete &children.front();
+    }
+
     std::vector<std::string> eventsStartingWith(const std::string& prefix) const
     {
         std::vector<std::string> out;
@@ -153,6 +161,70 @@ TEST_F(SceneTest, TheUpdateWalkSurvivesANodeThatMovesItselfAndDeletesItsNextSibl
     EXPECT_EQ(back->updates, 1);
     EXPECT_EQ(eventsStartingWith("delete"), (std::vector<std::string>{"delete doomed", "delete doomed child"}));
     EXPECT_EQ(first->getParent(), home);
+}
+
+// Scripts run by an update delete nodes at once; the walk never touches a
+// deleted node again (the address sanitizer catches a read of one) and goes
+// on with the nodes that are left.
+TEST_F(SceneTest, TheUpdateWalkSurvivesUpdatesThatDeleteTheirOwnNodeOrMore)
+{
+    struct Case {
+        const char* what;
+        std::function<void(RecordingNode* parent, RecordingNode* actor)> arm;
+        std::vector<std::string> updated;
+    };
+    const Case cases[] = {
+        {"a node deletes itself",
+         [](RecordingNode*, RecordingNode* actor) {
+             actor->afterUpdate = [](RecordingNode& self) { delete &self; };
+         },
+         {"update parent", "update actor", "update after actor", "update after parent"}},
+        {"a node deletes its parent",
+         [](RecordingNode* parent, RecordingNode* actor) {
+             actor->afterUpdate = [parent](RecordingNode&) { delete parent; };
+         },
+         {"update parent", "update actor", "update after parent"}},
+        {"a component deletes its node",
+         [](RecordingNode*, RecordingNode* actor) {
+             auto* component = new RecordingComponent("killer");
+             actor->attachComponent(component);
+             component->onUpdate = [actor](RecordingComponent&) { delete actor; };
+         },
+         {"update parent", "update actor", "update after actor", "update after parent"}},
+        {"a script clears the level",
+         [this](RecordingNode*, RecordingNode* actor) {
+             actor->afterUpdate = [this](RecordingNode&) {
+                 clearLevel();
+             };
+         },
+         {"update parent", "update actor"}},
+        {"a script deletes the scene",
+         [this](RecordingNode*, RecordingNode* actor) {
+             actor->afterUpdate = [this](RecordingNode&) {
+                 // The lambda goes with the scene: nothing of it is read after.
+                 Scene* doomed = scene_;
+                 scene_ = nullptr;
+                 delete doomed;
+             };
+         },
+         {"update parent", "update actor"}},
+    };
+    for (const Case& c : cases) {
+        if (!scene_)
+            scene_ = new Scene("scene test");
+        clearLevel();
+        RecordingNode* parent = add("parent");
+        RecordingNode* actor = add("actor", parent);
+        add("actor child", actor);
+        add("after actor", parent);
+        add("after parent");
+        c.arm(parent, actor);
+        actor->attachComponent(new RecordingComponent("after actor"));
+        sceneEvents().clear();
+        scene_->update(0.0);
+        EXPECT_EQ(eventsStartingWith("update"), c.updated) << c.what;
+        EXPECT_TRUE(eventsStartingWith("component update after").empty()) << c.what;
+    }
 }
 
 TEST_F(SceneTest, APendingNodeUnderAPendingAncestorGoesWithIt)

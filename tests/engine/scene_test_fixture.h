@@ -98,6 +98,9 @@ public:
 
     // Run at the start of the node's update, like an animation writing values.
     std::function<void(RecordingNode&)> onUpdate;
+    // Run as its update ends, like a script a finished animation calls: it
+    // may delete the node.
+    std::function<void(RecordingNode&)> afterUpdate;
     int updates = 0;
     int transformUpdates = 0;
     double lastDt = -1.0;
@@ -115,6 +118,8 @@ protected:
         if (onUpdate)
             onUpdate(*this);
         SceneNode::update(dt);
+        if (afterUpdate)
+            afterUpdate(*this);
     }
 
 private:
@@ -133,6 +138,8 @@ public:
         sceneEvents().push_back("component update " + label_);
         if (removeInUpdate)
             setRemovePending();
+        if (onUpdate)
+            onUpdate(*this);
     }
     void updateAabb() override { ++aabbUpdates; }
     void onDetached() override
@@ -143,11 +150,14 @@ public:
 
     const std::string& label() const { return label_; }
     bool removeInUpdate = false;
+    // Run last in its update; may delete the component's node.
+    std::function<void(RecordingComponent&)> onUpdate;
     int aabbUpdates = 0;
 
 private:
     RecordingComponent(const RecordingComponent& other)
-        : SceneNodeComponent(other), removeInUpdate(other.removeInUpdate), label_(other.label_ + " copy")
+        : SceneNodeComponent(other), removeInUpdate(other.removeInUpdate), onUpdate(other.onUpdate),
+          label_(other.label_ + " copy")
     {
     }
     std::string label_;

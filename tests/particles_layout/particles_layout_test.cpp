@@ -225,7 +225,7 @@ TEST_F(ExporterTest, SharedFunctionsOnceChannelsAndMeshModifiersInOrder)
     split->getInput(0)->connect(distribution->getOutput(0));
     wired.layout.getConstructor()->getInput(1)->connect(split->getOutput(0));
     wired.layout.getConstructor()->getInput(3)->connect(split->getOutput(2));
-    EXPECT_FALSE(wired.layout.isValid()) << "the split's y leads nowhere";
+    EXPECT_TRUE(wired.layout.isValid()) << "an upstream block may leave its y unused";
     wired.layout.getConstructor()->getInput(4)->connect(split->getOutput(1));
     ASSERT_TRUE(wired.layout.isValid());
     LogCapture capture;
