@@ -22,14 +22,23 @@ AnimationSetMan::AnimationSetMan()
 namespace {
 
 // Every occurrence of `from`, left to right, without rescanning the
-// replaced text.
+// replaced text.  Built into a new string in one pass: replacing in place
+// moves the rest of the text at every occurrence.
 void replaceAll(std::string& text, const std::string& from, const std::string& to)
 {
-    size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
+    size_t at = text.find(from);
+    if (at == std::string::npos)
+        return;
+    std::string out;
+    out.reserve(text.size());
+    size_t done = 0;
+    for (; at != std::string::npos; at = text.find(from, done)) {
+        out.append(text, done, at - done);
+        out.append(to);
+        done = at + from.size();
     }
+    out.append(text, done, std::string::npos);
+    text.swap(out);
 }
 
 // Applies the replacements file that the "replacement" element names.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,12 +67,19 @@ protected:
         fs.write("gui/cutscenegui/cutscenebutton.gui",
                  "<gui><button id=\"skip_scene\"><position x=\"900\" y=\"700\"/><view><normal src=\"skip.png\"/>"
                  "<hover src=\"skip.png\"/><clicked src=\"skip.png\"/><disabled src=\"skip.png\"/></view></button></gui>");
-        recorder("episode01/cutscenes/cutscenesscript.lua", {"episode1_intro", "episode1_outro", "lost"},
-                 {"onEnter", "onFinish"});
+        // The two "lead" scenes start the next one from their "onFinish".
+        recorder("episode01/cutscenes/cutscenesscript.lua",
+                 {"episode1_intro", "episode1_outro", "lost", "lead_a", "lead_b"},
+                 {"onEnter", "onFinish"},
+                 {{"lead_a", "onFinish", "ShowCutScene('episode1_intro')"},
+                  {"lead_b", "onFinish", "ShowCutScene('episode1_outro')"}});
         fs.write("episode01/cutscenes/intro.ogv", video(3));
         fs.write("episode01/cutscenes/outro.ogv", video(3));
+        fs.write("episode01/cutscenes/chain.ogv", video(3));
         lists("episode01", "<episode1_intro path=\"episode01/cutscenes/intro\"/>"
-                           "<episode1_outro path=\"episode01/cutscenes/outro\"/><lost path=\"nowhere/lost\"/>",
+                           "<episode1_outro path=\"episode01/cutscenes/outro\"/><lost path=\"nowhere/lost\"/>"
+                           "<lead_a path=\"episode01/cutscenes/chain\"/>"
+                           "<lead_b path=\"episode01/cutscenes/chain\"/>",
               "<episode1_intro><voice path=\"voice/intro\"/><ambient path=\"amb/intro\"/></episode1_intro>"
               "<episode1_outro><voice path=\"voice/outro\"/><ambient path=\"amb/outro\"/></episode1_outro>");
         TVideoCutSceneXmlParser::Initialize();
@@ -201,6 +209,30 @@ TEST_F(CutScenesTest, TheVideosEndEndsTheScene)
     EXPECT_FALSE(TCutScenesRenderer::IsShown());
     EXPECT_EQ(reports(), (Lines{"episode1_intro onEnter []", "episode1_intro onFinish []"}));
     EXPECT_FALSE(textureLoaded("episode01/cutscenes/intro"));
+}
+
+TEST_F(CutScenesTest, ASceneStartedByTheLastOnesFinishPlaysWholeWithItsSound)
+{
+    for (const std::string next : {"episode1_intro", "episode1_outro"}) {
+        SCOPED_TRACE(next);
+        const std::string first = next == "episode1_intro" ? "lead_a" : "lead_b";
+        const std::string stream = next == "episode1_intro" ? "intro" : "outro";
+        TCutScenesRenderer::Shutdown();
+        TCutScenesRenderer::Initialize();
+        clearReports();
+        TCutScenesRenderer::ShowScene(first.c_str());
+        for (int i = 0; i < 50 && reports().size() < 3; ++i)
+            frame();
+        ASSERT_EQ(reports(), (Lines{first + " onEnter []", first + " onFinish []", next + " onEnter []"}));
+        EXPECT_TRUE(TCutScenesRenderer::IsShown());
+        log.clear();
+        for (int i = 0; i < 50 && reports().empty(); ++i)
+            frame();
+        EXPECT_EQ(reports(), (Lines{next + " onFinish []"}));
+        const Lines sounds = calls();
+        for (const std::string& wanted : {"PlayAmbient amb/" + stream + " loop", "PlayVoice voice/" + stream})
+            EXPECT_NE(std::find(sounds.begin(), sounds.end(), wanted), sounds.end()) << wanted;
+    }
 }
 
 TEST_F(CutScenesTest, AnOutroInALevelKeepsItsLastFrameAndEndsAtEveryUpdate)

@@ -27,6 +27,7 @@ const char kTimersScript[] =
     "function first() ShowLogWarning('first') end\n"
     "function second() ShowLogWarning('second') end\n"
     "function chain() ShowLogWarning('chain') CallLuaFunctionWithDelay('first', 0) end\n"
+    "function renew() TollivexVSVasnetko('renew') CallLuaFunctionWithDelay('renew', 1) end\n"
     "---Other\n"
     "function elsewhere() ShowLogWarning('wrong state') end\n";
 
@@ -160,6 +161,16 @@ TEST_F(LuaTimersTest, AHandlerAskingForACallGetsItInTheSamePass)
     // which this pass visits next.
     EXPECT_EQ(fired(), (std::vector<std::string>{"chain", "first"}));
     EXPECT_EQ(usedSlots(), 1);
+}
+
+TEST_F(LuaTimersTest, AHandlerThatCancelsAndRenewsItsOwnCallKeepsTicking)
+{
+    TLuaTimers::CallLuaFunctionWithDelay("renew", 1);
+    for (int i = 0; i < 12; ++i)
+        TLuaTimers::Update(0.5);
+    EXPECT_EQ(fired(), std::vector<std::string>(6, "renew"));
+    EXPECT_EQ(usedSlots(), 1);
+    EXPECT_DOUBLE_EQ(TLuaTimers::GetSlots()[0].delay, 1.0);
 }
 
 TEST_F(LuaTimersTest, RefusedRequests)

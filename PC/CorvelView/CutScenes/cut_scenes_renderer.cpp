@@ -54,6 +54,9 @@ int32_t gInputKind = kNoPointerEvent;
 int32_t gInputX = 0;
 int32_t gInputY = 0;
 std::string gCurrentName;
+// Counts the scenes started, so an end can tell that the script's "onFinish"
+// started the next scene, which the rest of the end must leave alone.
+uint32_t gScenesStarted = 0;
 TCutSceneSounds gSounds[TCutScenesRenderer::kSceneSoundsQuantity];
 
 void sendEvent(const char* event)
@@ -168,6 +171,7 @@ void ShowScene(const char* name)
     destroySprite();
     if (!gCurrentName.empty() && gCurrentName != scene)
         unloadVideo();
+    ++gScenesStarted;
     gShown = true;
     gSoundsStarted = false;
     gOutroEnded = false;
@@ -249,9 +253,13 @@ void StopScene()
     const bool viewer = inViewer();
     restoreSound();
     LOG_MESSAGE(3, "Stop Cutscene Music");
+    const uint32_t started = gScenesStarted;
     if (!viewer)
         sendEvent("onFinish");
     TInputListener::ResetFrameInput();
+    // The script chained the next scene: it plays whole, with its sound.
+    if (gScenesStarted != started)
+        return;
     // In a level an outro keeps its last frame until the script leaves the
     // state (the state's leave shuts the player down).
     if (!viewer && gOutro) {

@@ -19,6 +19,10 @@ namespace {
 const char kBlobKey[] = "TLuaTimers_FunctionsInfoList";
 
 TLuaTimers::Slot gSlots[TLuaTimers::kSlotsQuantity];
+// Which request each slot holds (not saved): a handler that frees its own
+// slot and asks again may get that very slot, which must then stay.
+uint32_t gRequests[TLuaTimers::kSlotsQuantity];
+uint32_t gLastRequest = 0;
 std::unique_ptr<LuaFsmInst> gInstance;
 char gScriptPath[500];
 
@@ -80,9 +84,11 @@ void CallLuaFunctionWithDelay(const char* function, double seconds)
         LOG_MESSAGE(3, "TLuaTimers: the delay of \"%s\" is not a number", function);
         return;
     }
-    for (Slot& slot : gSlots) {
+    for (int32_t i = 0; i < kSlotsQuantity; ++i) {
+        Slot& slot = gSlots[i];
         if (isUsed(slot))
             continue;
+        gRequests[i] = ++gLastRequest;
         clearSlot(slot);
         std::memcpy(slot.function, function, std::strlen(function) + 1);
         slot.delay = seconds;
@@ -106,7 +112,8 @@ void Update(double seconds)
     if (!gInstance)
         return;
     const int32_t currentLevel = TLevelsManager::GetCurrentLevel();
-    for (Slot& slot : gSlots) {
+    for (int32_t i = 0; i < kSlotsQuantity; ++i) {
+        Slot& slot = gSlots[i];
         if (isUsed(slot) && slot.level == currentLevel) {
             slot.delay -= seconds;
             if (slot.delay < 0)
@@ -118,9 +125,13 @@ void Update(double seconds)
         // returns) or cancel calls, so it gets its own copy of the name.
         char function[sizeof(Slot::function)];
         std::memcpy(function, slot.function, sizeof(function));
+        const uint32_t request = gRequests[i];
         LOG_MESSAGE(3, "TLuaTimers::CallDelayedFunction(%s)", function);
         gInstance->executeEvent(function, "''");
-        clearSlot(slot);
+        // Unless the handler cancelled this call and the slot went to a new
+        // request (a call renewing itself), the call is done.
+        if (gRequests[i] == request)
+            clearSlot(slot);
         if (!gInstance)
             return;
     }
