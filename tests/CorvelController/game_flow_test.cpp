@@ -23,8 +23,10 @@
 #include "CorvelView/GameStates/view_systems.h"
 #include "CorvelView/GameStates/Level/level_view.h"
 #include "CorvelView/GameStates/MainMenu/main_menu_view.h"
+#include "CorvelView/GameStates/SplashScreens/game_start_screen_view.h"
 #include "CorvelView/LevelsXmlParser/levels_manager.h"
 #include "CorvelView/SoundPlayer/sound_player.h"
+#include "CorvelView/SplashScreensXmlParser/splash_screens_xml_parser.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/game_globals.h"
 #include "test_support/log_capture.h"
@@ -45,6 +47,10 @@ protected:
         ResetPlaceholderLog();
         TSystemSettings::Clear();
         TInputListener::ResetFrameInput();
+        // Each test starts the program's splashes from the first, with the
+        // list its own resources hold.
+        TGameStartScreenView::Restart();
+        TSplashScreensXmlParser::Shutdown();
         gRenderWnd = window_.get();
         // One level with a door, in a group hidden at start.
         fs_.write("episode00/locations/locationslist.xml",

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "CorvelView/GameStates/SplashScreens/game_start_screen_view.h"
 #include "CorvelView/SplashScreensXmlParser/splash_screens_xml_parser.h"
 #include "game_state_render_fixture.h"
 #include "test_support/log_capture.h"
@@ -55,6 +56,8 @@ protected:
     {
         GameStateRenderFixture::SetUp();
         P::Shutdown();
+        // Each test starts the program's splashes from the first.
+        TGameStartScreenView::Restart();
     }
     void TearDown() override
     {

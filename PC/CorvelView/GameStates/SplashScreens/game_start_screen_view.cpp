@@ -20,8 +20,8 @@ namespace {
 constexpr float kScreenWidth = 1024.0f;
 constexpr float kScreenHeight = 768.0f;
 
-// Advanced by every leave and never set back: the splashes run once per
-// start of the program.
+// Advanced by every leave and set back only by Restart: the splashes run
+// once per start of the program.
 int32_t gSplashIndex = 0;
 const TSplashScreenParameters* gCurrent = nullptr;
 double gElapsed = 0.0;
@@ -148,6 +148,11 @@ void Shutdown(TCorvelModel&, TCorvelView&)
 void RequestSkip()
 {
     gSkipRequested = 1;
+}
+
+void Restart()
+{
+    gSplashIndex = 0;
 }
 
 }  // namespace TGameStartScreenView

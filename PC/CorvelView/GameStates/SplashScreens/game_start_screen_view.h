@@ -17,5 +17,8 @@ void Update(TCorvelModel& model, double seconds);
 void Shutdown(TCorvelModel& model, TCorvelView& view);
 // Marks the current splash to be skipped.
 void RequestSkip();
+// The next enter shows the first splash again, as at the program's start
+// (for a run of the game that starts over within one process).
+void Restart();
 
 }  // namespace TGameStartScreenView
