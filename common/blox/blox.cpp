@@ -35,7 +35,12 @@ void Input::connect(Connector* other)
 
 void Input::disconnect(Connector* other)
 {
-    breakConnection(static_cast<Output*>(other));
+    auto* output = dynamic_cast<Output*>(other);
+    if (!output || !hasConnectionWith(output)) {
+        LOG_MESSAGE(3, "Blox: disconnect refused, the connector is not an output connected to this input");
+        return;
+    }
+    breakConnection(output);
 }
 
 void Input::connectOutput(Output* output)
@@ -105,7 +110,12 @@ void Output::connect(Connector* other)
 
 void Output::disconnect(Connector* other)
 {
-    breakConnection(static_cast<Input*>(other));
+    auto* input = dynamic_cast<Input*>(other);
+    if (!input || !hasConnectionWith(input)) {
+        LOG_MESSAGE(3, "Blox: disconnect refused, the connector is not an input connected to this output");
+        return;
+    }
+    breakConnection(input);
 }
 
 void Output::connectInput(Input* input)

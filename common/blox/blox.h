@@ -33,6 +33,8 @@ public:
     // Whether the other connector is of the other direction and type.
     virtual bool canConnect(Connector* other) = 0;
     virtual void connect(Connector* other) = 0;
+    // Breaks the connection with the other connector; one that is not of the
+    // other direction or not connected here is refused (logged).
     virtual void disconnect(Connector* other) = 0;
 
     Block* getOwner() const { return owner_; }

@@ -1,7 +1,6 @@
 #include "particles_layout/particles_layout.h"
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -169,11 +168,17 @@ void ParticlesLayout::notifyLayoutChanged()
 bool ParticlesLayout::isValid() const
 {
     // Each block is examined once; meeting a block again while its own
-    // inputs are being followed is a cycle.
+    // inputs are being followed is a cycle.  The walk keeps its own stack,
+    // so a long chain of blocks cannot exhaust the thread's.
     enum class State { Examining, Done };
     std::map<const Blox::Block*, State> states;
     bool valid = true;
-    std::function<void(const Blox::Block*)> examine = [&](const Blox::Block* block) {
+    struct Step {
+        const Blox::Block* block;
+        uint32_t nextInput;
+    };
+    std::vector<Step> path;
+    const auto enter = [&](const Blox::Block* block) {
         const auto found = states.find(block);
         if (found != states.end()) {
             if (found->second == State::Examining)
@@ -181,19 +186,27 @@ bool ParticlesLayout::isValid() const
             return;
         }
         states[block] = State::Examining;
-        if (!dynamic_cast<const BlockParameter*>(block)) {
-            for (uint32_t i = 0; i < block->getNumInputs(); ++i) {
-                const Blox::Input* input = block->getInput(i);
+        path.push_back({block, 0});
+    };
+    const auto examine = [&](const Blox::Block* root) {
+        enter(root);
+        while (!path.empty()) {
+            Step& step = path.back();
+            const Blox::Block* block = step.block;
+            if (!dynamic_cast<const BlockParameter*>(block) && step.nextInput < block->getNumInputs()) {
+                const Blox::Input* input = block->getInput(step.nextInput++);
                 const uint32_t numConnections = input->getNumConnections();
                 if (numConnections == 0) {
                     valid = false;
                     continue;
                 }
                 DEBUG_CHECK(numConnections == 1);
-                examine(input->getOutput(0)->getOwner());
+                enter(input->getOutput(0)->getOwner());
+                continue;
             }
+            states[block] = State::Done;
+            path.pop_back();
         }
-        states[block] = State::Done;
     };
     // Only these blocks must use every output: an upstream block may leave
     // some unused (a split read for x and z only).

@@ -200,12 +200,24 @@ bool Font::registerCharacter(uint16_t character)
         return false;
     }
     const FT_GlyphSlot slot = face->glyph;
-    const int32_t w = static_cast<uint16_t>(slot->bitmap.width);
-    const int32_t h = static_cast<uint16_t>(slot->bitmap.rows);
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const unsigned char mode = bitmap.pixel_mode;
+    if (bitmap.buffer && bitmap.width > 0 && bitmap.rows > 0 && mode != FT_PIXEL_MODE_MONO &&
+        mode != FT_PIXEL_MODE_GRAY && mode != FT_PIXEL_MODE_BGRA) {
+        LOG_MESSAGE(3, "Font: character %d has an unsupported bitmap format %d", static_cast<int>(character),
+                    static_cast<int>(mode));
+        return false;
+    }
+    // A glyph needs its cell (a pixel of margin) inside one row of the atlas.
+    if (bitmap.width >= unsigned(kAtlasSize) || bitmap.rows >= unsigned(kAtlasSize)) {
+        LOG_MESSAGE(3, "Font: character %d (%ux%u pixels) is larger than the font texture",
+                    static_cast<int>(character), bitmap.width, bitmap.rows);
+        return false;
+    }
+    const int32_t w = static_cast<int32_t>(bitmap.width);
+    const int32_t h = static_cast<int32_t>(bitmap.rows);
 
     if (penX_ + w >= kAtlasSize) {
-        if (rowHeight_ == 0)
-            return false;
         penY_ += rowHeight_ + 2;
         penX_ = 0;
         rowHeight_ = 0;
@@ -227,15 +239,24 @@ bool Font::registerCharacter(uint16_t character)
     rowHeight_ = std::max(rowHeight_, h);
 
     // The bitmap sits one pixel inside its cell: white, coverage as alpha.
-    const unsigned char* source = slot->bitmap.buffer;
+    // Rendered glyphs are 8-bit coverage; bitmap faces keep their own
+    // format (1 bit a pixel, or colour with alpha).
+    const unsigned char* source = bitmap.buffer;
     for (int32_t row = 0; row < h && source; ++row) {
-        const unsigned char* coverage = source + static_cast<ptrdiff_t>(row) * slot->bitmap.pitch;
+        const unsigned char* line = source + static_cast<ptrdiff_t>(row) * bitmap.pitch;
         uint8_t* target = &atlas_[(size_t(penY_ + 1 + row) * kAtlasSize + size_t(penX_ + 1)) * 4];
         for (int32_t x = 0; x < w; ++x) {
+            uint8_t alpha = 0;
+            if (mode == FT_PIXEL_MODE_MONO)
+                alpha = (line[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+            else if (mode == FT_PIXEL_MODE_BGRA)
+                alpha = line[x * 4 + 3];
+            else
+                alpha = line[x];
             target[x * 4 + 0] = 255;
             target[x * 4 + 1] = 255;
             target[x * 4 + 2] = 255;
-            target[x * 4 + 3] = coverage[x];
+            target[x * 4 + 3] = alpha;
         }
     }
     penX_ += w + 2;

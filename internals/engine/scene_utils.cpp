@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "engine/renderable_component.h"
@@ -12,6 +14,7 @@
 #include "particles_layout/particles_layout.h"
 #include "particles_layout/particles_layout_exporter_render.h"
 #include "physfs_ext/physfs_ext.h"
+#include "tinyxml_ext/tinyxml_ext.h"
 
 Aabb SceneUtils::getSubtreeWorldAabb(const SceneNode* node)
 {
@@ -38,10 +41,10 @@ ParticleMesh::Component* loadParticlesComponent(const std::string& path, double 
         return nullptr;
     }
     TiXmlDocument document;
-    document.Parse(text.get());
-    if (document.Error()) {
+    // A text nested too deeply is refused (logged) before TinyXML recurses.
+    if (!TiXmlExt::parseText(document, text.get(), std::strlen(text.get()), path.c_str())) {
         LOG_MESSAGE(3, "loadParticlesComponent(): could not parse file \"%s\": %s", path.c_str(),
-                    document.ErrorDesc());
+                    document.Error() ? document.ErrorDesc() : "nested too deeply");
         return nullptr;
     }
     layout.load(&document);
@@ -51,8 +54,13 @@ ParticleMesh::Component* loadParticlesComponent(const std::string& path, double 
     }
     ParticlesLayoutExporterRender exporter(layout);
     std::unique_ptr<ParticleMesh::Component> component = exporter.retrieveComponent();
-    if (component)
+    if (component) {
+        if (!std::isfinite(presimulation) || presimulation < 0.0 ||
+            presimulation > ParticleMesh::Component::kMaxPresimulation)
+            LOG_MESSAGE(3, "loadParticlesComponent(): \"%s\" starts at %g seconds, outside 0 to %g", path.c_str(),
+                        presimulation, ParticleMesh::Component::kMaxPresimulation);
         component->presimulate(presimulation);
+    }
     return component.release();
 }
 

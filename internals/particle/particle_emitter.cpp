@@ -79,10 +79,9 @@ void ParticleEmitter::burstParticles(uint32_t count)
     const uint32_t oldCapacity = getCapacity();
     if (uint64_t(count) + numParticles_ >= oldCapacity) {
         const double grown = std::floor(double(uint64_t(count) + oldCapacity) * double(1.33f)) + 1.0;
-        // Slot numbers are 32-bit and all bits set ends a list.
-        if (grown > double(kParticleNone)) {
+        if (grown > double(kMaxParticlesPerEmitter)) {
             LOG_MESSAGE(3, "ParticleEmitter: burst of %u particles refused, the emitter cannot grow beyond %u particles",
-                        count, kParticleNone);
+                        count, kMaxParticlesPerEmitter);
             return;
         }
         const uint32_t newCapacity = static_cast<uint32_t>(grown);

@@ -20,6 +20,10 @@ class ParticleTerminator;
 
 // Ends a list of slots.
 constexpr uint32_t kParticleNone = 0xFFFFFFFFu;
+// The most particles one emitter holds: far above any effect drawn on a
+// screen, and small enough that the pool and its parameters stay within
+// memory whatever burst a layout file asks for.
+constexpr uint32_t kMaxParticlesPerEmitter = 1u << 20;
 
 // A walk over the live list, or over a run of it.
 class ParticleIterator {
@@ -76,7 +80,7 @@ public:
 
     // Makes `count` new particles at the front of the live list, growing the
     // pool (factor 1.33) when the burst would leave no free slot.  A burst
-    // whose grown pool would not fit 32-bit slot numbers is refused (logged).
+    // whose grown pool would pass kMaxParticlesPerEmitter is refused (logged).
     void burstParticles(uint32_t count);
     // Removes the particle and returns the iterator that continues the walk.
     ParticleIterator eraseParticle(const ParticleIterator& it);

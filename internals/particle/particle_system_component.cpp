@@ -1,5 +1,7 @@
 #include "particle/particle_system_component.h"
 
+#include <cmath>
+
 #include "engine/material.h"
 #include "engine/render_system.h"
 #include "engine/scene_node.h"
@@ -48,10 +50,19 @@ void Component::addModifier(Modifier* modifier)
 
 void Component::presimulate(double seconds)
 {
-    if (presimulationTime_)
-        *presimulationTime_ += seconds;
-    else
-        presimulationTime_ = seconds;
+    // Each pending second costs ten emitter steps at the next update: an
+    // effect settles long before the bound, which keeps a wild start offset
+    // from stalling the frame.
+    if (!std::isfinite(seconds) || seconds < 0.0) {
+        LOG_MESSAGE(3, "ParticleMesh: pre-simulation of %g seconds ignored", seconds);
+        return;
+    }
+    double total = presimulationTime_ ? *presimulationTime_ + seconds : seconds;
+    if (total > kMaxPresimulation) {
+        LOG_MESSAGE(3, "ParticleMesh: pre-simulation of %g seconds cut to %g", total, kMaxPresimulation);
+        total = kMaxPresimulation;
+    }
+    presimulationTime_ = total;
 }
 
 void Component::update(double dt)

@@ -71,8 +71,11 @@ public:
     BoundingSphere getWorldSphere() const override { return worldSphere_; }
 
     void addModifier(Modifier* modifier);
-    // Adds to the pending pre-simulation, run at the next update.
+    // Adds to the pending pre-simulation, run at the next update.  The total
+    // is bounded by kMaxPresimulation (longer is cut, logged); a negative or
+    // non-finite time is ignored (logged).
     void presimulate(double seconds);
+    static constexpr double kMaxPresimulation = 60.0;
     ParticleEmitter* getEmitter() const { return emitter_; }
     MeshInst* getMeshInst() const { return meshInst_.get(); }
     const std::vector<IntrusivePtr<Modifier>>& getMeshModifiers() const { return meshModifiers_; }

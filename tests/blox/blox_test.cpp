@@ -66,6 +66,22 @@ TEST(BloxTest, CanConnectChecksDirectionAndTypeOnly)
     EXPECT_EQ(in->getNumConnections(), 1u) << "connected all the same";
 }
 
+TEST(BloxTest, DisconnectRefusesAConnectorOfTheSameKindOrNotConnected)
+{
+    FunctionBlock a(1, 1), b(1, 1);
+    b.getInput(0)->connect(a.getOutput(0));
+    LogCapture capture;
+    b.getInput(0)->disconnect(a.getInput(0));
+    a.getOutput(0)->disconnect(b.getOutput(0));
+    a.getOutput(0)->disconnect(a.getInput(0));
+    EXPECT_TRUE(capture.contains("Blox: disconnect refused", 3));
+    EXPECT_EQ(b.getInput(0)->getNumConnections(), 1u);
+    EXPECT_EQ(a.getOutput(0)->getNumConnections(), 1u);
+    a.getOutput(0)->disconnect(b.getInput(0));
+    EXPECT_EQ(b.getInput(0)->getNumConnections(), 0u);
+    EXPECT_EQ(a.getOutput(0)->getNumConnections(), 0u);
+}
+
 TEST(BloxTest, LayoutRulesPlaceConnectors)
 {
     FunctionBlock three(3, 1);

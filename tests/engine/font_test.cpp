@@ -214,6 +214,46 @@ TEST_F(FontTest, AFullAtlasReportsEachNewCharacterAndKeepsTheOldOnes)
     EXPECT_EQ(mesh->getVertexData().getNumVertices(), 4u);
 }
 
+TEST_F(FontTest, AGlyphWiderThanTheAtlasIsRefusedAndTheRowGoesOn)
+{
+    Font* f = font("giant", "3250");
+    ASSERT_NE(f, nullptr);
+    LogCapture log;
+    ASSERT_NE(f->getGlyphDesc(L'.'), nullptr);
+    EXPECT_EQ(f->getGlyphDesc(L'_'), nullptr);
+    EXPECT_TRUE(log.contains("Font: character 95", 3));
+    EXPECT_TRUE(log.contains("is larger than the font texture", 3));
+    EXPECT_NE(f->getGlyphDesc(L','), nullptr);
+}
+
+TEST_F(FontTest, OneBitBitmapGlyphsAreReadBitByBit)
+{
+    // An 8-pixel bitmap face: 'A' has its left three columns set on every row.
+    std::string bdf =
+        "STARTFONT 2.1\nFONT -misc-test-medium-r-normal--8-80-72-72-c-80-iso10646-1\nSIZE 8 72 72\n"
+        "FONTBOUNDINGBOX 8 8 0 0\nSTARTPROPERTIES 3\nPIXEL_SIZE 8\nFONT_ASCENT 8\nFONT_DESCENT 0\n"
+        "ENDPROPERTIES\nCHARS 1\nSTARTCHAR A\nENCODING 65\nSWIDTH 1000 0\nDWIDTH 8 0\nBBX 8 8 0 0\nBITMAP\n";
+    for (int row = 0; row < 8; ++row)
+        bdf += "E0\n";
+    bdf += "ENDCHAR\nENDFONT\n";
+    fs_.write("fonts/bits.bdf", bdf);
+    fs_.write("fonts/bits.font", fontFile("8", "bits.bdf"));
+    Font* f = FontMan::instance()->findOrLoadResource("fonts/bits");
+    ASSERT_NE(f, nullptr);
+    const Font::GlyphDesc* a = f->getGlyphDesc(L'A');
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->width, 8);
+    ASSERT_EQ(a->height, 8);
+    IntrusivePtr<DynamicMesh> mesh(new DynamicMesh(MPT_TriangleList));
+    Aabb bounds;
+    f->fillMesh(bounds, L"A", mesh.get(), 0xFFFFFFFFu, std::nullopt, std::nullopt, TAH_Left, TAV_Top, std::nullopt,
+                0.0f, 0.0f);
+    FakeFramePlain& frame = atlasFrame(f);
+    for (int y = 1; y <= 8; ++y)
+        for (int x = 1; x <= 8; ++x)
+            EXPECT_EQ(frame.pixel(a->x + x, a->y + y) >> 24, x <= 3 ? 255u : 0u) << x << "," << y;
+}
+
 TEST_F(FontTest, BadFilesFailWithoutEndingTheProgram)
 {
     LogCapture log;

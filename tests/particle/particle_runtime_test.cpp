@@ -242,6 +242,20 @@ TEST(ParticleParameterTest, GrowingKeepsLiveValuesAndStoredValuesAreRead)
     EXPECT_EQ(copy.getDistribution(), channel->getDistribution());
 }
 
+TEST(ParticleEmitterTest, ABurstBeyondThePoolLimitIsRefused)
+{
+    ParticleEmitter emitter(4);
+    emitter.addParameter(new ParticleParameterTypedSimple<Vector3>(fixed(Vector3(1, 2, 3)), false));
+    LogCapture capture;
+    for (uint32_t count : {0xFFFFFFF0u, 3000000000u, kMaxParticlesPerEmitter})
+        emitter.burstParticles(count);
+    EXPECT_TRUE(capture.contains("ParticleEmitter: burst of 4294967280 particles refused", 3));
+    EXPECT_EQ(emitter.getNumParticles(), 0u);
+    EXPECT_EQ(emitter.getCapacity(), 4u);
+    emitter.burstParticles(1000);
+    EXPECT_EQ(emitter.getNumParticles(), 1000u);
+}
+
 // Counts bursts.
 struct BurstCounter : ParticleParameter {
     void initParticles(const ParticleIterator&) override { ++bursts; }

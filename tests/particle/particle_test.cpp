@@ -2,6 +2,8 @@
 // component on scene nodes (without a device).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -278,6 +280,24 @@ TEST_F(ParticleComponentTest, UpdateStepsTheEmitterAtTheNodeAfterPendingPresimul
     effect->presimulate(0.0);
     scene_->update(0.02);
     EXPECT_EQ(generator->steps, 1) << "a zero pre-simulation runs no step";
+}
+
+TEST_F(ParticleComponentTest, AHugeOrNonFinitePresimulationIsBounded)
+{
+    SwitchRecorder* generator = nullptr;
+    ParticleMesh::Component* effect = addEffect(node_, &generator);
+    LogCapture capture;
+    for (double seconds : {std::numeric_limits<double>::infinity(), std::nan(""), -5.0})
+        effect->presimulate(seconds);
+    EXPECT_FALSE(effect->getPendingPresimulation());
+    EXPECT_TRUE(capture.contains("ParticleMesh: pre-simulation of inf seconds ignored", 3));
+    effect->presimulate(1e9);
+    effect->presimulate(1.0);
+    ASSERT_TRUE(effect->getPendingPresimulation());
+    EXPECT_EQ(*effect->getPendingPresimulation(), ParticleMesh::Component::kMaxPresimulation);
+    EXPECT_TRUE(capture.contains("cut to 60", 3));
+    scene_->update(0.02);
+    EXPECT_LE(generator->steps, 602);
 }
 
 TEST_F(ParticleComponentTest, ViewUpdateRebuildsTheMeshAndPicksTheDrawingSpace)

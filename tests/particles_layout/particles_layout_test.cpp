@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -215,6 +216,23 @@ TEST_F(ExporterTest, ValidityFollowsInputsUpstreamAndRejectsCycles)
     EXPECT_FALSE(wired.layout.isValid()) << "the modifier writes nowhere";
 }
 
+TEST_F(ExporterTest, ValidityOfAVeryLongChainOfBlocks)
+{
+    WiredLayout wired;
+    Blox::Output* upstream = wired.value->getOutput(0);
+    for (int i = 0; i < 20000; ++i) {
+        auto* add = new BlockFunctionAdd;
+        wired.layout.addFunction(add);
+        add->getInput(0)->connect(upstream);
+        add->getInput(1)->connect(upstream);
+        upstream = add->getOutput(0);
+    }
+    wired.layout.getConstructor()->getInput(1)->connect(upstream);
+    EXPECT_TRUE(wired.layout.isValid());
+    wired.layout.getFunctions()[0]->getInput(0)->connect(upstream);
+    EXPECT_FALSE(wired.layout.isValid()) << "the chain's end feeds its start";
+}
+
 TEST_F(ExporterTest, SharedFunctionsOnceChannelsAndMeshModifiersInOrder)
 {
     WiredLayout wired;
@@ -304,6 +322,10 @@ TEST_F(ExporterTest, LoadParticlesComponentReportsFailuresAndPresimulates)
     ASSERT_TRUE(sandbox.ok());
     sandbox.write("fx/broken.psysl", "<particles_layout><parameters>");
     sandbox.write("fx/invalid.psysl", defaultFile());
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    sandbox.write("fx/deep.psysl", deep);
     sandbox.write("fx/sparks.psysl", sourceFile("content/particles/sparks.psysl"));
     struct Case {
         const char* path;
@@ -312,6 +334,7 @@ TEST_F(ExporterTest, LoadParticlesComponentReportsFailuresAndPresimulates)
         {"fx/missing.psysl", "loadParticlesComponent(): could not open file \"fx/missing.psysl\""},
         {"fx/broken.psysl", "loadParticlesComponent(): could not parse file \"fx/broken.psysl\": "},
         {"fx/invalid.psysl", "loadParticlesComponent(): \"fx/invalid.psysl\" is not a valid layout"},
+        {"fx/deep.psysl", "loadParticlesComponent(): could not parse file \"fx/deep.psysl\": nested too deeply"},
     };
     for (const Case& c : cases) {
         LogCapture capture;
@@ -327,6 +350,13 @@ TEST_F(ExporterTest, LoadParticlesComponentReportsFailuresAndPresimulates)
     node->attachComponent(sparks);
     scene.update(0.0);
     EXPECT_GT(sparks->getEmitter()->getNumParticles(), 10u) << "two seconds simulated before the first frame";
+
+    // A start offset far beyond any effect's is cut, not run for hours.
+    LogCapture capture;
+    std::unique_ptr<ParticleMesh::Component> late(SceneUtils::loadParticlesComponent("fx/sparks.psysl", 1e9));
+    ASSERT_NE(late, nullptr);
+    EXPECT_TRUE(capture.contains("\"fx/sparks.psysl\" starts at 1e+09 seconds", 3));
+    EXPECT_EQ(*late->getPendingPresimulation(), ParticleMesh::Component::kMaxPresimulation);
 
     SceneUtils::setParticlesEnabled(node, false, 0.0f);
     EXPECT_FALSE(sparks->getEmitter()->getGenerator()->isEnabled());
