@@ -1,16 +1,19 @@
-// Videos through the player: the input is the file /fuzz/v.ogv, opened and
-// stepped frame by frame until it ends (at most 64 frames).
+// Videos through the player: the input, its Ogg pages resealed so that
+// mutations reach the decoders, is the file /fuzz/v.ogv, opened and stepped
+// frame by frame until it ends (at most 64 frames).
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 
 #include "fuzz_support.h"
+#include "ogg_pages.h"
 #include "video/video_player.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport& support = FuzzSupport::instance(false);
-    support.write("fuzz/v.ogv", data, size);
+    const std::vector<uint8_t> input = resealOggPages(data, size);
+    support.write("fuzz/v.ogv", input.data(), input.size());
     VideoPlayer player;
     try {
         player.open("fuzz/v.ogv");
