@@ -238,6 +238,14 @@ TEST_F(MainMenuViewTest, TheListMarksItsSlotsAndGuardsTheLastProfile)
     click("profile_create", "close_profile_create");
     EXPECT_STREQ(TProfilesScreenView::GetProfileName(), "Bob");
     EXPECT_EQ(TProfilesScreenView::IsShown(), 1);
+    // Ann chosen, then the create button's dialog closed: Ann stays, not
+    // the profile before her.
+    click("profiles_list", "slot0");
+    click("profiles_list", "create_profile");
+    frame();
+    click("profile_create", "close_profile_create");
+    EXPECT_STREQ(TProfilesScreenView::GetProfileName(), "Ann");
+    click("profiles_list", "slot1");
     // Deleting Bob leaves Ann, whose delete button is then disabled.
     click("profiles_list", "delete_slot1");
     click("profile_delete", "delete_profile");
