@@ -273,6 +273,13 @@ TEST_F(MainMenuViewTest, TheMenuFollowsTheEpisodeAndTheEpisodesButtonSetting)
 {
     writeList(profile("Ann", 0), "Ann");
     enter(GameState::Startup);
+    // Without an exit click the switch is timed from the menu's entry, not
+    // from the clock's start.
+    const std::string switching = "General switching time is: ";
+    for (const LoggedLine& line : log.lines())
+        if (line.text.rfind(switching, 0) == 0)
+            EXPECT_LT(std::stoi(line.text.substr(switching.size())), 60) << line.text;
+    EXPECT_TRUE(log.contains(switching, 3));
     // Every layer of episode 1 carries its effects.
     EXPECT_EQ(effectsOn("third_plan"), 6u);
     EXPECT_EQ(effectsOn("second_plan"), 2u);
