@@ -243,6 +243,21 @@ TEST_F(SkeletonHieroglyphTest, FiveRightFiguresOpenTheRewardAfterTheDelayAndItsC
     EXPECT_NE(model().GetRequestedState(), GameState::LoadingScreen) << "leaving is the script's";
 }
 
+// A save inside the delay holds the five locked figures but no reward: the
+// next entry gives it.
+TEST_F(SkeletonHieroglyphTest, FiguresRestoredAllLockedGiveTheRewardAfterTheDelayAtTheEntry)
+{
+    findDiagram();
+    for (int32_t j = 0; j < 5; ++j) {
+        TSkeletonHieroglyphView::SetSkeletonLocked(j, 1);
+        TSkeletonHieroglyphView::LoadFinishSlot(j, 1, 1);
+    }
+    enter(skeleton());
+    EXPECT_TRUE(skeleton().IsResultPending());
+    frame(1.5);
+    EXPECT_TRUE(TMessageBoxView::IsShown());
+}
+
 TEST_F(SkeletonHieroglyphTest, ATakenSlotOrEmptyGroundSendsTheFigureBackAndAFreeStartSlotTakesIt)
 {
     findDiagram();

@@ -238,6 +238,14 @@ TEST_F(MainMenuViewTest, TheListMarksItsSlotsAndGuardsTheLastProfile)
     click("profile_create", "close_profile_create");
     EXPECT_STREQ(TProfilesScreenView::GetProfileName(), "Bob");
     EXPECT_EQ(TProfilesScreenView::IsShown(), 1);
+    // Ann chosen, then the create button's dialog closed: Ann stays, not
+    // the profile before her.
+    click("profiles_list", "slot0");
+    click("profiles_list", "create_profile");
+    frame();
+    click("profile_create", "close_profile_create");
+    EXPECT_STREQ(TProfilesScreenView::GetProfileName(), "Ann");
+    click("profiles_list", "slot1");
     // Deleting Bob leaves Ann, whose delete button is then disabled.
     click("profiles_list", "delete_slot1");
     click("profile_delete", "delete_profile");
@@ -265,6 +273,13 @@ TEST_F(MainMenuViewTest, TheMenuFollowsTheEpisodeAndTheEpisodesButtonSetting)
 {
     writeList(profile("Ann", 0), "Ann");
     enter(GameState::Startup);
+    // Without an exit click the switch is timed from the menu's entry, not
+    // from the clock's start.
+    const std::string switching = "General switching time is: ";
+    for (const LoggedLine& line : log.lines())
+        if (line.text.rfind(switching, 0) == 0)
+            EXPECT_LT(std::stoi(line.text.substr(switching.size())), 60) << line.text;
+    EXPECT_TRUE(log.contains(switching, 3));
     // Every layer of episode 1 carries its effects.
     EXPECT_EQ(effectsOn("third_plan"), 6u);
     EXPECT_EQ(effectsOn("second_plan"), 2u);

@@ -218,6 +218,28 @@ TEST_F(OptionsViewTest, FirstStartDefaultsOnlyWithoutProfiles)
     EXPECT_FALSE(system().hasPendingFullscreenChange());
 }
 
+// The stored file is not written over: it is kept aside and the profile
+// starts from the first-start values, which the exit then writes.
+TEST_F(OptionsViewTest, AnUnreadableOptionsFileIsKeptAsideAndTheDefaultsApply)
+{
+    SaveFolder folder;
+    SaveFolder::write(folder.optionsPath(), "<options><music_volume value=\"0.3\"");
+    EXPECT_FALSE(TSaveLoadView::LoadOptionsFile());
+    EXPECT_EQ(SaveFolder::read(folder.optionsPath() + ".damaged"), "<options><music_volume value=\"0.3\"");
+    setVolumes(1.0f, 1.0f, 1.0f, 1.0f);
+    TOptionsView::LoadOptions();
+    expectVolumes(0.45f, 0.65f, 0.75f, 0.75f);
+    TOptionsView::SaveOptions();
+    ASSERT_TRUE(TSaveLoadView::SaveOptionsFile());
+    EXPECT_NE(SaveFolder::read(folder.optionsPath()).find("<music_volume value=\"0.450000\""), std::string::npos);
+
+    // A second damaged file does not replace the first one kept.
+    SaveFolder::write(folder.optionsPath(), "garbage");
+    EXPECT_FALSE(TSaveLoadView::LoadOptionsFile());
+    EXPECT_EQ(SaveFolder::read(folder.optionsPath() + ".damaged.1"), "garbage");
+    EXPECT_EQ(SaveFolder::read(folder.optionsPath() + ".damaged"), "<options><music_volume value=\"0.3\"");
+}
+
 TEST_F(OptionsViewTest, LoadedOptionsApplyAndSwitchTheWindowModeAtOnce)
 {
     SaveFolder folder;
@@ -257,6 +279,8 @@ TEST_F(OptionsViewTest, IncompleteOrOutOfRangeOptionsApplyWhatTheyCan)
         {"<music_volume value=\"0.5\"/><environment_volume value=\"0.5\"/><sfx_voice_volume value=\"0.5\"/>",
          0.5f, 0.5f, 0.5f, true, 0.0f},
         {"", 0.45f, 0.65f, 0.75f, true, 0.0f},
+        {"<music_volume value=\"nan\"/><environment_volume value=\"NAN\"/><sfx_voice_volume value=\"-nan\"/>",
+         0.45f, 0.65f, 0.75f, true, 0.0f},
     };
     SaveFolder folder;
     for (const Case& c : cases) {

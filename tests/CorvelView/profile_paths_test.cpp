@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "CorvelView/GameStates/ProfilesScreen/profile_paths.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_list_xml_parser.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
@@ -60,6 +61,33 @@ TEST(ProfilePaths, ComposingFollowsTheSlotAndEpisodeAndSelectingKeepsTheCurrentP
     // Out of range: no slot digit, no episode folder name.
     TProfilesScreenView::ComposeProfilePaths(0, "bob", 7, 9);
     EXPECT_EQ(platformToUtf8(TProfilesScreenView::GetProfilePath()), data + "/Gloamwick///save.xml");
+}
+
+TEST(ProfilePaths, SystemPathsKeepTheirBytesThroughWideTexts)
+{
+    for (const std::string path : std::initializer_list<std::string>{"/home/caf\xE9/x", "/a/\xC3\xA9", "\xC3", "\xE2\x82", "\xF0\x9F\x98\x80x",
+                                    "\xED\xA0\x80", "\xC0\xAF", "\xFF\xFE", std::string("a\xDC\x80", 3)})
+        EXPECT_EQ(ProfilePaths::SystemPath(ProfilePaths::WidePath(path)), path) << path;
+    EXPECT_EQ(ProfilePaths::WidePath("/a/\xC3\xA9\xF0\x9F\x98\x80"), L"/a/\u00E9\U0001F600");
+    EXPECT_EQ(ProfilePaths::SystemPath(L"/\u00E9"), "/\xC3\xA9");
+}
+
+// A Latin-1 folder name: the files go where the system said, and load back.
+TEST(ProfilePaths, AUserDataFolderThatIsNotUtf8SavesAndLoads)
+{
+    SaveFolder folder(SaveFolder::Profile::None);
+    const std::string data = folder.path() + "/caf\xE9";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    TProfilesScreenView::CreateProfileFolders();
+    TProfilesScreenView::CreateProfile("ann");
+    TSaveLoadView::SaveParameter("door", "open");
+    TSaveLoadView::SaveTrophy("key");
+    ASSERT_TRUE(TSaveLoadView::Save());
+    EXPECT_NE(SaveFolder::read(data + "/Gloamwick/Episode01/0/save.xml").find("door"), std::string::npos);
+    EXPECT_NE(SaveFolder::read(data + "/Gloamwick Shared/0/shared_save.xml").find("key"), std::string::npos);
+    EXPECT_NE(SaveFolder::read(data + "/Gloamwick Shared/profiles_list.xml").find("ann"), std::string::npos);
+    EXPECT_TRUE(TSaveLoadView::Load());
+    EXPECT_TRUE(TSaveLoadView::LoadSharedFile());
 }
 
 TEST(ProfilePaths, WithoutAProfileNothingIsWritten)

@@ -97,12 +97,16 @@ TEST_F(ProfilesStore, TheNextStartSelectsTheListedProfile)
     EXPECT_EQ(list(), kPlayerList);  // read, not written again
 }
 
-TEST_F(ProfilesStore, AnUnknownLastProfileKeepsTheCurrentOne)
+TEST_F(ProfilesStore, AnUnknownOrEmptyLastProfileKeepsTheCurrentOneOrTakesTheFirst)
 {
-    writeList(listText(profileLine("ann", 0, 1) + profileLine("bob", 1, 1), "zoe"));
-    TProfilesListXmlParser::LoadProfilesList();
-    EXPECT_STREQ(GetProfileName(), "");
-    EXPECT_STREQ(TProfilesScreenView::GetCurrentProfileName(), "zoe");
+    writeList(listText(profileLine("ann", 0, 1) + profileLine("bob", 1, 2), ""));
+    EXPECT_TRUE(TProfilesListXmlParser::LoadProfilesList());
+    EXPECT_STREQ(GetProfileName(), "ann");
+    EXPECT_STREQ(TProfilesScreenView::GetCurrentProfileName(), "ann");
+    TProfilesScreenView::SetCurrentIndex(-1);
+    writeList(listText(profileLine("ann", 0, 1) + profileLine("bob", 1, 2), "zoe"));
+    EXPECT_TRUE(TProfilesListXmlParser::LoadProfilesList());
+    EXPECT_STREQ(GetProfileName(), "ann");
     writeList(listText(profileLine("ann", 0, 1) + profileLine("bob", 1, 1), "bob"));
     TProfilesListXmlParser::LoadProfilesList();
     EXPECT_STREQ(GetProfileName(), "bob");
@@ -121,7 +125,7 @@ TEST_F(ProfilesStore, RecordsThatCannotBeTakenInAreSkipped)
                        "sixth"));
     TProfilesListXmlParser::LoadProfilesList();
     EXPECT_EQ(TProfilesScreenView::GetProfilesQuantity(), 5);
-    EXPECT_STREQ(GetProfileName(), "");
+    EXPECT_STREQ(GetProfileName(), "a");
     for (const char* name : {"taken", "far", "minus", "early", "late", "sixth"})
         EXPECT_TRUE(log.contains("profile \"" + std::string(name) + "\" skipped", 3)) << name;
     TProfilesScreenView::SelectProfileByName("b");
@@ -227,7 +231,7 @@ TEST_F(ProfilesStore, DeletingRemovesTheProfilesFilesAndFoldersButFollowsNoLink)
     EXPECT_TRUE(log.contains("ERROR: options file deleting error! Path = \"" + data() +
                              "/Gloamwick Shared/0/options.xml\""));
     EXPECT_EQ(TProfilesScreenView::GetProfilesQuantity(), 0);
-    EXPECT_EQ(list(), "<profiles_list>\n    <last_profile name=\"\" />\n</profiles_list>\n");
+    EXPECT_EQ(list(), "<profiles_list />\n");
 }
 
 TEST_F(ProfilesStore, WithoutSavingNothingIsWrittenButTheFoldersAreMade)
@@ -264,6 +268,68 @@ TEST_F(ProfilesStore, AFinishedEpisodeIsRecordedAndTheNextOneBegins)
     TProfilesScreenView::RecordFinishedEpisode();
     EXPECT_EQ(TSystemSettings::GetCurrentEpisode(), 4);
     EXPECT_EQ(list(), listText(profileLine("ann", 2, 3, "0101"), "ann"));
+}
+
+// A list that gives no profile is kept beside the new one and the player
+// makes a profile, which takes a slot without an earlier profile's saves.
+class UnusableList : public ProfilesStore, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnusableList, IsKeptAsideAndTheNewProfileTakesAnUnusedSlot)
+{
+    writeList(GetParam());
+    platformCreateFolders(data() + "/Gloamwick/Episode02/0");
+    SaveFolder::write(data() + "/Gloamwick/Episode02/0/save.xml", "slot 0's save");
+    EXPECT_FALSE(TProfilesListXmlParser::ReadProfilesList());
+    EXPECT_FALSE(exists(listFile()));
+    EXPECT_EQ(SaveFolder::read(listFile() + ".damaged"), GetParam());
+    EXPECT_STREQ(GetProfileName(), "");
+
+    TProfilesScreenView::CreateProfile("ann");
+    EXPECT_EQ(list(), listText(profileLine("ann", 1, 1), "ann"));
+    EXPECT_TRUE(TProfilesListXmlParser::ReadProfilesList());
+    EXPECT_STREQ(GetProfileName(), "ann");
+    EXPECT_EQ(SaveFolder::read(data() + "/Gloamwick/Episode02/0/save.xml"), "slot 0's save");
+}
+
+INSTANTIATE_TEST_SUITE_P(ProfilesStore, UnusableList,
+                         ::testing::Values("\x01garbage<", "<profiles_list><last_profile name=\"\"/></profiles_list>",
+                                           ""));
+
+TEST_F(ProfilesStore, WithoutACurrentProfileTheListNamesNone)
+{
+    writeList(listText(profileLine("ann", 0, 1), "ann"));
+    startUp();
+    TProfilesScreenView::SetCurrentIndex(-1);
+    TProfilesScreenView::SaveProfilesList();
+    EXPECT_EQ(list(), "<profiles_list>\n" + profileLine("ann", 0, 1) + "</profiles_list>\n");
+    TProfilesScreenView::SelectProfileByName("");
+    EXPECT_EQ(TProfilesScreenView::GetCurrentIndex(), -1) << "an empty name selects no free record";
+    EXPECT_TRUE(TProfilesListXmlParser::LoadProfilesList());
+    EXPECT_STREQ(GetProfileName(), "ann");
+}
+
+TEST_F(ProfilesStore, TheStartRemovesOnlyWhatAnUnfinishedWriteLeft)
+{
+    startUp();
+    const std::string shared = data() + "/Gloamwick Shared";
+    const std::string episode = data() + "/Gloamwick/Episode03/4";
+    platformCreateFolders(episode);
+    platformCreateFolders(shared + "/2");
+    const std::string left[] = {shared + "/profiles_list.xml.Ab12Cd", shared + "/2/options.xml.x0X0x0",
+                                shared + "/2/shared_save.xml.zzzzzz", episode + "/save.xml.123456"};
+    const std::string kept[] = {shared + "/profiles_list.xml.damaged", episode + "/save.xml.12345",
+                                episode + "/save.xml.1234567", episode + "/other.xml.123456",
+                                episode + "/save.xml.12-456"};
+    for (const std::string& file : left)
+        SaveFolder::write(file, "part");
+    for (const std::string& file : kept)
+        SaveFolder::write(file, "keep");
+    TProfilesScreenView::RemoveUnfinishedFiles();
+    for (const std::string& file : left)
+        EXPECT_FALSE(exists(file)) << file;
+    for (const std::string& file : kept)
+        EXPECT_TRUE(exists(file)) << file;
+    EXPECT_TRUE(exists(listFile()));
 }
 
 TEST_F(ProfilesStore, NoSixthProfileIsCreated)

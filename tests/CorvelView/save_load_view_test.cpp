@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <clocale>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +21,7 @@
 #include "CorvelView/Minigames/barking_dog_view.h"
 #include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/GameStates/TrophyRoom/trophy_room_view.h"
+#include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
 #include "CorvelView/GameStates/save_sequence.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
 #include "CorvelView/SocialCards/social_cards_view.h"
@@ -238,6 +242,83 @@ TEST_F(SaveLoadViewTest, AFailedWriteKeepsTheOldFileAndReportsIt)
     for (const auto& entry : std::filesystem::directory_iterator(folder_.path() + "/data/Gloamwick/Episode01/0"))
         files += entry.is_regular_file();
     EXPECT_EQ(files, 1);
+}
+
+// The shared file goes first: when it cannot be written neither file
+// changes, and the save sequence has the player told.
+TEST_F(SaveLoadViewTest, AFailedSharedFileKeepsBothOldFilesAndThePlayerIsTold)
+{
+    saveSampleProgress();
+    ASSERT_TRUE(TSaveLoadView::Save());
+    const std::string before = SaveFolder::read(folder_.savePath());
+    std::filesystem::remove(folder_.sharedPath());
+    std::filesystem::create_directory(folder_.sharedPath());
+    TSaveLoadView::SaveParameter("door", "shut");
+    EXPECT_FALSE(SaveGameProgress());
+    EXPECT_EQ(SaveFolder::read(folder_.savePath()), before);
+    EXPECT_TRUE(std::filesystem::is_directory(folder_.sharedPath()));
+
+    ShowSaveFailure();
+    EXPECT_TRUE(log_.contains("Message box type: \"save_failed\""));
+    // Once told, a later successful save leaves nothing to show.
+    std::filesystem::remove(folder_.sharedPath());
+    log_.clear();
+    ASSERT_TRUE(SaveGameProgress());
+    ShowSaveFailure();
+    EXPECT_FALSE(log_.contains("save_failed"));
+}
+
+// A stop at any moment of a save: the child process saves generation after
+// generation until it is killed.  Both files always parse, the shared file is
+// the save's generation or the one after it, and the next start's clean-up
+// leaves no unfinished file.
+TEST_F(SaveLoadViewTest, AKillAtAnyMomentLeavesAPairThatBelongsTogether)
+{
+    constexpr long kRun = 1000000;  // generations of one child: run * kRun + n
+    const std::vector<uint8_t> padding(200000, 0x5A);
+    const auto saveGeneration = [&](long generation) {
+        const std::string text = std::to_string(generation);
+        TSaveLoadView::SaveBlob("padding", padding.data(), uint32_t(padding.size()));
+        TSaveLoadView::SaveParameter("generation", text.c_str());
+        TSaveLoadView::SaveTrophy(text.c_str());
+        return TSaveLoadView::Save();
+    };
+    ASSERT_TRUE(saveGeneration(0));
+    const auto generationIn = [](const std::string& text, const std::string& before) {
+        const size_t at = text.find(before);
+        return at == std::string::npos ? -1 : std::stol(text.substr(at + before.size()));
+    };
+    std::srand(74);
+    for (long run = 1; run <= 30; ++run) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (long n = 0; n < kRun; ++n)
+                saveGeneration(run * kRun + n);
+            _exit(0);
+        }
+        usleep(useconds_t(1000 + std::rand() % 40000));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+
+        const std::string save = SaveFolder::read(folder_.savePath());
+        const std::string shared = SaveFolder::read(folder_.sharedPath());
+        TiXmlDocument saveDocument, sharedDocument;
+        ASSERT_TRUE(TiXmlExt::parseText(saveDocument, save.data(), save.size(), "save.xml")) << run;
+        ASSERT_TRUE(TiXmlExt::parseText(sharedDocument, shared.data(), shared.size(), "shared_save.xml")) << run;
+        const long saved = generationIn(save, "<parameter name=\"generation\" value=\"");
+        const long sharedGeneration = generationIn(shared, "<trophy id=\"");
+        ASSERT_GE(saved, 0) << run;
+        EXPECT_TRUE(sharedGeneration == saved || sharedGeneration == saved + 1 ||
+                    (sharedGeneration % kRun == 0 && sharedGeneration > saved))
+            << "run " << run << ": save " << saved << ", shared " << sharedGeneration;
+
+        TProfilesScreenView::RemoveUnfinishedFiles();
+        for (const std::string folder : {folder_.path() + "/data/Gloamwick/Episode01/0",
+                                         folder_.path() + "/data/Gloamwick Shared/0"})
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                EXPECT_EQ(entry.path().filename().string().find(".xml."), std::string::npos) << entry.path();
+    }
 }
 
 TEST_F(SaveLoadViewTest, OptionsAreWrittenWithAPointAndReadByName)

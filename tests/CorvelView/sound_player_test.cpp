@@ -700,10 +700,11 @@ TEST_F(SilentSoundPlayerTest, WithoutDeviceEverythingIsSilentAndStable)
     EXPECT_EQ(TSoundPlayer::GetTrackedSfx(), nullptr);
     EXPECT_EQ(TSoundPlayer::GetVoice(), nullptr);
 
+    // The volumes are kept for the options file all the same.
     TSoundPlayer::SetMusicVolume(0.3f);
     TSoundPlayer::SetSfxVolume(0.3f);
-    EXPECT_FLOAT_EQ(TSoundPlayer::GetMusicVolume(), 1.0f);
-    EXPECT_FLOAT_EQ(TSoundPlayer::GetSfxVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(TSoundPlayer::GetMusicVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(TSoundPlayer::GetSfxVolume(), 0.3f);
 }
 
 }  // namespace

@@ -42,7 +42,6 @@ void expectSettings(const Settings& want)
 }
 
 const Settings kDefaults{0, 1, 0, 1, 0, 1, 1, 0, ""};
-const Settings kNothing{0, 0, 0, 0, 0, 0, 0, 0, ""};
 
 // Runs each test in a working folder of its own.
 class SystemSettingsTest : public ::testing::Test {
@@ -101,30 +100,25 @@ TEST_F(SystemSettingsTest, EveryElementIsReadAndMissingOnesTakeTheirDefaults)
     EXPECT_NE(TSystemSettings::GetUseCheats(), 1);
 }
 
-TEST_F(SystemSettingsTest, ABadElementIsLoggedAndItAndTheLaterSettingsKeepTheirValues)
+TEST_F(SystemSettingsTest, AValueThatCannotBeReadTakesItsDefaultWithALogLineAndTheOthersAreRead)
 {
     read("<game_settings><use_pellucor value=\"1\"/><survey_url u=\"http://a\"/>"
-         "<use_logger/><use_save value=\"1\"/></game_settings>");
-    EXPECT_TRUE(log_.contains("TSystemSettings: could not parse file \"/general_settings.xml\": "
-                              "TiXmlExt::AttributeException caught",
-                              3));
-    // Read before the fault: pellucor, the address and start_in_fullscreen.
-    expectSettings({1, 1, 0, 0, 0, 0, 0, 0, "http://a"});
-
-    read("<game_settings><use_voice value=\"loud\"/></game_settings>");
-    EXPECT_TRUE(log_.contains("caught", 3));
-    EXPECT_EQ(TSystemSettings::GetUseVoice(), 0);
+         "<use_logger/><use_save value=\"0\"/><use_voice value=\"loud\"/><current_episode value=\"abc\"/>"
+         "</game_settings>");
+    expectSettings({1, 1, 0, 1, 0, 1, 0, 0, "http://a"});
+    for (const char* line : {"use_logger value \"\"", "use_voice value \"loud\"", "current_episode value \"abc\""})
+        EXPECT_TRUE(log_.contains(std::string("TSystemSettings: ") + line, 2)) << line;
 }
 
-TEST_F(SystemSettingsTest, AFileThatDoesNotParseKeepsEverySettingAsItWas)
+TEST_F(SystemSettingsTest, AFileThatDoesNotParseGivesTheDefaults)
 {
-    read("<game_settings><use_save value=\"1\"/>");
+    read("<game_settings><use_save value=\"0\"/>");
     EXPECT_TRUE(log_.contains("TSystemSettings: could not parse file \"/general_settings.xml\": ", 3));
-    expectSettings(kNothing);
+    expectSettings(kDefaults);
 
     read("<other/>");
     EXPECT_TRUE(log_.contains("absent tag \"game_settings\""));
-    expectSettings(kNothing);
+    expectSettings(kDefaults);
 }
 
 TEST_F(SystemSettingsTest, AMissingFileGivesTheDefaultsWithALogLine)

@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -68,11 +70,12 @@ class Session {
 public:
     Session(ProgramFolder& folder, Display* display) : folder_(folder), display_(display), log_(folder.path() + "/program.log") {}
 
-    bool start()
+    // `extra` environment entries as ProgramRun::start takes them.
+    bool start(const std::vector<std::string>& extra = {})
     {
         log_.markEnd();
         logStart_ = log_.text().size();
-        if (!run_.start(std::string(std::getenv("CORVEL_BINARY_DIR")) + "/bin/Gloamwick", folder_))
+        if (!run_.start(std::string(std::getenv("CORVEL_BINARY_DIR")) + "/bin/Gloamwick", folder_, extra))
             return false;
         window_ = waitForWindow(display_, run_);
         return window_ != 0;
@@ -258,9 +261,9 @@ void exitThroughTheHudMenu(Session& s)
 }
 
 // A new profile, out of full screen, in the hall with its box answered.
-void startAndPlayIntoTheHall(Session& s, const std::string& name)
+void startAndPlayIntoTheHall(Session& s, const std::string& name, const std::vector<std::string>& extra = {})
 {
-    ASSERT_TRUE(s.start()) << "no window titled \"Gloamwick   \"";
+    ASSERT_TRUE(s.start(extra)) << "no window titled \"Gloamwick   \"";
     createProfileInFullScreen(s.display(), s.window(), name);
     ASSERT_NO_FATAL_FAILURE(leaveFullScreenThroughTheOptions(s, false));
     ASSERT_NO_FATAL_FAILURE(playIntoTheHall(s));
@@ -618,6 +621,67 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
     const std::string log = s.ownLog();
     EXPECT_EQ(log.find("could not open file"), log.npos) << "a file was missed after the restart";
     EXPECT_TRUE(cleanLog(log));
+}
+
+// A user data folder named in Latin-1 holds the profiles.  A list that
+// cannot be read, and then one naming no profile, are each kept beside the
+// new list while the player makes a profile and plays into the hall, whose
+// entry saves; the second profile takes a slot of its own.  A start without
+// a sound device keeps the stored volumes, and the files load again.
+TEST_F(EpisodeRun, KeepsUnreadableListsAsideAndTheFilesInALatin1FolderWithOrWithoutSound)
+{
+    const std::string data = folder_.path() + "/caf\xE9";
+    const std::string shared = data + "/Gloamwick Shared";
+    const std::string list = shared + "/profiles_list.xml";
+    const std::vector<std::string> latin1{"XDG_DATA_HOME=" + data};
+    const auto write = [](const std::string& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    };
+    std::filesystem::create_directories(shared);
+    const std::string garbage = "\x01<profiles_list><profile name=";
+    const std::string empty = "<profiles_list><last_profile name=\"\"/></profiles_list>";
+    write(list, garbage);
+    {
+        Session s(folder_, display_);
+        ASSERT_NO_FATAL_FAILURE(startAndPlayIntoTheHall(s, "Ann", latin1));
+        EXPECT_TRUE(s.log().holds("##### SAVE! #####"));
+        EXPECT_EQ(s.close(), 0);
+    }
+    EXPECT_EQ(ProgramFolder::read(list + ".damaged"), garbage);
+    EXPECT_NE(ProgramFolder::read(list).find("<profile name=\"Ann\" slot_number=\"0\""), std::string::npos);
+    const std::string annSave = ProgramFolder::read(data + "/Gloamwick/Episode01/0/save.xml");
+    EXPECT_NE(annSave.find("<flag_system>"), std::string::npos);
+
+    write(list, empty);
+    {
+        Session s(folder_, display_);
+        ASSERT_NO_FATAL_FAILURE(startAndPlayIntoTheHall(s, "Bea", latin1));
+        EXPECT_EQ(s.close(), 0);
+        EXPECT_EQ(s.ownLog().find("Couldn't create file for write!"), std::string::npos);
+    }
+    EXPECT_EQ(ProgramFolder::read(list + ".damaged.1"), empty);
+    EXPECT_NE(ProgramFolder::read(list).find("<last_profile name=\"Bea\" />"), std::string::npos);
+    EXPECT_NE(ProgramFolder::read(data + "/Gloamwick/Episode01/1/save.xml").find("<flag_system>"), std::string::npos);
+    EXPECT_EQ(ProgramFolder::read(data + "/Gloamwick/Episode01/0/save.xml"), annSave) << "Ann's save was written over";
+
+    std::string options;
+    for (const char* name : {"music_volume", "environment_volume", "sfx_voice_volume"})
+        options += std::string("<") + name + " value=\"0.300000\" />";
+    write(shared + "/1/options.xml", "<options>" + options + "<full_screen value=\"0.000000\" /></options>");
+    {
+        Session s(folder_, display_);
+        std::vector<std::string> silent = latin1;
+        silent.push_back("ALSOFT_DRIVERS=nosuch");
+        ASSERT_TRUE(s.start(silent));
+        EXPECT_GT(s.waitForCount(0, 0, 1024, 120, menuSky, 20000, 60), 20000) << "no menu";
+        EXPECT_LT(countPixels(display_, s.window(), 0, 0, 1024, 768, dialogOak), 2000) << "a profile was asked for";
+        EXPECT_EQ(s.close(), 0);
+        const std::string log = s.ownLog();
+        EXPECT_EQ(log.find("could not open file"), log.npos) << "the files did not load again";
+    }
+    const std::string stored = ProgramFolder::read(shared + "/1/options.xml");
+    for (const char* name : {"music_volume", "environment_volume", "sfx_voice_volume"})
+        EXPECT_NE(stored.find(std::string("<") + name + " value=\"0.300000\" />"), std::string::npos) << stored;
 }
 
 }  // namespace

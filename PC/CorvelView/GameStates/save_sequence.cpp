@@ -5,6 +5,7 @@
 #include "CorvelModel/interactive_objects_model.h"
 #include "CorvelModel/inventory_model.h"
 #include "CorvelView/GUI/Map/map_view.h"
+#include "CorvelView/GUI/MessageBox/message_box_view.h"
 #include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/GameStates/TrophyCutScenesViewer/trophy_cut_scenes_viewer_view.h"
 #include "CorvelView/GameStates/TrophyRoom/trophy_room_view.h"
@@ -40,9 +41,12 @@ void runLoader(const char* name, void (*loader)())
 
 #define RUN_LOADER(loader) runLoader(#loader, loader)
 
+// A failed save the player has not been shown yet.
+bool unshownFailure = false;
+
 }  // namespace
 
-void SaveGameProgress()
+bool SaveGameProgress()
 {
     TInventoryModel::Save();
     THiddenObjectsManager::SaveFinished();
@@ -64,7 +68,19 @@ void SaveGameProgress()
     TSkeletonHieroglyphView::SaveState();
     TFiveDollarBillView::SaveState();
     TBarkingDogView::SaveState();
-    TSaveLoadView::Save();
+    if (TSaveLoadView::Save())
+        return true;
+    unshownFailure = true;
+    return false;
+}
+
+void ShowSaveFailure()
+{
+    // Another box open goes first.
+    if (!unshownFailure || TMessageBoxView::IsShown())
+        return;
+    unshownFailure = false;
+    TMessageBoxView::Show("save_failed");
 }
 
 void LoadGameProgress()

@@ -7,8 +7,13 @@
 // Main thread only.
 
 // Dragged objects, letters and skeleton pieces go back to where they rest
-// first, so a save never holds something in mid-air.
-void SaveGameProgress();
+// first, so a save never holds something in mid-air.  False when the files
+// could not be written (the old ones stay); the failure then waits for
+// ShowSaveFailure.
+bool SaveGameProgress();
+// Tells the player of a failed save not told yet, in the message box
+// "save_failed"; while another box is open it waits for the next call.
+void ShowSaveFailure();
 
 // Its reverse when play starts, with "use_save" 1: the shared progress when
 // the shared file is loaded, then every module's progress when the save file

@@ -435,6 +435,12 @@ void TSkeletonHieroglyphPuzzle::ViewEnter()
     showReactive("puzzles/skeleton_hieroglyph/enter_text",
                  "Episode01/VoiceOvers/ep1_100_dormant/corvel_this_looks_like_a_code");
     EnterSkipBar(true);
+    // Saved inside the result's delay: every figure locked and no reward yet.
+    if (!IsFinished() && !resultPending_ && IsGameFinish()) {
+        resultPending_ = true;
+        resultTimer_ = kResultDelay;
+        wrongResult_ = false;
+    }
 }
 
 void TSkeletonHieroglyphPuzzle::ViewUpdate(double seconds)

@@ -1,10 +1,12 @@
 #include "CorvelView/SaveLoadView/replace_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "logger/logger.h"
 
@@ -33,7 +35,9 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& text, con
         data += written;
         left -= static_cast<size_t>(written);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    // The descriptor is closed whether or not the flush worked.
+    const bool flushed = ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !flushed) {
         LOG_MESSAGE(2, "%s", closeError);
         ::unlink(part.c_str());
         return false;
@@ -56,3 +60,58 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& text, con
     return true;
 }
 
+
+int RemoveLeftoverParts(const std::string& path)
+{
+    const std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos || slash + 1 >= path.size())
+        return 0;
+    const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+    const std::string prefix = path.substr(slash + 1) + ".";
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const char* name = entry->d_name;
+        const size_t length = std::strlen(name);
+        // mkstemp's six characters are letters and digits.
+        if (length != prefix.size() + 6 || std::strncmp(name, prefix.c_str(), prefix.size()) != 0)
+            continue;
+        bool part = true;
+        for (size_t i = prefix.size(); i < length; ++i) {
+            const char c = name[i];
+            part = part && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
+        }
+        if (!part)
+            continue;
+        const std::string full = folder + "/" + name;
+        if (::unlink(full.c_str()) == 0) {
+            LOG_MESSAGE(3, "Removed the unfinished file \"%s\"", full.c_str());
+            ++removed;
+        }
+    }
+    ::closedir(listing);
+    return removed;
+}
+
+std::string KeepFileAside(const std::string& path)
+{
+    for (int n = 0; n < 100; ++n) {
+        const std::string aside = path + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n));
+        // link refuses a name that is taken, where rename would replace it.
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            if (::unlink(path.c_str()) == 0) {
+                LOG_MESSAGE(2, "The unreadable file \"%s\" is kept as \"%s\"", path.c_str(), aside.c_str());
+                return aside;
+            }
+            ::unlink(aside.c_str());
+            break;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    const int error = errno;
+    LOG_MESSAGE(2, "The unreadable file \"%s\" could not be kept aside, error number %d", path.c_str(), error);
+    return std::string();
+}

@@ -4,6 +4,10 @@
 // disk, and is renamed over it.  Used for the save files and the profiles
 // list.
 //
+// A kill between the two steps leaves the new text in a file named after
+// the old one with six letters or digits added ("save.xml.Ab12Cd");
+// RemoveLeftoverParts clears those at the next start.
+//
 // Any thread, for files no other thread writes.
 
 #include <string>
@@ -13,3 +17,10 @@
 // fails, or `closeError` when flushing or closing fails) the old file stays,
 // the new one is removed and the result is false.
 bool ReplaceFileAtomically(const std::string& path, const std::string& text, const char* closeError);
+// Removes the files ReplaceFileAtomically left beside `path` unfinished
+// (logged); the number removed.  Only for a start-up, while nothing writes.
+int RemoveLeftoverParts(const std::string& path);
+// Renames the file at `path` that cannot be read to `path` + ".damaged"
+// (".damaged.1" and on when that is taken), so nothing written later
+// replaces it; the new name, or "" (logged) when it stays where it was.
+std::string KeepFileAside(const std::string& path);

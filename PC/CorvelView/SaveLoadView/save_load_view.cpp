@@ -1,5 +1,6 @@
 #include "CorvelView/SaveLoadView/save_load_view.h"
 
+#include <sys/stat.h>
 #include <tinyxml.h>
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include "CorvelView/GUI/Map/map_view.h"
 #include "CorvelView/GUI/Options/options_view.h"
 #include "CorvelView/GameParameters/game_parameters.h"
+#include "CorvelView/GameStates/ProfilesScreen/profile_paths.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
 #include "CorvelView/GameStates/TrophyCutScenesViewer/trophy_cut_scenes_viewer_view.h"
 #include "CorvelView/GameStates/TrophyRoom/trophy_room_view.h"
@@ -29,7 +31,6 @@
 #include "CorvelView/Tutorial/tutorial_view.h"
 #include "engine/resource_man.h"
 #include "logger/logger.h"
-#include "platform/win32/win32.h"
 #include "tinyxml_ext/tinyxml_ext.h"
 
 namespace {
@@ -71,6 +72,10 @@ struct ReadDocument {
 ReadDocument saveFile;
 ReadDocument optionsFile;
 ReadDocument sharedFile;
+// The profile's options file exists but could not be read: it was kept
+// aside, or (when even that failed) it must not be written over.
+bool optionsKeptAside = false;
+bool optionsUnwritable = false;
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
@@ -92,9 +97,9 @@ int truncated(float value)
     return static_cast<int>(value);
 }
 
-std::string utf8(const wchar_t* path)
+std::string systemPath(const wchar_t* path)
 {
-    return path ? platformToUtf8(path) : std::string();
+    return path ? ProfilePaths::SystemPath(path) : std::string();
 }
 
 std::string printed(const TiXmlDocument& document)
@@ -390,34 +395,42 @@ bool Save()
     for (TiXmlElement* saveSection : kSaveSections)
         root.InsertEndChild(*saveSection);
     outputDocument.InsertEndChild(root);
-    const std::string savePath = utf8(TProfilesScreenView::GetProfilePath());
-    LOG_MESSAGE(3, "##### SAVE! #####");
-    LOG_MESSAGE(3, "Episode Number: %d", TSystemSettings::GetCurrentEpisode());
-    LOG_MESSAGE(3, "Save path: \"%s\"", savePath.c_str());
-    bool saved = ReplaceFileAtomically(savePath, printed(outputDocument), "Closing save file error");
+    const std::string saveText = printed(outputDocument);
     outputDocument.Clear();
     root.Clear();
     for (TiXmlElement* saveSection : kSaveSections)
         saveSection->Clear();
-
     for (TiXmlElement* sharedSection : kSharedSections)
         root.InsertEndChild(*sharedSection);
     outputDocument.InsertEndChild(root);
-    const std::string sharedPath = utf8(TProfilesScreenView::GetSharedSavePath());
-    saved = ReplaceFileAtomically(sharedPath, printed(outputDocument), "Closing shared file error") && saved;
+    const std::string sharedText = printed(outputDocument);
     outputDocument.Clear();
     root.Clear();
     for (TiXmlElement* sharedSection : kSharedSections)
         sharedSection->Clear();
-    return saved;
+
+    const std::string savePath = systemPath(TProfilesScreenView::GetProfilePath());
+    const std::string sharedPath = systemPath(TProfilesScreenView::GetSharedSavePath());
+    LOG_MESSAGE(3, "##### SAVE! #####");
+    LOG_MESSAGE(3, "Episode Number: %d", TSystemSettings::GetCurrentEpisode());
+    LOG_MESSAGE(3, "Save path: \"%s\"", savePath.c_str());
+    // The shared file first: a stop between the two leaves it ahead of the
+    // profile's save, never behind, and a failed shared file keeps both old.
+    if (!ReplaceFileAtomically(sharedPath, sharedText, "Closing shared file error"))
+        return false;
+    return ReplaceFileAtomically(savePath, saveText, "Closing save file error");
 }
 
 bool SaveOptionsFile()
 {
     optionsOutputDocument.InsertEndChild(optionsSection);
     bool saved = false;
-    if (const wchar_t* path = TProfilesScreenView::GetOptionsPath())
-        saved = ReplaceFileAtomically(utf8(path), printed(optionsOutputDocument), "Closing options file error");
+    const wchar_t* path = TProfilesScreenView::GetOptionsPath();
+    if (path && optionsUnwritable)
+        LOG_MESSAGE(2, "The options file \"%s\" could not be read and is not written over",
+                    systemPath(path).c_str());
+    else if (path)
+        saved = ReplaceFileAtomically(systemPath(path), printed(optionsOutputDocument), "Closing options file error");
     optionsOutputDocument.Clear();
     optionsSection.Clear();
     return saved;
@@ -429,7 +442,7 @@ bool Load()
 {
     saveFile.loaded = false;
     saveFile.document.Clear();
-    const std::string path = utf8(TProfilesScreenView::GetProfilePath());
+    const std::string path = systemPath(TProfilesScreenView::GetProfilePath());
     LOG_MESSAGE(3, "##### LOADING! #####");
     LOG_MESSAGE(3, "Episode Number: %d", TSystemSettings::GetCurrentEpisode());
     LOG_MESSAGE(3, "[04 Profiles]: Load - profile name = \"%s\"; save path = \"%s\"",
@@ -439,12 +452,27 @@ bool Load()
 
 bool LoadOptionsFile()
 {
-    return readDocument(optionsFile, utf8(TProfilesScreenView::GetOptionsPath()), MissingFile::Silent);
+    optionsKeptAside = false;
+    optionsUnwritable = false;
+    const std::string path = systemPath(TProfilesScreenView::GetOptionsPath());
+    if (readDocument(optionsFile, path, MissingFile::Silent))
+        return true;
+    struct stat status {};
+    if (path.empty() || (::stat(path.c_str(), &status) != 0 && errno == ENOENT))
+        return false;
+    optionsKeptAside = !KeepFileAside(path).empty();
+    optionsUnwritable = !optionsKeptAside;
+    return false;
+}
+
+bool IsOptionsFileKeptAside()
+{
+    return optionsKeptAside;
 }
 
 bool LoadSharedFile()
 {
-    return readDocument(sharedFile, utf8(TProfilesScreenView::GetSharedSavePath()), MissingFile::Silent);
+    return readDocument(sharedFile, systemPath(TProfilesScreenView::GetSharedSavePath()), MissingFile::Silent);
 }
 
 bool IsSaveFileLoaded()

@@ -69,18 +69,23 @@ void SaveCutScene(const char* id);
 void SaveTutorial(const char* id);
 // An option of the options file.
 void SaveOption(const char* name, float value);
-// Writes "save.xml" and "shared_save.xml" and empties the sections and blobs;
-// false (logged) when a file could not be written, which then keeps its old
-// content.
+// Writes "shared_save.xml", then "save.xml", and empties the sections and
+// blobs; false (logged) when a file could not be written, which then keeps
+// its old content.  A failed shared file keeps both old: the shared progress
+// is never behind the profile's.
 bool Save();
 // Writes "options.xml" when the profile has an options path and empties the
-// options; false (logged) when nothing was written.
+// options; false (logged) when nothing was written, also while the profile's
+// file could not be read nor kept aside.
 bool SaveOptionsFile();
 // Reads the save file; true on success.  Failures are logged: a file that
 // cannot be opened, an empty file, a short read, a parse error.
 bool Load();
 // Reads the options file; true on success (a missing file is not logged).
+// A file that is there but cannot be read is kept aside (KeepFileAside).
 bool LoadOptionsFile();
+// Whether the last LoadOptionsFile kept the profile's file aside.
+bool IsOptionsFileKeptAside();
 // Reads the shared file; true on success (a missing file is not logged).
 bool LoadSharedFile();
 // Whether the last read of the save file succeeded.

@@ -122,9 +122,11 @@ Sound* loadSound(const char* name)
     return sounds && name ? sounds->loadResource(name) : nullptr;
 }
 
+// Stored even while sound is off, so the options written at exit keep the
+// player's volumes.
 void setMaster(SoundThread* channel, float volume)
 {
-    if (gIsSoundEnabled && channel)
+    if (channel)
         channel->setMasterVolume(volume);
 }
 

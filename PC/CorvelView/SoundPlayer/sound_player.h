@@ -126,8 +126,8 @@ float GetMusicVolume();
 float GetAmbientVolume();
 float GetSfxVolume();
 float GetVoiceVolume();
-// Set a channel's master volume (the channel limits it to 0..1) while sound
-// is available; the sfx and the voice setter both set the tracked-sfx channel.
+// Set a channel's master volume (the channel limits it to 0..1), stored
+// also while sound is off; the sfx and the voice setter both set the tracked-sfx channel.
 void SetMusicVolume(float volume);
 void SetAmbientVolume(float volume);
 void SetSfxVolume(float volume);

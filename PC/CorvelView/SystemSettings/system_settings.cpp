@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <string>
 
+#include "CorvelView/GameStates/ProfilesScreen/profile_paths.h"
 #include "engine/xml_file_reader.h"
 #include "logger/logger.h"
 #include "platform/win32/win32.h"
@@ -60,11 +61,20 @@ void freeText()
     settingsText = nullptr;
 }
 
+// A value that cannot be read keeps its default (logged); the others are
+// read all the same.
 void readIntSetting(const TiXmlElement* root, const IntSetting& setting)
 {
     const TiXmlElement* element = root->FirstChildElement(setting.element);
-    *setting.value =
-        element ? TiXmlExt::readAttrChecked<int32_t>(element, "value") : setting.defaultValue;
+    if (!element)
+        return;
+    try {
+        *setting.value = TiXmlExt::readAttrChecked<int32_t>(element, "value");
+    } catch (const TiXmlExt::Exception&) {
+        const char* text = element->Attribute("value");
+        LOG_MESSAGE(2, "TSystemSettings: %s value \"%s\" in \"%s\" is not a number; %d is used", setting.element,
+                    text ? text : "", kSettingsFileName, setting.defaultValue);
+    }
 }
 
 // The first attribute's value, whatever its name; bounded by the buffer.
@@ -99,7 +109,7 @@ void Initialize()
 {
     char directory[kWorkingDirectoryCapacity];
     const std::wstring wide = getcwd(directory, sizeof directory)
-                                  ? platformFromUtf8(directory)
+                                  ? ProfilePaths::WidePath(directory)
                                   : std::wstring();
     std::swprintf(workingDirectory, kWorkingDirectoryCapacity, L"%ls", wide.c_str());
     ReadSettingsFile();
@@ -109,7 +119,7 @@ void Initialize()
 void ReadSettingsFile()
 {
     freeText();
-    const std::string path = platformToUtf8(workingDirectory) + kSettingsFileName;
+    const std::string path = ProfilePaths::SystemPath(workingDirectory) + kSettingsFileName;
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         LOG_MESSAGE(3, "TSystemSettings: could not open file \"%s\"", path.c_str());
@@ -134,10 +144,11 @@ void ReadSettingsFile()
 
 void ParseXmlSettings()
 {
+    // What the file lacks or cannot give keeps its default.
+    setDefaults();
     if (!settingsText) {
         LOG_MESSAGE(3, "TSystemSettings: no settings read from \"%s\", using the defaults",
                     kSettingsFileName);
-        setDefaults();
         return;
     }
     XmlFileReader::readText(XML_FILE_READER_CALLER, "TSystemSettings", kSettingsFileName, settingsText,

@@ -17,10 +17,10 @@ void Initialize();
 // Frees a previous text and reads "general_settings.xml" whole; a file that
 // cannot be opened or read leaves no text (logged).
 void ReadSettingsFile();
-// Parses the text read: missing elements take their defaults; without a text
-// every setting takes its default (logged); a text that does not parse keeps
-// every setting as it was; a bad element keeps it and the later ones as they
-// were (logged with the name of the caught exception type).
+// Parses the text read: every setting takes its default first; without a
+// text or with one that does not parse they all keep it (logged); an element
+// whose value is not a number keeps its default (logged) and the others are
+// read.
 void ParseXmlSettings();
 // Back to the state before Initialize: every setting 0, no text, no address.
 void Clear();

@@ -139,9 +139,10 @@ int main(int, char**)
     LOG_MESSAGE(3, "Use Voice: %d", TSystemSettings::GetUseVoice());
     LOG_MESSAGE(3, "Use Cheats: %d", TSystemSettings::GetUseCheats());
     TProfilesScreenView::CreateProfileFolders();
-    if (TProfilesListXmlParser::ProfilesListExists() && TSystemSettings::GetUseSave() == 1) {
-        TProfilesListXmlParser::LoadProfilesList();
-        TSaveLoadView::LoadOptionsFile();
+    if (TSystemSettings::GetUseSave() == 1) {
+        TProfilesScreenView::RemoveUnfinishedFiles();
+        if (TProfilesListXmlParser::ReadProfilesList())
+            TSaveLoadView::LoadOptionsFile();
     }
     try {
         RenderSystemDX::initialize(kWideTitle, 100, 200, 1024, 768);

@@ -41,6 +41,11 @@ function onClose(value) end
 function onSkip(value) end
 function onApply(value) end
 function onPublish(value) end
+---save_failed
+function onClose(value) ResetLastMessageBoxResult() end
+function onSkip(value) ResetLastMessageBoxResult() end
+function onApply(value) ResetLastMessageBoxResult() end
+function onPublish(value) end
 -- The guillotine board's rewards keep their answer: the board reads it,
 -- records the trophy and is left.
 ---silver_death_head_ring

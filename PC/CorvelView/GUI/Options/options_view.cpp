@@ -136,9 +136,12 @@ bool windowTooHigh()
     return gWindowHeight > gWorkAreaHeight;
 }
 
-float limitVolume(float volume)
+// A stored volume limited to 0..1; not a number gives the default.
+float limitVolume(float volume, float fallback)
 {
-    if (!(volume >= 0.0f))  // also NaN
+    if (std::isnan(volume))
+        return fallback;
+    if (volume < 0.0f)
         return 0.0f;
     return volume > 1.0f ? 1.0f : volume;
 }
@@ -182,11 +185,11 @@ void turnOnFullScreen(RenderSystem& system)
 
 void applyLoadedOptions(RenderSystem* system)
 {
-    gMusicVolume = limitVolume(loadedOption(kMusic, kDefaultMusic));
+    gMusicVolume = limitVolume(loadedOption(kMusic, kDefaultMusic), kDefaultMusic);
     TSoundPlayer::SetMusicVolume(gMusicVolume);
-    gVoiceVolume = limitVolume(loadedOption(kVoice, kDefaultVoice));
+    gVoiceVolume = limitVolume(loadedOption(kVoice, kDefaultVoice), kDefaultVoice);
     TSoundPlayer::SetVoiceVolume(gVoiceVolume);
-    gEnvironmentVolume = limitVolume(loadedOption(kEnvironment, kDefaultEnvironment));
+    gEnvironmentVolume = limitVolume(loadedOption(kEnvironment, kDefaultEnvironment), kDefaultEnvironment);
     TSoundPlayer::SetSfxVolume(gEnvironmentVolume);
     TSoundPlayer::SetAmbientVolume(gEnvironmentVolume);
 
@@ -363,7 +366,7 @@ void LoadOptions()
     RenderSystem* system = RenderSystem::instance();
     if (TSaveLoadView::IsOptionsFileLoaded())
         applyLoadedOptions(system);
-    else if (TProfilesScreenView::GetProfilesQuantity() == 0)
+    else if (TProfilesScreenView::GetProfilesQuantity() == 0 || TSaveLoadView::IsOptionsFileKeptAside())
         applyDefaults(system);
 }
 

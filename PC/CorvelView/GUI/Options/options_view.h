@@ -57,8 +57,9 @@ void ReadDesktopSize();
 // Applies the loaded options when the options file is loaded (volumes, then
 // window mode and wide screen, switched at once; full screen forced while the
 // window is higher than the work area).  An option the file lacks keeps its
-// first-start value, and volumes are limited to 0 .. 1.  Without a loaded
-// file and without profiles: the first-start defaults (music 0.45,
+// first-start value, and volumes are limited to 0 .. 1 (not a number takes
+// the first-start value).  Without a loaded file and without profiles, or
+// when the profile's file was kept aside unread: the first-start defaults (music 0.45,
 // environment 0.65 with effects 0.75, voice 0.75, full screen, no wide
 // screen).  Otherwise nothing changes.
 void LoadOptions();

@@ -92,6 +92,8 @@ void Initialize()
     if (gRenderWnd)
         gRenderWnd->addRenderStage(new TLevelRenderStage());
     TTutorialView::Initialize();
+    // The checkpoint's failure, once the box can be shown.
+    ShowSaveFailure();
 }
 
 void Update(double seconds)

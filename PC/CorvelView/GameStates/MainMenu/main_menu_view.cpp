@@ -186,14 +186,16 @@ void onEpisodesClick()
     TCorvelGame::Instance().GetModel().RequestState(GameState::EpisodesList, 0);
 }
 
-// The profiles list and the profile's saves; without a list the player
-// makes the first profile.
+// The profiles list and the profile's saves.  Without a list that gives a
+// profile (none yet, or one kept aside unreadable) the player makes one,
+// unless one is current already (a list that could not be written).
 void readProfiles()
 {
     if (TSystemSettings::GetUseSave() != 1)
         return;
-    if (TProfilesListXmlParser::ProfilesListExists()) {
-        TProfilesListXmlParser::LoadProfilesList();
+    const int32_t current = TProfilesScreenView::GetCurrentIndex();
+    if (TProfilesListXmlParser::ReadProfilesList() ||
+        (current >= 0 && current < TProfilesScreenView::GetProfilesQuantity())) {
         TSaveLoadView::Load();
         TSaveLoadView::LoadSharedFile();
     } else {
@@ -388,6 +390,9 @@ bool episodeDone(int32_t episode)
     }
 }
 
+// When the menu was last entered.
+std::chrono::steady_clock::time_point gLastEntry;
+
 int wholeSecondsSince(std::chrono::steady_clock::time_point start)
 {
     return static_cast<int>(
@@ -400,6 +405,7 @@ namespace TMainMenuView {
 
 void Initialize(TCorvelModel& model)
 {
+    const std::chrono::steady_clock::time_point entered = std::chrono::steady_clock::now();
     TCursorView::Initialize();
     TMessageBoxView::Initialize();
     if (gRenderWnd) {
@@ -420,8 +426,16 @@ void Initialize(TCorvelModel& model)
     attachButtons();
     playMenuMusic(previous);
     startBackgroundEffects();
-    LOG_MESSAGE(3, "General switching time is: %d seconds", wholeSecondsSince(TOptionsView::GetExitClickTime()));
+    // The switch began at the exit click when one came since the last entry,
+    // else with this entry.
+    const std::chrono::steady_clock::time_point exitClick = TOptionsView::GetExitClickTime();
+    const std::chrono::steady_clock::time_point switchStart = exitClick > gLastEntry ? exitClick : entered;
+    gLastEntry = entered;
+    LOG_MESSAGE(3, "General switching time is: %d seconds", wholeSecondsSince(switchStart));
     hideEpisodesButton();
+    // The save of the play just left, when it failed; the episode's final box goes first.
+    if (!finished)
+        ShowSaveFailure();
 }
 
 void Update(TCorvelModel& model, double seconds)

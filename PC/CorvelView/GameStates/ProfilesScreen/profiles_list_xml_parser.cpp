@@ -1,5 +1,6 @@
 #include "CorvelView/GameStates/ProfilesScreen/profiles_list_xml_parser.h"
 
+#include <sys/stat.h>
 #include <tinyxml.h>
 
 #include <cstdio>
@@ -9,10 +10,10 @@
 
 #include "CorvelView/GameStates/ProfilesScreen/profile_paths.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
+#include "CorvelView/SaveLoadView/replace_file.h"
 #include "engine/resource_man.h"
 #include "logger/logger.h"
 #include "platform/folders/known_folders.h"
-#include "platform/win32/win32.h"
 #include "tinyxml_ext/tinyxml_ext.h"
 
 namespace {
@@ -75,7 +76,7 @@ namespace TProfilesListXmlParser {
 
 bool ProfilesListExists()
 {
-    const std::string path = platformToUtf8(ProfilePaths::ListFile());
+    const std::string path = ProfilePaths::SystemPath(ProfilePaths::ListFile());
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return false;
@@ -83,16 +84,16 @@ bool ProfilesListExists()
     return true;
 }
 
-void LoadProfilesList()
+bool LoadProfilesList()
 {
-    const std::string path = platformToUtf8(ProfilePaths::ListFile());
+    const std::string path = ProfilePaths::SystemPath(ProfilePaths::ListFile());
     std::vector<char> text;
     if (!readListFile(path, text))
-        return;
+        return false;
     TiXmlDocument document;
     if (!TiXmlExt::parseText(document, text.data(), text.size(), path.c_str())) {
         LOG_MESSAGE(3, "TProfilesListXmlParser: could not parse file \"%s\": %s", path.c_str(), document.ErrorDesc());
-        return;
+        return false;
     }
     // Everything is read before any record changes, so a list that fails
     // half-way leaves the records as they were.
@@ -124,12 +125,12 @@ void LoadProfilesList()
     } catch (const TiXmlExt::Exception& e) {
         LOG_MESSAGE(3, "TProfilesListXmlParser: could not parse file \"%s\": %s caught", path.c_str(),
                     resource_man_detail::typeName(typeid(e)).c_str());
-        return;
+        return false;
     }
     for (size_t i = 0; i < profiles.size(); ++i) {
         const ListedProfile& profile = profiles[i];
         const int32_t index = static_cast<int32_t>(i);
-        platformCreateFolder(platformToUtf8(ProfilePaths::EpisodeFolder(profile.lastEpisode)));
+        platformCreateFolder(ProfilePaths::SystemPath(ProfilePaths::EpisodeFolder(profile.lastEpisode)));
         TProfilesScreenView::ComposeProfilePaths(index, profile.name.c_str(), profile.slot, profile.lastEpisode);
         TProfilesScreenView::SetEpisodesDone(index, profile.done[0], profile.done[1], profile.done[2],
                                              profile.done[3]);
@@ -137,6 +138,29 @@ void LoadProfilesList()
     TProfilesScreenView::SetProfilesQuantity(static_cast<int32_t>(profiles.size()));
     for (const std::string& name : selections)
         TProfilesScreenView::SelectProfileByName(name.c_str());
+    if (profiles.empty()) {
+        LOG_MESSAGE(3, "TProfilesListXmlParser: no profile in \"%s\"", path.c_str());
+        return false;
+    }
+    const int32_t current = TProfilesScreenView::GetCurrentIndex();
+    if (current < 0 || current >= static_cast<int32_t>(profiles.size())) {
+        LOG_MESSAGE(3, "TProfilesListXmlParser: no listed profile is the last one in \"%s\"; \"%s\" is taken",
+                    path.c_str(), profiles.front().name.c_str());
+        TProfilesScreenView::SelectProfileByName(profiles.front().name.c_str());
+    }
+    return true;
+}
+
+bool ReadProfilesList()
+{
+    // Existence, not readability: a list that cannot be opened is kept too.
+    struct stat status {};
+    if (::stat(ProfilePaths::SystemPath(ProfilePaths::ListFile()).c_str(), &status) != 0)
+        return false;
+    if (LoadProfilesList())
+        return true;
+    KeepFileAside(ProfilePaths::SystemPath(ProfilePaths::ListFile()));
+    return false;
 }
 
 }  // namespace TProfilesListXmlParser

@@ -9,7 +9,16 @@ namespace TProfilesListXmlParser {
 
 // Whether "A/Gloamwick Shared/profiles_list.xml" can be opened for reading.
 bool ProfilesListExists();
-// Reads it and selects the last used profile.
-void LoadProfilesList();
+// Reads it and selects the last used profile; when the list names none
+// that is listed and none is current, the first listed one.  True when a
+// listed profile is current after it; false (logged) for a list that cannot
+// be read, which leaves the records as they were, and for a list without
+// profiles.
+bool LoadProfilesList();
+// The start of a profile's use: LoadProfilesList when the list exists.  A
+// list that exists but gives no profile is kept aside (KeepFileAside), so
+// the player makes a new one and nothing overwrites it.  True when a listed
+// profile is current.
+bool ReadProfilesList();
 
 }  // namespace TProfilesListXmlParser

@@ -4,6 +4,7 @@
 
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
 
+#include <sys/stat.h>
 #include <tinyxml.h>
 
 #include <cerrno>
@@ -52,7 +53,7 @@ ProfileRecord* currentRecord()
 
 void createFolder(const std::wstring& path)
 {
-    platformCreateFolder(platformToUtf8(path));
+    platformCreateFolder(ProfilePaths::SystemPath(path));
 }
 
 std::wstring slotSaveFolder(int32_t episode, int32_t slot)
@@ -63,6 +64,24 @@ std::wstring slotSaveFolder(int32_t episode, int32_t slot)
 std::wstring slotSharedFolder(int32_t slot)
 {
     return ProfilePaths::SharedFolder() + L"/" + ProfilePaths::SlotDigit(slot);
+}
+
+bool fileExists(const std::wstring& path)
+{
+    struct stat status {};
+    return ::lstat(ProfilePaths::SystemPath(path).c_str(), &status) == 0;
+}
+
+// Whether any of the slot's files is on the disk.
+bool slotHoldsFiles(int32_t slot)
+{
+    if (fileExists(slotSharedFolder(slot) + L"/options.xml") ||
+        fileExists(slotSharedFolder(slot) + L"/shared_save.xml"))
+        return true;
+    for (int32_t episode = 1; episode <= kEpisodes; ++episode)
+        if (fileExists(slotSaveFolder(episode, slot) + L"/save.xml"))
+            return true;
+    return false;
 }
 
 void setEpisodeDone(int32_t episode)
@@ -82,7 +101,7 @@ int32_t isEpisodeDone(int32_t episode)
 bool removeProfileEntry(const std::wstring& path, bool isFolder)
 {
     const std::string base = platformUserDataFolder();
-    const std::string full = platformToUtf8(path);
+    const std::string full = ProfilePaths::SystemPath(path);
     if (base.empty() || full.compare(0, base.size() + 1, base + "/") != 0) {
         errno = EINVAL;
         return false;
@@ -95,7 +114,7 @@ void removeProfileFile(const std::wstring& path, const char* what)
     if (removeProfileEntry(path, false))
         return;
     const int error = errno;
-    LOG_MESSAGE(3, "ERROR: %s deleting error! Path = \"%s\"", what, platformToUtf8(path).c_str());
+    LOG_MESSAGE(3, "ERROR: %s deleting error! Path = \"%s\"", what, ProfilePaths::SystemPath(path).c_str());
     LOG_MESSAGE(3, "ERROR: %s deleting error! Error Number = \"%d\"", what, error);
 }
 
@@ -110,6 +129,17 @@ void CreateProfileFolders()
     createFolder(ProfilePaths::SharedFolder());
     createFolder(ProfilePaths::GameFolder());
     createFolder(ProfilePaths::EpisodeFolder(TSystemSettings::GetCurrentEpisode()));
+}
+
+void RemoveUnfinishedFiles()
+{
+    RemoveLeftoverParts(ProfilePaths::SystemPath(ProfilePaths::ListFile()));
+    for (int32_t slot = 0; slot < kMaxProfiles; ++slot) {
+        for (const wchar_t* name : {L"/options.xml", L"/shared_save.xml"})
+            RemoveLeftoverParts(ProfilePaths::SystemPath(slotSharedFolder(slot) + name));
+        for (int32_t episode = 1; episode <= kEpisodes; ++episode)
+            RemoveLeftoverParts(ProfilePaths::SystemPath(slotSaveFolder(episode, slot) + L"/save.xml"));
+    }
 }
 
 void ComposeProfilePaths(int32_t index, const char* name, int32_t slot, int32_t episode)
@@ -165,14 +195,15 @@ void CreateProfile(const char* name)
         LOG_MESSAGE(3, "TProfilesScreenView: no free record for the profile \"%s\"", name ? name : "");
         return;
     }
-    // Every record is searched: a vacated one has an empty name.
-    int32_t slot = 0;
-    for (; slot < kMaxProfiles; ++slot) {
+    // The smallest slot no listed profile holds, and among those the first
+    // without files: a list kept aside leaves its profiles' saves behind.
+    int32_t slot = kMaxProfiles;
+    for (int32_t candidate = kMaxProfiles - 1; candidate >= 0; --candidate) {
         bool taken = false;
-        for (const ProfileRecord& record : records)
-            taken = taken || (!record.name.empty() && record.slot == slot);
-        if (!taken)
-            break;
+        for (int32_t i = 0; i < profilesQuantity; ++i)
+            taken = taken || records[i].slot == candidate;
+        if (!taken && (slot == kMaxProfiles || !slotHoldsFiles(candidate) || slotHoldsFiles(slot)))
+            slot = candidate;
     }
     TSystemSettings::SetCurrentEpisode(1);
     ComposePathAndSave(name, slot);
@@ -188,8 +219,9 @@ void CreateProfile(const char* name)
 void SelectProfileByName(const char* name)
 {
     currentProfileName = name ? name : "";
-    for (int32_t i = 0; i < kMaxProfiles; ++i) {
-        if (records[i].name == currentProfileName) {
+    // Only listed records: a free one has no name and no episode.
+    for (int32_t i = 0; i < profilesQuantity; ++i) {
+        if (!currentProfileName.empty() && records[i].name == currentProfileName) {
             currentIndex = i;
             TSystemSettings::SetCurrentEpisode(records[i].lastEpisode);
             return;
@@ -207,10 +239,15 @@ bool SwitchToSlot(int32_t slot)
     currentProfileName = record.name;
     LOG_MESSAGE(3, "##### PROFILES SWITCHING! #####");
     LOG_MESSAGE(3, "New profile name: \"%s\"", record.name.c_str());
-    LOG_MESSAGE(3, "New profile save path: \"%s\"", platformToUtf8(record.savePath).c_str());
-    LOG_MESSAGE(3, "New profile options path: \"%s\"", platformToUtf8(record.optionsPath).c_str());
+    LOG_MESSAGE(3, "New profile save path: \"%s\"", ProfilePaths::SystemPath(record.savePath).c_str());
+    LOG_MESSAGE(3, "New profile options path: \"%s\"", ProfilePaths::SystemPath(record.optionsPath).c_str());
     LOG_MESSAGE(3, "New profile slot number: \"%d\"", record.slot);
     return true;
+}
+
+void KeepCurrentForReturn()
+{
+    previousIndex = currentIndex;
 }
 
 void RestorePreviousProfile()
@@ -294,7 +331,7 @@ const wchar_t* GetProfilePath()
     if (!record)
         return L"";
     LOG_MESSAGE(3, "[03 Profiles]: GetProfilePath - profile name = %s; save path = %s", record->name.c_str(),
-                platformToUtf8(record->savePath).c_str());
+                ProfilePaths::SystemPath(record->savePath).c_str());
     return record->savePath.c_str();
 }
 
@@ -358,11 +395,14 @@ void SaveProfilesList()
         profile->SetAttribute("is_episode3_done", record.episodeDone[2]);
         profile->SetAttribute("is_episode4_done", record.episodeDone[3]);
     }
-    const ProfileRecord* current = currentRecord();
-    TiXmlExt::addElement(list, "last_profile")->SetAttribute("name", current ? current->name : std::string());
+    // Without a current profile the list names none: an empty name would
+    // select a free record at the next start.
+    const ProfileRecord* current = currentIndex < profilesQuantity ? currentRecord() : nullptr;
+    if (current)
+        TiXmlExt::addElement(list, "last_profile")->SetAttribute("name", current->name);
     TiXmlPrinter printer;
     document.Accept(&printer);
-    ReplaceFileAtomically(platformToUtf8(ProfilePaths::ListFile()), printer.Str(), "Closing profiles list error");
+    ReplaceFileAtomically(ProfilePaths::SystemPath(ProfilePaths::ListFile()), printer.Str(), "Closing profiles list error");
 }
 
 }  // namespace TProfilesScreenView

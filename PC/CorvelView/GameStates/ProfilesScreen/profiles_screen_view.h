@@ -8,7 +8,7 @@
 //   A/Gloamwick Shared/<slot>/shared_save.xml     progress of all episodes
 // A slot outside 0 to 4 adds no digit and an episode outside 1 to 4 no
 // episode folder; the separators stay.  Paths are wide texts; open them
-// through platformToUtf8.  No profile is current until one is selected.
+// through ProfilePaths::SystemPath.  No profile is current until one is selected.
 // The records and the list file live in profiles_screen_view.cpp, the
 // screen's three layouts (the list with five slots, the create dialog, the
 // delete confirmation; at most one shown) in profiles_screen_view_gui.cpp.
@@ -61,6 +61,9 @@ void HideSlotButtons();
 // Creates, results ignored, the shared folder, the game folder and the
 // folder of the current episode (and A itself when it is missing).
 void CreateProfileFolders();
+// Removes what a save stopped half-way left beside the list and every
+// slot's files (RemoveLeftoverParts); at start-up, before anything is written.
+void RemoveUnfinishedFiles();
 // Stores name, slot and last episode in record `index` (0 to 4), composes its
 // save and options paths and creates its slot folder of that episode.
 void ComposeProfilePaths(int32_t index, const char* name, int32_t slot, int32_t episode);
@@ -70,19 +73,25 @@ void SetEpisodesDone(int32_t index, int32_t done1, int32_t done2, int32_t done3,
 // slot folders, makes it current and writes the list.  Nothing happens when
 // all five records are in use.
 void ComposePathAndSave(const char* name, int32_t slot);
-// Creates a profile: the smallest slot no named record holds, episode 1 as
-// the current and the profile's last episode, then the list is written.
+// Creates a profile: the smallest slot no listed profile holds, preferring
+// one without files of an earlier profile (a list kept aside leaves them),
+// episode 1 as the current and the profile's last episode, then the list is
+// written.
 // Nothing happens (logged) when five profiles exist.
 void CreateProfile(const char* name);
-// Makes the first record named exactly `name` current, with its last episode
-// as the current episode; the name becomes the current profile name even
-// when no record matches (the current index then stays).
+// Makes the first listed record named exactly `name` current, with its last
+// episode as the current episode; the name becomes the current profile name
+// even when no record matches (the current index then stays).  An empty
+// name matches none.
 void SelectProfileByName(const char* name);
 // The slot click's choice: the current index becomes the previous one and
 // `slot` the current.  For a listed record its name becomes the current
 // profile name (logged with its paths) and true is returned; false for an
 // empty slot.
 bool SwitchToSlot(int32_t slot);
+// The current index becomes the previous one, for a create dialog opened
+// without a slot click.
+void KeepCurrentForReturn();
 // The previous index becomes current again (the create dialog closed).
 void RestorePreviousProfile();
 // The index of the current record; -1 while none is current.
@@ -132,6 +141,7 @@ int32_t GetProfilesQuantity();
 // Sets it, clamped to 0 .. 5.
 void SetProfilesQuantity(int32_t quantity);
 // Writes the profiles list file, replacing it whole; only with "use_save" 1.
+// "last_profile" names the current profile, and is left out while none is.
 void SaveProfilesList();
 // Writes the slot labels ("profiles/empty" in free slots), makes the first
 // listed record named as the current profile current, selects its slot as a

@@ -159,6 +159,9 @@ void onClickApplyDelete()
 void onClickCreateProfile()
 {
     TSoundPlayer::PlaySfx("SFX/sfx_m_button_click", false);
+    // Closing the dialog goes back to the profile selected now, not to the
+    // one before the last slot click.
+    TProfilesScreenView::KeepCurrentForReturn();
     TProfilesScreenView::ShowCreateDialog();
 }
 
