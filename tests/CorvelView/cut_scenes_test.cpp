@@ -399,6 +399,12 @@ TEST_F(CutSceneViewerTest, LockedScenesAreDisabledAndCloseLeadsToTheTrophyRoom)
         ASSERT_NE(button(i), nullptr) << kIds[i];
         EXPECT_EQ(button(i)->isEnabled(), i == 0 || i == 8) << kIds[i];
     }
+    // The layout read again disables the same buttons.
+    button(0)->getGuiManager().reload();
+    for (int i = 0; i < 9; ++i) {
+        ASSERT_NE(button(i), nullptr) << kIds[i];
+        EXPECT_EQ(button(i)->isEnabled(), i == 0 || i == 8) << kIds[i] << " after a reload";
+    }
     click(8);
     EXPECT_EQ(TCorvelGame::Instance().GetModel().GetRequestedState(), GameState::TrophyRoom);
 }

@@ -759,6 +759,25 @@ TEST_F(HintBottleTest, AClickOnAChargingBottleOnlySaysItIsNotFull)
     EXPECT_EQ(THudView::GetBottleProgress(), 81);
 }
 
+TEST_F(HintBottleTest, AReloadedLayoutShowsTheChargeTheItemsAndTheDisabledButtonsOnItsNewWidgets)
+{
+    holdItems(2);
+    THudView::Initialize();
+    THudView::SetHUDButtonVisible("trophies", false);
+    empty();
+    step(-1, 0, 0, 0.79);
+    TJournalView::OnClickExit();
+    step(-1, 0, 0, 12.0);
+    ASSERT_EQ(THudView::GetBottleProgress(), 18);
+    THudView::GetGui()->reload();
+    EXPECT_EQ(THudView::GetBottleProgress(), 18);
+    step(-1, 0, 0, 6.0);
+    EXPECT_EQ(THudView::GetBottleProgress(), 27) << "the new bottle does not follow the charge";
+    EXPECT_FALSE(enabled("trophies"));
+    EXPECT_FALSE(visible("button_hint0"));
+    EXPECT_EQ(slots(), (Items{"a", "b", "", ""}));
+}
+
 TEST_F(HintBottleTest, F2FillsTheBottleInPuzzlesAndWithCheatsInLevels)
 {
     struct Case {

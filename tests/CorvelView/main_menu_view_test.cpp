@@ -311,6 +311,19 @@ TEST_F(MainMenuViewTest, TheMenuFollowsTheEpisodeAndTheEpisodesButtonSetting)
     EXPECT_EQ(effectsOn("first_plan_no_episodes"), 17u);
 }
 
+TEST_F(MainMenuViewTest, AReloadOfTheLayoutHangsTheEffectsOnTheNewLayers)
+{
+    writeList(profile("Ann", 0), "Ann");
+    enter(GameState::Startup);
+    TMainMenuView::GetGui()->reload();
+    EXPECT_EQ(effectsOn("third_plan"), 6u);
+    EXPECT_EQ(effectsOn("second_plan"), 2u);
+    EXPECT_EQ(effectsOn("sky"), 3u);
+    EXPECT_EQ(effectsOn("first_plan"), 17u);
+    // Leaving switches off the effects the groups hold: the new ones.
+    TMainMenuView::Shutdown();
+}
+
 TEST_F(MainMenuViewTest, AMissingLayerSkipsItsEffectsAlone)
 {
     // Episode 3's layout without its sky.

@@ -110,12 +110,17 @@ TEST_F(RatViewTest, TheWidgetsFollowTheIngredients)
     add(1);
     add(3);
     TRatView::Show();
-    for (int i = 0; i < 4; ++i) {
-        const bool added = i == 1 || i == 3;
-        const std::string name = kPictures[i];
-        EXPECT_EQ(shown(name), added) << name;
-        EXPECT_EQ(shown(name + "_stick"), !added) << name;
-        EXPECT_EQ(shown(name + "_stick_used"), added) << name;
+    // The same after the panel's layout is read again.
+    for (const bool reloaded : {false, true}) {
+        if (reloaded)
+            anyWidget("close_button")->getGuiManager().reload();
+        for (int i = 0; i < 4; ++i) {
+            const bool added = i == 1 || i == 3;
+            const std::string name = kPictures[i];
+            EXPECT_EQ(shown(name), added) << name << reloaded;
+            EXPECT_EQ(shown(name + "_stick"), !added) << name << reloaded;
+            EXPECT_EQ(shown(name + "_stick_used"), added) << name << reloaded;
+        }
     }
 }
 

@@ -200,6 +200,19 @@ TEST_F(TrophyRoomTest, OwnedTrophiesShowAndSparkleUnderThePointer)
     TTrophyRoomView::SetInput(6, 1000, 20);
     update();
     EXPECT_EQ(TTrophyRoomView::IsOverTrophy(), 0);
+
+    // The room's layout read again: the same trophies show, and the spoon's
+    // effects hang on its new widget.
+    TTrophyRoomView::GetGui()->reload();
+    ASSERT_NE(widget(TTrophyRoomView::GetGui(), "golden_spoon"), nullptr);
+    EXPECT_TRUE(widget(TTrophyRoomView::GetGui(), "golden_spoon")->isVisible());
+    EXPECT_FALSE(widget(TTrophyRoomView::GetGui(), "blue_ribbon")->isVisible());
+    for (int i = 0; i < 10; ++i) {
+        TTrophyRoomView::SetInput(6, x + 48, y + 60);
+        update();
+    }
+    EXPECT_EQ(TTrophyRoomView::IsOverTrophy(), 1);
+    EXPECT_GT(sparkle(frame("trophy_room_reloaded")), 150) << "no sparkle after the reload";
 }
 
 TEST_F(TrophyRoomTest, ALayoutWithoutAnEffectsWidgetLoadsNoneOfItsEffects)
@@ -329,6 +342,11 @@ TEST_F(SocialCardsTest, ThreeCardsOpenOnTheSecondPageAndTurnBack)
     EXPECT_FALSE(enabled("next_page"));
     clickOn("prev_page");
     EXPECT_EQ(TSocialCardsView::GetCurrentPage(), 0);
+    EXPECT_FALSE(enabled("prev_page"));
+    EXPECT_TRUE(enabled("next_page"));
+    // The album's layout read again keeps the buttons of the page shown.
+    TSocialCardsView::GetGui()->reload();
+    TSocialCardsView::Update(model(), 0.05);
     EXPECT_FALSE(enabled("prev_page"));
     EXPECT_TRUE(enabled("next_page"));
     clickOn("next_page");

@@ -68,14 +68,20 @@ int pinesForest(const Picture& p)
 // One run of the program in the test's folder, its window and its log.
 class Session {
 public:
-    Session(ProgramFolder& folder, Display* display) : folder_(folder), display_(display), log_(folder.path() + "/program.log") {}
+    // `program` runs in place of the built one when given.
+    Session(ProgramFolder& folder, Display* display, std::string program = "")
+        : folder_(folder), display_(display), log_(folder.path() + "/program.log"), program_(std::move(program))
+    {
+    }
 
     // `extra` environment entries as ProgramRun::start takes them.
     bool start(const std::vector<std::string>& extra = {})
     {
         log_.markEnd();
         logStart_ = log_.text().size();
-        if (!run_.start(std::string(std::getenv("CORVEL_BINARY_DIR")) + "/bin/Gloamwick", folder_, extra))
+        const std::string program =
+            program_.empty() ? std::string(std::getenv("CORVEL_BINARY_DIR")) + "/bin/Gloamwick" : program_;
+        if (!run_.start(program, folder_, extra))
             return false;
         window_ = waitForWindow(display_, run_);
         return window_ != 0;
@@ -122,6 +128,7 @@ private:
     ProgramRun run_;
     Window window_ = 0;
     LogWatch log_;
+    std::string program_;
     size_t logStart_ = 0;
 };
 
@@ -260,12 +267,18 @@ void exitThroughTheHudMenu(Session& s)
     EXPECT_GT(s.waitForCount(0, 0, 1024, 120, menuSky, 20000, 60), 20000) << "no menu after the exit";
 }
 
-// A new profile, out of full screen, in the hall with its box answered.
-void startAndPlayIntoTheHall(Session& s, const std::string& name, const std::vector<std::string>& extra = {})
+// A new profile, out of full screen, at the menu.
+void startAtTheMenu(Session& s, const std::string& name, const std::vector<std::string>& extra = {})
 {
     ASSERT_TRUE(s.start(extra)) << "no window titled \"Gloamwick   \"";
     createProfileInFullScreen(s.display(), s.window(), name);
     ASSERT_NO_FATAL_FAILURE(leaveFullScreenThroughTheOptions(s, false));
+}
+
+// The same, then in the hall with its box answered.
+void startAndPlayIntoTheHall(Session& s, const std::string& name, const std::vector<std::string>& extra = {})
+{
+    ASSERT_NO_FATAL_FAILURE(startAtTheMenu(s, name, extra));
     ASSERT_NO_FATAL_FAILURE(playIntoTheHall(s));
 }
 
@@ -363,6 +376,57 @@ int itemsInTheBar(Session& s, int count)
     }, 10);
     EXPECT_TRUE(xdotool(s.window(), {"980", "60"}));
     return items;
+}
+
+// The sample content copied beside a copy of the program, as an author's
+// working copy: what the test edits reaches no other test.  The program's
+// path; "" when the copy failed.
+std::string programWithOwnContent(const ProgramFolder& folder)
+{
+    const std::string programFolder = folder.path() + "/program";
+    const std::string program = programCopy(std::getenv("CORVEL_BINARY_DIR"), programFolder);
+    std::error_code error;
+    std::filesystem::copy(std::string(std::getenv("CORVEL_SOURCE_DIR")) + "/content", programFolder + "/resources",
+                          std::filesystem::copy_options::recursive, error);
+    return error ? std::string() : program;
+}
+
+// Saves a file of the content copy as an editor does, a new file in its
+// place; each save gets a modification time of its own, since the watcher
+// reads whole seconds.
+void saveContent(const std::string& path, const std::string& text)
+{
+    static int saves = 0;
+    const std::string saving = path + ".saving";
+    std::ofstream(saving, std::ios::binary) << text;
+    std::filesystem::rename(saving, path);
+    std::filesystem::last_write_time(path,
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::seconds(2 * ++saves));
+}
+
+// The file's text with its first `from` replaced by `to`.
+std::string replaced(const std::string& path, const std::string& from, const std::string& to)
+{
+    std::string text = ProgramFolder::read(path);
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from << " not in " << path;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The log without the lines of a save that was broken on purpose.
+std::string withoutBrokenSave(const std::string& log)
+{
+    std::string kept;
+    for (size_t at = 0; at < log.size();) {
+        size_t end = log.find('\n', at);
+        if (end == std::string::npos)
+            end = log.size();
+        const std::string line = log.substr(at, end - at + 1);
+        if (line.find("reload failed") == std::string::npos && line.find("hud.gui") == std::string::npos)
+            kept += line;
+        at = end + 1;
+    }
+    return kept;
 }
 
 class EpisodeRun : public ::testing::Test {
@@ -682,6 +746,113 @@ TEST_F(EpisodeRun, KeepsUnreadableListsAsideAndTheFilesInALatin1FolderWithOrWith
     const std::string stored = ProgramFolder::read(shared + "/1/options.xml");
     for (const char* name : {"music_volume", "environment_volume", "sfx_voice_volume"})
         EXPECT_NE(stored.find(std::string("<") + name + " value=\"0.300000\" />"), std::string::npos) << stored;
+
+// An author edits the running game's own copy of the content: a menu button
+// moved; in the hall the HUD's layout saved broken, mended, then with a
+// comment, the HUD used after each save; the feather's animation set; back at
+// the menu the buttons' font and a glow's particle layout.  Each edit shows,
+// the broken save changes nothing, and the game ends cleanly.
+TEST_F(EpisodeRun, ShowsLiveEditsOfItsContentAndStaysClean)
+{
+    const std::string program = programWithOwnContent(folder_);
+    ASSERT_FALSE(program.empty());
+    const std::string content = folder_.path() + "/program/resources/";
+    Session s(folder_, display_, program);
+    ASSERT_NO_FATAL_FAILURE(startAtTheMenu(s, "Quill"));
+
+    // Credits moves left of the other buttons; the menu's glows come back
+    // on the layout read again.
+    const auto parchment = [](const Picture& p, int x, int y) { return colourPixels(p, x, y, 240, 48, Rgb{222, 204, 160}); };
+    const std::string menu = content + "gui/mainmenu/main_menu_ep1_all.gui";
+    saveContent(menu, replaced(menu, "<position x=\"740\" y=\"382\" />", "<position x=\"340\" y=\"382\" />"));
+    EXPECT_TRUE(s.log().waitFor("GuiUpdateListener: gui/mainmenu/main_menu_ep1_all.gui has changed, reloading"));
+    const Picture moved = s.waitFor([&](const Picture& p) { return parchment(p, 340, 382) > 3000; });
+    EXPECT_GT(parchment(moved, 340, 382), 3000) << "Credits did not move";
+    EXPECT_LT(parchment(moved, 740, 382), 500) << "Credits stayed";
+    EXPECT_GT(countMatching(s.waitFor([](const Picture& p) { return countMatching(p, 0, 0, 1024, 768, menuGlow) > 20; }),
+                            0, 0, 1024, 768, menuGlow),
+              20)
+        << "no glow after the reload";
+    saveScreenshot(display_, s.window());
+
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall(s));
+    takeTheKey(s);
+
+    // Broken: the HUD stays as it was.  The hint list from the bottle, the
+    // journal the chosen hint opens, and the key in the bar.
+    const std::string hudPath = content + "gui/hud/hud.gui";
+    const std::string hud = ProgramFolder::read(hudPath);
+    saveContent(hudPath, hud.substr(0, hud.rfind("</gui>")));
+    EXPECT_TRUE(s.log().waitFor("GuiUpdateListener: reload failed"));
+    s.click(846, 740, 700, 300);
+    EXPECT_TRUE(s.log().waitFor("Hint Name: journal/hints/orrin"));
+    EXPECT_GT(colourPixels(s.waitFor([](const Picture& p) { return colourPixels(p, 60, 600, 190, 90, Rgb{57, 38, 34}) > 2000; }),
+                           60, 600, 190, 90, Rgb{57, 38, 34}),
+              2000)
+        << "no hint list after the broken save";
+    saveScreenshot(display_, s.window());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(xdotool(s.window(), {"110", "664", "mousedown", "1", "sleep", "0.5"}));
+    ASSERT_TRUE(xdotool(s.window(), {"110", "664", "mouseup", "1"}));
+    EXPECT_GT(journalPages(s.waitFor([](const Picture& p) { return journalPages(p) > 200000; })), 200000)
+        << "no journal after the hint";
+    s.click(960, 74);
+    EXPECT_LT(journalPages(s.waitFor([](const Picture& p) { return journalPages(p) < 1000; })), 1000);
+    EXPECT_EQ(itemsInTheBar(s, 1), 1) << "no key in the bar after the broken save";
+
+    // Mended, then with a comment: the HUD is read again each time, while
+    // the emptied bottle fills.
+    for (const std::string& text : {hud, "<!-- The HUD, edited. -->\n" + hud}) {
+        saveContent(hudPath, text);
+        EXPECT_TRUE(s.log().waitFor("GuiUpdateListener: gui/hud/hud.gui has changed, reloading"));
+        EXPECT_EQ(itemsInTheBar(s, 1), 1) << "no key in the bar after the reload";
+        openTheJournal(s);
+        s.click(846, 740, 700, 300);
+    }
+
+    // The feather's look becomes the key's picture.
+    const auto featherBrass = [](const Picture& p) {
+        int count = 0;
+        for (int y = 440; y < 600; ++y)
+            for (int x = 740; x < 900; ++x)
+                count += isBrass(p.at(x, y));
+        return count;
+    };
+    EXPECT_LT(featherBrass(s.read()), 20) << "brass around the feather before the edit";
+    const std::string feather = content + "anims/feather_object.animset";
+    saveContent(feather, replaced(feather, "<key relative_time=\"0\">/demo/feather.png</key>",
+                                  "<key relative_time=\"0\">/demo/key.png</key>"));
+    EXPECT_GT(featherBrass(s.waitFor([&](const Picture& p) { return featherBrass(p) > 100; })), 100)
+        << "the feather's animation set did not change its look";
+    saveScreenshot(display_, s.window());
+
+    exitThroughTheHudMenu(s);
+    // The buttons' captions grow with their font.
+    const auto playInk = [](const Picture& p) { return countMatching(p, 740, 190, 240, 56, darkInk); };
+    const int ink = playInk(s.read());
+    const std::string font = content + "fonts/dejavu_sans_24.font";
+    saveContent(font, replaced(font, "size=\"24\"", "size=\"44\""));
+    EXPECT_GT(playInk(s.waitFor([&](const Picture& p) { return playInk(p) > ink + 300; })), ink + 300)
+        << "the captions' font did not grow";
+    // The glow beside Play turns orange with its particle layout.
+    const auto orange = [](const Picture& p) {
+        return countMatching(p, 640, 150, 98, 100, [](const Rgb& c) { return c.r >= 200 && c.g >= 80 && c.g <= 170 && c.r >= c.b + 60; });
+    };
+    const std::string glow = content + "particles/backgrounds/mm_menu_glow_01.psysl";
+    saveContent(glow, replaced(glow, "<fixed_vector x=\"0.3\" y=\"1\" z=\"0.9\" />", "<fixed_vector x=\"1\" y=\"0.45\" z=\"0\" />"));
+    EXPECT_GT(orange(s.waitFor([&](const Picture& p) { return orange(p) > 20; })), 20) << "the glow did not turn orange";
+    saveScreenshot(display_, s.window());
+
+    EXPECT_EQ(s.close(), 0);
+    const std::string log = s.ownLog();
+    EXPECT_TRUE(cleanLog(withoutBrokenSave(log)));
+    // The broken save alone failed.
+    const std::string failure = "GuiUpdateListener: reload failed";
+    const size_t failed = log.find(failure);
+    EXPECT_NE(failed, std::string::npos);
+    EXPECT_EQ(log.find("reload failed", failed + failure.size()), std::string::npos) << "a second reload failed";
+    EXPECT_TRUE(inOrder(log, {"EXIT TO MAIN MENU CLICK", "Save time is: ", "[01] stage 1", "[08] stage 8 shutdown font man",
+                              "[15] stage 15 shutdown resource update listener"}));
 }
 
 }  // namespace

@@ -338,6 +338,10 @@ void Initialize()
         onClick(kNextButton, [] { OnClickNextPage(); });
         onClick(kPrevButton, [] { OnClickPrevPage(); });
         onClick(kTutorialTab, [] { OnClickTutorialTab(); });
+        // The page buttons follow the spread every frame; the tab is set
+        // again on a reload of the book's layout.
+        const auto reloaded = [] { setTutorialTabChecked(gTutorialTab); };
+        gBook->attachCallback(new Gui::GuiReloadedReaction<decltype(reloaded)>(reloaded), true);
     }
     for (TJournalHint& hint : gHints)
         emptySlot(hint);

@@ -76,6 +76,18 @@ void setVisible(const char* id, bool visible)
         widget->setVisible(visible);
 }
 
+// Each ingredient's picture and used stick once added, its stick until then
+// (again after a reload of the panel's layout).
+void showIngredients()
+{
+    for (const Ingredient& ingredient : kIngredients) {
+        const bool added = isTrue(ingredient.parameter);
+        setVisible(ingredient.picture, added);
+        setVisible(ingredient.stick, !added);
+        setVisible(ingredient.usedStick, added);
+    }
+}
+
 }  // namespace
 
 namespace TRatView {
@@ -88,6 +100,7 @@ void Initialize()
         return;
     gGui.reset(Gui::GuiManager::loadLayout(*gRenderWnd, kSceneName, kLayout));
     gGui->attachWidgetCallback(Gui::WidgetId(kCloseButton), new Gui::WidgetClickReaction([] { Hide(); }), true);
+    gGui->attachCallback(new Gui::GuiReloadedReaction<void (*)()>(&showIngredients), true);
 }
 
 void Shutdown()
@@ -123,11 +136,7 @@ void Show()
         remarkOnce("has_tattoo", "reactive_text/pz_plague_rat/did_tattoo",
                    "Episode04/VoiceOvers/rat/corvel_that_skin_lesion");
 
-    for (int i = 0; i < kIngredientCount; ++i) {
-        setVisible(kIngredients[i].picture, added[i]);
-        setVisible(kIngredients[i].stick, !added[i]);
-        setVisible(kIngredients[i].usedStick, added[i]);
-    }
+    showIngredients();
     gVisible = true;
 }
 

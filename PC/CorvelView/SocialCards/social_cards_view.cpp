@@ -147,20 +147,13 @@ TPage& page(int32_t index)
     return pages[static_cast<size_t>(index)];
 }
 
-// Places a converted card in the next free slot of the album.
-void placeCard(const char* name, const TiXmlElement& layout)
+// The card's picture and texts where its slot of the page puts them.
+void arrangeCard(Gui::GuiManager& card, int32_t slot, const char* name)
 {
-    if (page(gCurrentPage).count >= 2)
-        gCurrentPage = ++gLastPage;
-    TPage& current = page(gCurrentPage);
-    const int32_t slot = current.count;
     const TAlbumSettings& s = TSocialCardsXmlParser::GetSettings();
-    Gui::GuiManager* card = Gui::GuiManager::loadLayout(*gRenderWnd, kSceneName, layout, name);
-    current.cards[slot].reset(card);
-    ++current.count;
     const float angle = static_cast<float>(s.angleDegrees) * kRadiansPerDegree;
-    Gui::Widget* image = findIn(card, "image_card");
-    Gui::Widget* labels = findIn(card, "labels");
+    Gui::Widget* image = findIn(&card, "image_card");
+    Gui::Widget* labels = findIn(&card, "labels");
     if (!image || !labels)
         LOG_MESSAGE(3, "TSocialCardsView: card \"%s\" lacks \"image_card\" or \"labels\"", name);
     if (image) {
@@ -176,6 +169,29 @@ void placeCard(const char* name, const TiXmlElement& layout)
                 label->setWidth(s.pageWidth);
             }
     }
+}
+
+void enablePageButtons()
+{
+    enableButton("next_page", gCurrentPage < gLastPage);
+    enableButton("prev_page", gCurrentPage > 0);
+}
+
+// Places a converted card in the next free slot of the album.
+void placeCard(const char* name, const TiXmlElement& layout)
+{
+    if (page(gCurrentPage).count >= 2)
+        gCurrentPage = ++gLastPage;
+    TPage& current = page(gCurrentPage);
+    const int32_t slot = current.count;
+    Gui::GuiManager* card = Gui::GuiManager::loadLayout(*gRenderWnd, kSceneName, layout, name);
+    current.cards[slot].reset(card);
+    ++current.count;
+    const std::string cardName = name;
+    const auto arrange = [card, slot, cardName] { arrangeCard(*card, slot, cardName.c_str()); };
+    arrange();
+    // A reload reads the card's layout as it is, unplaced.
+    card->attachCallback(new Gui::GuiReloadedReaction<decltype(arrange)>(arrange), true);
 }
 
 void createTeeth()
@@ -225,6 +241,7 @@ void Initialize(TCorvelModel&, TCorvelView&)
     onClick("exit_album", &onExit);
     onClick("next_page", &onNextPage);
     onClick("prev_page", &onPrevPage);
+    held.gui->attachCallback(new Gui::GuiReloadedReaction<void (*)()>(&enablePageButtons), true);
     TSocialCardsXmlParser::InitFromXML();
     createTeeth();
     for (const std::string& name : gCards) {

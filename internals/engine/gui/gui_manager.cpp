@@ -110,26 +110,45 @@ GuiManager* GuiManager::loadLayout(uint32_t width, uint32_t height, const std::s
 
 void GuiManager::privateLoadFromXml(const std::string& path)
 {
-    DEBUG_CHECK(!path.empty());
-    const std::unique_ptr<TiXmlDocument> document = readGuiDocument(path, nullptr);
-    const TiXmlElement* gui = document->FirstChildElement();
-    if (!gui)
-        throw ExceptionXml_InvalidRootElement(path);
-    privateLoadFromXml(*gui, path);
+    DEBUG_CHECK(getNumTopmostWidgets() == 0);
+    // Watched before the read, so that a file broken from the start is read
+    // again once it is mended.
+    watch(path);
+    readLayoutFile(path, *root_);
 }
 
 void GuiManager::privateLoadFromXml(const TiXmlElement& gui, const std::string& path)
 {
     DEBUG_CHECK(getNumTopmostWidgets() == 0);
-    if (gui.ValueStr() != "gui")
-        throw ExceptionXml_InvalidRootElement(path);
+    watch(path);
+    readLayout(gui, path, *root_);
+}
+
+void GuiManager::watch(const std::string& path)
+{
     updateListener_ = std::make_unique<GuiUpdateListener>(*this);
     sourcePath_ = path;
     addDependency(path);
+}
+
+void GuiManager::readLayoutFile(const std::string& path, Widget& into)
+{
+    DEBUG_CHECK(!path.empty());
+    const std::unique_ptr<TiXmlDocument> document = readGuiDocument(path, nullptr);
+    const TiXmlElement* gui = document->FirstChildElement();
+    if (!gui)
+        throw ExceptionXml_InvalidRootElement(path);
+    readLayout(*gui, path, into);
+}
+
+void GuiManager::readLayout(const TiXmlElement& gui, const std::string& path, Widget& into)
+{
+    if (gui.ValueStr() != "gui")
+        throw ExceptionXml_InvalidRootElement(path);
     WidgetFactory::ReadingScope reading(path);
     for (const TiXmlElement* child = gui.FirstChildElement(); child; child = child->NextSiblingElement()) {
         if (Widget* widget = WidgetFactory::instance().create(*this, *child, path))
-            addWidget(widget);
+            into.addChild(widget);
         else
             LOG_MESSAGE(3, "GuiManager::privateLoadFromXml(): unknown or invalid widget <%s>", child->Value());
     }
@@ -144,17 +163,39 @@ void GuiManager::addDependency(const std::string& path)
 
 void GuiManager::reload()
 {
+    DEBUG_CHECK(!sourcePath_.empty());
+    // The path is copied: the read sets it again.
+    const std::string path = sourcePath_;
+    // The new widgets are read under a container of their own while the old
+    // ones stay in the tree, and their buttons' shortcuts go to a map of
+    // their own, so that a read that throws leaves the GUI as it was.
+    std::unique_ptr<GuiUpdateListener> oldListener = std::move(updateListener_);
+    std::map<ShortcutKey, Widget*> oldShortcuts;
+    oldShortcuts.swap(shortcuts_);
+    std::unique_ptr<Widget> fresh(new Widget(*this, true));
+    try {
+        watch(path);
+        readLayoutFile(path, *fresh);
+    } catch (...) {
+        // The partial widgets go first: they forget their own shortcuts.
+        fresh.reset();
+        shortcuts_.swap(oldShortcuts);
+        // The old files stay watched beside those of the failed read, so
+        // that the mended file reloads.
+        for (const std::string& file : oldListener->getFiles())
+            updateListener_->addFile(file);
+        throw;
+    }
+    managerCallbacks_->dispatch(&GuiManagerCallback::onGuiReloading, this);
     focusedWidget_ = nullptr;
     lockedWidget_ = nullptr;
     draggedWidget_ = nullptr;
-    shortcuts_.clear();
-    pressedShortcutKeys_.clear();
-    DEBUG_CHECK(!sourcePath_.empty());
     hoveredWidget_ = nullptr;
+    pressedShortcutKeys_.clear();
+    // The old widgets' shortcuts are in the stashed map, which goes with
+    // them; the new buttons' keys move with them to the root.
     root_->removeAllChildren(true);
-    // The path is copied: the read replaces it.
-    const std::string path = sourcePath_;
-    privateLoadFromXml(path);
+    root_->addChild(fresh.release());
     managerCallbacks_->dispatch(&GuiManagerCallback::onGuiReloaded, this);
 }
 
@@ -207,6 +248,7 @@ bool GuiManager::onMouseEvent(int kind, int x, int y, int extra)
     Widget* found = root_->findWidgetAt(x, y, false);
     if (found != hoveredWidget_) {
         if (Widget* old = hoveredWidget_) {
+            hoveredWidget_ = nullptr;
             const std::optional<WidgetId> id = old->getId();
             old->onMouseLeave();
             if (id)
@@ -215,13 +257,17 @@ bool GuiManager::onMouseEvent(int kind, int x, int y, int extra)
         // A leave callback may have changed the tree: look again.
         found = root_->findWidgetAt(x, y, false);
         if (found) {
+            // The entered widget is the hovered one, whatever its enter
+            // callbacks do to the tree: it is the one that gets the leave.
+            // Should they delete it, it forgets itself and the event ends.
+            hoveredWidget_ = found;
             const std::optional<WidgetId> id = found->getId();
             found->onMouseEnter();
             if (id)
                 dispatchWidgetEvent(*id, &WidgetEventCallback::onMouseEnter, *id, x, y);
-            found = root_->findWidgetAt(x, y, false);
+            if (hoveredWidget_ != found)
+                return root_->findWidgetAt(x, y, false) != nullptr;
         }
-        hoveredWidget_ = found;
     }
     if (!found)
         return false;

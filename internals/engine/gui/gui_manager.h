@@ -137,9 +137,12 @@ public:
     const std::string& getSourcePath() const { return sourcePath_; }
     // A change of the file reloads this GUI.
     void addDependency(const std::string& path);
-    // Forgets focus, lock, drag, shortcuts and hover, deletes every widget,
-    // reads the layout again and tells the manager callbacks.  Exceptions
-    // of the read go to the caller.
+    // Reads the layout again beside the old widgets.  When the read throws,
+    // the exception goes to the caller and the GUI stays as it was: the old
+    // widgets with their focus, lock, drag, hover and shortcuts, and the
+    // files watched before and by the failed read.  Otherwise the manager
+    // callbacks hear onGuiReloading, the old widgets go with that state, the
+    // new ones take their place and the callbacks hear onGuiReloaded.
     void reload();
     // The characters the manager's edit boxes accept.
     const std::wstring& getAllowedCharacters() const;
@@ -166,6 +169,11 @@ public:
 
 private:
     void init();
+    // A fresh update listener watching the layout file, which a reload reads.
+    void watch(const std::string& path);
+    // The widgets of the layout file or element, added under `into`.
+    void readLayoutFile(const std::string& path, Widget& into);
+    void readLayout(const TiXmlElement& gui, const std::string& path, Widget& into);
     template <class... Params, class... Args>
     void dispatchWidgetEvent(const WidgetId& id, void (WidgetEventCallback::*operation)(Params...),
                              Args&&... args);

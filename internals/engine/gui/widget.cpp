@@ -447,6 +447,10 @@ void Widget::load(const TiXmlElement& element, const std::string& path)
 
 void Widget::addParticles(const std::string& path, double presim)
 {
+    // An edit of the effect's layout reloads a GUI read from a layout, and
+    // with it the effect.
+    if (!manager_.getSourcePath().empty())
+        manager_.addDependency(path);
     if (ParticleMesh::Component* component = SceneUtils::loadParticlesComponent(path, presim))
         getSceneNode()->attachComponent(component);
 }

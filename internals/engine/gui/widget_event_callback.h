@@ -37,7 +37,12 @@ public:
 class GuiManagerCallback : public Callback<GuiManagerCallback> {
 public:
     ~GuiManagerCallback() override = default;
-    // Sent after every reload of the manager's layout: widgets looked up
+    // Sent when a reload has read the new layout, just before the old
+    // widgets are deleted: effects, sprites or anything else hung on their
+    // nodes must be let go now.  A reload whose read fails sends nothing,
+    // and the old widgets stay.
+    virtual void onGuiReloading(GuiManager* manager) {}
+    // Sent after every reload that replaced the widgets: widgets looked up
     // before are gone.
     virtual void onGuiReloaded(GuiManager* manager) {}
 };

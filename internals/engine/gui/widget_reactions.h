@@ -77,4 +77,17 @@ private:
     F function_;
 };
 
+// Runs after every reload that replaced the manager's widgets, so that a
+// screen sets up the new ones as it did the old (attach it managed with
+// Gui::GuiManager::attachCallback).
+template <class F>
+class GuiReloadedReaction : public GuiManagerCallback {
+public:
+    explicit GuiReloadedReaction(F function) : function_(std::move(function)) {}
+    void onGuiReloaded(GuiManager*) override { function_(); }
+
+private:
+    F function_;
+};
+
 }  // namespace Gui

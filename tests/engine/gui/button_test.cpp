@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gui/button.h"
+#include "engine/gui/gui_exception.h"
 #include "engine/gui/label.h"
 #include "engine/gui/test_widget.h"
 #include "engine/texture.h"
@@ -316,6 +317,62 @@ TEST_F(ButtonTest, ADeletedButtonLeavesNoShortcutBehind)
     EXPECT_TRUE(gui->onKeyEvent(2, 'a'));
     gui.reset();
     EXPECT_FALSE(log.contains("is not a shortcut"));
+}
+
+// Hears the reloads of a manager with the number of widgets at the root.
+class ReloadRecorder : public Gui::GuiManagerCallback {
+public:
+    explicit ReloadRecorder(Log* log) : log_(log) {}
+    void onGuiReloading(Gui::GuiManager* manager) override
+    {
+        log_->push_back("reloading " + std::to_string(manager->getNumTopmostWidgets()));
+    }
+    void onGuiReloaded(Gui::GuiManager* manager) override
+    {
+        log_->push_back("reloaded " + std::to_string(manager->getNumTopmostWidgets()));
+    }
+
+private:
+    Log* log_;
+};
+
+TEST_F(ButtonTest, AFailedReloadKeepsTheOldWidgetsWithTheirStateAndTellsNoListener)
+{
+    Button* b = loadButton("shortcuts=\"a\"");
+    Log reloads;
+    gui->attachCallback(new ReloadRecorder(&reloads), true);
+    pointer(6, 110, 110);
+    gui->setFocusedWidget(b);
+    log.clear();
+    // The read fails after a first button with the same shortcut.
+    const std::string views = "<view><normal src=\"normal.png\"/></view>";
+    fs.write("gui/layout.xml", "<gui><button id=\"b\" shortcuts=\"a\">" + views +
+                                   "</button><button id=\"c\"><view><hover/></view></button></gui>");
+    EXPECT_THROW(gui->reload(), Gui::Exception);
+    EXPECT_TRUE(reloads.empty());
+    EXPECT_EQ(gui->getNumTopmostWidgets(), 3u);
+    EXPECT_EQ(find<Button>("b"), b);
+    EXPECT_EQ(gui->getHoveredWidget(), b);
+    EXPECT_EQ(gui->getFocusedWidget(), b);
+    events.clear();
+    EXPECT_TRUE(gui->onKeyEvent(2, 'a'));
+    EXPECT_EQ(events, (Log{"b click b"}));
+    EXPECT_FALSE(gui->onMouseEvent(6, 10, 500));
+    EXPECT_TRUE(heard("b leave b"));
+
+    // Mended: the listeners hear the reload before and after the widgets
+    // change hands, and the new button has the shortcut.
+    fs.write("gui/layout.xml", "<gui><button id=\"b\" shortcuts=\"a\"><position x=\"600\"/>" + views +
+                                   "</button></gui>");
+    gui->reload();
+    EXPECT_EQ(reloads, (Log{"reloading 3", "reloaded 1"}));
+    ASSERT_NE(find<Button>("b"), nullptr);
+    EXPECT_EQ(find<Button>("b")->getX(), 600);
+    EXPECT_EQ(gui->getFocusedWidget(), nullptr);
+    events.clear();
+    EXPECT_TRUE(gui->onKeyEvent(2, 'a'));
+    EXPECT_EQ(events, (Log{"b click b"}));
+    EXPECT_FALSE(log.contains("shortcut"));
 }
 
 }  // namespace

@@ -75,6 +75,33 @@ TEST_F(GuiManagerTest, AWidgetAppearingUnderAStillPointerIsEnteredAtTheNextUpdat
     EXPECT_EQ(log, (Log{"w move", "id over w", "all over w"}));
 }
 
+TEST_F(GuiManagerTest, EnterCallbacksThatChangeTheTreeLeaveTheEnteredWidgetToGetTheLeave)
+{
+    // Entering "a" covers it with "cover": "a" stays hovered, so the next
+    // event leaves it and enters the cover.
+    add("a", 0, 0, 100, 100);
+    auto cover = [this] { add("cover", 0, 0, 100, 100); };
+    gui.attachWidgetCallback(Gui::WidgetId("a"), new Gui::WidgetMouseEnterReaction<decltype(cover)>(cover), true);
+    EXPECT_TRUE(gui.onMouseEvent(6, 10, 10));
+    EXPECT_EQ(log, (Log{"a enter", "a move"}));
+    EXPECT_EQ(gui.getHoveredWidget(), gui.getRootWidget().getChild(0));
+    log.clear();
+    EXPECT_TRUE(gui.onMouseEvent(6, 11, 10));
+    EXPECT_EQ(log, (Log{"a leave", "cover enter", "cover move"}));
+
+    // Entering "b" deletes it: the event ends there, and nothing keeps it.
+    TestWidget* b = add("b", 200, 0, 100, 100);
+    auto remove = [this, b] { gui.removeWidget(b, true); };
+    gui.attachWidgetCallback(Gui::WidgetId("b"), new Gui::WidgetMouseEnterReaction<decltype(remove)>(remove), true);
+    log.clear();
+    EXPECT_FALSE(gui.onMouseEvent(0, 210, 10));
+    EXPECT_EQ(log, (Log{"cover leave", "b enter"}));
+    EXPECT_EQ(gui.getHoveredWidget(), nullptr);
+    log.clear();
+    gui.update(0.0);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(GuiManagerTest, DuringADragNobodyGetsEventsAndTheLeftReleaseDrops)
 {
     TestWidget* w = add("w", 0, 0, 50, 50);

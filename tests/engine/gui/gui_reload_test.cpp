@@ -1,6 +1,6 @@
 // Hot reload of GUIs through the resource update listener's watcher: a saved
 // layout, include or template rebuilds the GUI; a broken file is reported
-// and a fixed one reloads again.
+// and leaves the GUI as it was, and a fixed one reloads again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -92,7 +92,9 @@ TEST_F(GuiReloadTest, ABrokenSaveIsReportedAndTheFixedOneReloads)
     EXPECT_TRUE(runUntil([&] {
         return capture.contains("GuiUpdateListener: reload failed (Gui::ExceptionXml_InvalidXml caught)", 3);
     }));
-    EXPECT_EQ(gui->getNumTopmostWidgets(), 0u);
+    // The old widgets stay until a read succeeds.
+    EXPECT_EQ(gui->getNumTopmostWidgets(), 1u);
+    EXPECT_EQ(xOf(*gui, "g"), 0);
     save("gui/a.xml", "<gui><group id=\"g\"><position x=\"5\"/></group></gui>");
     EXPECT_TRUE(runUntil([&] { return xOf(*gui, "g") == 5; }));
 }

@@ -78,6 +78,15 @@ Gui::Widget* findWidget(const std::string& id)
     return gui ? gui->getRootWidget().findChild(Gui::WidgetId(id), true) : nullptr;
 }
 
+// What the bottle shows for its timers: emptied while it runs out, else
+// one step per six seconds of charge.
+int32_t currentProgress()
+{
+    if (gBottleOutTimer < kEmptyingSeconds)
+        return kProgressEmptied;
+    return kProgressPerStep * int32_t(std::min(gBottleTimer, kFullSeconds) / kSecondsPerStep);
+}
+
 void setProgress(int32_t progress)
 {
     if (gBottle)
@@ -217,6 +226,14 @@ void UpdateBottle(double seconds, TLayout layout)
         if (layout == TLayout::Level)
             LOG_MESSAGE(3, "Showing journal");
     }
+}
+
+void OnBottleGuiReloaded()
+{
+    gBottle = dynamic_cast<Gui::ProgressIndicator*>(findWidget("hint_bottle"));
+    if (gBottle)
+        gBottle->setProgress(currentProgress());
+    HideHintList();
 }
 
 void ForgetBottle()

@@ -4,6 +4,5 @@
 
 void THudReloadListener::onGuiReloaded(Gui::GuiManager*)
 {
-    if (THudView::GetLayout() != THudView::TLayout::HiddenObjects)
-        THudView::OnGuiReloaded();
+    THudView::OnHudGuiReloaded();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Listens for reloads of the HUD GUI's layout, so that the inventory bar
-// looks its widgets up again (the widgets looked up before are gone).  The
+// Listens for reloads of the HUD GUI's layout, so that the inventory bar and
+// the bottle look their widgets up again (the widgets looked up before are
+// gone) and the buttons disabled before are disabled again.  The
 // HUD attaches one to its GUI, not managed, and deletes it itself.
 //
 // Main thread only.
@@ -9,7 +10,6 @@
 
 class THudReloadListener : public Gui::GuiManagerCallback {
 public:
-    // The level and puzzle HUDs look up the panel, the threshold and the
-    // slots again; the hidden-object HUD has no bar and does nothing.
+    // THudView::OnHudGuiReloaded.
     void onGuiReloaded(Gui::GuiManager* manager) override;
 };

@@ -1,6 +1,7 @@
 #include "CorvelView/GUI/Hud/hud_view.h"
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -76,6 +77,9 @@ int32_t gBloodDetect = 0;
 int32_t gVStrike = 0;
 int32_t gVSmell = 0;
 bool gMapButtonClicked = false;
+// The enabled state scripts gave the HUD's buttons, by name, given again to
+// the widgets of a reloaded layout.
+std::map<std::string, bool> gScriptButtonStates;
 
 bool gSlidingDown = false;
 bool gSlidingUp = false;
@@ -128,6 +132,7 @@ void createScenes()
 // The HUD GUI of the layout, with a fresh reload listener on it.
 void loadLayout(const char* path)
 {
+    gScriptButtonStates.clear();
     gListener = std::make_unique<THudReloadListener>();
     gGui.reset();
     if (!gRenderWnd)
@@ -147,6 +152,30 @@ void disableCheckBox(const char* id)
 {
     if (Gui::CheckBox* box = findCheckBox(id))
         box->disable();
+}
+
+void setButtonEnabled(const std::string& name, bool enabled)
+{
+    if (name == "trophies") {
+        if (Gui::Button* trophies = findButton("trophies"))
+            enabled ? trophies->enable() : trophies->disable();
+    } else if (Gui::CheckBox* box = findCheckBox(name.c_str())) {
+        enabled ? box->enable() : box->disable();
+    }
+}
+
+// What a puzzle's HUD and a hidden-object scene's HUD leave out.
+void disablePuzzleButtons()
+{
+    disableCheckBox("map");
+    if (Gui::Button* trophies = findButton("trophies"))
+        trophies->disable();
+}
+
+void disableHiddenObjectsButtons()
+{
+    disableCheckBox("map");
+    disableCheckBox("journal");
 }
 
 SceneObject2d* createSprite(const char* texturePath, float x, float y)
@@ -219,15 +248,11 @@ void initializeWithBar(bool puzzle)
     onClick("journal", [] { THudView::OnClickJournal(); });
     onClick("menu", [] { THudView::OnClickMenu(); });
     onClick("trophies", [] { THudView::OnClickTrophies(); });
-    if (puzzle) {
-        disableCheckBox("map");
-        if (Gui::Button* trophies = findButton("trophies"))
-            trophies->disable();
-    }
+    if (puzzle)
+        disablePuzzleButtons();
     THudView::HideHintList();
     THudView::AttachBottle(gLayout);
-    if (gListener)
-        gListener->onGuiReloaded(gGui.get());
+    THudView::OnGuiReloaded();
     gInputPending = false;
     gPanelOpen = false;
     // The panel starts below the screen and slides up when the pointer
@@ -386,8 +411,7 @@ void InitializeForHiddenObjects()
     AttachBottle(gLayout);
     onClick("trophies", [] { OnClickTrophies(); });
     onClick("menu", [] { OnClickMenu(); });
-    disableCheckBox("map");
-    disableCheckBox("journal");
+    disableHiddenObjectsButtons();
     createTooltip();
     HideHintList();
     CreateHintFrame();
@@ -552,13 +576,23 @@ void SetHUDButtonVisible(const char* button, bool enabled)
 {
     const std::string name = button ? button : "";
     LOG_MESSAGE(2, "HUD Button %s state %s", name.c_str(), enabled ? "enabled" : "disabled");
-    if (name == "map" || name == "journal") {
-        if (Gui::CheckBox* box = findCheckBox(name.c_str()))
-            enabled ? box->enable() : box->disable();
-    } else if (name == "trophies") {
-        if (Gui::Button* trophies = findButton("trophies"))
-            enabled ? trophies->enable() : trophies->disable();
+    if (name == "map" || name == "journal" || name == "trophies") {
+        gScriptButtonStates[name] = enabled;
+        setButtonEnabled(name, enabled);
     }
+}
+
+void OnHudGuiReloaded()
+{
+    if (gLayout != TLayout::HiddenObjects)
+        OnGuiReloaded();
+    if (gLayout == TLayout::Minigame)
+        disablePuzzleButtons();
+    else if (gLayout == TLayout::HiddenObjects)
+        disableHiddenObjectsButtons();
+    for (const auto& [name, enabled] : gScriptButtonStates)
+        setButtonEnabled(name, enabled);
+    OnBottleGuiReloaded();
 }
 
 void SetJournalButtonChecked(bool checked)

@@ -132,6 +132,9 @@ void SetPanelThreshold(int32_t y);
 // slides up while the pointer is at or below the threshold, item tooltips,
 // and the item taken onto the pointer.  The dragged item outlives the HUDs.
 //
+// A reload of the HUD's layout: the bar's widgets (level and puzzle HUDs),
+// the buttons the HUD or its scripts disabled, and the bottle.
+void OnHudGuiReloaded();
 // Layout reload: looks up the panel, the threshold and the N slots (a slot
 // that is missing or no button stays empty, logged).
 void OnGuiReloaded();
@@ -190,6 +193,9 @@ void CreateHintFrame();
 // per-frame update.
 void UpdateBottleShortcut(bool always);
 void UpdateBottle(double seconds, TLayout layout);
+// Layout reload: finds the bottle again, shows its charge and hides the
+// hint list (the new layout's entries are not laid out).
+void OnBottleGuiReloaded();
 // Forgets the bottle widget and the frame sprites (their scene is going).
 void ForgetBottle();
 // The bottle's click in a level or puzzle: the hint list, or the "not enough

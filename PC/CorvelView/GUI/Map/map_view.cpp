@@ -195,6 +195,29 @@ void wireLocation(Gui::GuiManager& gui, const std::string& name)
         group->setVisible(true);
 }
 
+// A region page as its reload left it: its regions hidden until a header
+// shows one, the switch buttons of the opened regions and the opened
+// locations shown.
+void restoreRegionPage(Gui::GuiManager& gui)
+{
+    forEachTopGroup(gui, [](Gui::Group& group) { group.setVisible(false); });
+    for (const KnownRegion& region : kKnownRegions)
+        if (Gui::Widget* button = find(gui, region.button))
+            button->setVisible(TMapView::IsRegionOpened(region.name));
+    for (int32_t i = 0; i < gLocationsCount; ++i)
+        if (Gui::Widget* group = find(gui, gLocations[i]))
+            group->setVisible(true);
+}
+
+void hideHeaders()
+{
+    Gui::Widget* headers = gMain ? find(*gMain, "headers") : nullptr;
+    if (headers)
+        for (size_t i = 0; i < headers->getNumChildren(); ++i)
+            if (auto* group = dynamic_cast<Gui::Group*>(headers->getChild(i)))
+                group->setVisible(false);
+}
+
 }  // namespace
 
 namespace TMapView {
@@ -206,6 +229,8 @@ void Initialize()
     gMain = loadPage(kMainLayout, kPageScene);
     if (!gMain)
         LOG_MESSAGE(3, "TMapView ERROR! main manager is NULL");
+    else
+        gMain->attachCallback(new Gui::GuiReloadedReaction<void (*)()>(&hideHeaders), true);
     gClose = loadPage(kCloseLayout, kPageScene);
     if (gClose)
         onClick(*gClose, "exit_map", [] { OnClickClose(); });
@@ -218,11 +243,11 @@ void Initialize()
     Gui::Widget* headers = find(*gMain, "headers");
     if (!headers)
         return;
+    hideHeaders();
     for (size_t i = 0; i < headers->getNumChildren(); ++i) {
         auto* group = dynamic_cast<Gui::Group*>(headers->getChild(i));
         if (!group)
             continue;
-        group->setVisible(false);
         if (!group->getId())
             continue;
         const std::string region = group->getId()->getGroupName();
@@ -332,6 +357,9 @@ void OpenNewRegion(const char* region)
         return;
     }
     forEachTopGroup(*free->gui, [](Gui::Group& group) { group.setVisible(false); });
+    Gui::GuiManager* page = free->gui.get();
+    const auto reloaded = [page] { restoreRegionPage(*page); };
+    page->attachCallback(new Gui::GuiReloadedReaction<decltype(reloaded)>(reloaded), true);
     free->name = name;
     wireRegionButtons();
 }

@@ -81,6 +81,25 @@ void hideAllButtons()
             widget->setVisible(false);
 }
 
+// The buttons of the shown box; the others hidden.
+void showBoxButtons()
+{
+    hideAllButtons();
+    for (const std::string& name : gContent.buttonNames)
+        if (!name.empty())
+            if (Gui::Widget* widget = findButton(name.c_str()))
+                widget->setVisible(true);
+}
+
+// A reload of the buttons' layout shows those of the box that shows.
+void onButtonsReloaded()
+{
+    if (gShown)
+        showBoxButtons();
+    else
+        hideAllButtons();
+}
+
 void releasePictures()
 {
     gContent.background.Release();
@@ -147,6 +166,7 @@ void Initialize()
         for (const ButtonReaction& button : kButtons)
             gButtons->attachWidgetCallback(Gui::WidgetId(button.id),
                                            new Gui::WidgetClickReaction([&button] { onButton(button); }), true);
+        gButtons->attachCallback(new Gui::GuiReloadedReaction<void (*)()>(&onButtonsReloaded), true);
         hideAllButtons();
     }
     for (std::string& name : gContent.buttonNames)
@@ -205,10 +225,7 @@ void Show(const char* type, const char* text)
     for (SceneText* node : gContent.texts)
         if (node)
             node->setVisible(true);
-    for (const std::string& name : gContent.buttonNames)
-        if (!name.empty())
-            if (Gui::Widget* widget = findButton(name.c_str()))
-                widget->setVisible(true);
+    showBoxButtons();
     TSoundPlayer::PlaySfx("SFX/sfx_message_box_appear", false);
     gShown = true;
     if (gActions)

@@ -55,6 +55,8 @@ int32_t gInputKind = kNoPointerEvent;
 int32_t gInputX = 0;
 int32_t gInputY = 0;
 int32_t gShown = 0;
+// Whether the panel shows over the menu (no exit), for a reload while it shows.
+bool gShownFromMainMenu = false;
 bool gExitClicked = false;
 std::chrono::steady_clock::time_point gExitClickTime;
 int32_t gFullScreen = 1;
@@ -235,6 +237,39 @@ void attach(const char* id, Function function)
     gGui->attachWidgetCallback(Gui::WidgetId(id), new Reaction(function), true);
 }
 
+// The panel's widgets as the settings are: check boxes, sliders, and the
+// exit shown over play only.
+void showState(bool fromMainMenu)
+{
+    if (inFullScreen()) {
+        gFullScreen = 1;
+        setChecked(kFullScreen, true);
+        setEnabled<Gui::CheckBox>(kWideScreen, true);
+    } else {
+        gFullScreen = 0;
+        setChecked(kFullScreen, false);
+        setEnabled<Gui::CheckBox>(kWideScreen, false);
+    }
+    gMusicVolume = TSoundPlayer::GetMusicVolume();
+    setSliderValue(kMusic, gMusicVolume);
+    gEnvironmentVolume = TSoundPlayer::GetAmbientVolume();
+    setSliderValue(kEnvironment, gEnvironmentVolume);
+    gVoiceVolume = TSoundPlayer::GetVoiceVolume();
+    setSliderValue(kVoice, gVoiceVolume);
+    setChecked(kWideScreen, gWideScreen == 1);
+    setVisible(kExit, !fromMainMenu);
+    setEnabled<Gui::Button>(kExit, !fromMainMenu);
+    setVisible(kExitBack, !fromMainMenu);
+    setEnabled<Gui::CheckBox>(kFullScreen, !windowTooHigh());
+}
+
+// A reload of the panel's layout while it shows sets up the new widgets.
+void reshow()
+{
+    if (gShown == 1)
+        showState(gShownFromMainMenu);
+}
+
 }  // namespace
 
 namespace TOptionsView {
@@ -260,6 +295,7 @@ void Initialize()
     attach<Click>(kVoice, &OnClickSlider);
     attach<Click>(kFullScreen, &OnClickFullScreen);
     attach<Click>(kWideScreen, &OnClickWide);
+    gGui->attachCallback(new Gui::GuiReloadedReaction<void (*)()>(&reshow), true);
 }
 
 void Shutdown()
@@ -272,26 +308,8 @@ void Shutdown()
 void Show(bool fromMainMenu)
 {
     gShown = 1;
-    if (inFullScreen()) {
-        gFullScreen = 1;
-        setChecked(kFullScreen, true);
-        setEnabled<Gui::CheckBox>(kWideScreen, true);
-    } else {
-        gFullScreen = 0;
-        setChecked(kFullScreen, false);
-        setEnabled<Gui::CheckBox>(kWideScreen, false);
-    }
-    gMusicVolume = TSoundPlayer::GetMusicVolume();
-    setSliderValue(kMusic, gMusicVolume);
-    gEnvironmentVolume = TSoundPlayer::GetAmbientVolume();
-    setSliderValue(kEnvironment, gEnvironmentVolume);
-    gVoiceVolume = TSoundPlayer::GetVoiceVolume();
-    setSliderValue(kVoice, gVoiceVolume);
-    setChecked(kWideScreen, gWideScreen == 1);
-    setVisible(kExit, !fromMainMenu);
-    setEnabled<Gui::Button>(kExit, !fromMainMenu);
-    setVisible(kExitBack, !fromMainMenu);
-    setEnabled<Gui::CheckBox>(kFullScreen, !windowTooHigh());
+    gShownFromMainMenu = fromMainMenu;
+    showState(fromMainMenu);
 }
 
 void Update(double seconds)

@@ -203,6 +203,15 @@ void readProfiles()
     }
 }
 
+// A reload of the menu's layout deletes the layer nodes the background
+// effects hang on: the groups let go of them first and load them again onto
+// the new layers afterwards.
+class TMenuReloadListener : public Gui::GuiManagerCallback {
+public:
+    void onGuiReloading(Gui::GuiManager*) override { stopAndClearEffects(); }
+    void onGuiReloaded(Gui::GuiManager*) override;
+};
+
 void createGui()
 {
     TMainMenuObjects& held = objects();
@@ -211,6 +220,7 @@ void createGui()
     if (!gRenderWnd || !episodeInRange(episode))
         return;
     held.gui.reset(Gui::GuiManager::loadLayout(*gRenderWnd, "gui_main_menu", kLayouts[episode - 1]));
+    held.gui->attachCallback(new TMenuReloadListener(), true);
 }
 
 void attachButtons()
@@ -302,6 +312,9 @@ void startBackgroundEffects()
         TParticleEffectsGroup& effects = objects().groups[group];
         addGroupEffects(group);
         for (int32_t i = 0; i < effects.GetEffectsQuantity(); ++i) {
+            // An edit of an effect's layout reloads the menu, which loads
+            // the effects again.
+            objects().gui->addDependency(effects.GetFileName(i));
             ParticleMesh::Component* effect = effects.GetEffect(i);
             if (!effect)
                 continue;
@@ -321,6 +334,12 @@ void hideEpisodesButton()
     for (const char* id : {"main_menu_episodes", "first_plan"})
         if (Gui::Widget* widget = findWidget(id))
             widget->setVisible(false);
+}
+
+void TMenuReloadListener::onGuiReloaded(Gui::GuiManager*)
+{
+    startBackgroundEffects();
+    hideEpisodesButton();
 }
 
 // The parts of the enter that a profile change makes again.

@@ -204,6 +204,40 @@ void (*const kSlotHandlers[kSlots])() = {TProfilesScreenView::OnClickSlot0, TPro
                                           TProfilesScreenView::OnClickSlot2, TProfilesScreenView::OnClickSlot3,
                                           TProfilesScreenView::OnClickSlot4};
 
+// A reload of the list's layout shows the profiles again, with no slot
+// chosen.
+class TListReloadListener : public Gui::GuiManagerCallback {
+public:
+    void onGuiReloaded(Gui::GuiManager*) override
+    {
+        TProfilesScreenView::HideSlotButtons();
+        TProfilesScreenView::RefreshProfilesList();
+    }
+};
+
+// A reload of the create dialog's layout keeps the name typed so far and,
+// while the dialog shows, the focus on its edit box.
+class TCreateReloadListener : public Gui::GuiManagerCallback {
+public:
+    void onGuiReloading(Gui::GuiManager*) override
+    {
+        const Gui::EditBox* box = widget<Gui::EditBox>(objects().create, kNameBox);
+        typed_ = box ? box->getText() : std::wstring();
+    }
+    void onGuiReloaded(Gui::GuiManager*) override
+    {
+        Gui::EditBox* box = widget<Gui::EditBox>(objects().create, kNameBox);
+        if (!box)
+            return;
+        box->setText(typed_);
+        if (gCreateShown == 1)
+            objects().create->setFocusedWidget(box);
+    }
+
+private:
+    std::wstring typed_;
+};
+
 void attach(const std::unique_ptr<Gui::GuiManager>& gui, const std::string& id, void (*handler)())
 {
     gui->attachWidgetCallback(Gui::WidgetId(id), new Gui::WidgetClickReaction<void (*)()>(handler), true);
@@ -261,6 +295,8 @@ void Initialize()
         attach(held.list, slotId("delete_slot", slot), onClickDeleteSlot);
     for (int32_t slot = 0; slot < kSlots; ++slot)
         attach(held.list, slotId("accept_slot", slot), onClickAcceptSlot);
+    held.list->attachCallback(new TListReloadListener(), true);
+    held.create->attachCallback(new TCreateReloadListener(), true);
     HideSlotButtons();
 }
 

@@ -85,6 +85,20 @@ void onClose()
     TCorvelGame::Instance().GetModel().RequestState(GameState::TrophyRoom, 0);
 }
 
+// The buttons of the scenes not yet unlocked are disabled (again after a
+// reload of the layout).
+void disableLockedScenes()
+{
+    Gui::GuiManager* gui = objects().gui.get();
+    if (!gui)
+        return;
+    for (const SceneButton& button : kButtons) {
+        auto* widget = dynamic_cast<Gui::Button*>(gui->getRootWidget().findChild(Gui::WidgetId(button.id), true));
+        if (widget && !TTrophyCutScenesViewerView::IsCutSceneUnlocked(button.scene))
+            widget->disable();
+    }
+}
+
 }  // namespace
 
 namespace TTrophyCutScenesViewerView {
@@ -106,14 +120,11 @@ void Initialize(TCorvelModel&, TCorvelView&)
     held.gui.reset(Gui::GuiManager::loadLayout(*gRenderWnd, kName, kLayout));
     held.gui->attachWidgetCallback(Gui::WidgetId("close_button"),
                                    new Gui::WidgetClickReaction<void (*)()>(&onClose), true);
-    for (const SceneButton& button : kButtons) {
+    for (const SceneButton& button : kButtons)
         held.gui->attachWidgetCallback(Gui::WidgetId(button.id),
                                        new Gui::WidgetClickReaction<void (*)()>(button.onClick), true);
-        auto* widget =
-            dynamic_cast<Gui::Button*>(held.gui->getRootWidget().findChild(Gui::WidgetId(button.id), true));
-        if (widget && !IsCutSceneUnlocked(button.scene))
-            widget->disable();
-    }
+    disableLockedScenes();
+    held.gui->attachCallback(new Gui::GuiReloadedReaction<void (*)()>(&disableLockedScenes), true);
 }
 
 void Shutdown(TCorvelModel&, TCorvelView&)

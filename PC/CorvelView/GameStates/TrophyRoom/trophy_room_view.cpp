@@ -108,8 +108,12 @@ void hangEffects(TParticleEffectsGroup& group, const char* widget, const char* c
                     widget, kLayout);
         return;
     }
-    for (size_t i = 0; i < count && files[i]; ++i)
+    // An edit of an effect's layout reloads the room's layout, and with it
+    // the effects.
+    for (size_t i = 0; i < count && files[i]; ++i) {
         group.AddEffect(files[i], offset, 1);
+        objects().gui->addDependency(files[i]);
+    }
     group.AttachStopped(*node);
 }
 
@@ -130,6 +134,13 @@ void onCutScenesViewer()
     TCorvelGame::Instance().GetModel().RequestState(GameState::TrophyCutScenesViewer, 0);
 }
 
+void hideTrophies()
+{
+    if (Gui::Widget* group = findWidget("trophies"))
+        for (size_t i = 0; i < group->getNumChildren(); ++i)
+            group->getChild(i)->setVisible(false);
+}
+
 void attachTrophyClicks()
 {
     Gui::Widget* group = findWidget("trophies");
@@ -145,8 +156,7 @@ void attachTrophyClicks()
                 true);
         }
     }
-    for (size_t i = 0; i < group->getNumChildren(); ++i)
-        group->getChild(i)->setVisible(false);
+    hideTrophies();
 }
 
 void attachTrophyEffects()
@@ -164,9 +174,57 @@ void attachTrophyEffects()
                                                 group->StopAll();
                                             }),
                                             true);
-        hangEffects(*group, kTrophies[i].id, kTrophies[i].files, 2, kTrophyEffectOffset);
     }
 }
+
+// The glow and smoke, running, and each trophy's effects, switched off until
+// the pointer comes over it, on their widgets' nodes.
+void hangRoomEffects()
+{
+    TRoomObjects& held = objects();
+    static const char* const kGlow[] = {"particles/backgrounds/trophy_room_glow01.psysl"};
+    static const char* const kSmoke[] = {"particles/backgrounds/trophy_room_smoke_01.psysl"};
+    hangEffects(held.glow, "trophy_back", kGlow, 1, 20.0);
+    held.glow.StartAll();
+    hangEffects(held.smoke, "social_cards", kSmoke, 1, 0.0);
+    held.smoke.StartAll();
+    for (size_t i = 0; i < kTrophyCount; ++i)
+        hangEffects(held.trophies[i], kTrophies[i].id, kTrophies[i].files, 2, kTrophyEffectOffset);
+}
+
+// The groups let go of their effects, which go with the nodes they hang on.
+void clearRoomEffects()
+{
+    TRoomObjects& held = objects();
+    held.glow.StopAll();
+    held.glow.Clear(1);
+    held.smoke.StopAll();
+    held.smoke.Clear(1);
+    for (TParticleEffectsGroup& group : held.trophies) {
+        group.StopAll();
+        group.Clear(1);
+    }
+}
+
+void showTrophies();
+
+// A reload of the room's layout deletes the nodes the effects hang on and
+// shows every trophy: the effects go first and come back on the new
+// widgets, and only the won trophies show again.
+class TRoomReloadListener : public Gui::GuiManagerCallback {
+public:
+    void onGuiReloading(Gui::GuiManager*) override
+    {
+        clearRoomEffects();
+        gOverTrophy = 0;
+    }
+    void onGuiReloaded(Gui::GuiManager*) override
+    {
+        hideTrophies();
+        hangRoomEffects();
+        showTrophies();
+    }
+};
 
 void showTrophies()
 {
@@ -219,14 +277,10 @@ void Initialize(TCorvelModel& model, TCorvelView&)
         onClick("exit_room", &onExit);
         onClick("social_cards", &onSocialCards);
         onClick("cut_scenes_viewer", &onCutScenesViewer);
+        held.gui->attachCallback(new TRoomReloadListener(), true);
         attachTrophyClicks();
-        static const char* const kGlow[] = {"particles/backgrounds/trophy_room_glow01.psysl"};
-        static const char* const kSmoke[] = {"particles/backgrounds/trophy_room_smoke_01.psysl"};
-        hangEffects(held.glow, "trophy_back", kGlow, 1, 20.0);
-        held.glow.StartAll();
-        hangEffects(held.smoke, "social_cards", kSmoke, 1, 0.0);
-        held.smoke.StartAll();
         attachTrophyEffects();
+        hangRoomEffects();
         showTrophies();
     }
     gOverTrophy = 0;
@@ -255,14 +309,7 @@ void Shutdown(TCorvelModel& model, TCorvelView&)
 {
     ClearGameRenderStages();
     TRoomObjects& held = objects();
-    held.glow.StopAll();
-    held.glow.Clear(1);
-    held.smoke.StopAll();
-    held.smoke.Clear(1);
-    for (TParticleEffectsGroup& group : held.trophies) {
-        group.StopAll();
-        group.Clear(1);
-    }
+    clearRoomEffects();
     TMessageBoxView::Shutdown();
     TCursorView::Shutdown();
     TReactiveText::Shutdown();
