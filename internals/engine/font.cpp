@@ -1,7 +1,6 @@
 #include "engine/font.h"
 
 #include <IL/il.h>
-#include <IL/ilu.h>
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -97,7 +96,7 @@ Font::Font(const char* name, const uint8_t* data, uint32_t size)
         fail("error while setting pixel size");
     }
 
-    atlas_.assign(size_t(kAtlasSize) * kAtlasSize * 4, 0);
+    atlas_.assign(size_t(kAtlasSize) * kAtlasSize, 0);
 
     if (RenderSystem* renderSystem = RenderSystem::instance())
         atlasFrame_ = IntrusivePtr<TextureFramePlain>(renderSystem->createTextureFramePlain(resourceName));
@@ -235,28 +234,23 @@ bool Font::registerCharacter(uint16_t character)
     glyph.advance = static_cast<int32_t>(slot->advance.x >> 6);
     glyph.left = slot->bitmap_left;
     glyph.top = -slot->bitmap_top;
-    glyphs_[character] = glyph;
     rowHeight_ = std::max(rowHeight_, h);
 
-    // The bitmap sits one pixel inside its cell: white, coverage as alpha.
-    // Rendered glyphs are 8-bit coverage; bitmap faces keep their own
-    // format (1 bit a pixel, or colour with alpha).
+    // The bitmap's coverage sits one pixel inside its cell.  Rendered glyphs
+    // are 8-bit coverage; bitmap faces keep their own format (1 bit a pixel,
+    // or colour with alpha).
     const unsigned char* source = bitmap.buffer;
+    glyphs_[character] = glyph;
     for (int32_t row = 0; row < h && source; ++row) {
         const unsigned char* line = source + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-        uint8_t* target = &atlas_[(size_t(penY_ + 1 + row) * kAtlasSize + size_t(penX_ + 1)) * 4];
+        uint8_t* target = &atlas_[size_t(penY_ + 1 + row) * kAtlasSize + size_t(penX_ + 1)];
         for (int32_t x = 0; x < w; ++x) {
-            uint8_t alpha = 0;
             if (mode == FT_PIXEL_MODE_MONO)
-                alpha = (line[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+                target[x] = (line[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
             else if (mode == FT_PIXEL_MODE_BGRA)
-                alpha = line[x * 4 + 3];
+                target[x] = line[x * 4 + 3];
             else
-                alpha = line[x];
-            target[x * 4 + 0] = 255;
-            target[x * 4 + 1] = 255;
-            target[x * 4 + 2] = 255;
-            target[x * 4 + 3] = alpha;
+                target[x] = line[x];
         }
     }
     penX_ += w + 2;
@@ -265,12 +259,27 @@ bool Font::registerCharacter(uint16_t character)
 
 void Font::updateTexture()
 {
-    // A fresh image with the atlas rows, flipped for DevIL's lower-left
-    // origin, which the device layer honours.
+    // A fresh image with the atlas rows, last row first for DevIL's
+    // lower-left origin, which the device layer honours: glyph cells white
+    // with the coverage as alpha, everything else clear black.
     const ILuint image = ilGenImage();
     ilBindImage(image);
-    ilTexImage(kAtlasSize, kAtlasSize, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, atlas_.data());
-    iluFlipImage();
+    ilTexImage(kAtlasSize, kAtlasSize, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, nullptr);
+    if (ILubyte* pixels = ilGetData()) {
+        std::fill(pixels, pixels + size_t(kAtlasSize) * kAtlasSize * 4, ILubyte(0));
+        for (const auto& [character, glyph] : glyphs_)
+            for (uint32_t row = 0; row < glyph.height; ++row) {
+                const size_t y = size_t(glyph.y) + 1 + row;
+                const uint8_t* coverage = &atlas_[y * kAtlasSize + glyph.x + 1];
+                ILubyte* target = pixels + ((size_t(kAtlasSize) - 1 - y) * kAtlasSize + glyph.x + 1) * 4;
+                for (uint32_t x = 0; x < glyph.width; ++x) {
+                    target[x * 4 + 0] = 255;
+                    target[x * 4 + 1] = 255;
+                    target[x * 4 + 2] = 255;
+                    target[x * 4 + 3] = coverage[x];
+                }
+            }
+    }
     if (atlasFrame_)
         atlasFrame_->update(image);
     ilDeleteImage(image);

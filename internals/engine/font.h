@@ -111,8 +111,8 @@ public:
     Texture* getAtlasTexture() const { return atlasTexture_.get(); }
     // Changes with every reload: texts lay themselves out again.
     uint32_t getRevision() const { return revision_; }
-    // RGBA bytes of the atlas, rows from the top.
-    const std::vector<uint8_t>& getAtlasPixels() const { return atlas_; }
+    // The glyphs' coverage, one byte per atlas texel, rows from the top.
+    const std::vector<uint8_t>& getAtlasCoverage() const { return atlas_; }
 
 private:
     struct Word {
@@ -134,8 +134,8 @@ private:
 
     std::shared_ptr<font_detail::FaceHolder> face_;
     float size_ = 0.0f;
-    // RGBA bytes; copied into a temporary DevIL image at each upload, so no
-    // DevIL image outlives the library.
+    // Coverage bytes, a quarter of the texture's: each upload expands them
+    // into a temporary DevIL image (so no DevIL image outlives the library).
     std::vector<uint8_t> atlas_;
     IntrusivePtr<TextureFramePlain> atlasFrame_;
     IntrusivePtr<Texture> atlasTexture_;

@@ -9,9 +9,9 @@
 
 bool TextureMask::flipImage = true;
 
-TextureMask::TextureMask() : alpha_(1, 1) {}
+TextureMask::TextureMask() : hits_(1, 1) {}
 
-TextureMask::TextureMask(uint32_t image) : alpha_(1, 1)
+TextureMask::TextureMask(uint32_t image) : hits_(1, 1)
 {
     ilBindImage(image);
     const ILint bytesPerPixel = ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL);
@@ -31,9 +31,18 @@ TextureMask::TextureMask(uint32_t image) : alpha_(1, 1)
         return;
     }
 
+    // A picture without a transparent texel hits everywhere, as the full
+    // mask does: it keeps no bits.
+    const size_t texels = size_t(width) * size_t(height);
+    bool opaque = true;
+    for (size_t i = 0; opaque && i < texels; ++i)
+        opaque = data[4 * i + 3] != 0;
+    if (opaque)
+        return;
+
     width_ = uint32_t(width);
     height_ = uint32_t(height);
-    alpha_.assign(size_t(width_) * height_, 0);
+    hits_.assign((texels + 7) / 8, 0);
     // Rows are taken in the picture's order, bottom row first while
     // flipImage is set, whatever order DevIL stores them in.
     const bool storedTopFirst = ilGetInteger(IL_IMAGE_ORIGIN) != IL_ORIGIN_LOWER_LEFT;
@@ -41,9 +50,10 @@ TextureMask::TextureMask(uint32_t image) : alpha_(1, 1)
     for (uint32_t row = 0; row < height_; ++row) {
         const uint32_t source = reverse ? height_ - 1 - row : row;
         const ILubyte* pixel = data + size_t(source) * width_ * 4;
-        uint8_t* out = &alpha_[size_t(row) * width_];
+        const size_t first = size_t(row) * width_;
         for (uint32_t column = 0; column < width_; ++column)
-            out[column] = pixel[4 * column + 3];
+            if (pixel[4 * column + 3] != 0)
+                hits_[(first + column) >> 3] |= uint8_t(1u << ((first + column) & 7));
     }
 }
 
@@ -54,8 +64,8 @@ bool TextureMask::hitTest(float u, float v) const
     const size_t row = size_t(double(v) * double(height_ - 1));
     const size_t column = size_t(double(u) * double(width_ - 1));
     const size_t index = row * width_ + column;
-    DEBUG_CHECK(index < alpha_.size());
-    return index < alpha_.size() && alpha_[index] != 0;
+    DEBUG_CHECK(index < size_t(width_) * height_);
+    return (index >> 3) < hits_.size() && (hits_[index >> 3] >> (index & 7) & 1) != 0;
 }
 
 TextureMaskMan* TextureMaskMan::instance()
@@ -72,6 +82,14 @@ void TextureMaskMan::onImageLoaded(const char* name, uint32_t image)
     if (!name)
         return;
     masks_[name] = new TextureMask(image);
+}
+
+size_t TextureMaskMan::getBytes() const
+{
+    size_t bytes = 0;
+    for (const auto& [name, mask] : masks_)
+        bytes += mask->getBytes();
+    return bytes;
 }
 
 TextureMask* TextureMaskMan::getMask(const std::string& name) const

@@ -1,7 +1,9 @@
 #pragma once
 // Hit masks: the alpha of every texel of each image the texture manager
 // turned into a frame, so that clicks on a sprite follow the shape of its
-// picture.  A texel hits when its alpha is not 0.
+// picture.  A texel hits when its alpha is not 0; a mask keeps one bit per
+// texel, and a picture with no transparent texel keeps none (it hits
+// everywhere, as the full mask does).
 //
 // Main thread only.
 
@@ -29,6 +31,8 @@ public:
 
     uint32_t getWidth() const { return width_; }
     uint32_t getHeight() const { return height_; }
+    // The bytes its hit bits take.
+    size_t getBytes() const { return hits_.size(); }
 
     // With it set, mask row 0 is the bottom row of the picture.
     static bool flipImage;
@@ -36,7 +40,7 @@ public:
 private:
     uint32_t width_ = 1;
     uint32_t height_ = 1;
-    std::vector<uint8_t> alpha_;
+    std::vector<uint8_t> hits_;  // bit (row * width + column) % 8 of byte (...) / 8
 };
 
 class TextureMaskMan : public TextureManILLoadCallback {
@@ -56,6 +60,9 @@ public:
 
     // The shared full mask.
     static TextureMask* fullMask();
+
+    // The bytes every stored mask's bits take.
+    size_t getBytes() const;
 
 private:
     TextureMaskMan() = default;

@@ -49,6 +49,7 @@ public:
     BufferStore(Device* device, GLenum target, UINT size, DWORD usage, D3DPOOL pool)
         : device_(device), target_(target), usage_(usage), pool_(pool), bytes_(size)
     {
+        device_->countMemory(&d3d9test::DeviceMemory::buffers, ptrdiff_t(size));
         if (pool_ == D3DPOOL_DEFAULT) {
             device_->addDefaultPoolObject();
             countsAsDefaultPool_ = true;
@@ -155,6 +156,7 @@ protected:
         }
         if (countsAsDefaultPool_)
             device_->removeDefaultPoolObject();
+        device_->countMemory(&d3d9test::DeviceMemory::buffers, -ptrdiff_t(bytes_.size()));
     }
     virtual void destroy() = 0;
 

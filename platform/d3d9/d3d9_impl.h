@@ -240,6 +240,9 @@ public:
     bool isLost() const { return lost_ != LostState::None; }
     void addDefaultPoolObject() { ++defaultPoolObjects_; }
     void removeDefaultPoolObject() { --defaultPoolObjects_; }
+    // The tally behind d3d9test::memory: `bytes` more (or, negative, fewer)
+    // of the kind the field names.
+    void countMemory(size_t d3d9test::DeviceMemory::*kind, ptrdiff_t bytes) { memory_.*kind += size_t(bytes); }
     void addQuery() { ++queries_; }
     void removeQuery() { --queries_; }
     Query*& activeOcclusionQuery() { return activeOcclusionQuery_; }
@@ -250,6 +253,7 @@ public:
     void forceLoss(int lostChecks);
     void failResets(int count, HRESULT result);
     d3d9test::DeviceCounters counters() const { return counters_; }
+    d3d9test::DeviceMemory memory() const { return memory_; }
     bool readBackBuffer(d3d9test::Image& image);
 
 private:
@@ -406,6 +410,7 @@ private:
     int failResets_ = 0;
     HRESULT failResetResult_ = D3DERR_DEVICELOST;
     d3d9test::DeviceCounters counters_;
+    d3d9test::DeviceMemory memory_;
 };
 
 // The sampler parameters last set on a texture object (texture parameters

@@ -31,6 +31,11 @@ DeviceCounters counters(IDirect3DDevice9* device)
     return device ? impl(device)->counters() : DeviceCounters{};
 }
 
+DeviceMemory memory(IDirect3DDevice9* device)
+{
+    return device ? impl(device)->memory() : DeviceMemory{};
+}
+
 uint32_t Image::pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width || y >= height)

@@ -59,6 +59,17 @@ struct DeviceCounters {
 };
 DeviceCounters counters(IDirect3DDevice9* device);
 
+// Bytes the device's live objects ask the GL driver to keep, by kind: every
+// level of every face of a texture, the size of a buffer (which the layer
+// keeps a copy of too).
+struct DeviceMemory {
+    size_t managedTextures = 0;  // pictures uploaded once (the managed pool)
+    size_t dynamicTextures = 0;  // CPU-written default-pool textures (videos)
+    size_t renderTargets = 0;    // render-target textures
+    size_t buffers = 0;          // vertex and index buffers
+};
+DeviceMemory memory(IDirect3DDevice9* device);
+
 // RGBA pixels, rows top first.
 struct Image {
     int width = 0;

@@ -122,6 +122,7 @@ protected:
           levels_(levels), usage_(usage), format_(format), pool_(pool), gl_(gl),
           surfaces_(size_t(faces) * levels, nullptr)
     {
+        device_->countMemory(memoryKind(), ptrdiff_t(bytes()));
         if (pool_ == D3DPOOL_DEFAULT) {
             device_->addDefaultPoolObject();
             countsAsDefaultPool_ = true;
@@ -140,6 +141,23 @@ protected:
         }
         if (countsAsDefaultPool_)
             device_->removeDefaultPoolObject();
+        device_->countMemory(memoryKind(), -ptrdiff_t(bytes()));
+    }
+
+    // The bytes of every level of every face.
+    size_t bytes() const
+    {
+        size_t total = 0;
+        for (UINT level = 0; level < levels_; ++level)
+            total += size_t(levelSize(width_, level)) * levelSize(height_, level) * gl_.bytesPerPixel;
+        return total * faces_;
+    }
+    size_t d3d9test::DeviceMemory::*memoryKind() const
+    {
+        if (usage_ & D3DUSAGE_RENDERTARGET)
+            return &d3d9test::DeviceMemory::renderTargets;
+        return pool_ == D3DPOOL_DEFAULT ? &d3d9test::DeviceMemory::dynamicTextures
+                                        : &d3d9test::DeviceMemory::managedTextures;
     }
 
     // Allocates every level of every face, level 0 of a 2D texture filled

@@ -63,6 +63,7 @@ TEST_F(TextureMaskTest, TransparentLeftOpaqueRight)
             load(name, type, 100, 50, [](uint32_t x, uint32_t) { return x < 50 ? kClear : kSolid; });
         ASSERT_EQ(mask->getWidth(), 100u);
         ASSERT_EQ(mask->getHeight(), 50u);
+        EXPECT_EQ(mask->getBytes(), 100u * 50u / 8u) << "one bit per texel";
         const float nan = std::numeric_limits<float>::quiet_NaN();
         expectProbes(mask, {{0.25f, 0.5f, false}, {0.75f, 0.5f, true}, {0.0f, 0.0f, false}, {1.0f, 1.0f, true},
                             {0.49f, 0.5f, false}, {0.51f, 0.5f, true},
@@ -95,6 +96,16 @@ TEST_F(TextureMaskTest, PicturesWithoutAlphaHitEverywhere)
     EXPECT_EQ(mask->getWidth(), 1u);
     expectProbes(mask, {{0.0f, 0.0f, true}, {0.3f, 0.9f, true}, {1.0f, 1.0f, true}, {2.0f, 0.0f, false}});
     EXPECT_NE(mask, TextureMaskMan::fullMask());
+    // An opaque picture with an alpha channel keeps no bits either; an odd
+    // size whose last texel alone is clear keeps its shape.
+    const TextureMask* opaque = load("masks/opaque", IL_PNG, 33, 7, [](uint32_t, uint32_t) { return kSolid; });
+    EXPECT_EQ(opaque->getWidth(), 1u);
+    EXPECT_LE(opaque->getBytes(), 1u);
+    expectProbes(opaque, {{0.0f, 0.0f, true}, {0.6f, 0.4f, true}, {1.0f, 1.0f, true}});
+    const TextureMask* corner =
+        load("masks/corner", IL_PNG, 33, 7, [](uint32_t x, uint32_t y) { return x == 32 && y == 0 ? kClear : kSolid; });
+    EXPECT_EQ(corner->getBytes(), (33u * 7u + 7u) / 8u);
+    expectProbes(corner, {{1.0f, 1.0f, false}, {0.97f, 1.0f, true}, {0.0f, 0.0f, true}, {1.0f, 0.0f, true}});
 }
 
 TEST_F(TextureMaskTest, PicturesBeyondTheSizeCapsHitEverywhere)

@@ -589,4 +589,40 @@ TEST_F(TextureLayerTest, BlendedDrawsOfOpaqueTexturesAndColoursSkipBlendingAndKe
     device_->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
 }
 
+// The memory tally counts every level by the kind of texture while it
+// lives, a stage binding included, and buffers by their size.
+TEST_F(TextureLayerTest, MemoryTallyFollowsTexturesAndBuffersByKind)
+{
+    const d3d9test::DeviceMemory empty = d3d9test::memory(device_);
+    IDirect3DTexture9* managed = nullptr;
+    IDirect3DTexture9* dynamic = nullptr;
+    IDirect3DTexture9* target = nullptr;
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    // 64 x 32 with its full chain: 2048 + 512 + 128 + 32 + 8 + 2 + 1 texels.
+    ASSERT_EQ(device_->CreateTexture(64, 32, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &managed, nullptr), D3D_OK);
+    ASSERT_EQ(device_->CreateTexture(16, 16, 1, D3DUSAGE_DYNAMIC, D3DFMT_L8, D3DPOOL_DEFAULT, &dynamic, nullptr),
+              D3D_OK);
+    ASSERT_EQ(device_->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target,
+                                     nullptr),
+              D3D_OK);
+    ASSERT_EQ(device_->CreateVertexBuffer(96, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &buffer, nullptr), D3D_OK);
+    const d3d9test::DeviceMemory all = d3d9test::memory(device_);
+    EXPECT_EQ(all.managedTextures - empty.managedTextures, 2731u * 4u);
+    EXPECT_EQ(all.dynamicTextures - empty.dynamicTextures, 256u);
+    EXPECT_EQ(all.renderTargets - empty.renderTargets, 256u);
+    EXPECT_EQ(all.buffers - empty.buffers, 96u);
+    device_->SetTexture(0, managed);
+    managed->Release();
+    dynamic->Release();
+    target->Release();
+    buffer->Release();
+    EXPECT_EQ(d3d9test::memory(device_).managedTextures, all.managedTextures) << "the stage still holds it";
+    device_->SetTexture(0, nullptr);
+    const d3d9test::DeviceMemory none = d3d9test::memory(device_);
+    EXPECT_EQ(none.managedTextures, empty.managedTextures);
+    EXPECT_EQ(none.dynamicTextures, empty.dynamicTextures);
+    EXPECT_EQ(none.renderTargets, empty.renderTargets);
+    EXPECT_EQ(none.buffers, empty.buffers);
+}
+
 }  // namespace
