@@ -141,6 +141,9 @@ void RenderWndDX::updateViewport()
 {
     const uint32_t bbWidth = presentParams_.BackBufferWidth;
     const uint32_t bbHeight = presentParams_.BackBufferHeight;
+    const uint64_t logicalWidth = getWidth();
+    const uint64_t logicalHeight = getHeight();
+    letterbox_ = true;
     if (!presentParams_.Windowed && aspectRatio_ > 0.0f) {
         // Extended precision on float operands; the truncation decides the
         // last row or column (1024 x 768 at 4:3 gives 767 rows).
@@ -154,16 +157,27 @@ void RenderWndDX::updateViewport()
             viewport_.Width = bbWidth;
             viewport_.Height = static_cast<DWORD>(static_cast<long double>(w) / aspectRatio_);
         }
-        viewport_.X = (bbWidth - viewport_.Width) / 2;
-        viewport_.Y = (bbHeight - viewport_.Height) / 2;
-        letterbox_ = true;
+    } else if ((bbWidth != logicalWidth || bbHeight != logicalHeight) && logicalWidth > 0 &&
+               logicalHeight > 0 && bbWidth > 0 && bbHeight > 0) {
+        // Without the wide-screen ratio, a back buffer of another size than
+        // the logical screen (a desktop with no mode of the game's size)
+        // still shows the picture in its own shape, so that the picture and
+        // the pointer's mapping agree.  Exact integer sizes: 1920 x 1080
+        // gives 1440 x 1080.
+        if (uint64_t(bbWidth) * logicalHeight > uint64_t(bbHeight) * logicalWidth) {
+            viewport_.Height = bbHeight;
+            viewport_.Width = static_cast<DWORD>(bbHeight * logicalWidth / logicalHeight);
+        } else {
+            viewport_.Width = bbWidth;
+            viewport_.Height = static_cast<DWORD>(bbWidth * logicalHeight / logicalWidth);
+        }
     } else {
-        viewport_.X = 0;
-        viewport_.Y = 0;
         viewport_.Width = bbWidth;
         viewport_.Height = bbHeight;
         letterbox_ = false;
     }
+    viewport_.X = (bbWidth - viewport_.Width) / 2;
+    viewport_.Y = (bbHeight - viewport_.Height) / 2;
     viewport_.MinZ = 0.0f;
     viewport_.MaxZ = 1.0f;
 }
@@ -226,6 +240,17 @@ uint32_t RenderWndDX::clientToLogicalY(uint32_t y)
     if (!letterbox_)
         return y;
     return (y - viewport_.Y) * getHeight() / viewport_.Height;
+}
+
+void RenderWndDX::setCursorPosition(int32_t x, int32_t y)
+{
+    if (letterbox_ && getWidth() > 0 && getHeight() > 0) {
+        x = static_cast<int32_t>(viewport_.X) +
+            static_cast<int32_t>(int64_t(x) * viewport_.Width / getWidth());
+        y = static_cast<int32_t>(viewport_.Y) +
+            static_cast<int32_t>(int64_t(y) * viewport_.Height / getHeight());
+    }
+    RenderWndWin32::setCursorPosition(x, y);
 }
 
 bool RenderWndDX::beforeRenderStages()

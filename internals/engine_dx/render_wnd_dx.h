@@ -2,7 +2,9 @@
 // The game's render window: a Win32 window that owns the Direct3D device.
 // It brackets every frame with scene begin/end and present, waits for the GPU
 // once per frame, resets a lost device (also for screen-mode switches), and
-// letterboxes a fixed-aspect picture in full screen, mapping the mouse into it.
+// letterboxes the picture where the back buffer does not have its shape (the
+// wide-screen ratio in full screen, or a back buffer of another size than the
+// logical screen), mapping the mouse into it.
 //
 // Main thread only.
 
@@ -36,6 +38,9 @@ public:
     void onSize(uint32_t width, uint32_t height) override {}
     uint32_t clientToLogicalX(uint32_t x) override;
     uint32_t clientToLogicalY(uint32_t y) override;
+    // Places the cursor at a point of the logical screen, inside the
+    // letterboxed picture when there is one.
+    void setCursorPosition(int32_t x, int32_t y) override;
 
     IDirect3DDevice9* getDevice() const { return d3dDevice_; }
     const D3DVIEWPORT9& getViewport() const { return viewport_; }

@@ -63,6 +63,26 @@ RECT adjustedRect(int32_t width, int32_t height, DWORD style)
     return rect;
 }
 
+// Moves a window's client position so that its outer rectangle lies in the
+// desktop's work area, where that area can hold it whole: a position given
+// for a larger desktop must not put the window partly off the screen.
+void keepOnDesktop(int32_t& x, int32_t& y, const RECT& outer)
+{
+    RECT area{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0))
+        return;
+    const auto fit = [](int32_t& at, LONG before, LONG after, LONG low, LONG high) {
+        if (after - before > high - low)
+            return;
+        if (at + before < low)
+            at = low - before;
+        else if (at + after > high)
+            at = high - after;
+    };
+    fit(x, outer.left, outer.right, area.left, area.right);
+    fit(y, outer.top, outer.bottom, area.top, area.bottom);
+}
+
 void pauseTimer(bool paused)
 {
     if (Timer* timer = Timer::instance())
@@ -77,6 +97,7 @@ RenderWndWin32::RenderWndWin32(const std::wstring& title, int32_t x, int32_t y, 
 {
     ensureWindowClass();
     const RECT outer = adjustedRect(width, height, kWindowedStyle);
+    keepOnDesktop(x, y, outer);
     hwnd_ = CreateWindowExW(0, kClassName, title.c_str(), kWindowedStyle | WS_VISIBLE, x, y,
                             outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
@@ -111,8 +132,15 @@ bool RenderWndWin32::beforeRenderStages()
 
 void RenderWndWin32::afterRenderStages()
 {
+    // The game reads one frame's input as flags and the last character, so a
+    // frame takes at most one typed character and one change of each key and
+    // each button; the rest stays queued, in order, for the next frames.
+    FrameInput taken;
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (msg.hwnd == hwnd_ && !takeInput(msg, taken))
+            break;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
@@ -120,6 +148,52 @@ void RenderWndWin32::afterRenderStages()
         const MousePosition position = *pendingMouseMove_;
         pendingMouseMove_.reset();
         notifyMouseMove(position.x, position.y);
+    }
+}
+
+bool RenderWndWin32::takeInput(const MSG& msg, FrameInput& taken) const
+{
+    const auto once = [](bool& flag) {
+        if (flag)
+            return false;
+        flag = true;
+        return true;
+    };
+    switch (msg.message) {
+    case WM_CHAR:
+        return once(taken.character);
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        return taken.keys.insert(msg.wParam).second;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+        return once(taken.left);
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        return once(taken.right);
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        return once(taken.middle);
+    case WM_MOUSEMOVE: {
+        // A move over the window reports the releases made outside it.
+        const uint32_t x = LOWORD(static_cast<uintptr_t>(msg.lParam));
+        const uint32_t y = HIWORD(static_cast<uintptr_t>(msg.lParam));
+        if (!isInside(x, y))
+            return true;
+        const bool left = leftButtonDown_ && !(msg.wParam & MK_LBUTTON);
+        const bool middle = middleButtonDown_ && !(msg.wParam & MK_MBUTTON);
+        const bool right = rightButtonDown_ && !(msg.wParam & MK_RBUTTON);
+        if ((left && taken.left) || (middle && taken.middle) || (right && taken.right))
+            return false;
+        taken.left = taken.left || left;
+        taken.middle = taken.middle || middle;
+        taken.right = taken.right || right;
+        return true;
+    }
+    default:
+        return true;
     }
 }
 

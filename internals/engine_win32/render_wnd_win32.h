@@ -1,12 +1,13 @@
 #pragma once
 // The desktop half of the engine's render window: it owns the top-level
 // window, turns its messages into the input notifications of RenderWnd,
-// drains the message queue once per frame, keeps the client area at a fixed
+// pumps the message queue once per frame, keeps the client area at a fixed
 // size and switches the window's style around full screen.  It does not draw;
 // the device window derives from it.
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/render_wnd.h"
@@ -23,7 +24,10 @@ public:
     bool isMinimized() override;
     // Re-applies the cursor clip; always draws.
     bool beforeRenderStages() override;
-    // The message pump, then the frame's one mouse move.
+    // The message pump, then the frame's one mouse move.  A frame takes at
+    // most one typed character and one change of each key and each button;
+    // the pump stops before the message that would bring a second, which
+    // the next frame's pump delivers first.
     void afterRenderStages() override;
     void setCursorPosition(int32_t x, int32_t y) override;
     void showCursor(bool show) override;
@@ -72,6 +76,18 @@ private:
         DWORD style;
     };
 
+    // What one pump has delivered of the input that the game reads once a
+    // frame.
+    struct FrameInput {
+        bool character = false;
+        bool left = false;
+        bool middle = false;
+        bool right = false;
+        std::set<WPARAM> keys;
+    };
+
+    // Whether the message still fits in the frame's input; records it.
+    bool takeInput(const MSG& msg, FrameInput& taken) const;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onSizeMoveEnd();
     void releaseButtons(WPARAM keyState, uint32_t x, uint32_t y);

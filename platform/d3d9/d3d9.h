@@ -7,8 +7,14 @@
 //    -0.5, -0.5 covers exactly its pixels with exactly its texels);
 //  - render targets stored with their top row first, so a texture rendered
 //    into and a texture uploaded from an image are sampled the same way;
-//  - a back buffer of exactly the presentation size, stretched to the window
-//    at Present;
+//  - a windowed back buffer of exactly the presentation size, stretched to
+//    the window at Present;
+//  - full screen: the window takes the mode (SDL's display mode of that
+//    size, else the window's size alone), and the back buffer the window's
+//    real size, which the present parameters hand back: a desktop that
+//    cannot take the mode leaves the back buffer at the size it shows.  A
+//    full-screen window resized since reports D3DERR_DEVICENOTRESET, so a
+//    reset takes its size again;
 //  - device loss and reset: resources in the default pool, extra surface
 //    references and queries must be released before Reset succeeds.
 // Objects are reference counted (AddRef / Release) and each holds a

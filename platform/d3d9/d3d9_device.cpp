@@ -433,6 +433,7 @@ HRESULT Device::create(HWND window, const Adapter& adapter, DWORD, D3DPRESENT_PA
         delete device;
         return D3DERR_NOTAVAILABLE;
     }
+    *params = device->params_;
     device->installDefaultStates();
     *result = device;
     return D3D_OK;
@@ -520,7 +521,7 @@ HRESULT Device::validateParameters(D3DPRESENT_PARAMETERS* params) const
     return D3D_OK;
 }
 
-bool Device::applyWindowMode(const D3DPRESENT_PARAMETERS& params)
+bool Device::applyWindowMode(D3DPRESENT_PARAMETERS& params)
 {
     const bool isFull = (SDL_GetWindowFlags(sdlWindow_) & SDL_WINDOW_FULLSCREEN) != 0;
     if (params.Windowed) {
@@ -538,7 +539,8 @@ bool Device::applyWindowMode(const D3DPRESENT_PARAMETERS& params)
             SDL_SetWindowSize(sdlWindow_, int(params.BackBufferWidth), int(params.BackBufferHeight));
         }
         // Full screen needs a display mode of the back buffer's size; a
-        // scripted mode SDL does not have leaves the window as it is.
+        // scripted mode SDL does not have leaves the window as it is, and so
+        // does a switch the desktop refuses.
         const int display = std::max(SDL_GetWindowDisplayIndex(sdlWindow_), 0);
         const int n = SDL_GetNumDisplayModes(display);
         for (int i = 0; i < n; ++i) {
@@ -547,11 +549,19 @@ bool Device::applyWindowMode(const D3DPRESENT_PARAMETERS& params)
                 continue;
             if (static_cast<UINT>(m.w) == params.BackBufferWidth &&
                 static_cast<UINT>(m.h) == params.BackBufferHeight) {
-                if (SDL_SetWindowDisplayMode(sdlWindow_, &m) != 0 ||
-                    SDL_SetWindowFullscreen(sdlWindow_, SDL_WINDOW_FULLSCREEN) != 0)
-                    return false;
+                if (SDL_SetWindowDisplayMode(sdlWindow_, &m) == 0)
+                    SDL_SetWindowFullscreen(sdlWindow_, SDL_WINDOW_FULLSCREEN);
                 break;
             }
+        }
+        // The back buffer is what the window shows: a window that did not
+        // take the mode's size keeps its own, and the picture, its viewport
+        // and the pointer's mapping follow from the back buffer's size.
+        int dw = 0, dh = 0;
+        SDL_GL_GetDrawableSize(sdlWindow_, &dw, &dh);
+        if (dw > 0 && dh > 0) {
+            params.BackBufferWidth = UINT(dw);
+            params.BackBufferHeight = UINT(dh);
         }
     }
     SDL_GL_SetSwapInterval(params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
@@ -950,8 +960,20 @@ HRESULT Device::TestCooperativeLevel()
     case LostState::NotReset:
         return D3DERR_DEVICENOTRESET;
     default:
-        return D3D_OK;
+        break;
     }
+    // A full-screen window that the desktop resized since (a window manager
+    // that keeps its own size for full screen) no longer shows the back
+    // buffer as it is: a reset takes the window's size again.
+    if (!params_.Windowed && sdlWindow_) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(sdlWindow_, &w, &h);
+        if (w > 0 && h > 0 && (UINT(w) != params_.BackBufferWidth || UINT(h) != params_.BackBufferHeight)) {
+            lost_ = LostState::NotReset;
+            return D3DERR_DEVICENOTRESET;
+        }
+    }
+    return D3D_OK;
 }
 
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* params)
@@ -981,8 +1003,9 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* params)
     }
     destroySwapChain();
     params_ = next;
-    *params = next;
-    if (!applyWindowMode(params_) || !createSwapChain()) {
+    const bool applied = applyWindowMode(params_);
+    *params = params_;
+    if (!applied || !createSwapChain()) {
         lost_ = LostState::NotReset;
         return D3DERR_DRIVERINTERNALERROR;
     }

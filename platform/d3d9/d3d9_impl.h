@@ -263,7 +263,10 @@ private:
     ~Device() override;
 
     HRESULT validateParameters(D3DPRESENT_PARAMETERS* params) const;
-    bool applyWindowMode(const D3DPRESENT_PARAMETERS& params);
+    // Puts the window in the mode of the parameters.  In full screen the
+    // back buffer then takes the window's real size, which differs from the
+    // asked one when the desktop cannot switch to that mode.
+    bool applyWindowMode(D3DPRESENT_PARAMETERS& params);
     bool createSwapChain();
     void destroySwapChain();
     void installDefaultStates();

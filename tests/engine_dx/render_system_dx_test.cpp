@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <physfs.h>
 
 #include <chrono>
@@ -313,19 +314,20 @@ TEST_F(RenderSystemDXTest, FullScreenLetterboxesFourToThreeAndMapsTheMouse)
 
 TEST_F(RenderSystemDXTest, MouseMappingFollowsTheViewport)
 {
-    start({mode(1920, 1080, 60), mode(1280, 1024, 60), mode(1024, 768, 60)}, mode(1920, 1080, 60));
+    // Modes no test display has, so that every switch is the window's alone.
+    start({mode(1600, 900, 60), mode(1280, 1024, 60), mode(1024, 768, 60)}, mode(1600, 900, 60));
     wnd_->setAspectRatio(1.3333334f);
     // Windowed: the ratio has no effect.
     EXPECT_FALSE(wnd_->isLetterboxed());
     EXPECT_EQ(wnd_->clientToLogicalX(100), 100u);
     EXPECT_EQ(wnd_->clientToLogicalY(700), 700u);
 
-    system_->turnOnFullscreen(wnd_, modeIndex(1920, 1080));
+    system_->turnOnFullscreen(wnd_, modeIndex(1600, 900));
     system_->update(0.0);
-    EXPECT_EQ(wnd_->clientToLogicalX(240), 0u);
-    EXPECT_EQ(wnd_->clientToLogicalX(1679), 1023u);
+    EXPECT_EQ(wnd_->clientToLogicalX(200), 0u);
+    EXPECT_EQ(wnd_->clientToLogicalX(1399), 1023u);
     EXPECT_GE(wnd_->clientToLogicalX(100), 1024u);  // in the bar: outside the logical screen
-    EXPECT_EQ(wnd_->clientToLogicalY(1079), 767u);
+    EXPECT_EQ(wnd_->clientToLogicalY(899), 767u);
 
     // A full-screen reset to another mode, as the wide-screen option does.
     ASSERT_TRUE(wnd_->resetDevice({1024, 768}, true));
@@ -335,6 +337,78 @@ TEST_F(RenderSystemDXTest, MouseMappingFollowsTheViewport)
     wnd_->resetAspectRatio();
     EXPECT_FALSE(wnd_->isLetterboxed());
     EXPECT_EQ(wnd_->clientToLogicalY(766), 766u);
+}
+
+// Without the wide-screen ratio a mode of the game's size fills the screen;
+// one of another size shows the picture in its 4:3 shape between black
+// bars, and the mouse and the cursor's placing follow the picture.
+TEST_F(RenderSystemDXTest, WithoutTheRatioAModeOfAnotherSizeKeepsThePicturesShape)
+{
+    const LetterboxCase cases[] = {{1920, 1080, 240, 0, 1440, 1080},
+                                   {1280, 1024, 0, 32, 1280, 960},
+                                   {1024, 768, 0, 0, 1024, 768}};
+    start({mode(1920, 1080, 60), mode(1280, 1024, 60), mode(1024, 768, 60)}, mode(1920, 1080, 60));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        system_->turnOnFullscreen(wnd_, modeIndex(c.width, c.height));
+        system_->update(0.0);
+        system_->update(0.0);
+        ASSERT_EQ(system_->getFullscreenWindow(), wnd_);
+        const D3DVIEWPORT9& vp = wnd_->getViewport();
+        EXPECT_EQ(wnd_->isLetterboxed(), c.width != 1024);
+        EXPECT_EQ(vp.X, c.x);
+        EXPECT_EQ(vp.Y, c.y);
+        EXPECT_EQ(vp.Width, c.w);
+        EXPECT_EQ(vp.Height, c.h);
+        const d3d9test::Image image = backBuffer();
+        EXPECT_EQ(image.pixel(c.x + c.w / 2, c.y), kOrange);
+        if (c.x > 0)
+            EXPECT_EQ(image.pixel(c.x - 1, 10), kBlack);
+        if (c.y > 0)
+            EXPECT_EQ(image.pixel(10, c.y - 1), kBlack);
+        EXPECT_EQ(wnd_->clientToLogicalX(c.x), 0u);
+        EXPECT_EQ(wnd_->clientToLogicalY(c.y + c.h - 1), 767u);
+        EXPECT_EQ(wnd_->clientToLogicalX(c.x + c.w / 2), 512u);
+        wnd_->setCursorPosition(512, 0);
+        SDL_PumpEvents();
+        POINT cursor{};
+        ASSERT_TRUE(GetCursorPos(&cursor));
+        EXPECT_EQ(cursor.x, LONG(c.x + c.w / 2));
+        EXPECT_EQ(cursor.y, LONG(c.y));
+        system_->turnOffFullscreen(1024, 768);
+        system_->update(0.0);
+        EXPECT_FALSE(wnd_->isLetterboxed());
+    }
+}
+
+// A full-screen mode the desktop cannot switch to leaves the window at the
+// desktop's size: the back buffer takes the window's size, and the picture
+// and the mouse follow it.
+TEST_F(RenderSystemDXTest, AModeTheDesktopCannotTakeLeavesTheBackBufferAtTheWindowsSize)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const UINT w = UINT(desktop.w), h = UINT(desktop.h);
+    ASSERT_GT(w, 800u);
+    start({mode(800, 600, 60), mode(w, h, 60)}, mode(w, h, 60));
+    system_->turnOnFullscreen(wnd_, modeIndex(w, h));
+    system_->update(0.0);
+    ASSERT_EQ(wnd_->getPresentParameters().BackBufferWidth, w);
+
+    // The desktop's only mode stays: the reset keeps its size.
+    ASSERT_TRUE(wnd_->resetDevice({800, 600}, true));
+    EXPECT_EQ(wnd_->getPresentParameters().BackBufferWidth, w);
+    EXPECT_EQ(wnd_->getPresentParameters().BackBufferHeight, h);
+    const D3DVIEWPORT9& vp = wnd_->getViewport();
+    EXPECT_TRUE(wnd_->isLetterboxed());
+    EXPECT_EQ(uint64_t(vp.Width) * 768, uint64_t(vp.Height) * 1024);
+    EXPECT_EQ(wnd_->clientToLogicalX(vp.X), 0u);
+    EXPECT_EQ(wnd_->clientToLogicalY(vp.Y + vp.Height - 1), 767u);
+    system_->update(0.0);
+    EXPECT_FALSE(wnd_->isDeviceLost());
+    EXPECT_EQ(backBuffer().width, static_cast<int>(w));
 }
 
 TEST_F(RenderSystemDXTest, SwitchingToFullScreenTwiceOrBackWhileWindowedDoesNothing)

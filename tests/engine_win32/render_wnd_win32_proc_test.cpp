@@ -25,7 +25,11 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         if (!Timer::instance())
             TimerBoost::install();
+        // A desktop that holds the window where it is asked for.
+        static const RECT desktop{0, 0, 1920, 1080};
+        platformSetWorkAreaForTest(&desktop);
     }
+    static void TearDownTestSuite() { platformSetWorkAreaForTest(nullptr); }
 
     WindowProcTest() : system_(&log_)
     {
@@ -64,6 +68,33 @@ TEST_F(WindowProcTest, CreationRegistersTheClassAndLogs)
     EXPECT_EQ(r.right, 320);
     EXPECT_EQ(r.bottom, 240);
     EXPECT_EQ(platformWindowText(h), L"Second");
+}
+
+// A window asked for where the desktop's work area cuts it is moved into the
+// area when the area can hold it; one larger than the area stays where asked.
+TEST_F(WindowProcTest, AWindowThatTheDesktopCanHoldOpensWhollyOnIt)
+{
+    struct Case {
+        int x, y, width, height;
+        LONG left, top;
+    };
+    const RECT area{0, 30, 1024, 768};
+    platformSetWorkAreaForTest(&area);
+    for (const Case& c : {Case{100, 200, 1024, 700, 0, 68}, Case{900, 10, 320, 240, 704, 30},
+                          Case{-50, 500, 320, 240, 0, 500}, Case{100, 200, 1280, 1024, 100, 200}}) {
+        LogCapture capture;
+        RenderWnd* window = system_.createWindow(L"Placed", c.x, c.y, c.width, c.height);
+        RECT r;
+        ASSERT_TRUE(GetWindowRect(static_cast<RenderWndWin32*>(window)->getHwnd(), &r));
+        EXPECT_EQ(r.left, c.left) << c.x << "," << c.y;
+        EXPECT_EQ(r.top, c.top) << c.x << "," << c.y;
+        EXPECT_TRUE(capture.contains("Created window \"Placed\" at (" + std::to_string(c.left) + ";" +
+                                     std::to_string(c.top) + ")"));
+        system_.closeWindow(window);
+        system_.update(0.0);
+    }
+    static const RECT desktop{0, 0, 1920, 1080};
+    platformSetWorkAreaForTest(&desktop);
 }
 
 TEST_F(WindowProcTest, MouseMovesOfAFrameCollapseIntoOneAfterTheButtons)

@@ -108,7 +108,10 @@ TEST_F(Win32WindowTest, OpensAtItsPositionWithItsSizeAndTitle)
     EXPECT_FALSE(wnd_->isMinimized());
 }
 
-TEST_F(Win32WindowTest, InjectedEventsReachTheHandlersInFrameOrder)
+// A frame takes one character and one change of each key and button: the
+// rest follows in the next frames, in order, so nothing typed or clicked
+// within one frame is lost.
+TEST_F(Win32WindowTest, InjectedEventsReachTheHandlersInOrderOneChangeOfEachKeyAFrame)
 {
     key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a);
     text("a");
@@ -122,12 +125,32 @@ TEST_F(Win32WindowTest, InjectedEventsReachTheHandlersInFrameOrder)
     move(70, 80, 0);  // back over the window: the release is reported here
     button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1100, 10);  // outside: dropped
     move(90, 100, 0);
-    system_.update(0.0);
-    EXPECT_EQ(input(), (Log{"keydown 65", "char 97", "keyup 65", "keydown 13", "char 13",
-                            "ldown 10,20", "lup 70,80", "move 90,100"}));
-    log_.clear();
-    system_.update(0.0);
-    EXPECT_EQ(input(), Log{});
+    const std::vector<Log> frames = {{"keydown 65", "char 97"},
+                                     {"keyup 65", "keydown 13", "char 13", "ldown 10,20", "move 50,60"},
+                                     {"lup 70,80", "move 90,100"},
+                                     {}};
+    for (size_t i = 0; i < frames.size(); ++i) {
+        log_.clear();
+        system_.update(0.0);
+        EXPECT_EQ(input(), frames[i]) << "frame " << i;
+    }
+
+    // One key typed three times faster than the frames: each press and each
+    // release gets its frame.
+    for (const char* letter : {"T", "e", "s"}) {
+        key(SDL_KEYDOWN, SDL_SCANCODE_T, SDLK_t);
+        text(letter);
+        key(SDL_KEYUP, SDL_SCANCODE_T, SDLK_t);
+    }
+    Log typed;
+    for (int i = 0; i < 8; ++i) {
+        log_.clear();
+        system_.update(0.0);
+        for (const auto& line : input())
+            if (line.rfind("char", 0) == 0)
+                typed.push_back(line);
+    }
+    EXPECT_EQ(typed, (Log{"char 84", "char 101", "char 115"}));
 }
 
 TEST_F(Win32WindowTest, CursorPositionIsInClientPixelsAndVisibilityCounts)

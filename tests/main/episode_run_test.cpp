@@ -138,16 +138,18 @@ std::string dataFile(const ProgramFolder& folder, const std::string& name)
 }
 
 // The first start's full screen is left through the menu's options: their
-// full-screen check box (at 328, 430 of the panel's 1024 x 768 screen; the
-// window's pointer maps one to one there, as no 4:3 picture is kept) turns
-// it off.  With `moveSlider` the music knob is then dragged to the track's
-// left end, and the close button writes the profile's options.
+// full-screen check box (at 328, 430 of the panel's 1024 x 768 screen, where
+// the full-screen picture shows it) turns it off.  With `moveSlider` the
+// music knob is then dragged to the track's left end, and the close button
+// writes the profile's options.
 void leaveFullScreenThroughTheOptions(Session& s, bool moveSlider)
 {
-    s.click(860, 278, 10, 10);
+    const Area options = onScreen(s.display(), s.window(), 860, 278, 0, 0);
+    s.click(options.x, options.y, 10, 10);
     EXPECT_GT(s.waitForCount(0, 0, 1920, 1080, [](const Rgb& c) { return near(c, Rgb{28, 40, 120}); }, 40000), 40000)
         << "no options panel over the menu";
-    s.click(342, 444, 10, 10);
+    const Area checkBox = onScreen(s.display(), s.window(), 342, 444, 0, 0);
+    s.click(checkBox.x, checkBox.y, 10, 10);
     XWindowAttributes attributes{};
     for (int i = 0; i < 100 && XGetWindowAttributes(s.display(), s.window(), &attributes) && attributes.width != 1024;
          ++i)
@@ -464,9 +466,15 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
               1000)
         << "no splash picture";
     const auto reelGold = [](const Rgb& c) { return near(c, Rgb{240, 192, 80}, 10); };
-    const Picture reel = s.waitFor([&](const Picture& p) { return countMatching(p, 0, 0, p.width, p.height, reelGold) > p.width * p.height * 9 / 10; });
-    EXPECT_GT(countMatching(reel, 0, 0, reel.width, reel.height, reelGold), reel.width * reel.height * 9 / 10)
-        << "no splash video";
+    // The share of the game's picture in gold, in tenths.
+    const auto reelTenths = [&](const Picture& p) {
+        const Area screen = onScreen(display_, s.window(), 0, 0, 1024, 768);
+        if (screen.x + screen.width > p.width || screen.y + screen.height > p.height)
+            return 0;
+        return countMatching(p, screen.x, screen.y, screen.width, screen.height, reelGold) * 10 /
+               (screen.width * screen.height);
+    };
+    EXPECT_GE(reelTenths(s.waitFor([&](const Picture& p) { return reelTenths(p) >= 9; })), 9) << "no splash video";
     createProfileInFullScreen(display_, s.window(), "Wren Ash");
     leaveFullScreenThroughTheOptions(s, true);
     const std::string options = dataFile(folder_, "Gloamwick Shared/0/options.xml");

@@ -660,41 +660,11 @@ TEST(GloamwickProgram, ASmallScreenEndsAfterTheErrorBox)
 {
     const char* binaryDir = std::getenv("CORVEL_BINARY_DIR");
     ASSERT_NE(binaryDir, nullptr);
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The read end first: it may be descriptor 3 itself.
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
-    std::vector<std::string> arguments = {"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t server = -1;
-    const bool started = posix_spawnp(&server, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    ASSERT_TRUE(started) << "no Xvfb";
-    std::string number;
-    char c = 0;
-    while (read(pipeFds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(pipeFds[0]);
-    struct ServerStop {
-        pid_t pid;
-        ~ServerStop()
-        {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    } stop{server};
-    ASSERT_FALSE(number.empty()) << "Xvfb gave no display";
-    const std::string name = ":" + number;
-    Display* display = XOpenDisplay(name.c_str());
+    const VirtualScreen screen(800, 600);
+    ASSERT_FALSE(screen.name().empty()) << "no Xvfb";
+    const std::string& name = screen.name();
+    Display* display = screen.display();
     ASSERT_NE(display, nullptr);
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 
     ProgramFolder folder(kRunSettings);
     std::ofstream(folder.path() + "/alsoft.conf") << "[general]\ndrivers = null\n";
@@ -711,7 +681,6 @@ TEST(GloamwickProgram, ASmallScreenEndsAfterTheErrorBox)
                        << "; it logged: " << ProgramFolder::read(folder.path() + "/program.log");
     EXPECT_EQ(findWindow(display, DefaultRootWindow(display), "Gloamwick   ", -1), 0u) << "the game opened its window";
     EXPECT_EQ(closeWindow(display, box, run), 0);
-    XCloseDisplay(display);
 }
 
 }  // namespace

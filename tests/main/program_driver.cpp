@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <spawn.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -197,30 +198,32 @@ void saveScreenshot(Display* display, Window window)
     if (!base)
         return;
     const std::string path = ++shots == 1 ? std::string(base) : std::string(base) + "." + std::to_string(shots);
-    XImage* image = XGetImage(display, window, 0, 0, 1024, 768, AllPlanes, ZPixmap);
-    if (!image)
+    const Picture picture = readWindow(display, window);
+    if (picture.width == 0)
         return;
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fprintf(file, "P6\n1024 768\n255\n");
-        for (int y = 0; y < 768; ++y)
-            for (int x = 0; x < 1024; ++x) {
-                const unsigned long pixel = XGetPixel(image, x, y);
-                const unsigned char rgb[3] = {static_cast<unsigned char>((pixel & image->red_mask) >> 16),
-                                              static_cast<unsigned char>((pixel & image->green_mask) >> 8),
-                                              static_cast<unsigned char>(pixel & image->blue_mask)};
-                std::fwrite(rgb, 1, 3, file);
-            }
+        std::fprintf(file, "P6\n%d %d\n255\n", picture.width, picture.height);
+        for (const unsigned long pixel : picture.pixels) {
+            const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
+                                          static_cast<unsigned char>(pixel)};
+            std::fwrite(rgb, 1, 3, file);
+        }
         std::fclose(file);
     }
-    XDestroyImage(image);
 }
 
 Area onScreen(Display* display, Window window, int x, int y, int width, int height)
 {
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
-    const double sx = attributes.width / 1024.0, sy = attributes.height / 768.0;
-    return {int(x * sx), int(y * sy), int(width * sx), int(height * sy)};
+    // The picture's size: the window's height at 4:3 when the window is
+    // wider than that, else its width.
+    const bool wide = attributes.width * 768 > attributes.height * 1024;
+    const int pictureWidth = wide ? attributes.height * 1024 / 768 : attributes.width;
+    const int pictureHeight = wide ? attributes.height : attributes.width * 768 / 1024;
+    const int left = (attributes.width - pictureWidth) / 2, top = (attributes.height - pictureHeight) / 2;
+    const double scale = pictureWidth / 1024.0;
+    return {left + int(x * scale), top + int(y * scale), int(width * scale), int(height * scale)};
 }
 
 int countIn(Display* display, Window window, const Area& a, const std::function<bool(const Rgb&)>& test)
@@ -246,6 +249,53 @@ bool clickAt(Window window, int x, int y)
 {
     return xdotool(window, {std::to_string(x), std::to_string(y), "mousedown", "1", "sleep", "0.5", "mouseup", "1",
                             "sleep", "0.5"});
+}
+
+VirtualScreen::VirtualScreen(int width, int height)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The read end first: it may be descriptor 3 itself.
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
+    std::vector<std::string> arguments = {"Xvfb", "-displayfd", "3", "-screen", "0",
+                                          std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                          "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const bool started = posix_spawnp(&server_, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    std::string number;
+    char c = 0;
+    while (started && read(pipeFds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(pipeFds[0]);
+    if (!started) {
+        server_ = -1;
+        return;
+    }
+    if (number.empty())
+        return;
+    name_ = ":" + number;
+    display_ = XOpenDisplay(name_.c_str());
+    if (display_)
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+}
+
+VirtualScreen::~VirtualScreen()
+{
+    if (display_)
+        XCloseDisplay(display_);
+    if (server_ > 0) {
+        kill(server_, SIGTERM);
+        waitpid(server_, nullptr, 0);
+    }
 }
 
 std::string LogWatch::text() const
@@ -317,7 +367,9 @@ void createProfileInFullScreen(Display* display, Window window, const std::strin
     ASSERT_TRUE(xdotool(window, {"10", "10", "type", "--delay", "700", name}));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     saveScreenshot(display, window);
-    EXPECT_GT(countIn(display, window, field, darkInk), 400) << "no typed name in the dialog";
+    // Three letters ink some 150 pixels of the box at the game's own size.
+    const int inked = int(150.0 * field.width * field.height / (300 * 36));
+    EXPECT_GT(countIn(display, window, field, darkInk), inked) << "no typed name in the dialog";
     ASSERT_TRUE(xdotool(window, {"10", "10", "keydown", "Return", "sleep", "0.5", "keyup", "Return"}));
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (countPixels(display, window, 0, 0, 1920, 1080, dialogOak) > 2000 && Clock::now() < deadline)

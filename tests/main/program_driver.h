@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <functional>
@@ -66,12 +67,13 @@ int countMatching(const Picture& picture, int x0, int y0, int width, int height,
                   const std::function<bool(const Rgb&)>& test);
 // Pixels of the rectangle within 12 of the colour in each channel.
 int colourPixels(const Picture& picture, int x0, int y0, int w, int h, const Rgb& colour);
-// With CORVEL_PROGRAM_SCREENSHOT set, writes the 1024 x 768 window there as
-// a binary PPM; later shots of the same test go beside it as ".2", ".3" ...
+// With CORVEL_PROGRAM_SCREENSHOT set, writes the window there as a binary
+// PPM; later shots of the same test go beside it as ".2", ".3" ...
 void saveScreenshot(Display* display, Window window);
 
-// The game's 1024 x 768 rectangle in the window's pixels (full screen
-// spreads it over the display).
+// The game's 1024 x 768 rectangle in the window's pixels: full screen
+// scales the picture to the display's height or width, whichever it meets
+// first, and centres it between black bars.
 Area onScreen(Display* display, Window window, int x, int y, int width, int height);
 int countIn(Display* display, Window window, const Area& a, const std::function<bool(const Rgb&)>& test);
 
@@ -82,6 +84,26 @@ bool xdotool(Window window, std::vector<std::string> arguments);
 // pointer rests half a second after the release, since the game reads a
 // release where the pointer is at the end of its frame.
 bool clickAt(Window window, int x, int y);
+
+// An X server of its own for one test, with one screen of the given size
+// (Xvfb), stopped at the end; its display is opened with X errors ignored.
+class VirtualScreen {
+public:
+    VirtualScreen(int width, int height);
+    ~VirtualScreen();
+    VirtualScreen(const VirtualScreen&) = delete;
+    VirtualScreen& operator=(const VirtualScreen&) = delete;
+
+    // ":N", empty when the server did not start.
+    const std::string& name() const { return name_; }
+    // Null when the server did not start.
+    Display* display() const { return display_; }
+
+private:
+    pid_t server_ = -1;
+    std::string name_;
+    Display* display_ = nullptr;
+};
 
 // The program's log ("program.log" in its folder), read as it grows.
 class LogWatch {

@@ -23,6 +23,7 @@
 #include "engine/resource_update_listener.h"
 #include "engine_dx/render_system_dx.h"
 #include "logger/logger.h"
+#include "platform/process/desktop.h"
 
 namespace TGameExit {
 
@@ -71,7 +72,10 @@ void SaveOnExit()
     TSaveLoadView::SaveOptionsFile();
 }
 
-void ShutdownServices()
+namespace {
+
+// Stages 6 to 15; the render system's stage only when it was made.
+void shutdownServices(bool renderSystemMade)
 {
     LOG_MESSAGE(3, "[06] stage 6 shutdown journal");
     TJournalView::Shutdown();
@@ -89,10 +93,24 @@ void ShutdownServices()
     TSoundPlayer::Shutdown();
     LOG_MESSAGE(3, "[13] stage 13 shutdown string base");
     StringBase::shutdown();
-    LOG_MESSAGE(3, "[14] stage 14 shutdown render system dx");
-    RenderSystemDX::shutdown();
+    if (renderSystemMade) {
+        LOG_MESSAGE(3, "[14] stage 14 shutdown render system dx");
+        RenderSystemDX::shutdown();
+    }
     LOG_MESSAGE(3, "[15] stage 15 shutdown resource update listener");
     ResourceUpdateListener::shutdown();
+}
+
+}  // namespace
+
+void ShutdownServices() { shutdownServices(true); }
+
+int EndWithoutDevice(const std::string& reason)
+{
+    LOG_MESSAGE(3, "The game cannot draw and ends: %s", reason.c_str());
+    platformShowErrorBox("Error", "Can't create device");
+    shutdownServices(false);
+    return 1;
 }
 
 }  // namespace TGameExit

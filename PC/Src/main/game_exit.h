@@ -6,6 +6,8 @@
 //
 // Main thread only.
 
+#include <string>
+
 namespace TGameExit {
 
 // Logs "[01] stage 1"; with "use_save" 1 closes open texts, message boxes,
@@ -17,5 +19,11 @@ void SaveOnExit();
 // animation-set and animation managers, sound player, localized strings,
 // render system and hot-reload listener.
 void ShutdownServices();
+// The end when no device can be made for the window, so the game never ran:
+// logs the reason, says "Can't create device" in an error box (on standard
+// error without a display), runs the shut-down stages of the services that
+// were started (all but the render system's, stage 14) and answers the
+// program's exit status, 1.  Nothing is saved: nothing was played.
+int EndWithoutDevice(const std::string& reason);
 
 }  // namespace TGameExit

@@ -148,6 +148,10 @@ int main(int, char**)
         RenderSystemDX::initialize(kWideTitle, 100, 200, 1024, 768);
     } catch (const std::exception& e) {
         LOG_MESSAGE(2, "Gloamwick: %s", e.what());
+        const int status = TGameExit::EndWithoutDevice(e.what());
+        PHYSFS_deinit();
+        instanceLock.release();
+        return status;
     }
     // Every image decoded from here on gets a hit mask, so clicks follow the
     // shape of a picture rather than its rectangle.
