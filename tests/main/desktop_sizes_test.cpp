@@ -132,8 +132,10 @@ TEST_P(DesktopSizes, TheFirstStartKeepsThePicturesShapeAndItsClicksLandWhereDraw
     // The 4:3 picture at the desktop's height or width, the rest black.
     const Area game = onScreen(display, window, 0, 0, 1024, 768);
     EXPECT_EQ(game.width * 3, game.height * 4) << game.width << " x " << game.height;
+    // The menu once the dialog has gone.
     const Picture menu = waitForPicture(display, window, [&](const Picture& p) {
-        return countMatching(p, game.x, game.y, game.width, game.height / 6, menuSky) > game.width * game.height / 10;
+        return countMatching(p, game.x, game.y, game.width, game.height / 6, menuSky) > game.width * game.height / 10 &&
+               countMatching(p, 0, 0, p.width, p.height, dialogOak) < 2000;
     });
     ASSERT_EQ(menu.width, width);
     saveScreenshot(display, window);
