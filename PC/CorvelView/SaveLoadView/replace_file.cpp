@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -99,17 +100,24 @@ std::string KeepFileAside(const std::string& path)
 {
     for (int n = 0; n < 100; ++n) {
         const std::string aside = path + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n));
-        // link refuses a name that is taken, where rename would replace it.
+        // link refuses a name that is taken, where rename would replace it;
+        // without hard links the name is checked, then taken.
+        bool kept = false;
         if (::link(path.c_str(), aside.c_str()) == 0) {
-            if (::unlink(path.c_str()) == 0) {
-                LOG_MESSAGE(2, "The unreadable file \"%s\" is kept as \"%s\"", path.c_str(), aside.c_str());
-                return aside;
-            }
-            ::unlink(aside.c_str());
-            break;
+            kept = ::unlink(path.c_str()) == 0;
+            if (!kept)
+                ::unlink(aside.c_str());
+        } else if (errno == EEXIST) {
+            continue;
+        } else {
+            struct stat status {};
+            kept = ::lstat(aside.c_str(), &status) != 0 && errno == ENOENT && ::rename(path.c_str(), aside.c_str()) == 0;
         }
-        if (errno != EEXIST)
-            break;
+        if (kept) {
+            LOG_MESSAGE(2, "The unreadable file \"%s\" is kept as \"%s\"", path.c_str(), aside.c_str());
+            return aside;
+        }
+        break;
     }
     const int error = errno;
     LOG_MESSAGE(2, "The unreadable file \"%s\" could not be kept aside, error number %d", path.c_str(), error);
