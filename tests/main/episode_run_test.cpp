@@ -745,7 +745,9 @@ TEST_F(EpisodeRun, ShowsLiveEditsOfItsContentAndStaysClean)
 
     // Mended, then with a comment: the HUD is read again each time, while
     // the emptied bottle fills.
-    for (const std::string& text : {hud, "<!-- The HUD, edited. -->\n" + hud}) {
+    std::string commented = hud;
+    commented.insert(commented.find("<gui>") + 5, "\n    <!-- The strip, edited. -->");
+    for (const std::string& text : {hud, commented}) {
         saveContent(hudPath, text);
         EXPECT_TRUE(s.log().waitFor("GuiUpdateListener: gui/hud/hud.gui has changed, reloading"));
         EXPECT_EQ(itemsInTheBar(s, 1), 1) << "no key in the bar after the reload";
