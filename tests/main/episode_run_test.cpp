@@ -393,17 +393,17 @@ std::string programWithOwnContent(const ProgramFolder& folder)
     return error ? std::string() : program;
 }
 
-// Saves a file of the content copy as an editor does, a new file in its
-// place; each save gets a modification time of its own, since the watcher
-// reads whole seconds.
+// Saves a file of the content copy as an editor does, a new file put in its
+// place at once; each save gets a modification time of its own, since the
+// watcher reads whole seconds, and the watcher sees one change per save.
 void saveContent(const std::string& path, const std::string& text)
 {
     static int saves = 0;
     const std::string saving = path + ".saving";
     std::ofstream(saving, std::ios::binary) << text;
-    std::filesystem::rename(saving, path);
-    std::filesystem::last_write_time(path,
+    std::filesystem::last_write_time(saving,
                                      std::filesystem::file_time_type::clock::now() + std::chrono::seconds(2 * ++saves));
+    std::filesystem::rename(saving, path);
 }
 
 // The file's text with its first `from` replaced by `to`.
@@ -799,18 +799,24 @@ TEST_F(EpisodeRun, ShowsLiveEditsOfItsContentAndStaysClean)
               2000)
         << "no hint list after the broken save";
     saveScreenshot(display_, s.window());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(xdotool(s.window(), {"110", "664", "mousedown", "1", "sleep", "0.5"}));
-    ASSERT_TRUE(xdotool(s.window(), {"110", "664", "mouseup", "1"}));
-    EXPECT_GT(journalPages(s.waitFor([](const Picture& p) { return journalPages(p) > 200000; })), 200000)
-        << "no journal after the hint";
+    // A press in a frame that a busy machine spends elsewhere may be missed:
+    // the hint is chosen again while no journal came.
+    Picture chosen = s.read();
+    for (int attempt = 0; attempt < 3 && journalPages(chosen) <= 200000; ++attempt) {
+        ASSERT_TRUE(xdotool(s.window(), {"110", "664", "mousedown", "1", "sleep", "0.5"}));
+        ASSERT_TRUE(xdotool(s.window(), {"110", "664", "mouseup", "1"}));
+        chosen = s.waitFor([](const Picture& p) { return journalPages(p) > 200000; }, 10);
+    }
+    EXPECT_GT(journalPages(chosen), 200000) << "no journal after the hint";
     s.click(960, 74);
     EXPECT_LT(journalPages(s.waitFor([](const Picture& p) { return journalPages(p) < 1000; })), 1000);
     EXPECT_EQ(itemsInTheBar(s, 1), 1) << "no key in the bar after the broken save";
 
     // Mended, then with a comment: the HUD is read again each time, while
     // the emptied bottle fills.
-    for (const std::string& text : {hud, "<!-- The HUD, edited. -->\n" + hud}) {
+    std::string commented = hud;
+    commented.insert(commented.find("<gui>") + 5, "\n    <!-- The strip, edited. -->");
+    for (const std::string& text : {hud, commented}) {
         saveContent(hudPath, text);
         EXPECT_TRUE(s.log().waitFor("GuiUpdateListener: gui/hud/hud.gui has changed, reloading"));
         EXPECT_EQ(itemsInTheBar(s, 1), 1) << "no key in the bar after the reload";

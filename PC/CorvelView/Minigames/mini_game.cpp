@@ -197,6 +197,9 @@ void TMiniGame::EnterSkipBar(bool shownWhileCondition)
     skipGui_.reset(Gui::GuiManager::loadLayout(*gRenderWnd, "", frame_.skipLayout));
     skipGui_->attachWidgetCallback(Gui::WidgetId(kSkipButton),
                                    new Gui::WidgetClickReaction([this] { OnSkipClick(); }), true);
+    // The gauge and the button's state are given again to a reloaded layout.
+    const auto reloaded = [this] { showSkipProgress(); };
+    skipGui_->attachCallback(new Gui::GuiReloadedReaction<decltype(reloaded)>(reloaded), true);
     showSkipProgress();
     if (shownWhileCondition) {
         const bool shown = SkipConditionHolds();
