@@ -32,7 +32,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CorvelController/GameStates/corvel_game.h"
@@ -191,7 +190,7 @@ void printOwner(const char* owner, size_t bytes, size_t pictures)
 // The game's services and frame loop, as the program runs them.
 class Game {
 public:
-    explicit Game(const std::filesystem::path& folder)
+    Game()
     {
         TSystemSettings::Initialize();
         ResourceUpdateListener::initialize();
@@ -214,7 +213,6 @@ public:
         window_ = dynamic_cast<RenderWndDX*>(gRenderWnd);
         TOptionsView::ReadDesktopSize();
         TCorvelGame::Instance().Initialize();
-        (void)folder;
     }
 
     ~Game()
@@ -351,7 +349,7 @@ int run(double seconds, bool listTextures)
         adapter.modes = {{1024, 768, 60, D3DFMT_X8R8G8B8}};
         adapter.desktop = adapter.modes[0];
         d3d9test::setScriptedAdapters({adapter});
-        Game game(folder);
+        Game game;
         // After the splash screens the first start asks for a profile's
         // name over the menu.
         game.runFor(60.0, [&] { return game.state() == GameState::MainMenu; });
@@ -401,7 +399,7 @@ int run(double seconds, bool listTextures)
             printOwner("hit masks", masks, pictures);
             printOwner("sound buffers", soundBufferBytes(), pictures);
             printOwner("heap in use", heap.uordblks + heap.hblkhd, pictures);
-            printOwner("heap free, kept by the allocator", heap.fordblks, pictures);
+            printOwner("heap free in the arenas (resident or not)", heap.fordblks, pictures);
             std::vector<std::pair<size_t, std::string>> mappings;
             for (const auto& [path, bytes] : residentByMapping())
                 if (bytes >= size_t(10 * kMiB))
