@@ -73,7 +73,7 @@ SoundStream* SoundThread::play(const std::string& name, bool looped, double fade
     const int64_t now = timing_->nowMicroseconds();
     std::lock_guard<std::mutex> lock(mutex_);
     if (fadeIn > 0.0)
-        fadingIn_.push_back({stream, fadeIn, 0.0, now});
+        fadingIn_.push_back({stream, fadeIn, 0.0, now, false});
     else
         playing_.push_back(stream);
     timing_->interrupt();
@@ -92,7 +92,7 @@ void SoundThread::stop(SoundStream* stream, double fadeOut)
     if (inPlaying != playing_.end()) {
         playing_.erase(inPlaying);
         if (fade) {
-            fadingOut_.push_back({stream, fadeOut, 0.0, now});
+            fadingOut_.push_back({stream, fadeOut, 0.0, now, true});
             timing_->interrupt();
         } else {
             delete stream;
@@ -105,12 +105,12 @@ void SoundThread::stop(SoundStream* stream, double fadeOut)
     if (inFadingIn != fadingIn_.end()) {
         // The fade-out starts from the level the fade-in has reached by now
         // (a paused one has stood still since the worker saw it paused).
-        if (!stream->isPaused())
+        if (!stream->isPaused() && inFadingIn->sounding)
             inFadingIn->advance(now);
         const float reached = inFadingIn->fraction();
         fadingIn_.erase(inFadingIn);
         if (fade) {
-            fadingOut_.push_back({stream, fadeOut, fadeOut * (1.0 - reached), now});
+            fadingOut_.push_back({stream, fadeOut, fadeOut * (1.0 - reached), now, true});
             timing_->interrupt();
         } else {
             delete stream;
@@ -217,6 +217,20 @@ void SoundThread::run()
                     // Stands still: the paused time is not counted later.
                     fade.counted = std::max(fade.counted, now);
                     ++j;
+                    continue;
+                }
+                if (!fade.sounding) {
+                    // The first update starts the output at gain 0 once it
+                    // has decoded; the fade counts from then on.
+                    const bool more = fade.stream->update(0.0f);
+                    fade.sounding = true;
+                    fade.counted = std::max(fade.counted, timing_->nowMicroseconds());
+                    if (more) {
+                        ++j;
+                    } else {
+                        delete fade.stream;
+                        fadingIn_.erase(fadingIn_.begin() + static_cast<std::ptrdiff_t>(j));
+                    }
                     continue;
                 }
                 fade.advance(now);

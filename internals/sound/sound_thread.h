@@ -77,11 +77,14 @@ private:
     // elapsed counts the clock's time from the moment the fade began (or
     // resumed from a pause) up to `counted`, so a fade added while the worker
     // sleeps starts from its own beginning, not from the worker's last pass.
+    // A fade-in begins once its stream sounds: its first update decodes
+    // before the output starts, and that time is not heard.
     struct Fade {
         SoundStream* stream;
         double duration;
         double elapsed;
         int64_t counted;  // clock reading, microseconds
+        bool sounding;    // the stream has had its first update
         // elapsed / duration, at most 1.
         float fraction() const;
         // Adds the time from `counted` to now.

@@ -9,7 +9,9 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include "program_folder.h"
 #include "program_run.h"
 #include "sample_screens.h"
+#include "wave_gain.h"
 
 namespace {
 
@@ -429,6 +432,81 @@ std::string withoutBrokenSave(const std::string& log)
         at = end + 1;
     }
     return kept;
+
+// A music file of the content in the recording: where its first sample
+// plays (sought within [lo, hi), analysis samples, by its seconds [from,
+// from + length)) and its gain while it plays steadily over `steady`
+// (seconds from its start).
+struct MusicInRecording {
+    WaveGain wave;
+    long start = -1;
+    double full = 0;
+
+    // Its gain relative to the steady one in `blocks` blocks of 40 ms from
+    // `begin` seconds after its start.
+    std::vector<double> relative(double begin, long blocks) const
+    {
+        std::vector<double> out;
+        for (double g : wave.gains(start, start + long(begin * WaveGain::kRate), blocks, WaveGain::kRate / 25))
+            out.push_back(g / full);
+        return out;
+    }
+};
+
+MusicInRecording findMusic(const WaveGain& recording, const std::string& music, long lo, long hi, double from,
+                           double length, std::pair<double, double> steady)
+{
+    MusicInRecording out{recording};
+    if (!out.wave.readReference(std::string(std::getenv("CORVEL_SOURCE_DIR")) + "/content/" + music)) {
+        ADD_FAILURE() << "cannot decode " << music;
+        return out;
+    }
+    double score = 0;
+    // Other sounds (the wind) lower the correlation even where it matches.
+    out.start = out.wave.align(lo, hi, long(from * WaveGain::kRate), long(length * WaveGain::kRate), 0.3, &score);
+    if (out.start < 0) {
+        ADD_FAILURE() << music << " is not in the recording (best correlation " << score << ")";
+        return out;
+    }
+    out.full = 1.0;
+    std::vector<double> level = out.relative(steady.first, long((steady.second - steady.first) / 0.04));
+    level.erase(std::remove_if(level.begin(), level.end(), [](double g) { return std::isnan(g); }), level.end());
+    if (level.empty()) {
+        ADD_FAILURE() << music << " has no steady part";
+        out.start = -1;
+        return out;
+    }
+    std::nth_element(level.begin(), level.begin() + long(level.size() / 2), level.end());
+    out.full = level[level.size() / 2];
+    return out;
+}
+
+// A fade in the relative gains of 40-ms blocks, smoothed over three blocks:
+// the time it takes from 0.2 to 0.8 (rising) or from 0.8 to 0.2 (falling),
+// searched from block `from`; NaN when it does not get there.
+double fadeTime(const std::vector<double>& relative, size_t from, bool rising)
+{
+    std::vector<double> smooth(relative.size(), std::nan(""));
+    for (size_t b = 1; b + 1 < relative.size(); ++b) {
+        double sum = 0;
+        int n = 0;
+        for (size_t k = b - 1; k <= b + 1; ++k)
+            if (!std::isnan(relative[k])) {
+                sum += relative[k];
+                ++n;
+            }
+        if (n > 0)
+            smooth[b] = sum / n;
+    }
+    const double first = rising ? 0.2 : 0.8, last = rising ? 0.8 : 0.2;
+    const auto passed = [&](double v, double level) { return rising ? v > level : v < level; };
+    size_t b = from;
+    while (b < smooth.size() && !(passed(smooth[b], first)))
+        ++b;
+    const size_t start = b;
+    while (b < smooth.size() && !(passed(smooth[b], last)))
+        ++b;
+    return b < smooth.size() ? double(b - start) * 0.04 : std::nan("");
 }
 
 class EpisodeRun : public ::testing::Test {
@@ -439,7 +517,7 @@ protected:
         display_ = openSharedDisplay();
         ASSERT_NE(display_, nullptr);
         // Sound goes to a wave file, as a device would play it.
-        folder_.soundToWaveFile();
+        wav_ = folder_.soundToWaveFile();
     }
     void TearDown() override
     {
@@ -449,6 +527,7 @@ protected:
 
     ProgramFolder folder_{kPlayerSettings};
     Display* display_ = nullptr;
+    std::string wav_;
 };
 
 // The front end and the hall's HUD on a first start: the splash picture and
@@ -530,11 +609,16 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
 // cage opens the plague-rat panel, whose tutorial follows the two remarks on
 // what the cellar gave; its close button closes it and the map takes the
 // player to the second location group; the trophy room shows the spoon, its
-// album the two cards and its viewer replays the intro.
+// album the two cards and its viewer replays the intro.  The sound the device
+// played has the menu's music rising over its fade-in and the pines' music
+// falling over its fade-out when the trophy room takes over.
 TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
 {
     Session s(folder_, display_);
-    ASSERT_NO_FATAL_FAILURE(startAndPlayIntoTheHall(s, "Ida"));
+    ASSERT_NO_FATAL_FAILURE(startAtTheMenu(s, "Ida"));
+    // The menu's music has played since the menu came up; play ends it.
+    const long beforePlay = WaveGain::recordedSamples(wav_);
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall(s));
     takeTheKey(s);
     ringTheBell(s);
     goDownToTheCellar(s);
@@ -566,9 +650,13 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     travelByTheMap(s, 228, 265, "ep1_restful_pines");
     EXPECT_GT(pinesForest(s.waitFor([](const Picture& p) { return pinesForest(p) > 40000; }, 60)), 40000)
         << "no restful pines";
+    const long pinesShown = WaveGain::recordedSamples(wav_);
     saveScreenshot(display_, s.window());
+    // The pines' music (its one track) past its fade-in.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
 
     // The trophy room, entered with two cards, shows their tutorial at once.
+    const long leavingPines = WaveGain::recordedSamples(wav_);
     s.click(976, 726, 600, 300);
     EXPECT_GT(trophyWall(s.waitFor([](const Picture& p) { return trophyWall(p) > 60000; }, 60)), 60000)
         << "no trophy room";
@@ -608,6 +696,48 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     EXPECT_GT(pinesForest(s.waitFor([](const Picture& p) { return pinesForest(p) > 40000; }, 60)), 40000)
         << "the room's exit did not lead back to the pines";
     EXPECT_EQ(s.close(), 0);
+
+    // What the device played: the menu's music rose from silence over its
+    // half-second fade-in, and the pines' music fell over its half-second
+    // fade-out as the trophy room took over.
+    WaveGain recording;
+    ASSERT_TRUE(recording.readRecording(wav_)) << wav_;
+    // Both fades take half a second.  The menu's music begins silent at its
+    // first sample and takes its time to 0.8 of its level (0.4 s, give or
+    // take the smoothing and a worker pass, long while a stream decodes its
+    // first buffers).
+    const MusicInRecording menu = findMusic(recording, "music/main_menu.ogg", 0, beforePlay, 1.0, 1.5, {0.8, 2.5});
+    if (menu.start >= 0) {
+        const std::vector<double> rise = menu.relative(0.0, 40);
+        EXPECT_LT(rise[0], 0.2) << "the menu's music began loud";
+        size_t reached = 0;
+        while (reached < rise.size() && !(rise[reached] > 0.8))
+            ++reached;
+        EXPECT_GE(double(reached) * 0.04, 0.3) << "the menu's music did not fade in";
+        EXPECT_LE(double(reached) * 0.04, 1.0) << "the menu's music faded in too slowly";
+    }
+    // The pines' music goes from 0.8 to 0.2 of its level in 0.3 s, give or
+    // take the smoothing and a worker pass.
+    // The pines' one track is sought by a part after its fade-in; its level
+    // is the one it had in the second and a half before the click.
+    // (The click's fade begins a second or so after the click.)
+    const MusicInRecording pines = findMusic(recording, "music/location_01.ogg", pinesShown - 10 * WaveGain::kRate,
+                                             leavingPines + WaveGain::kRate, 1.0, 3.0, {1.0, 4.0});
+    if (pines.start >= 0) {
+        const double clicked = double(leavingPines - pines.start) / WaveGain::kRate;
+        std::vector<double> fall = pines.relative(clicked - 1.5, 38 + 150);
+        std::vector<double> before(fall.begin(), fall.begin() + 38);
+        before.erase(std::remove_if(before.begin(), before.end(), [](double g) { return std::isnan(g); }), before.end());
+        ASSERT_FALSE(before.empty());
+        std::nth_element(before.begin(), before.begin() + long(before.size() / 2), before.end());
+        const double level = before[before.size() / 2];
+        EXPECT_GT(level, 0.5) << "the pines' music was not playing when left";
+        for (double& g : fall)
+            g /= level;
+        const double falling = fadeTime(fall, 38, false);
+        EXPECT_GE(falling, 0.16) << "the pines' music did not fade out";
+        EXPECT_LE(falling, 0.6) << "the pines' music faded out too slowly";
+    }
 
     EXPECT_TRUE(cleanLog(s.ownLog()));
     const std::string shared = dataFile(folder_, "Gloamwick Shared/0/shared_save.xml");
