@@ -7,6 +7,7 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+#include <cstdlib>
 #include <future>
 #include <memory>
 
@@ -30,11 +31,12 @@ wxBEGIN_EVENT_TABLE(MainFrame, MainFrameBase)
     EVT_COMMAND(wxID_ANY, EVT_UNPACK_FINISHED, MainFrame::OnFinish)
     wx__DECLARE_EVT1(EVT_UNPACK_MESSAGE, wxID_ANY, wxThreadEventHandler(MainFrame::OnMessage))
     EVT_CLOSE(MainFrame::OnClose)
+    EVT_TIMER(wxID_ANY, MainFrame::OnAbandon)
 wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(Unbaler* app)
     : MainFrameBase(nullptr, wxID_ANY, _("Unpacking resources...")),
-      wxThread(wxTHREAD_JOINABLE), m_app(app)
+      wxThread(wxTHREAD_JOINABLE), m_app(app), m_abandon(this)
 {
     ilInit();
 }
@@ -60,6 +62,7 @@ wxThread::ExitCode MainFrame::Entry()
     }
     if (succeeded)
         m_app->SetSucceeded();
+    m_finished = true;
     PostFrameEvent(EVT_UNPACK_FINISHED);
     return 0;
 }
@@ -110,14 +113,30 @@ void MainFrame::OnMessage(wxThreadEvent& event)
     message->seen.set_value();
 }
 
-void MainFrame::OnCancel(wxCommandEvent&)
+void MainFrame::RequestCancel()
 {
     m_cancelled = true;
+    if (!m_abandon.IsRunning())
+        m_abandon.StartOnce(kAbandonMilliseconds);
+}
+
+void MainFrame::OnAbandon(wxTimerEvent&)
+{
+    if (m_finished)
+        return;
+    // The worker cannot be interrupted inside a library call: the run ends here, as a
+    // failed run ends, its partial archive removed.
+    std::_Exit(unbaler::AbandonRun(unbaler::DefaultArchivePath()));
+}
+
+void MainFrame::OnCancel(wxCommandEvent&)
+{
+    RequestCancel();
 }
 
 void MainFrame::OnClose(wxCloseEvent& event)
 {
-    m_cancelled = true;
+    RequestCancel();
     // The window stays until the worker has finished; OnFinish closes it.
     if (event.CanVeto())
         event.Veto();

@@ -4,6 +4,7 @@
 #include "unpack/Unpacker.h"
 
 #include <wx/thread.h>
+#include <wx/timer.h>
 
 #include <atomic>
 
@@ -34,6 +35,10 @@ private:
     void OnFinish(wxCommandEvent& event);
     void OnMessage(wxThreadEvent& event);
     void OnClose(wxCloseEvent& event);
+    // A cancel or close asks the worker to stop; one that has not stopped in
+    // kAbandonMilliseconds (stuck inside a decoder) ends the program as a failed run.
+    void RequestCancel();
+    void OnAbandon(wxTimerEvent& event);
 
     // UnpackObserver, called on the worker thread.
     void ReportProgress(int percent) override;
@@ -45,6 +50,9 @@ private:
     Unbaler* m_app;
     std::atomic<int> m_progress{0};
     std::atomic<bool> m_cancelled{false};
+    std::atomic<bool> m_finished{false};
+    wxTimer m_abandon;
+    static constexpr int kAbandonMilliseconds = 3000;
 
     wxDECLARE_EVENT_TABLE();
 };

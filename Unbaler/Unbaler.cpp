@@ -21,7 +21,7 @@ int main(int argc, char** argv)
         return code;
     std::fputs("Unbaler: cannot open its window (is a display available?); nothing was unpacked\n",
         stderr);
-    return unbaler::FinishRun(false, unbaler::DefaultArchivePath());
+    return unbaler::FinishWithoutRun(unbaler::DefaultPackPath(), unbaler::DefaultArchivePath());
 }
 
 Unbaler::Unbaler() = default;

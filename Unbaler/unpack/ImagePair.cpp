@@ -29,15 +29,23 @@ private:
     ILuint name_ = 0;
 };
 
-// Width and height from the first frame header of a JPEG, read before any decoder sees
-// the data; false when the data holds no frame header before its first scan.
-bool JpegSize(const Bytes& data, unsigned& width, unsigned& height)
+// Checks the whole JPEG before any decoder sees it: the start marker, every segment
+// within the data, one frame header of a Huffman-coded 8-bit picture (baseline, extended
+// or progressive) with sane components, every scan's coded data, and the end marker.
+// The coded data must hold at least one bit per 8 x 8 block of the picture, as every
+// block of a real one takes: a header claiming a huge picture over a few bytes is
+// refused. Gives the width and height.
+bool CheckJpeg(const Bytes& data, unsigned& width, unsigned& height)
 {
-    if (data.size() < 4 || data[0] != 0xFF || data[1] != 0xD8)
+    const std::size_t size = data.size();
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
         return false;
+    bool frame = false;
+    bool scanned = false;
+    std::uint64_t codedBytes = 0;
     std::size_t at = 2;
-    while (at + 2 <= data.size()) {
-        if (data[at] != 0xFF)
+    for (;;) {
+        if (at + 2 > size || data[at] != 0xFF)
             return false;
         const unsigned char marker = data[at + 1];
         if (marker == 0xFF) { // fill byte
@@ -45,34 +53,62 @@ bool JpegSize(const Bytes& data, unsigned& width, unsigned& height)
             continue;
         }
         at += 2;
+        if (marker == 0xD9) { // the end: a picture needs its frame and coded data for it
+            const std::uint64_t blocks =
+                (static_cast<std::uint64_t>(width) + 7) / 8 * ((static_cast<std::uint64_t>(height) + 7) / 8);
+            return frame && scanned && codedBytes * 8 >= blocks;
+        }
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
-            continue; // markers without a segment
-        if (marker == 0xD9 || marker == 0xDA || at + 2 > data.size())
+            return false; // restart markers belong inside a scan, a second start nowhere
+        if (at + 2 > size)
             return false;
         const std::size_t length = static_cast<std::size_t>(data[at] << 8 | data[at + 1]);
-        if (length < 2 || length > data.size() - at)
+        if (length < 2 || length > size - at)
             return false;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8
-            && marker != 0xCC;
-        if (frame) {
-            if (length < 7)
+        const unsigned char* segment = data.data() + at;
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            if (frame || (marker != 0xC0 && marker != 0xC1 && marker != 0xC2) || length < 8)
                 return false;
-            height = static_cast<unsigned>(data[at + 3] << 8 | data[at + 4]);
-            width = static_cast<unsigned>(data[at + 5] << 8 | data[at + 6]);
-            return true;
+            const unsigned components = segment[7];
+            if (segment[2] != 8 || components < 1 || components > 4 || length != 8 + 3 * components)
+                return false;
+            for (unsigned c = 0; c < components; ++c) {
+                const unsigned sampling = segment[8 + 3 * c + 1];
+                const unsigned h = sampling >> 4;
+                const unsigned v = sampling & 15;
+                if (h < 1 || h > 4 || v < 1 || v > 4 || segment[8 + 3 * c + 2] > 3)
+                    return false;
+            }
+            height = static_cast<unsigned>(segment[3] << 8 | segment[4]);
+            width = static_cast<unsigned>(segment[5] << 8 | segment[6]);
+            frame = true;
         }
         at += length;
+        if (marker != 0xDA)
+            continue;
+        if (!frame)
+            return false;
+        scanned = true;
+        // The coded data runs to the next marker that is neither a stuffed byte nor a
+        // restart.
+        while (at + 1 < size) {
+            if (data[at] == 0xFF && data[at + 1] != 0x00 && !(data[at + 1] >= 0xD0 && data[at + 1] <= 0xD7))
+                break;
+            ++codedBytes;
+            ++at;
+        }
+        if (at + 1 >= size)
+            return false;
     }
-    return false;
 }
 
-// Decodes `data` as JPEG into the bound image, refusing a size beyond the caps before
-// the decoder allocates anything for it.
+// Decodes `data` as JPEG into the bound image, refusing a damaged picture, or a size
+// beyond the caps, before the decoder allocates anything for it.
 bool DecodeJpeg(const Bytes& data)
 {
     unsigned width = 0;
     unsigned height = 0;
-    if (!JpegSize(data, width, height) || !FitsImageCaps(width, height)
+    if (!CheckJpeg(data, width, height) || !FitsImageCaps(width, height)
         || data.size() > std::numeric_limits<ILuint>::max())
         return false;
     return ilLoadL(IL_JPG, data.data(), static_cast<ILuint>(data.size())) == IL_TRUE;

@@ -202,6 +202,7 @@ private:
     std::unique_ptr<wxZipOutputStream> out_;
     std::uint64_t written_ = 0;
     std::uint64_t writeLimit_ = 0;
+    bool conversionFailed_ = false;
 };
 
 void Run::FormatError() const
@@ -255,6 +256,10 @@ void Run::Execute()
     } catch (const PackReader::FormatError&) {
         FormatError();
     }
+    // Each picture that did not convert was reported; an archive without it would
+    // leave the game without the picture, so the run fails.
+    if (conversionFailed_)
+        throw Exception();
 
     // The archive counts only once its directory is written and on the disk.
     if (!out_->Close())
@@ -359,6 +364,7 @@ void Run::ConvertPair(const wxString& colourName, const PackReader::Entry& colou
                 error.source() == ConversionError::Source::Colour ? colourName : maskName;
             observer_.ShowMessage(Message("Error while converting file '%s'", failed),
                 wxGetTranslation("Conversion error"));
+            conversionFailed_ = true;
             return;
         }
     }
@@ -407,6 +413,20 @@ bool Unpack(const wxString& source, const wxString& destination, UnpackObserver&
     if (!message.empty())
         observer.ShowMessage(message, wxGetTranslation("Error while unpacking"));
     return false;
+}
+
+int AbandonRun(const wxString& destination)
+{
+    RemoveStaleParts(destination);
+    return FinishRun(false, destination);
+}
+
+int FinishWithoutRun(const wxString& source, const wxString& destination)
+{
+    // What a run would do: with no pack an earlier archive is the result, untouched.
+    if (!FileExists(source) && FileExists(destination))
+        return 0;
+    return FinishRun(false, destination);
 }
 
 int FinishRun(bool succeeded, const wxString& destination)

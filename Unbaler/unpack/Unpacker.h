@@ -53,7 +53,8 @@ struct UnpackLimits {
 // Turns the ZIP pack `source` into the ZIP archive `destination`: entries in ascending
 // name order, all stored, dated now; "x.jpg" with a mask "x.a" becomes the 32-bit TGA
 // "x.tga", masks are dropped, everything else is copied. A missing pack with an
-// existing archive is a success that touches nothing. The archive is written beside
+// existing archive is a success that touches nothing. A pair that does not convert is
+// reported and the run goes on to report the rest, then fails. The archive is written beside
 // `destination` under a temporary name and takes its name only when complete, so a run
 // that fails or is killed never leaves a partial archive. A pack whose entries overlap,
 // whose names are empty, repeat one another or leave their folder ("..", absolute
@@ -65,6 +66,14 @@ bool Unpack(const wxString& source, const wxString& destination, UnpackObserver&
 
 // The process exit code of a run: 0 on success; else the archive is deleted and 3.
 int FinishRun(bool succeeded, const wxString& destination);
+
+// The exit code of a run abandoned while it works: its partial archive beside
+// `destination` is removed, then as FinishRun's failure.
+int AbandonRun(const wxString& destination);
+
+// The exit code when no run could start (no window): 0, touching nothing, when there is
+// no pack but an archive of an earlier run, as a run would end; else FinishRun's failure.
+int FinishWithoutRun(const wxString& source, const wxString& destination);
 
 // Largest entry read wholly into memory for an image conversion. Larger image entries
 // are conversion failures.

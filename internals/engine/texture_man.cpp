@@ -422,6 +422,7 @@ Texture* TextureMan::loadMemTextureOGV(const char* name, const uint8_t*, uint32_
     TextureFramePlain* frame = renderSystem ? renderSystem->createTextureFramePlain(name) : nullptr;
     if (!frame)
         return nullptr;
+    LOG_MESSAGE(2, "TextureMan: video \"%s\" does not play, a blank picture stands in", name);
     frame->createDynamic(kVideoPlaceholderWidth, kVideoPlaceholderHeight);
     return new Texture(name, frame, 0.0);
 }

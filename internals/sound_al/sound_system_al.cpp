@@ -147,29 +147,34 @@ SoundAL* SoundSystemAL::loadFromOgg(const char* name, const uint8_t* data, uint3
         return nullptr;
     }
 
-    // Zero-filled, so a file that decodes to fewer samples than it announced
-    // ends in silence.
-    std::vector<char> pcm(size_t(bytes), 0);
-    size_t filled = 0;
+    // The buffer grows with what the file really decodes to, never past the
+    // length it announces: a damaged last page can claim far more samples
+    // than the packets hold, and only the decoded ones are kept.
+    constexpr int64_t kFirstReserve = int64_t(1) << 20;
+    std::vector<char> pcm;
+    pcm.reserve(size_t(std::min<int64_t>(bytes, kFirstReserve)));
+    char chunk[4096];
     bool failed = false;
     int section = 0;
     for (;;) {
-        const size_t left = pcm.size() - filled;
-        const long got = ov_read(&decoder, pcm.data() + filled, int(std::min<size_t>(4096, left)), 0, 2, 1,
-                                 &section);
+        const size_t left = size_t(bytes) - pcm.size();
+        const long got = ov_read(&decoder, chunk, int(std::min<size_t>(sizeof chunk, left)), 0, 2, 1, &section);
         if (got == 0)
             break;
         if (got < 0 || size_t(got) > left) {
             failed = true;
             break;
         }
-        filled += size_t(got);
+        pcm.insert(pcm.end(), chunk, chunk + got);
     }
     if (failed) {
         LOG_MESSAGE(2, "Error while decoding ogg file");
     } else {
+        if (int64_t(pcm.size()) < bytes)
+            LOG_MESSAGE(3, "Ogg file \"%s\" announces %lld bytes of samples and holds %lld", name ? name : "",
+                        static_cast<long long>(bytes), static_cast<long long>(pcm.size()));
         const ALenum format = info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
-        alBufferData(sound->getBuffer(), format, pcm.data(), ALsizei(bytes), ALsizei(info->rate));
+        alBufferData(sound->getBuffer(), format, pcm.data(), ALsizei(pcm.size()), ALsizei(info->rate));
     }
     ov_clear(&decoder);
     return sound;

@@ -22,8 +22,10 @@ VideoSize VideoMan::addVideo(const char* name, Texture* texture, const char* pat
     if (PHYSFS_File* file = PHYSFS_openRead(path)) {
         const PHYSFS_sint64 length = PHYSFS_fileLength(file);
         PHYSFS_close(file);
-        if (length <= 0)
+        if (length <= 0) {
+            LOG_MESSAGE(2, "VideoMan::addVideo: video \"%s\" cannot be played: the file is empty", path);
             return VideoSize{};
+        }
     }
 
     std::unique_ptr<VideoPlayer> player(new VideoPlayer());

@@ -86,7 +86,7 @@ protected:
         PuzzleFixture::TearDown();
     }
 
-    void writeFile(int rows, int cols, const std::vector<Cell>& cells, int wrongTurns)
+    void writeFile(int rows, int cols, const std::vector<Cell>& cells, int wrongTurns, double moveTime = kMove)
     {
         auto picture = [](const char* element, const char* name, int x = 0, int y = 0, int z = 0) {
             return std::string("<") + element + " path=\"dog/" + name + ".png\" x=\"" + std::to_string(x) +
@@ -112,7 +112,7 @@ protected:
             text += std::string("<") + element + ">" + picture("image", name) + "<pivot x=\"0\" y=\"0\"/>" +
                     (std::string(name) == "talk" ? "<talk_time sec=\"" + std::to_string(kTalk) + "\"/>" : "") +
                     "</" + element + ">";
-        text += "<move_time sec=\"" + std::to_string(kMove) + "\"/><wrong_turns value=\"" +
+        text += "<move_time sec=\"" + std::to_string(moveTime) + "\"/><wrong_turns value=\"" +
                 std::to_string(wrongTurns) + "\"/><cells>";
         for (const Cell& cell : cells) {
             text += "<c row=\"" + std::to_string(cell.row) + "\" col=\"" + std::to_string(cell.col) + "\" fake=\"" +
@@ -259,30 +259,36 @@ TEST_F(BarkingDogTest, TheExitLeadsToTheLoadingScreenWhileTheDogIsLost)
     EXPECT_EQ(model().GetRequestedState(), GameState::LoadingScreen);
 }
 
-TEST_F(BarkingDogTest, AFileWithoutAPlayableMatrixBuildsNothing)
+TEST_F(BarkingDogTest, AFileWithoutAPlayableMatrixIsNotEntered)
 {
     struct Case {
         const char* what;
         int rows, cols;
         std::vector<Cell> cells;
         const char* logged;
+        double moveTime = kMove;
     };
     const Case cases[] = {
         {"outside", 1, 4, {{0, 0, false}, {0, 3, false}, {1, 0, false}}, "lies outside"},
         {"all fake", 1, 2, {{0, 0, true}, {0, 1, true}}, "no playable cell"},
         {"too near", 1, 3, {{0, 0, false}, {0, 1, false}, {0, 2, false}}, "no cell 3 or more away"},
         {"too far", 1, 8, {{0, 0, false}, {0, 7, false}}, "are 7 apart"},
+        {"twice", 1, 4, {{0, 0, false}, {0, 3, false}, {0, 3, true}, {0, 1, false}}, "cell [0, 3] is listed twice"},
+        {"no move time", 1, 4, {{0, 0, false}, {0, 3, false}}, "move time 0 is not a positive", 0.0},
+        {"overflow", 65536, 65537, {{0, 0, false}}, "doesn't match matrix size [4295032832]"},
     };
     for (const Case& c : cases) {
-        writeFile(c.rows, c.cols, c.cells, 3);
+        writeFile(c.rows, c.cols, c.cells, 3, c.moveTime);
         log.clear();
-        enter({0, 0, 0, 0});
-        EXPECT_FALSE(V::IsBuilt()) << c.what;
+        model().RequestState(GameState::Level, 0);
+        TMiniGamesManager::GoToPuzzle("pz_barking_dog");
+        EXPECT_EQ(model().GetRequestedState(), GameState::Level) << c.what << ": the player stays";
+        EXPECT_EQ(TMiniGamesManager::GetCurrentId(), MiniGameId::None) << c.what;
         EXPECT_TRUE(log.contains(c.logged, 3)) << c.what;
-        frame();
-        clickCell(0, 1);
-        EXPECT_FALSE(V::IsMoving()) << c.what;
-        leave();
+        EXPECT_TRUE(log.contains("TBarkingDogPuzzle: \"Episode01/Minigames/BarkingDog/dog.xml\" does not make a "
+                                 "playable puzzle",
+                                 3))
+            << c.what;
     }
     // A cell count other than the matrix's is logged and played.
     writeFile(1, 5, {{0, 0, false}, {0, 3, false}}, 3);
@@ -292,8 +298,10 @@ TEST_F(BarkingDogTest, AFileWithoutAPlayableMatrixBuildsNothing)
     leave();
     fs.write("episode01/minigames/barkingdog/dog.xml", "<barking_dog_puzzle><background path=\"x\"/>"
                                                       "</barking_dog_puzzle>");
-    enter({});
-    EXPECT_FALSE(V::IsBuilt());
+    log.clear();
+    model().RequestState(GameState::Level, 0);
+    TMiniGamesManager::GoToPuzzle("pz_barking_dog");
+    EXPECT_EQ(model().GetRequestedState(), GameState::Level);
     EXPECT_TRUE(log.contains("TBarkingDogXmlParser: could not parse file \"Episode01/Minigames/BarkingDog/dog.xml\": "
                               "TiXmlExt::ElementException caught",
                               3));

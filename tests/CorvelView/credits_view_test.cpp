@@ -191,6 +191,21 @@ TEST_F(CreditsViewTest, MissingFilesGiveAnEmptyRollThatReturnsAtOnce)
     EXPECT_TRUE(log_.contains("TCreditsView: could not open file \"GUI/Credits/credits.txt\"; no credits", 3));
 }
 
+TEST_F(CreditsViewTest, AnUnknownFontIsNamedAndTheDefaultStandsIn)
+{
+    fs_.write("gui/credits/config.xml",
+              "<credits><text_y start_top=\"700\" end_bottom=\"100\"/><scroll_speed px_per_sec=\"100\"/>"
+              "<font_general font=\"no_such_font\"/><font_section font=\"cr_section\"/>"
+              "<font_heading font=\"cr_heading\"/></credits>");
+    text("plain\n");
+    enter();
+    EXPECT_TRUE(log_.contains("TCreditsView: font \"no_such_font\" of \"GUI/Credits/config.xml\" is not in the font "
+                              "table",
+                              3));
+    EXPECT_FALSE(log_.contains("resource \"\" load failed"));
+    ASSERT_EQ(lines().size(), 1u);
+}
+
 TEST_F(CreditsViewTest, AScriptShowsTheCredits)
 {
     text("a\n");

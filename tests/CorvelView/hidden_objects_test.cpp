@@ -197,6 +197,21 @@ TEST_F(HiddenObjectsTest, ObjectsTakeTheirOptionalChildrenOnlyInOrder)
     EXPECT_EQ(masked->GetFxFadeOutTime(), 3.0);
 }
 
+TEST_F(HiddenObjectsTest, AnObjectOfNoPartsIsLeftOutAndItsSlotStaysEmpty)
+{
+    load("<hob f=\"x\" n=\"y\"><groups><group0>" + plain("a", 0, 0) +
+         "<o name=\"none\"><requires_drag v=\"1\" /><part_quantity v=\"0\" /><parts>" + part("n0", 0, 0) +
+         "</parts></o>" + plain("b", 0, 0) +
+         "</group0></groups><fx><files /><t v=\"3\" /></fx>"
+         "<r><round box=\"b\" script=\"hob/rounds\"><s g=\"group0\" o=\"none\" /><s g=\"group0\" o=\"b\" />"
+         "</round></r></hob>");
+    EXPECT_TRUE(log_.contains("THiddenObjectsXmlParser: HOB 0 object \"none\" has part quantity 0", 3));
+    ASSERT_EQ(M::GetObjectsQuantity(), 2);
+    EXPECT_EQ(M::GetObject(0, 1)->GetName(), "b");
+    EXPECT_FALSE(M::GetObject(0, 1)->IsDraggable());
+    EXPECT_EQ(slots(0, 0), (std::vector<int32_t>{-1, 1}));
+}
+
 TEST_F(HiddenObjectsTest, ParticleEntriesHonourPreTimeOnlySecondAndZSecondOrThird)
 {
     load(sampleHob("",

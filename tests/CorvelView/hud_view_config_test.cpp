@@ -73,8 +73,10 @@ TEST_F(HudConfigTest, ReadsTheTwoValuesOrKeepsWhatWasReadBeforeTheFailure)
          0, 0.0, "Hud::TConfig: could not parse file \"GUI/HUD/config.xml\": TiXmlExt::ValueException caught"},
         {"<hud_config><inventory><num_visible_items value=\"4294967296\"/><open_close_speed px_per_sec=\"9\"/></inventory></hud_config>",
          0, 0.0, "Hud::TConfig: could not parse file \"GUI/HUD/config.xml\": TiXmlExt::ValueException caught"},
+        // A count within 32 bits but beyond any bar is cut.
         {"<hud_config><inventory><num_visible_items value=\"4294967295\"/><open_close_speed px_per_sec=\"9\"/></inventory></hud_config>",
-         4294967295u, 9.0, nullptr},
+         Hud::TConfig::kMaxVisibleItems, 9.0,
+         "Hud::TConfig: \"GUI/HUD/config.xml\": 4294967295 inventory slots are more than 64, 64 kept"},
         {"<hud_config><inventory><num_visible_items value=\"6\"/><open_close_speed px_per_sec=\"420.5\"/></inventory></hud_config>",
          6, 420.5, nullptr},
     };

@@ -113,11 +113,42 @@ TEST(LuaFsmTest, AStateThatDoesNotCompileIsLeftOutAndLogged)
     EXPECT_NE(fsm->findState("Good"), nullptr);
     EXPECT_EQ(fsm->findState("Bad"), nullptr);
     EXPECT_EQ(fsm->findState("Raises"), nullptr);
-    EXPECT_TRUE(log.contains("Error while compiling Lua state Bad", 3));
+    EXPECT_TRUE(log.contains("Error while compiling Lua state Bad: [string ", 3)) << "Lua's own message";
     EXPECT_TRUE(log.contains("Error while compiling Lua state Raises", 3));
     EXPECT_TRUE(log.contains("Error while compiling Lua script scripts/broken", 3));
     send(*fsm, "Good", "onE", "''");
     EXPECT_EQ(warnings(log), (std::vector<std::string>{"good"}));
+}
+
+TEST(LuaFsmTest, EndlessLoopsAreStoppedAndRepeatedFailuresLoggedOnce)
+{
+    LogCapture log;
+    auto fsm = load("---Loads\nwhile true do end\n"
+                    "---S\nfunction onUpdate() while true do end end\n"
+                    "function onFail() local t = nil; t.x = 1 end\n"
+                    "function onOther() ShowLogWarning('still here') end\n",
+                    "scripts/endless");
+    ASSERT_TRUE(fsm);
+    EXPECT_EQ(fsm->findState("Loads"), nullptr);
+    EXPECT_TRUE(log.contains("Error while compiling Lua state Loads: ", 3));
+    EXPECT_TRUE(log.contains("ran more than 20000000 instructions and was stopped", 3));
+
+    std::unique_ptr<LuaFsmInst> inst(fsm->createInst());
+    inst->setState("S");
+    log.clear();
+    for (int frame = 0; frame < 3; ++frame) {
+        inst->executeEvent("onUpdate", "");
+        inst->executeEvent("onFail", "");
+    }
+    inst->executeEvent("onOther", "");
+    int stopped = 0, failed = 0;
+    for (const LoggedLine& line : log.lines()) {
+        stopped += line.text.find("Lua: script scripts/endless state S: onUpdate stopped") == 0;
+        failed += line.text.find("attempt to index") != std::string::npos;
+    }
+    EXPECT_EQ(stopped, 1) << "stopped once, then never called again";
+    EXPECT_EQ(failed, 1) << "the same failure every frame is logged once";
+    EXPECT_EQ(warnings(log), (std::vector<std::string>{"still here"}));
 }
 
 TEST(LuaFsmTest, OnlyMathAndStringAndTheExportsAreOpen)

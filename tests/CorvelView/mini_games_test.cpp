@@ -179,6 +179,22 @@ TEST_F(MiniGamesTest, NamesSelectTheirPuzzleExactlyAndAnyOtherTheGuillotine)
     EXPECT_EQ(model().GetRequestedState(), GameState::Level);
 }
 
+TEST_F(MiniGamesTest, APuzzleWhoseFilesDidNotBuildIsNotEntered)
+{
+    // The bill, the skeleton and the secret message register only once built.
+    for (const char* name : {"pz_five_dollar_bill", "pz_skeleton_hieroglyph", "pz_secret_message"}) {
+        const int32_t id = MiniGameId::FromName(name);
+        TMiniGamesManager::SetPuzzle(id, nullptr);
+        LogCapture capture;
+        model().RequestState(GameState::Level, 0);
+        TMiniGamesManager::GoToPuzzle(name);
+        EXPECT_EQ(model().GetRequestedState(), GameState::Level) << name;
+        EXPECT_EQ(TMiniGamesManager::GetCurrentId(), MiniGameId::None) << name;
+        EXPECT_TRUE(capture.contains(std::string("puzzle \"") + name + "\" cannot be played", 3)) << name;
+        TMiniGamesManager::SetPuzzle(id, &puzzles_[id]);
+    }
+}
+
 TEST_F(MiniGamesTest, OutsideEpisodeOneOnlyTheGuillotineIsForwarded)
 {
     readSettingsFile("<game_settings><current_episode value=\"2\"/></game_settings>");

@@ -23,6 +23,7 @@
 #include "engine/gui/widget.h"
 #include "game_state_render_fixture.h"
 #include "test_support/log_capture.h"
+#include "test_support/source_file.h"
 
 // The setting "use_save" as the stand-in answers it.
 extern int32_t gUseSaveDouble;
@@ -199,6 +200,24 @@ TEST_F(TrophyRoomTest, OwnedTrophiesShowAndSparkleUnderThePointer)
     TTrophyRoomView::SetInput(6, 1000, 20);
     update();
     EXPECT_EQ(TTrophyRoomView::IsOverTrophy(), 0);
+}
+
+TEST_F(TrophyRoomTest, ALayoutWithoutAnEffectsWidgetLoadsNoneOfItsEffects)
+{
+    // Effects of a missing widget would belong to no node (LeakSanitizer
+    // reports them at exit).
+    std::string layout = sourceFile("content/trophies/trophy_room.gui");
+    for (const std::string id : {"\"trophy_back\"", "\"golden_spoon\""})
+        layout.replace(layout.find(id), id.size(), "\"gone\"");
+    fs_.write("trophies/trophy_room.gui", layout);
+    TTrophyRoomView::AddTrophy("golden_spoon");
+    for (int visit = 0; visit < 2; ++visit) {
+        enterFrom(GameState::Level);
+        update();
+        leaveState();
+    }
+    EXPECT_TRUE(log_.contains("TTrophyRoomView: could not find widget \"trophy_back\" in GUI layout", 3));
+    EXPECT_TRUE(log_.contains("TTrophyRoomView: could not find widget \"golden_spoon\"", 3));
 }
 
 TEST_F(TrophyRoomTest, AClickOnATrophyOpensItsBox)

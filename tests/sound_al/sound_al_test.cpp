@@ -189,6 +189,18 @@ TEST_F(SoundAlTest, LengthsBeyondOneBufferFailTheLoadAndBadAudioLeavesSilence)
     });
     EXPECT_EQ(load(huge), nullptr);
 
+    // An effect whose last page claims 268,435,455 samples keeps only what
+    // its packets decode to.
+    const std::string claiming = rewritePages(good, [](size_t i, size_t count, std::string& page) {
+        if (i + 1 == count)
+            setGranule(page, 268435455);
+    });
+    log_.clear();
+    IntrusivePtr<SoundAL> real = load(claiming, "claiming");
+    ASSERT_NE(real, nullptr);
+    EXPECT_NEAR(real->getLength(), 8.0f, 0.05f);
+    EXPECT_TRUE(log_.contains("Ogg file \"claiming\" announces", 3));
+
     // The last page claims fewer samples than the one before it ends with:
     // the decoder hands out more than the announced length.
     const std::string damaged = rewritePages(good, [](size_t i, size_t count, std::string& page) {

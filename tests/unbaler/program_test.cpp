@@ -336,6 +336,13 @@ TEST_F(UnbalerProgramTest, WithoutADisplayEndsWithThreeAndSaysWhy)
     EXPECT_NE(std::string(text.begin(), text.end()).find("Unbaler: cannot open its window"), std::string::npos);
     // Exit code 3 removes the archive, as after any failed run.
     EXPECT_FALSE(fs::exists(archive_));
+
+    // Without a pack the earlier archive is the result, as with a window: 0, untouched.
+    fs::remove(PackPath());
+    fixture::WriteFile(archive_.string(), fixture::Text("earlier"));
+    Child again({program_}, root_ / "game", errors);
+    EXPECT_EQ(again.Wait(std::chrono::seconds(60)), 0);
+    EXPECT_EQ(fixture::ReadFile(archive_.string()), fixture::Text("earlier"));
 }
 
 TEST_F(UnbalerProgramTest, CancelOrCloseEndsWithThreeAndNoArchive)
@@ -380,11 +387,11 @@ TEST_F(UnbalerProgramTest, MessagesAreShownByTheWindowAndWaitForTheirAnswer)
         std::vector<std::string> archived; // empty: no archive stays
     };
     const Case cases[] = {
-        // A pair that does not convert is reported; the run goes on and succeeds.
+        // A pair that does not convert is reported, and the run fails.
         {"Conversion error",
             {{"a.jpg", fixture::Text("bad")}, {"a.a", fixture::Text("bad")},
                 {"b.txt", fixture::Text("ok")}},
-            0, {"b.txt"}},
+            3, {}},
         // A pack that is no ZIP ends the run.
         {"Error while unpacking", {}, 3, {}},
     };
@@ -433,7 +440,7 @@ TEST_F(UnbalerProgramTest, TextsComeFromTheCatalogInTheCurrentFolder)
     EXPECT_FALSE(WaitForWindow(child.Pid(), "Auspacken der Daten").empty());
     const Size size = WindowSize(box);
     Click(box, size.width - 40, size.height - 25);
-    EXPECT_EQ(child.Wait(std::chrono::seconds(60)), 0);
+    EXPECT_EQ(child.Wait(std::chrono::seconds(60)), 3) << "its only picture did not convert";
 }
 
 } // namespace

@@ -371,7 +371,7 @@ TEST_F(UnpackTest, DamagedPackDataIsAFormatError)
     ExpectFormatError();
 }
 
-TEST_F(UnpackTest, ConversionFailuresAreReportedAndTheRunGoesOn)
+TEST_F(UnpackTest, ConversionFailuresAreEachReportedAndFailTheRun)
 {
     const Bytes colour = fixture::MakeJpeg(32, 32, false, Colour);
     const Bytes mask = fixture::MakeJpeg(32, 32, true, Mask);
@@ -382,8 +382,8 @@ TEST_F(UnpackTest, ConversionFailuresAreReportedAndTheRunGoesOn)
         {"size.jpg", colour}, {"size.a", smallMask},
         {"good.jpg", colour}, {"good.a", mask},
     });
-    ASSERT_TRUE(Run());
-    EXPECT_EQ(Names(Output()), (std::vector<std::string>{"good.tga"}));
+    EXPECT_FALSE(Run());
+    EXPECT_FALSE(std::filesystem::exists(archive_));
     ASSERT_EQ(observer_.messages.size(), 3u);
     EXPECT_EQ(observer_.messages[0].text, "Error while converting file 'bad.jpg'");
     EXPECT_EQ(observer_.messages[1].text, "Error while converting file 'badmask.a'");
@@ -480,16 +480,19 @@ TEST_F(UnpackTest, ImagesClaimingHugeSizesAreRefusedBeforeDecoding)
         {"b_bytes.jpg", claim(colour, 16384, 4097)}, {"b_bytes.a", mask},       // past 256 MiB
         {"c_mask.jpg", colour}, {"c_mask.a", claim(mask, 20000, 20000)},
         {"d_empty.jpg", claim(colour, 32, 0)}, {"d_empty.a", mask},
+        // Within the caps, but far more blocks than its few coded bytes can hold.
+        {"e_flat.jpg", colour}, {"e_flat.a", claim(mask, 8192, 8192)},
+        {"f_cut.jpg", Bytes(colour.begin(), colour.end() - 12)}, {"f_cut.a", mask},
         {"good.jpg", colour}, {"good.a", mask},
     });
-    ASSERT_TRUE(Run());
-    EXPECT_EQ(Names(Output()), (std::vector<std::string>{"good.tga"}));
+    EXPECT_FALSE(Run());
     std::vector<std::string> texts;
     for (const auto& message : observer_.messages)
         texts.push_back(message.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"Error while converting file 'a_side.jpg'",
         "Error while converting file 'b_bytes.jpg'", "Error while converting file 'c_mask.a'",
-        "Error while converting file 'd_empty.jpg'"}));
+        "Error while converting file 'd_empty.jpg'", "Error while converting file 'e_flat.a'",
+        "Error while converting file 'f_cut.jpg'"}));
 }
 
 TEST_F(UnpackTest, AnyExceptionInTheRunEndsItAsAFailure)

@@ -209,7 +209,7 @@ TEST_F(VideoTest, BrokenFilesAreLoggedAndSkipped)
     const Case cases[] = {
         {"garbage", std::string(20000, 'x'), "eof searched, terminate..."},
         {"cut", good.substr(0, 120), "cannot be played"},
-        {"empty", std::string(), nullptr},
+        {"empty", std::string(), "cannot be played: the file is empty"},
         // A header claiming 16384 x 16384 would have the decoder allocate
         // gigabytes for a 4 KB file.
         {"huge", regressionFile("theora_16384x16384.ogv"), "Unable to init theora for decoding"},
@@ -224,6 +224,7 @@ TEST_F(VideoTest, BrokenFilesAreLoggedAndSkipped)
         if (c.message) {
             EXPECT_TRUE(log.contains(c.message, 2));
         }
+        EXPECT_TRUE(log.contains("does not play, a blank picture stands in", 2));
         EXPECT_EQ(videos_->findPlayer(name.c_str()), nullptr);
         EXPECT_FALSE(videos_->isPlaying(name.c_str()));
         // A blank placeholder of the usual video size stands in.

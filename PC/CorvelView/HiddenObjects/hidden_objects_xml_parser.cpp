@@ -165,6 +165,12 @@ private:
             instances = attrInt(child, 0);
             child = child->NextSiblingElement();
         }
+        // An object of no parts can never be found: its round could not end.
+        if (instances < 1) {
+            LOG_MESSAGE(3, "%s: HOB %d object \"%s\" has part quantity %d, it could never be found: left out",
+                        kReader, hob_, object.GetName().c_str(), instances);
+            return;
+        }
         object.SetInstanceCount(instances);
         if (hasTag(child, "script")) {
             object.CreateStateMachine(attrText(child, 0));

@@ -2,6 +2,8 @@
 
 #include "CorvelController/GameStates/Minigames/barking_dog_controller.h"
 #include "CorvelView/Minigames/barking_dog_view.h"
+#include "CorvelView/Minigames/barking_dog_xml_parser.h"
+#include "logger/logger.h"
 
 namespace {
 
@@ -20,6 +22,15 @@ TMiniGame::TFrame dogFrame()
 }  // namespace
 
 TBarkingDogPuzzle::TBarkingDogPuzzle() : TMiniGame(dogFrame()) {}
+
+bool TBarkingDogPuzzle::CanEnter() const
+{
+    TBarkingDogLayout layout;
+    if (TBarkingDogXmlParser::Read(layout) && TBarkingDogXmlParser::IsPlayable(layout))
+        return true;
+    LOG_MESSAGE(3, "TBarkingDogPuzzle: \"%s\" does not make a playable puzzle", TBarkingDogXmlParser::kFileName);
+    return false;
+}
 
 void TBarkingDogPuzzle::ControllerEnter()
 {

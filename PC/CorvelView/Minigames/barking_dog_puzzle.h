@@ -19,6 +19,8 @@ public:
     void ViewLeave() override;
     // Until the dog is found.
     bool CanLeave() const override;
+    // The dog's file reads and makes a playable matrix.
+    bool CanEnter() const override;
     // F7 and F8: the cells' hit pictures.
     void SetDropTargetsVisible(bool visible) override;
 

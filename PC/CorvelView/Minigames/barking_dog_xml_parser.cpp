@@ -2,9 +2,12 @@
 
 #include <tinyxml.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/xml_file_reader.h"
 #include "logger/logger.h"
@@ -102,10 +105,12 @@ void readDocument(const TiXmlDocument& document, TBarkingDogLayout& layout)
         }
         layout.cells.push_back(cell);
     }
-    const int32_t expected = layout.rows * layout.cols;
-    if (static_cast<int32_t>(layout.cells.size()) != expected)
-        LOG_MESSAGE(3, "TBarkingDogXmlParser: cells quantity [%d] doesn't match matrix size [%d]",
-                    static_cast<int>(layout.cells.size()), static_cast<int>(expected));
+    // Counts from the file are taken apart from each other: their product may
+    // not fit 32 bits.
+    const int64_t expected = int64_t(layout.rows) * int64_t(layout.cols);
+    if (static_cast<int64_t>(layout.cells.size()) != expected)
+        LOG_MESSAGE(3, "TBarkingDogXmlParser: cells quantity [%d] doesn't match matrix size [%lld]",
+                    static_cast<int>(layout.cells.size()), static_cast<long long>(expected));
 }
 
 }  // namespace
@@ -125,13 +130,25 @@ bool IsPlayable(const TBarkingDogLayout& layout)
         LOG_MESSAGE(3, "TBarkingDogXmlParser: matrix size %d x %d is not playable", layout.rows, layout.cols);
         return false;
     }
+    if (!(layout.moveTime > 0.0f) || !std::isfinite(layout.moveTime)) {
+        LOG_MESSAGE(3, "TBarkingDogXmlParser: move time %g is not a positive number of seconds",
+                    static_cast<double>(layout.moveTime));
+        return false;
+    }
     bool anyPlayable = false;
+    std::vector<bool> listed(size_t(layout.rows) * size_t(layout.cols), false);
     for (const TBarkingDogCell& cell : layout.cells) {
         if (cell.row < 0 || cell.row >= layout.rows || cell.col < 0 || cell.col >= layout.cols) {
             LOG_MESSAGE(3, "TBarkingDogXmlParser: cell [%d, %d] lies outside the %d x %d matrix", cell.row, cell.col,
                         layout.rows, layout.cols);
             return false;
         }
+        const size_t place = size_t(cell.row) * size_t(layout.cols) + size_t(cell.col);
+        if (listed[place]) {
+            LOG_MESSAGE(3, "TBarkingDogXmlParser: cell [%d, %d] is listed twice", cell.row, cell.col);
+            return false;
+        }
+        listed[place] = true;
         anyPlayable = anyPlayable || cell.fake == 0;
     }
     if (!anyPlayable) {

@@ -66,6 +66,10 @@ public:
     virtual bool SkipConditionHolds() const { return true; }
     // Whether the exit leaves the puzzle now.
     virtual bool CanLeave() const { return true; }
+    // Whether the puzzle's files make a playable puzzle now (a puzzle that
+    // reads its files on entry checks them here, logging what is wrong); one
+    // that cannot be played is not entered.
+    virtual bool CanEnter() const { return true; }
     // The reward box type; the frame's by default.
     virtual const char* GetRewardBox() const;
     // Draws the puzzle's own GUIs between its scene and the shared overlays.

@@ -99,7 +99,16 @@ TMiniGame* GetPuzzle(int32_t id)
 
 void GoToPuzzle(const char* name)
 {
-    gCurrentId = MiniGameId::FromName(name);
+    // A puzzle of this episode whose files did not build, or do not make a
+    // playable puzzle, is not entered: the player stays where they are.
+    const int32_t id = MiniGameId::FromName(name);
+    const bool ofThisEpisode = id == MiniGameId::Guillotine || gEpisode == 1;
+    TMiniGame* puzzle = GetPuzzle(id);
+    if (ofThisEpisode && (!puzzle || !puzzle->CanEnter())) {
+        LOG_MESSAGE(3, "TMiniGamesManager: puzzle \"%s\" cannot be played, it is not entered", MiniGameId::GetName(id));
+        return;
+    }
+    gCurrentId = id;
     TCorvelGame::Instance().GetModel().RequestState(GameState::Minigame, 0);
 }
 

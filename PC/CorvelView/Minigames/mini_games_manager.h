@@ -46,7 +46,9 @@ void Shutdown();
 void SetPuzzle(int32_t id, TMiniGame* puzzle);
 // The puzzle the id reaches in the stored episode, or null.
 TMiniGame* GetPuzzle(int32_t id);
-// Selects the puzzle by name and requests `GameState::Minigame`.
+// Selects the puzzle by name and requests `GameState::Minigame`; a puzzle
+// of this episode that is not registered (its files did not build) or
+// cannot be entered is refused (logged) and nothing changes.
 void GoToPuzzle(const char* name);
 // Forgets the puzzle and requests the previous state.
 void LeavePuzzle();

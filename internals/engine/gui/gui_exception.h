@@ -93,4 +93,15 @@ public:
     std::string reference_;
 };
 
+// An include or a template reached through more includes and templates than
+// a layout may chain (WidgetFactory::kMaxReadingDepth).
+class ExceptionXml_NestedTooDeeply : public ExceptionXml {
+public:
+    explicit ExceptionXml_NestedTooDeeply(std::string reference)
+        : ExceptionXml(9), reference_(std::move(reference))
+    {
+    }
+    std::string reference_;
+};
+
 }  // namespace Gui

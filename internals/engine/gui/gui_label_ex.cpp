@@ -1,5 +1,7 @@
 #include "engine/gui/gui_label_ex.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <typeinfo>
 
@@ -100,7 +102,7 @@ void LabelEx::updateImpl(double dt, bool wasDirty)
     scene->update(0.0);
 }
 
-void LabelEx::fadeStep(double dt)
+void LabelEx::fadeStep(double dt, bool split)
 {
     SceneTextEx& text = getSceneTextEx();
     if (pendingAlpha_) {
@@ -109,12 +111,14 @@ void LabelEx::fadeStep(double dt)
     }
     if (paused_ || !(fadingIn_ || fadingOut_))
         return;
-    const double subStep = std::min(timePerChar_, nextCharDelay_) * 0.5;
+    // At most kMaxSubSteps sub-steps an update: times far below a frame's
+    // (a layout may give 1e-300 ms) would otherwise never use the time up.
+    const double subStep = std::max(std::min(timePerChar_, nextCharDelay_) * 0.5, dt / kMaxSubSteps);
     // A sub-step of 0 or less would never use the time up: the time goes
     // in one step then.
-    if (subStep > 0.0) {
+    if (split && subStep > 0.0 && std::isfinite(subStep)) {
         while (dt > subStep) {
-            fadeStep(subStep);
+            fadeStep(subStep, false);
             dt -= subStep;
         }
     }

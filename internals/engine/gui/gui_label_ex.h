@@ -52,7 +52,9 @@ protected:
 
 private:
     void start(bool fadeIn, double timePerChar, double nextCharDelay);
-    void fadeStep(double dt);
+    // One update's fade; `split` cuts a long step into sub-steps.
+    void fadeStep(double dt, bool split = true);
+    static constexpr double kMaxSubSteps = 1000.0;
 
     bool fadingIn_ = false;
     bool fadingOut_ = false;

@@ -1,6 +1,7 @@
 #include "engine/gui/widget_factory.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include <boost/lexical_cast.hpp>
@@ -154,6 +155,11 @@ WidgetFactory::ReadingScope::ReadingScope(const std::string& key)
     const std::string normalised = readingKey(key);
     if (std::find(reading.begin(), reading.end(), normalised) != reading.end())
         throw ExceptionXml_RecursiveReference(key);
+    if (reading.size() >= kMaxReadingDepth) {
+        LOG_MESSAGE(3, "WidgetFactory: \"%s\" is reached through more than %u includes and templates", key.c_str(),
+                    static_cast<unsigned>(kMaxReadingDepth));
+        throw ExceptionXml_NestedTooDeeply(key);
+    }
     reading.push_back(normalised);
 }
 
@@ -173,7 +179,27 @@ void applyTemplate(Widget& widget, const TiXmlElement& element, const std::strin
         throw ExceptionXml_InvalidTemplatePath(reference);
     const std::string filePath = BoostExt::resolvePath(path, reference.substr(0, hash).c_str());
     const std::string name = reference.substr(hash + 1);
-    const std::unique_ptr<TiXmlDocument> document = readGuiDocument(filePath, &widget.getGuiManager());
+    // A template of a template in the same file finds the document its outer
+    // level parsed: a chain through one file keeps one parsed copy of it.
+    static std::map<std::string, std::weak_ptr<TiXmlDocument>> parsed;
+    const std::string key = readingKey(filePath);
+    std::shared_ptr<TiXmlDocument> document = parsed[key].lock();
+    const bool owner = !document;
+    if (owner) {
+        document = readGuiDocument(filePath, &widget.getGuiManager());
+        parsed[key] = document;
+    } else {
+        widget.getGuiManager().addDependency(filePath);
+    }
+    struct Forget {
+        const std::string& key;
+        bool owner;
+        ~Forget()
+        {
+            if (owner)
+                parsed.erase(key);
+        }
+    } forget{key, owner};
     const TiXmlElement* root = document->FirstChildElement();
     if (!root)
         throw ExceptionXml_InvalidRootElement(filePath);

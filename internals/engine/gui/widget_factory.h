@@ -43,7 +43,10 @@ public:
     static Widget* readIncludedFile(GuiManager& manager, const std::string& filePath, const char* caller);
 
     // While it exists, `key` (a file path, or a template reference) counts
-    // as being read; reaching it again throws ExceptionXml_RecursiveReference.
+    // as being read; reaching it again throws ExceptionXml_RecursiveReference,
+    // and reaching anything through more than kMaxReadingDepth others throws
+    // ExceptionXml_NestedTooDeeply (logged with the key).
+    static constexpr size_t kMaxReadingDepth = 64;
     class ReadingScope {
     public:
         explicit ReadingScope(const std::string& key);

@@ -196,6 +196,29 @@ TEST_F(GuiLayoutTest, FilesAndTemplatesNamingThemselvesFailTheLoad)
     EXPECT_EQ(gui->getNumTopmostWidgets(), 2u);
 }
 
+TEST_F(GuiLayoutTest, ALongChainOfTemplatesLoadsUpToTheBoundAndIsRefusedBeyondIt)
+{
+    // Template t<k> takes t<k+1> as its own template; the last is a plain group.
+    auto chain = [](int length) {
+        std::string text = "<gui><group id=\"top\" template=\"chain.xml#t0\"/><templates>";
+        for (int k = 0; k < length; ++k)
+            text += "<t" + std::to_string(k) + " template=\"chain.xml#t" + std::to_string(k + 1) + "\"/>";
+        return text + "<t" + std::to_string(length) + "/></templates></gui>";
+    };
+    fs.write("gui/chain.xml", chain(40));
+    capture.clear();
+    auto gui = load("gui/chain.xml");
+    EXPECT_FALSE(capture.contains("load failed"));
+    EXPECT_EQ(gui->getNumTopmostWidgets(), 1u);
+
+    fs.write("gui/chain.xml", chain(3000));
+    capture.clear();
+    gui = load("gui/chain.xml");
+    EXPECT_TRUE(failedWith("ExceptionXml_NestedTooDeeply"));
+    EXPECT_TRUE(capture.contains("chain.xml#t", 3));
+    EXPECT_TRUE(capture.contains("\" is reached through more than 64 includes and templates", 3));
+}
+
 TEST_F(GuiLayoutTest, ReloadRebuildsAndCallbacksByIdKeepFiring)
 {
     fs.write("gui/a.xml", "<gui><group id=\"g\"/></gui>");

@@ -187,6 +187,15 @@ TEST_F(LabelExTest, TimesThatGiveNoSubStepStillEndEveryUpdateAndTheFade)
     }
 }
 
+TEST_F(LabelExTest, TimesFarBelowAFrameEndTheFadeInAFewUpdates)
+{
+    LabelEx* label = loadFade("in=\"1\" time_per_char_ms=\"1e-300\" next_char_delay_ms=\"1e-300\"");
+    ASSERT_NE(label, nullptr);
+    update(3, 0.05);
+    EXPECT_FALSE(label->isFadingIn());
+    EXPECT_TRUE(all(*label, 1.0f));
+}
+
 TEST_F(LabelExTest, MissingFadeAttributesFailTheLoad)
 {
     for (const char* attributes : {"time_per_char_ms=\"1\" next_char_delay_ms=\"1\"",

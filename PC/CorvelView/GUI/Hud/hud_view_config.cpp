@@ -35,6 +35,11 @@ void TConfig::load()
         openCloseSpeed = TiXmlExt::readAttrChecked<double>(
             TiXmlExt::getFirstChildChecked(inventory, "open_close_speed"), "px_per_sec");
     });
+    if (numVisibleItems > kMaxVisibleItems) {
+        LOG_MESSAGE(3, "%s: \"%s\": %u inventory slots are more than %u, %u kept", typeNameOf(*this).c_str(),
+                    kFileName, numVisibleItems, kMaxVisibleItems, kMaxVisibleItems);
+        numVisibleItems = kMaxVisibleItems;
+    }
 }
 
 void TConfig::resourceChanged(const std::string& path)

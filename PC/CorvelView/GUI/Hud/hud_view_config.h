@@ -18,6 +18,10 @@ namespace Hud {
 struct TConfig : public ResourceUpdateCallback {
     // The file, as a resource path.
     static constexpr const char* kFileName = "GUI/HUD/config.xml";
+    // The most inventory slots the bar shows; a larger count read from the
+    // file is cut to it (logged), so the HUD never builds a slot table from a
+    // stray number.
+    static constexpr uint32_t kMaxVisibleItems = 64;
 
     // Both values 0, then reads the file.
     TConfig();
@@ -25,7 +29,8 @@ struct TConfig : public ResourceUpdateCallback {
 
     // Reads the file: "hud_config"/"inventory"/"num_visible_items" "value"
     // (an unsigned number) and then "open_close_speed" "px_per_sec" (a
-    // double), each stored as soon as it is read.  A file that cannot be read
+    // double), each stored as soon as it is read; a slot count above
+    // kMaxVisibleItems is cut to it.  A file that cannot be read
     // or parsed, or lacks an element or a valid value, is logged at level 3
     // and leaves what was stored before the failure.
     void load();

@@ -68,8 +68,14 @@ bool gStageAdded = false;
 Style resolve(const std::string& name)
 {
     Style style;
+    const char* path = TFonts::GetFontPath(name.c_str());
+    if (!*path) {
+        // An unknown name would reach the font manager as an empty path.
+        LOG_MESSAGE(3, "%s: font \"%s\" of \"%s\" is not in the font table, the default font stands in", kReader,
+                    name.c_str(), kConfigFile);
+    }
     if (FontMan* fonts = FontMan::existing())
-        style.font = fonts->loadResource(TFonts::GetFontPath(name.c_str()));
+        style.font = *path ? fonts->loadResource(path) : fonts->getDefaultResource();
     style.colour = TFonts::GetFontColor(name.c_str());
     return style;
 }

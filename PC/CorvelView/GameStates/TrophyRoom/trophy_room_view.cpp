@@ -24,6 +24,7 @@
 #include "engine/gui/widget.h"
 #include "engine/gui/widget_reactions.h"
 #include "engine/render_wnd.h"
+#include "logger/logger.h"
 
 namespace {
 
@@ -95,16 +96,21 @@ void onClick(const char* id, void (*reaction)())
 }
 
 // Loads the files into the group and hangs its effects, switched off, on the
-// widget's node; a missing widget leaves the group loaded but unshown.
+// widget's node, which owns them.  Without the widget (logged) nothing is
+// loaded: an effect no node holds would never be freed.
 void hangEffects(TParticleEffectsGroup& group, const char* widget, const char* const* files, size_t count,
                  double offset)
 {
-    for (size_t i = 0; i < count && files[i]; ++i)
-        group.AddEffect(files[i], offset, 1);
     Gui::Widget* carrier = findWidget(widget);
     SceneNode* node = carrier ? carrier->getSceneNode() : nullptr;
-    if (node)
-        group.AttachStopped(*node);
+    if (!node) {
+        LOG_MESSAGE(3, "TTrophyRoomView: could not find widget \"%s\" in GUI layout \"%s\", its effects are left out",
+                    widget, kLayout);
+        return;
+    }
+    for (size_t i = 0; i < count && files[i]; ++i)
+        group.AddEffect(files[i], offset, 1);
+    group.AttachStopped(*node);
 }
 
 void onExit()

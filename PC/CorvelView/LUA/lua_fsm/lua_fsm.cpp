@@ -22,6 +22,46 @@ bool endsName(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// The instructions a running call may still take, per Lua state, innermost
+// call last: a handler may send events that run other states, or its own.
+struct Budget {
+    lua_State* state;
+    long left;
+    bool exhausted;
+};
+std::vector<Budget> gBudgets;
+
+void countHook(lua_State* L, lua_Debug*)
+{
+    for (auto it = gBudgets.rbegin(); it != gBudgets.rend(); ++it) {
+        if (it->state != L)
+            continue;
+        it->left -= LuaFsm::kHookInterval;
+        if (it->left <= 0) {
+            it->exhausted = true;
+            luaL_error(L, "ran more than %d instructions and was stopped", int(LuaFsm::kMaxInstructions));
+        }
+        return;
+    }
+}
+
+// A protected call of the function and arguments on top of the stack within
+// the instruction budget; `exhausted` tells whether the budget stopped it.
+int boundedCall(lua_State* L, int arguments, bool& exhausted)
+{
+    gBudgets.push_back({L, LuaFsm::kMaxInstructions, false});
+    const int result = lua_pcall(L, arguments, 0, 0);
+    exhausted = gBudgets.back().exhausted;
+    gBudgets.pop_back();
+    return result;
+}
+
+const char* errorText(lua_State* L)
+{
+    const char* message = lua_tostring(L, -1);
+    return message ? message : "(error object is not a string)";
+}
+
 }  // namespace
 
 LuaFsm::State::State(const std::string& name, const std::string& chunk) : name_(name)
@@ -33,8 +73,10 @@ LuaFsm::State::State(const std::string& name, const std::string& chunk) : name_(
         throw Exception();
     }
     LuaExports::registerAll(luaState_);
-    if (luaL_loadstring(luaState_, chunk.c_str()) != 0 || lua_pcall(luaState_, 0, 0, 0) != 0) {
-        LOG_MESSAGE(3, "Error while compiling Lua state %s", name_.c_str());
+    lua_sethook(luaState_, countHook, LUA_MASKCOUNT, kHookInterval);
+    bool exhausted = false;
+    if (luaL_loadstring(luaState_, chunk.c_str()) != 0 || boundedCall(luaState_, 0, exhausted) != 0) {
+        LOG_MESSAGE(3, "Error while compiling Lua state %s: %s", name_.c_str(), errorText(luaState_));
         lua_close(luaState_);
         luaState_ = nullptr;
         throw Exception();
@@ -116,7 +158,7 @@ void LuaFsm::executeEvent(uint32_t stateKey, const char* eventName, const char* 
     // this script's states.
     const IntrusivePtr<State> state = it->second;
     lua_State* L = state->getLuaState();
-    if (!L)
+    if (!L || state->stopped_.count(eventName) != 0)
         return;
     const int top = lua_gettop(L);
     lua_getfield(L, LUA_GLOBALSINDEX, eventName);
@@ -139,9 +181,25 @@ void LuaFsm::executeEvent(uint32_t stateKey, const char* eventName, const char* 
     }
     for (const std::string& value : values)
         lua_pushlstring(L, value.data(), value.size());
-    if (lua_pcall(L, static_cast<int>(values.size()), 0, 0) != 0) {
-        const char* message = lua_tostring(L, -1);
-        LOG_MESSAGE(3, "Lua: %s", message ? message : "(error object is not a string)");
+    bool exhausted = false;
+    if (boundedCall(L, static_cast<int>(values.size()), exhausted) != 0) {
+        // A handler that keeps failing the same way (one called every frame)
+        // is logged once; one stopped for running too long is not called
+        // again, so the game goes on at its pace.
+        const std::string message = errorText(L);
+        const std::string failure = std::string(eventName) + '\n' + message;
+        if (exhausted) {
+            LOG_MESSAGE(3, "Lua: script %s state %s: %s stopped, it ran more than %ld instructions; it is not called "
+                           "again",
+                        name_.c_str(), state->getName().c_str(), eventName, kMaxInstructions);
+            state->stopped_.insert(eventName);
+        } else if (failure != state->lastFailure_) {
+            LOG_MESSAGE(3, "Lua: %s", message.c_str());
+        }
+        state->lastFailure_ = failure;
+    } else if (!state->lastFailure_.empty() &&
+               state->lastFailure_.compare(0, std::strlen(eventName) + 1, std::string(eventName) + '\n') == 0) {
+        state->lastFailure_.clear();
     }
     lua_settop(L, top);
 }

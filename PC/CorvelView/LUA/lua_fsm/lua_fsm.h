@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "intrusive_ptr/intrusive_ptr.h"
@@ -23,6 +24,12 @@ class LuaFsm : public IntrusivePtrBase {
 public:
     // Thrown by State's constructor when its chunk does not compile or run.
     class Exception {};
+
+    // Every run of a chunk or an event handler may take this many Lua
+    // instructions (counted every kHookInterval), thousands of times what
+    // any script of the game needs; a run past it is stopped with an error.
+    static constexpr long kMaxInstructions = 20000000;
+    static constexpr int kHookInterval = 1000;
 
     // One script state and the Lua state its chunk ran in.
     class State : public IntrusivePtrBase {
@@ -38,8 +45,13 @@ public:
         lua_State* getLuaState() const { return luaState_; }
 
     private:
+        friend class LuaFsm;
         std::string name_;
         lua_State* luaState_ = nullptr;
+        // The last failure of a handler ("event\nmessage"), not logged again.
+        std::string lastFailure_;
+        // Handlers stopped for running too long: not called again.
+        std::set<std::string> stopped_;
     };
 
     typedef std::map<uint32_t, IntrusivePtr<State>> StateMap;
@@ -63,7 +75,9 @@ public:
     // after the event is called with the values of `argText` as Lua strings.
     // A missing state or function is ignored; an argument text that is not a
     // list of single-quoted literals and numbers is refused (logged); a Lua
-    // error is logged as "Lua: <message>".
+    // error is logged as "Lua: <message>", once while the same handler keeps
+    // failing the same way.  A handler that runs past kMaxInstructions is
+    // stopped, logged with the script's name, and not called again.
     void executeEvent(uint32_t stateKey, const char* eventName, const char* argText);
 
     const std::string& getName() const { return name_; }
