@@ -131,6 +131,26 @@ def ogv_huge():
     return bytes(data)
 
 
+def ogg_last_granule(path, granule):
+    """The Ogg file with its last page claiming `granule` samples, resealed."""
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    last = data.rfind(b"OggS")
+    data[last + 6:last + 14] = struct.pack("<q", granule)
+    data[last + 22:last + 26] = b"\0\0\0\0"
+    data[last + 22:last + 26] = struct.pack("<I", ogg_crc(bytes(data[last:])))
+    return bytes(data)
+
+
+def dog_matrix(rows, cols):
+    """The sample barking-dog file with another matrix size."""
+    with open(os.path.join(ROOT, "content", "episode01", "minigames", "barkingdog", "dog.xml"), "rb") as f:
+        text = f.read().decode()
+    text = text.replace('<matrix_rows value="2"/>', '<matrix_rows value="%d"/>' % rows)
+    text = text.replace('<matrix_cols value="4"/>', '<matrix_cols value="%d"/>' % cols)
+    return text.encode()
+
+
 def zip_pack(entries):
     """A ZIP pack of (name, data) entries, deflated."""
     buffer = io.BytesIO()
@@ -172,6 +192,17 @@ def main():
     # palette colours, which the decoder allocates before reading.
     write("image", "bmp_palette_1018036224.bmp", bmp_huge_palette())
     write("video", "theora_16384x16384.ogv", ogv_huge())
+    # A 12 KB stereo effect whose last page claims 268,435,455 samples: the whole
+    # sound once took a buffer of that length.
+    write("sound", "granule_268435455.ogg",
+          ogg_last_granule(os.path.join(ROOT, "content", "sfx", "logo_chime.ogg"), 268435455))
+    # GUI layouts: an extended label whose fade takes 1e-300 ms a character.
+    write("gui", "label_ex_fade_1e-300.gui",
+          b'<gui><label_ex id="t"><text font="../../fonts/dejavu_sans_16.font">ABCDEFGHIJ</text>'
+          b'<characterwise_fade in="1" time_per_char_ms="1e-300" next_char_delay_ms="1e-300"/>'
+          b'</label_ex></gui>')
+    # The game's files: a barking-dog matrix whose cell count passes 2^32.
+    write("game", "dog_matrix_65536x65536.xml", dog_matrix(65536, 65536))
     # Frame lists: the list is loaded as /fuzz/walk by the fuzz target.
     write("ifl", "walk_lists_walk_0.ifl", b"walk.0.png\n")
     write("ifl", "walk_lists_itself.ifl", b"walk.ifl 2\n./WALK\n")
