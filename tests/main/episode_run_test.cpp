@@ -52,6 +52,16 @@ int trophyWall(const Picture& p)
                          [](const Rgb& c) { return c.r >= 60 && c.r <= 125 && c.g <= 35 && c.b >= 20 && c.b <= 55; });
 }
 
+// The cursor "Interact" centred at (x, y): the green of its 32 x 32 disc.
+int interactDisc(const Picture& p, int x, int y)
+{
+    return countMatching(p, x - 16, y - 16, 32, 32, [](const Rgb& c) { return near(c, Rgb{40, 150, 90}, 20); });
+}
+
+// The close button of the middle boxes (content/gui/messagebox, 110 x 32
+// at 457, 416): its brick red.
+int boxCloseButton(const Picture& p) { return colourPixels(p, 460, 418, 104, 28, Rgb{196, 72, 56}); }
+
 // The plague-rat panel (content/gui/rat, at 232, 194): its dark board below
 // the ingredients, and the white cotton balls and green jelly the cellar gave.
 int ratBoard(const Picture& p) { return colourPixels(p, 250, 500, 520, 60, Rgb{60, 50, 45}); }
@@ -319,9 +329,8 @@ void playTheAtticRound(Session& s)
                                          w, "600", "300"}));
     }
     EXPECT_TRUE(s.log().waitFor("attic round0 onComplete")) << "the round was not completed";
-    const auto closeButton = [](const Picture& p) { return colourPixels(p, 460, 418, 104, 28, Rgb{196, 72, 56}); };
-    const Picture box = s.waitFor([&](const Picture& p) { return closeButton(p) > 1000; });
-    EXPECT_GT(closeButton(box), 1000) << "no box at the round's end";
+    const Picture box = s.waitFor([&](const Picture& p) { return boxCloseButton(p) > 1000; });
+    EXPECT_GT(boxCloseButton(box), 1000) << "no box at the round's end";
     EXPECT_GT(vaseBlue(box), 2000) << "the vase is not mended";
     saveScreenshot(s.display(), s.window());
     s.click(512, 432, 600, 300);
@@ -411,16 +420,50 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
 
     expectCreditsFromTheMenu(display_, s.window());
     ASSERT_GT(s.waitForCount(0, 0, 1024, 120, menuSky, 20000, 30), 20000) << "no menu after the credits";
-    // The episodes list (its navy ground) and its close button back to the menu.
+    // The episodes list (its navy ground) and its close button back to the
+    // menu.  Episode 2 (its button at 392, 260), whose content does not
+    // exist, leads back to the menu too, where a box says so; its close
+    // leaves episode 1 current, and Play below goes on with it.
     const auto navy = [](const Rgb& c) { return near(c, Rgb{31, 40, 61}, 6); };
     s.click(860, 470);
     EXPECT_GT(s.waitForCount(0, 90, 300, 20, navy, 3000), 3000) << "no episodes list";
     saveScreenshot(display_, s.window());
     s.click(512, 584);
     EXPECT_GT(s.waitForCount(0, 0, 1024, 120, menuSky, 20000, 30), 20000) << "the list did not close";
+    s.click(860, 470);
+    EXPECT_GT(s.waitForCount(0, 90, 300, 20, navy, 3000), 3000) << "no episodes list";
+    s.click(512, 284);
+    EXPECT_TRUE(s.log().waitFor("Episode 2 has no content: the current episode stays 1"));
+    EXPECT_GT(s.waitForCount(0, 0, 1024, 120, menuSky, 20000, 30), 20000) << "no menu after episode 2";
+    EXPECT_GT(boxCloseButton(s.waitFor([](const Picture& p) { return boxCloseButton(p) > 1000; })), 1000)
+        << "no box over the menu for episode 2";
+    saveScreenshot(display_, s.window());
+    s.click(512, 432);
+    EXPECT_LT(boxCloseButton(s.waitFor([](const Picture& p) { return boxCloseButton(p) < 100; })), 100)
+        << "the box did not close";
 
     playIntoTheHall(s);
     takeTheKey(s);
+
+    // Without cheats the letters, F1 and F2 do nothing in a level: no
+    // overlay, puzzle, scene or tutorial comes, and nothing reaches the save.
+    s.log().markEnd();
+    const size_t beforeKeys = s.log().text().size();
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+        ASSERT_TRUE(xdotool(s.window(), {"980", "60", "key", std::string(1, letter)}));
+    s.key("F1");
+    s.key("F2");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    const Picture keyed = s.read();
+    EXPECT_LT(journalPages(keyed), 1000) << "a key opened the journal";
+    EXPECT_LT(optionsCard(keyed), 100) << "a key opened the options";
+    EXPECT_LT(parchmentPixels(keyed), 500) << "a key brought a tutorial";
+    EXPECT_LT(ratBoard(keyed), 1000) << "a key opened the plague-rat panel";
+    EXPECT_LT(introPixels(keyed), 1000) << "a key played the intro";
+    EXPECT_GT(countMatching(keyed, 0, 0, 1024, 360, hallStar), 0) << "the hall left the screen";
+    const std::string keyedLog = s.log().text().substr(beforeKeys);
+    for (const char* line : {"onEnter", "Show TUTORIAL", "Showing journal", "AddItemToInventory"})
+        EXPECT_EQ(keyedLog.find(line), std::string::npos) << "after the keys: " << line << "\n" << keyedLog;
 
     // The full bottle opens the hint list with the hint the journal offers;
     // choosing it empties the bottle and opens the journal 0.79 s later.
@@ -447,6 +490,10 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
     EXPECT_EQ(s.close(), 0);
     const std::string log = s.log().text();
     EXPECT_TRUE(cleanLog(log));
+    // The save holds what play gave: the key, and not the glue a key once handed over.
+    const std::string save = dataFile(folder_, "Gloamwick/Episode01/0/save.xml");
+    EXPECT_NE(save.find("6B65790000"), std::string::npos) << "no key in the inventory blob";
+    EXPECT_EQ(save.find("696E766973695F676C7565"), std::string::npos) << "glue in the inventory blob";
     EXPECT_TRUE(inOrder(log, {"EXIT TO MAIN MENU CLICK", "##### SAVE! #####", "Save time is: ",
                               "General switching time is: "}));
 }
@@ -461,6 +508,16 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     Session s(folder_, display_);
     ASSERT_NO_FATAL_FAILURE(startAndPlayIntoTheHall(s, "Ida"));
     takeTheKey(s);
+    // The game cursor: the idle arrow over the sky, the green disc of
+    // "Interact" over the bell (its hot spot the disc's centre).
+    ASSERT_TRUE(xdotool(s.window(), {"600", "100"}));
+    EXPECT_GT(countPointerArrow(s.waitFor([](const Picture& p) { return countPointerArrow(p, 600, 100) > 30; }), 600, 100), 30)
+        << "no idle arrow over the sky";
+    ASSERT_TRUE(xdotool(s.window(), {"330", "315"}));
+    const Picture overBell = s.waitFor([](const Picture& p) { return interactDisc(p, 330, 315) > 150; });
+    EXPECT_GT(interactDisc(overBell, 330, 315), 150) << "the cursor did not change over the bell";
+    EXPECT_LT(countPointerArrow(overBell, 330, 315), 10) << "the idle arrow stays over the bell";
+    saveScreenshot(display_, s.window());
     ringTheBell(s);
     goDownToTheCellar(s);
 
@@ -498,10 +555,21 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     EXPECT_GT(trophyWall(s.waitFor([](const Picture& p) { return trophyWall(p) > 60000; }, 60)), 60000)
         << "no trophy room";
     expectTutorialClosedByAClick(s, "social_card_2");
-    // The golden spoon stands on the third shelf (134, 416).
+    // The golden spoon stands on the third shelf (134, 416); a click on it
+    // opens its box with its cup beside the text (at 568, 314), closed by
+    // its button.
     EXPECT_GT(countMatching(s.read(), 134, 416, 96, 96, [](const Rgb& c) { return c.r >= 100 && c.r >= c.b + 50 && c.g >= c.b + 30; }),
               500)
         << "no golden spoon";
+    s.click(182, 464, 600, 200);
+    const Picture spoonBox = s.waitFor([](const Picture& p) { return boxCloseButton(p) > 1000; });
+    EXPECT_GT(boxCloseButton(spoonBox), 1000) << "no box for the golden spoon";
+    EXPECT_GT(colourPixels(spoonBox, 568, 314, 96, 96, Rgb{230, 180, 50}), 500) << "no spoon's cup in its box";
+    EXPECT_FALSE(s.log().holds("lists no box")) << "the box list lacks the spoon";
+    saveScreenshot(display_, s.window());
+    s.click(512, 432, 600, 200);
+    EXPECT_LT(boxCloseButton(s.waitFor([](const Picture& p) { return boxCloseButton(p) < 100; })), 100)
+        << "the spoon's box did not close";
     // The album shows the two cards on its first spread; its close button goes back.
     s.click(110, 698, 600, 300);
     const auto albumGreen = [](const Picture& p) { return colourPixels(p, 0, 100, 100, 500, Rgb{25, 61, 42}); };

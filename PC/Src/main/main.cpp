@@ -6,7 +6,6 @@
 
 #include <ctime>
 #include <exception>
-#include <memory>
 #include <string>
 
 #include "CorvelController/GameStates/corvel_game.h"
@@ -25,8 +24,6 @@
 #include "CorvelView/SystemSettings/survey_page.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/game_globals.h"
-#include "demo_level_keys.h"
-#include "demo_level_overlays.h"
 #include "engine/animation_man.h"
 #include "engine/animation_set_man.h"
 #include "engine/core.h"
@@ -89,8 +86,6 @@ HWND windowHandle(RenderWnd* window)
     auto* win32 = dynamic_cast<RenderWndWin32*>(window);
     return win32 ? win32->getHwnd() : nullptr;
 }
-
-bool playingLevel() { return TCorvelGame::Instance().GetModel().GetCurrentState() == GameState::Level; }
 
 }  // namespace
 
@@ -163,11 +158,6 @@ int main(int, char**)
     TCorvelGame& game = TCorvelGame::Instance();
     game.Initialize();
     TFrameLoop::LogMemory("[MEM_01]");
-    std::unique_ptr<DemoLevelOverlays> overlays;
-    if (gRenderWnd) {
-        overlays = std::make_unique<DemoLevelOverlays>(*gRenderWnd);
-        gRenderWnd->attachInputHandler(new DemoLevelKeys(playingLevel), true);
-    }
 
     TFrameLoop::State loop;
     for (;;) {
@@ -187,8 +177,6 @@ int main(int, char**)
         if (VideoMan* videos = VideoMan::existing())
             videos->update(gameDt);
         game.Update(gameDt);
-        if (overlays)
-            overlays->update(playingLevel());
         SoundSystemAL::instance()->update();
         TSoundPlayer::Update(gameDt);
         RenderSystem::instance()->update(dt);
@@ -202,7 +190,6 @@ int main(int, char**)
     TGameExit::SaveOnExit();
     // Read before the game's tables go.
     const bool browserShown = std::string(TGameParameters::GetParameter("browser")) == "shown";
-    overlays.reset();
     // The last state's views hold scenes with device resources: they are
     // left before the services, and the device, go.
     game.RequestShutdown();

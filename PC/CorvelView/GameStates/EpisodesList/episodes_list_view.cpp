@@ -1,5 +1,8 @@
 #include "CorvelView/GameStates/EpisodesList/episodes_list_view.h"
 
+#include <physfs.h>
+
+#include <cstdio>
 #include <memory>
 
 #include "CorvelController/GameStates/corvel_game.h"
@@ -13,6 +16,8 @@
 #include "engine/gui/gui_manager.h"
 #include "engine/gui/widget_reactions.h"
 #include "engine/render_wnd.h"
+#include "logger/logger.h"
+#include "physfs_ext/physfs_ext.h"
 
 namespace {
 
@@ -22,6 +27,7 @@ int32_t gInputKind = kNoPointerEvent;
 int32_t gInputX = 0;
 int32_t gInputY = 0;
 bool gClosed = false;
+int32_t gWithoutContent = 0;
 
 // Never destroyed by the exit handlers, which run in no fixed order across
 // files; the leave frees the GUI.
@@ -104,6 +110,13 @@ bool WasClosed() { return gClosed; }
 
 void ChooseEpisode(int32_t episode)
 {
+    if (!HasContent(episode)) {
+        LOG_MESSAGE(3, "Episode %d has no content: the current episode stays %d", episode,
+                    TSystemSettings::GetCurrentEpisode());
+        gWithoutContent = episode;
+        onClose();
+        return;
+    }
     gClosed = false;
     TSystemSettings::SetCurrentEpisode(episode);
     TProfilesScreenView::CreateProfileFolders();
@@ -112,6 +125,21 @@ void ChooseEpisode(int32_t episode)
         TProfilesScreenView::SaveProfilesList();
     }
     backToMenu();
+}
+
+bool HasContent(int32_t episode)
+{
+    // The folder name as the settings build it for the current episode.
+    char path[64];
+    std::snprintf(path, sizeof path, "Episode0%d/Locations/locationsList.xml", episode);
+    return PHYSFS_isInit() && PHYSFS_exists(PhysFsExt::lowerCasePath(path).c_str());
+}
+
+int32_t TakeEpisodeWithoutContent()
+{
+    const int32_t episode = gWithoutContent;
+    gWithoutContent = 0;
+    return episode;
 }
 
 Gui::GuiManager* GetGui() { return gui().get(); }

@@ -1,5 +1,6 @@
 #include "CorvelView/GameStates/MainMenu/main_menu_view.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -85,6 +86,8 @@ const Effect kMenuGlowEffects[] = {{"mm_menu_glow_01.psysl", 0}, {"mm_menu_glow_
 const char* const kLayouts[kEpisodes] = {
     "GUI/MainMenu/main_menu_ep1_all.gui", "GUI/MainMenu/main_menu_ep2_all.gui",
     "GUI/MainMenu/main_menu_ep3_all.gui", "GUI/MainMenu/main_menu_ep4_all.gui"};
+// Said when the player asks for an episode whose content does not exist.
+const char* const kEpisodeWithoutContentBox = "episode_without_content";
 const char* const kThirdLayers[kEpisodes] = {"third_plan", "third_plan_ep2", "third_plan_ep3", "third_plan_ep4"};
 const char* const kFinalMessages[kEpisodes] = {"final_game_message_ep1_all", "final_game_message_ep2_all",
                                                "final_game_message_ep3_all", "final_game_message_ep4_all"};
@@ -188,12 +191,33 @@ void onEpisodesClick()
 
 // The profiles list and the profile's saves; without a list the player
 // makes the first profile.
+// A current episode whose content the resources lack would lead Play to an
+// empty level: the menu stays on the latest episode before it that has
+// content (the profile keeps its own record).  True when it moved.
+bool keepAnEpisodeWithContent()
+{
+    const int32_t episode = currentEpisode();
+    if (TEpisodesListView::HasContent(episode))
+        return false;
+    for (int32_t earlier = std::min(episode - 1, kEpisodes); earlier >= 1; --earlier) {
+        if (TEpisodesListView::HasContent(earlier)) {
+            LOG_MESSAGE(3, "Episode %d has no content: the menu stays on episode %d", episode, earlier);
+            TSystemSettings::SetCurrentEpisode(earlier);
+            return true;
+        }
+    }
+    return false;
+}
+
 void readProfiles()
 {
     if (TSystemSettings::GetUseSave() != 1)
         return;
     if (TProfilesListXmlParser::ProfilesListExists()) {
+        // The list sets the profile's last episode current; its save is read
+        // for the episode the menu stays on.
         TProfilesListXmlParser::LoadProfilesList();
+        keepAnEpisodeWithContent();
         TSaveLoadView::Load();
         TSaveLoadView::LoadSharedFile();
     } else {
@@ -355,8 +379,12 @@ bool closeFinishedEpisode()
     return true;
 }
 
-void reinitializeByPreviousState(int32_t previous)
+void reinitializeByPreviousState(int32_t previous, bool episodeChanged)
 {
+    if (episodeChanged) {
+        TMainMenuView::ShutdownAllSystems();
+        return;
+    }
     if (previous == GameState::SplashScreens)
         return;
     if (previous == GameState::EpisodesList) {
@@ -409,7 +437,7 @@ void Initialize(TCorvelModel& model)
     }
     const bool finished = closeFinishedEpisode();
     const int32_t previous = model.GetPreviousState();
-    reinitializeByPreviousState(previous);
+    reinitializeByPreviousState(previous, keepAnEpisodeWithContent());
     readProfiles();
     // The re-initialisation emptied the game parameters, and the next
     // episode's save has no end of its own: the final box's close must still
@@ -422,6 +450,8 @@ void Initialize(TCorvelModel& model)
     startBackgroundEffects();
     LOG_MESSAGE(3, "General switching time is: %d seconds", wholeSecondsSince(TOptionsView::GetExitClickTime()));
     hideEpisodesButton();
+    if (TEpisodesListView::TakeEpisodeWithoutContent() != 0)
+        TMessageBoxView::Show(kEpisodeWithoutContentBox);
 }
 
 void Update(TCorvelModel& model, double seconds)
@@ -470,6 +500,10 @@ void OnMainMenuPlayClick()
 {
     clickSound();
     LOG_MESSAGE(3, "MAIN MENU PLAY CLICK");
+    if (!TEpisodesListView::HasContent(currentEpisode())) {
+        TMessageBoxView::Show(kEpisodeWithoutContentBox);
+        return;
+    }
     if (episodeDone(currentEpisode())) {
         LoadSharedProgress();
         TMessageBoxView::Show("menu_trophy_room");
