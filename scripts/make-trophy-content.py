@@ -193,18 +193,18 @@ TROPHY_BOX = """    <box type="%s">
             <text>
                 <key value="trophies/%s/title" />
                 <font name="box_title" />
-                <position x="352" y="300" z="-1" />
+                <position x="352" y="310" z="-1" />
                 <size width="320" height="28" />
             </text>
             <text>
                 <key value="trophies/%s/line" />
                 <font name="box_body" />
-                <position x="352" y="336" z="-1" />
+                <position x="352" y="350" z="-1" />
                 <size width="200" height="60" />
             </text>
         </texts>
         <pictures>
-            <picture src="trophies/%s.png" x="568" y="314" z="-1" />
+            <picture src="trophies/%s.png" x="568" y="318" z="-1" />
         </pictures>
         <buttons>
             <button id="button_close_big" />

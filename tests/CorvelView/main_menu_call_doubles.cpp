@@ -152,3 +152,4 @@ void TSoundPlayer::PlayMusic(const char* name, bool loop, double)
 bool TEpisodesListView::WasClosed() { return gEpisodesListClosed; }
 bool TEpisodesListView::HasContent(int32_t) { return true; }
 int32_t TEpisodesListView::TakeEpisodeWithoutContent() { return 0; }
+bool TEpisodesListView::KeepAnEpisodeWithContent() { return false; }

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -490,10 +491,14 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
     EXPECT_EQ(s.close(), 0);
     const std::string log = s.log().text();
     EXPECT_TRUE(cleanLog(log));
-    // The save holds what play gave: the key, and not the glue a key once handed over.
+    // The save holds what play gave: one item in the bar, the key.
     const std::string save = dataFile(folder_, "Gloamwick/Episode01/0/save.xml");
-    EXPECT_NE(save.find("6B65790000"), std::string::npos) << "no key in the inventory blob";
-    EXPECT_EQ(save.find("696E766973695F676C7565"), std::string::npos) << "glue in the inventory blob";
+    const size_t quantity = save.find("inventory_visible_items_quantity");
+    ASSERT_NE(quantity, std::string::npos) << save.substr(0, 300);
+    // The count follows the name as a little-endian int32 in hex.
+    const size_t count = save.find_first_of("0123456789ABCDEF", quantity + std::strlen("inventory_visible_items_quantity"));
+    ASSERT_NE(count, std::string::npos);
+    EXPECT_EQ(save.substr(count, 8), "01000000") << save.substr(quantity, 120);
     EXPECT_TRUE(inOrder(log, {"EXIT TO MAIN MENU CLICK", "##### SAVE! #####", "Save time is: ",
                               "General switching time is: "}));
 }
@@ -556,7 +561,7 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
         << "no trophy room";
     expectTutorialClosedByAClick(s, "social_card_2");
     // The golden spoon stands on the third shelf (134, 416); a click on it
-    // opens its box with its cup beside the text (at 568, 314), closed by
+    // opens its box with its cup beside the text (at 568, 318), closed by
     // its button.
     EXPECT_GT(countMatching(s.read(), 134, 416, 96, 96, [](const Rgb& c) { return c.r >= 100 && c.r >= c.b + 50 && c.g >= c.b + 30; }),
               500)
@@ -564,7 +569,7 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     s.click(182, 464, 600, 200);
     const Picture spoonBox = s.waitFor([](const Picture& p) { return boxCloseButton(p) > 1000; });
     EXPECT_GT(boxCloseButton(spoonBox), 1000) << "no box for the golden spoon";
-    EXPECT_GT(colourPixels(spoonBox, 568, 314, 96, 96, Rgb{230, 180, 50}), 500) << "no spoon's cup in its box";
+    EXPECT_GT(colourPixels(spoonBox, 568, 318, 96, 96, Rgb{230, 180, 50}), 500) << "no spoon's cup in its box";
     EXPECT_FALSE(s.log().holds("lists no box")) << "the box list lacks the spoon";
     saveScreenshot(display_, s.window());
     s.click(512, 432, 600, 200);

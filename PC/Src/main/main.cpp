@@ -12,6 +12,7 @@
 #include "CorvelModel/interactive_objects_model.h"
 #include "CorvelModel/inventory_model.h"
 #include "CorvelView/GUI/Options/options_view.h"
+#include "CorvelView/GameStates/EpisodesList/episodes_list_view.h"
 #include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_list_xml_parser.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
@@ -136,6 +137,8 @@ int main(int, char**)
     TProfilesScreenView::CreateProfileFolders();
     if (TProfilesListXmlParser::ProfilesListExists() && TSystemSettings::GetUseSave() == 1) {
         TProfilesListXmlParser::LoadProfilesList();
+        // The view systems start for the episode the menu will show.
+        TEpisodesListView::KeepAnEpisodeWithContent();
         TSaveLoadView::LoadOptionsFile();
     }
     try {

@@ -2,6 +2,7 @@
 
 #include <physfs.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr int32_t kNoPointerEvent = 6;
+constexpr int32_t kEpisodes = 4;
 
 int32_t gInputKind = kNoPointerEvent;
 int32_t gInputX = 0;
@@ -133,6 +135,21 @@ bool HasContent(int32_t episode)
     char path[64];
     std::snprintf(path, sizeof path, "Episode0%d/Locations/locationsList.xml", episode);
     return PHYSFS_isInit() && PHYSFS_exists(PhysFsExt::lowerCasePath(path).c_str());
+}
+
+bool KeepAnEpisodeWithContent()
+{
+    const int32_t episode = TSystemSettings::GetCurrentEpisode();
+    if (HasContent(episode))
+        return false;
+    for (int32_t earlier = std::min(episode - 1, kEpisodes); earlier >= 1; --earlier) {
+        if (HasContent(earlier)) {
+            LOG_MESSAGE(3, "Episode %d has no content: the menu stays on episode %d", episode, earlier);
+            TSystemSettings::SetCurrentEpisode(earlier);
+            return true;
+        }
+    }
+    return false;
 }
 
 int32_t TakeEpisodeWithoutContent()

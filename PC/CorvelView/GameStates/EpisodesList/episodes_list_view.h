@@ -41,6 +41,10 @@ void ChooseEpisode(int32_t episode);
 // Whether the resources hold episode n's content (its locations list), so
 // that playing it leads somewhere.
 bool HasContent(int32_t episode);
+// A current episode without content would lead Play to an empty level: the
+// latest episode before it that has content becomes current (the profile
+// keeps its own record).  True when it moved.
+bool KeepAnEpisodeWithContent();
 // The episode last chosen without content, once: 0 afterwards, and when none was.
 int32_t TakeEpisodeWithoutContent();
 // The list's GUI while it is shown, else null.

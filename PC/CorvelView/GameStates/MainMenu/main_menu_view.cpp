@@ -1,6 +1,5 @@
 #include "CorvelView/GameStates/MainMenu/main_menu_view.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -191,24 +190,6 @@ void onEpisodesClick()
 
 // The profiles list and the profile's saves; without a list the player
 // makes the first profile.
-// A current episode whose content the resources lack would lead Play to an
-// empty level: the menu stays on the latest episode before it that has
-// content (the profile keeps its own record).  True when it moved.
-bool keepAnEpisodeWithContent()
-{
-    const int32_t episode = currentEpisode();
-    if (TEpisodesListView::HasContent(episode))
-        return false;
-    for (int32_t earlier = std::min(episode - 1, kEpisodes); earlier >= 1; --earlier) {
-        if (TEpisodesListView::HasContent(earlier)) {
-            LOG_MESSAGE(3, "Episode %d has no content: the menu stays on episode %d", episode, earlier);
-            TSystemSettings::SetCurrentEpisode(earlier);
-            return true;
-        }
-    }
-    return false;
-}
-
 void readProfiles()
 {
     if (TSystemSettings::GetUseSave() != 1)
@@ -217,7 +198,7 @@ void readProfiles()
         // The list sets the profile's last episode current; its save is read
         // for the episode the menu stays on.
         TProfilesListXmlParser::LoadProfilesList();
-        keepAnEpisodeWithContent();
+        TEpisodesListView::KeepAnEpisodeWithContent();
         TSaveLoadView::Load();
         TSaveLoadView::LoadSharedFile();
     } else {
@@ -437,7 +418,7 @@ void Initialize(TCorvelModel& model)
     }
     const bool finished = closeFinishedEpisode();
     const int32_t previous = model.GetPreviousState();
-    reinitializeByPreviousState(previous, keepAnEpisodeWithContent());
+    reinitializeByPreviousState(previous, TEpisodesListView::KeepAnEpisodeWithContent());
     readProfiles();
     // The re-initialisation emptied the game parameters, and the next
     // episode's save has no end of its own: the final box's close must still
