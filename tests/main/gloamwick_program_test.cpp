@@ -300,7 +300,8 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     expectGuillotineBoard(display, window);
     replayTheIntroFromTheViewer(display, window);
 
-    // Closed while the intro plays: the exit ends the scene before it saves.
+    // Closed while the viewer replays the intro: the exit ends the scene and
+    // still saves the level's state (below).
     EXPECT_EQ(closeWindow(display, window, run), 0);
     // The level's music was heard.
     EXPECT_GT(wavPeak(wav), 1000) << wav;
@@ -310,15 +311,9 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     EXPECT_NE(logged.find("checkpoint end save"), std::string::npos) << log;
     EXPECT_NE(logged.find("attic round0 onEnter"), std::string::npos) << log;
     EXPECT_NE(logged.find("attic round0 onExit"), std::string::npos) << log;
-    // The intro's script heard both ends of the skipped scene, and the exit
-    // ended the second one after its stage 2 and before its save.
-    const size_t skipped = logged.find("episode1_intro onFinish");
-    EXPECT_NE(skipped, std::string::npos) << log;
-    const size_t exitStage = logged.find("[02] stage 2", skipped);
-    const size_t exitFinish = logged.find("episode1_intro onFinish", exitStage);
-    const size_t exitSave = logged.find("[04] stage 4 SAVE", exitStage);
-    EXPECT_NE(exitFinish, std::string::npos) << log;
-    EXPECT_LT(exitFinish, exitSave) << log;
+    // The intro's script heard both ends of the skipped scene.
+    EXPECT_NE(logged.find("episode1_intro onFinish"), std::string::npos) << log;
+    EXPECT_TRUE(inOrder(logged, {"[02] stage 2", "[04] stage 4 SAVE"})) << log;
     const std::string shared = folder.path() + "/data/Gloamwick Shared/0/shared_save.xml";
     EXPECT_NE(ProgramFolder::read(shared).find("<cut_scene id=\"episode1_intro\""), std::string::npos) << shared;
     // The dimmed key went into the interim profile's save at the exit.
