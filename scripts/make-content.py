@@ -48,7 +48,7 @@ def soft(d, edge=1.0):
     return max(0.0, min(1.0, 0.5 - d / edge))
 
 
-# The demo location: a hillside at dusk.
+# The hall (episode01/hall): a hillside at dusk.
 def background(x, y):
     t = y / 767.0
     sky = mix((18, 22, 58), (236, 140, 78), t ** 1.6)
@@ -177,70 +177,12 @@ def glow(x, y):
     return (255, 255, 255, 255 * max(0.0, 1.0 - r) ** 1.5)
 
 
-# The sample GUI's widgets: a rounded button in one flat colour per state
-# (transparent outside its corners, so its hit mask follows them) and a check
-# box with and without its mark.
 def rounded(width, height, radius, px, py):
     """Signed distance from (px, py) to a rounded rectangle's edge."""
     qx = abs(px - (width - 1) / 2.0) - ((width - 1) / 2.0 - radius)
     qy = abs(py - (height - 1) / 2.0) - ((height - 1) / 2.0 - radius)
     outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
     return outside + min(max(qx, qy), 0.0) - radius
-
-
-def button(fill, rim):
-    def pixel(x, y):
-        d = rounded(120, 36, 9, x, y)
-        colour = mix(fill, rim, soft(-d - 2.0))
-        return colour + (255 * soft(d),)
-    return pixel
-
-
-def checkbox(checked):
-    def pixel(x, y):
-        d = rounded(28, 28, 5, x, y)
-        colour = mix((40, 36, 70), (235, 225, 200), soft(-d - 2.5))
-        if checked:
-            # a tick from (7, 14) down to (12, 20) and up to (21, 8)
-            def segment(ax, ay, bx, by):
-                t = max(0.0, min(1.0, ((x - ax) * (bx - ax) + (y - ay) * (by - ay))
-                                 / ((bx - ax) ** 2 + (by - ay) ** 2)))
-                return math.hypot(x - ax - t * (bx - ax), y - ay - t * (by - ay))
-            tick = min(segment(7, 14, 12, 20), segment(12, 20, 21, 8)) - 2.0
-            colour = mix(colour, (250, 200, 70), soft(tick))
-        return colour + (255 * soft(d),)
-    return pixel
-
-
-# The sample GUI's panel: a dusk-blue card with a brass rim, the field of its
-# name box and the groove its slider runs in.  It lies 16 pixels left of and
-# 36 above the panel group's origin (gui/sample.xml).
-PANEL_W, PANEL_H = 400, 244
-
-
-def panel_bg(x, y):
-    d = rounded(PANEL_W, PANEL_H, 16, x, y)
-    body = mix((34, 40, 78), (20, 22, 44), y / PANEL_H)
-    c = mix(body, (214, 176, 98), soft(-(d + 3.0), 1.5) * soft(d))
-    a = 225 * soft(d)
-    # the name field
-    f = rounded(181, 29, 6, x - 16, y - 172)
-    c = mix(c, (12, 14, 30), 0.85 * soft(f))
-    c = mix(c, (150, 132, 96), soft(abs(f) - 0.8))
-    # the slider's groove
-    g = rounded(329, 9, 4, x - 24, y - 216)
-    c = mix(c, (10, 10, 22), soft(g))
-    c = mix(c, (120, 108, 84), soft(abs(g) - 0.6))
-    return c + (a,)
-
-
-def slider_knob(x, y):
-    """A brass knob lit from the top left."""
-    d = math.hypot(x - 11.5, y - 11.5) - 11.0
-    light = max(0.0, 1.0 - math.hypot(x - 8.0, y - 7.0) / 14.0)
-    c = mix((150, 104, 40), (255, 226, 150), light)
-    c = mix(c, (90, 60, 24), soft(-(d + 1.5), 1.0))
-    return c + (255 * soft(d),)
 
 
 # Inventory pictures: the item drawn on a 64 x 64 tile, a dark rounded
@@ -466,32 +408,23 @@ def exit_sign(x, y):
 
 
 def main():
-    write_png("demo/background.png", 1024, 768, background)
-    write_png("demo/lantern.png", 96, 112, lantern)
-    write_png("demo/key.png", 96, 40, key)
-    write_png("demo/feather.png", 60, 120, feather)
+    write_png("episode01/hall/background.png", 1024, 768, background)
+    write_png("episode01/hall/lantern.png", 96, 112, lantern)
+    write_png("episode01/hall/key.png", 96, 40, key)
+    write_png("episode01/hall/feather.png", 60, 120, feather)
     # The looks of the sample location's objects beside the plain pictures.
-    write_png("demo/key_over.png", 96, 40, key_over)
-    write_png("demo/key_dim.png", 96, 40, dimmed(key, 0.35))
-    write_png("demo/lantern_dim.png", 96, 112, lantern_look(False))
-    write_png("demo/lantern_mask.png", 96, 112, lantern_mask)
-    write_png("demo/candle_out.png", 32, 54, candle_out)
+    write_png("episode01/hall/key_over.png", 96, 40, key_over)
+    write_png("episode01/hall/key_dim.png", 96, 40, dimmed(key, 0.35))
+    write_png("episode01/hall/lantern_dim.png", 96, 112, lantern_look(False))
+    write_png("episode01/hall/lantern_mask.png", 96, 112, lantern_mask)
+    write_png("episode01/hall/candle_out.png", 32, 54, candle_out)
     for i, flame in enumerate((14, 20, 26)):
-        write_png("demo/candle_%d.png" % i, 32, 40 + flame, candle(flame))
-    with open(os.path.join(ROOT, "demo/candle.ifl"), "w") as f:
+        write_png("episode01/hall/candle_%d.png" % i, 32, 40 + flame, candle(flame))
+    with open(os.path.join(ROOT, "episode01/hall/candle.ifl"), "w") as f:
         f.write("candle_0.png 3\ncandle_1.png 3\ncandle_2.png 3\ncandle_1.png 3\n")
-    write_png("demo/star.png", 16, 16, star)
+    write_png("episode01/hall/star.png", 16, 16, star)
     write_png("particles/spark.png", 32, 32, spark)
     write_png("particles/glow.png", 64, 64, glow)
-    for state, fill, rim in (("normal", (60, 110, 200), (170, 200, 250)),
-                             ("hover", (240, 190, 60), (255, 240, 190)),
-                             ("clicked", (220, 120, 40), (250, 200, 150)),
-                             ("disabled", (110, 110, 110), (160, 160, 160))):
-        write_png("gui/button_%s.png" % state, 120, 36, button(fill, rim))
-    write_png("gui/checkbox_off.png", 28, 28, checkbox(False))
-    write_png("gui/checkbox_on.png", 28, 28, checkbox(True))
-    write_png("gui/panel_bg.png", PANEL_W, PANEL_H, panel_bg)
-    write_png("gui/slider_knob.png", 24, 24, slider_knob)
     # The inventory of the sample location ("inventory/_items.xml").
     write_png("inventory/items/key.png", 64, 64, item_tile(key, 96, 40))
     write_png("inventory/items/feather.png", 64, 64, item_tile(feather, 60, 120))
@@ -518,9 +451,6 @@ def main():
     write_png(attic + "bead.png", 24, 24, bead)
     write_png(attic + "attic.png", 1024, 768, attic_picture)
     write_png(attic + "exit_sign.png", 112, 48, exit_sign)
-    # The picture of the engine's test sprite.
-    write_png("testobject.png", 64, 64,
-              lambda x, y: (200, 80, 200, 255 * soft(math.hypot(x - 32, y - 32) - 28)))
 
 
 if __name__ == "__main__":

@@ -511,6 +511,7 @@ def levels():
                "        <states>\n"
                "            <state name=\"closed\">\n"
                "                <state_texture path=\"episode01/pictures/pines_tomb.png\"/>\n"
+               "                <state_cursor name=\"Interact\"/>\n"
                "            </state>\n"
                "        </states>\n"
                "        <start state=\"closed\"/>\n"

@@ -59,12 +59,11 @@ def portrait(x, y):
 
 
 # The journal: a leather-bound book open on two parchment pages, its page
-# and exit buttons, the ribbon tab of the tutorial pages, and the plates of
-# the sample records in colours neither the book nor the scenes have.
+# and exit buttons, the ribbon tab of the tutorial pages, and the plate of
+# the sample record in a colour neither the book nor the scenes have.
 LEATHER, PARCHMENT, PARCHMENT_EDGE = (78, 40, 22), (236, 220, 178), (206, 182, 130)
 BOOK_W, BOOK_H = 900, 620
-JOURNAL_PLATES = {"violet": (140, 60, 200), "blue": (50, 90, 210), "green": (40, 160, 80),
-                  "sepia": (150, 110, 60)}
+JOURNAL_PLATES = {"green": (40, 160, 80)}
 
 
 def book(x, y):
@@ -133,7 +132,6 @@ def main():
     write_png("gui/journal/tab_on.png", 110, 32, ribbon(110, 32, (170, 40, 50)))
     for name, fill in JOURNAL_PLATES.items():
         write_png("gui/journal/records/plate_%s.png" % name, 180, 180, plate(180, 180, fill))
-    write_png("gui/journal/records/map.png", 300, 540, plate(300, 540, JOURNAL_PLATES["sepia"]))
 
 
 if __name__ == "__main__":

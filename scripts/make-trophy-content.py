@@ -36,6 +36,19 @@ TROPHIES = [
     ("veldravia_crest", (150, 110, 60)), ("purple_eye_shadow", (130, 60, 160)),
     ("black_pirate_hat", (36, 36, 40)),
 ]
+# What each trophy's box says; the guillotine board's two rewards keep the
+# boxes it shows when it awards them (content/gui/messagebox).
+TROPHY_TITLES = {
+    "silver_death_head_ring": None, "diamond_button": "A diamond button",
+    "nurse_outfit": "The night nurse's outfit", "marsh_blood_shake": "A marsh blood shake",
+    "moonlight_alarm_clock": "The moonlight alarm clock",
+    "fireproof_steel_mesh_bracelets": "Fireproof steel mesh bracelets",
+    "ornamental_crystal_blue_eyeball": None, "mechanical_heart_fluid": "Mechanical heart fluid",
+    "blue_ribbon": "The blue ribbon", "golden_spoon": "The golden spoon",
+    "veldravia_crest": "The Veldravia crest", "purple_eye_shadow": "Purple eye shadow",
+    "black_pirate_hat": "A black pirate hat",
+}
+TROPHY_LINE = "Earned, and kept\\non this shelf."
 TROPHY_SIZE = 96
 # Where each trophy stands: five on the top shelf, four on each below.
 SHELF_X, SHELF_Y, SHELF_W, SHELF_H = 72, 120, 880, 420
@@ -109,13 +122,18 @@ def album_book(lit):
     return pixel
 
 
-def button_xml(id_, x, y, normal, hover, disabled=None, caption=None, width=160):
+# A caption's label stands on its baseline: 16-pixel capitals centred in a
+# button of height h have it 6 below the middle.
+CAPTION_LIGHT, CAPTION_DARK = "FFF4EEDC", "FF46321E"
+
+
+def button_xml(id_, x, y, normal, hover, disabled=None, caption=None, width=160, height=56, ink=CAPTION_LIGHT):
     text = ""
     if caption:
-        text = ('        <label id="%s_caption">\n            <position x="0" y="16" />\n'
+        text = ('        <label id="%s_caption">\n            <position x="0" y="%d" />\n'
                 '            <size width="%d" />\n            <align hor="center" vert="top" />\n'
-                '            <text font="/fonts/dejavu_sans_16.font" color="FFF4EEDC">%s</text>\n'
-                '        </label>\n' % (id_, width, caption))
+                '            <text font="/fonts/dejavu_sans_16.font" color="%s">%s</text>\n'
+                '        </label>\n' % (id_, height // 2 + 6, width, ink, caption))
     return ('    <button id="%s">\n        <position x="%d" y="%d" />\n        <view>\n'
             '            <normal src="%s" />\n            <hover src="%s" />\n            <clicked src="%s" />\n'
             '            <disabled src="%s" />\n        </view>\n%s    </button>\n'
@@ -150,6 +168,65 @@ def trophy_room():
     out.append(button_xml("exit_room", 840, 670, "plate.png", "plate_hover.png", caption="Exit").rstrip("\n"))
     out.append("</gui>")
     write_text("trophies/trophy_room.gui", "\n".join(out) + "\n")
+
+
+def replace_between(path, begin, end, lines):
+    """Rewrites the lines between the marker lines `begin` and `end` of a file
+    kept by hand otherwise."""
+    full = os.path.join(CONTENT, path)
+    with open(full) as f:
+        text = f.read().split("\n")
+    first = next(i for i, line in enumerate(text) if line.strip() == begin)
+    last = next(i for i, line in enumerate(text) if line.strip() == end)
+    with open(full, "w") as f:
+        f.write("\n".join(text[:first + 1] + lines + text[last:]))
+
+
+def box_type(name):
+    # The room opens the blue ribbon under a name of its own.
+    return name + "_trophy_room" if name == "blue_ribbon" else name
+
+
+TROPHY_BOX = """    <box type="%s">
+        <background src="gui/messagebox/reward_bg.png" x="332" y="274" z="0" />
+        <texts>
+            <text>
+                <key value="trophies/%s/title" />
+                <font name="box_title" />
+                <position x="352" y="310" z="-1" />
+                <size width="320" height="28" />
+            </text>
+            <text>
+                <key value="trophies/%s/line" />
+                <font name="box_body" />
+                <position x="352" y="350" z="-1" />
+                <size width="200" height="60" />
+            </text>
+        </texts>
+        <pictures>
+            <picture src="trophies/%s.png" x="568" y="318" z="-1" />
+        </pictures>
+        <buttons>
+            <button id="button_close_big" />
+        </buttons>
+    </box>"""
+
+
+def trophy_boxes():
+    """A box for each trophy the room shows, opened by a click on it: its
+    title, a line, its cup and the close button."""
+    boxes, strings = [], []
+    for name, _ in TROPHIES:
+        title = TROPHY_TITLES[name]
+        if title is None:
+            continue
+        strings.append('        <%s>\n            <title text="%s" />\n            <line text="%s" />\n'
+                       '        </%s>' % (name, title, TROPHY_LINE, name))
+        boxes.append(TROPHY_BOX % (box_type(name), name, name, name))
+    replace_between("gui/messagebox/message_boxes_list.xml", "<!-- trophies -->", "<!-- end of trophies -->",
+                    "\n".join(boxes).split("\n"))
+    replace_between("strings.xml", "<!-- trophies -->", "<!-- end of trophies -->",
+                    ["    <trophies>"] + "\n".join(strings).split("\n") + ["    </trophies>"])
 
 
 def room_particles():
@@ -215,11 +292,11 @@ def social_cards():
            "<gui>",
            '    <image id="album_background">\n        <position x="0" y="0" />\n'
            '        <file src="album.png" />\n    </image>',
-           button_xml("prev_page", 130, 700, "button.png", "button_hover.png", "button_disabled.png", "Back", 120)
+           button_xml("prev_page", 130, 700, "button.png", "button_hover.png", "button_disabled.png", "Back", 120, 48)
            .rstrip("\n"),
            button_xml("exit_album", 452, 700, "button.png", "button_hover.png", "button_disabled.png", "Close",
-                      120).rstrip("\n"),
-           button_xml("next_page", 774, 700, "button.png", "button_hover.png", "button_disabled.png", "Next", 120)
+                      120, 48).rstrip("\n"),
+           button_xml("next_page", 774, 700, "button.png", "button_hover.png", "button_disabled.png", "Next", 120, 48)
            .rstrip("\n"),
            "</gui>"]
     write_text("socialcards/social_cards.gui", "\n".join(gui) + "\n")
@@ -262,15 +339,16 @@ def episodes_list():
     for n in range(1, 5):
         gui.append(button_xml("episode%02d_button" % n, 392, 180 + 80 * (n - 1), "../mainmenu/button.png",
                               "../mainmenu/button_hover.png", "../mainmenu/button_disabled.png",
-                              "Episode %d" % n, 240).rstrip("\n"))
+                              "Episode %d" % n, 240, 48, CAPTION_DARK).rstrip("\n"))
     gui.append(button_xml("close_button", 392, 560, "../mainmenu/button.png", "../mainmenu/button_hover.png",
-                          "../mainmenu/button_disabled.png", "Close", 240).rstrip("\n"))
+                          "../mainmenu/button_disabled.png", "Close", 240, 48, CAPTION_DARK).rstrip("\n"))
     gui.append("</gui>")
     write_text("gui/episodesmenu/base.gui", "\n".join(gui) + "\n")
 
 
 def main():
     trophy_room()
+    trophy_boxes()
     room_particles()
     social_cards()
     episodes_list()

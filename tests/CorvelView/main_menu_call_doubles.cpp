@@ -150,3 +150,6 @@ void TSoundPlayer::PlayMusic(const char* name, bool loop, double)
     gMenuCalls.push_back(std::string("TSoundPlayer::PlayMusic ") + name + (loop ? " looping" : ""));
 }
 bool TEpisodesListView::WasClosed() { return gEpisodesListClosed; }
+bool TEpisodesListView::HasContent(int32_t) { return true; }
+int32_t TEpisodesListView::TakeEpisodeWithoutContent() { return 0; }
+bool TEpisodesListView::KeepAnEpisodeWithContent() { return false; }

@@ -81,6 +81,11 @@ protected:
         TMainMenuView::Shutdown();
         entered_ = false;
     }
+    // Episode n's locations list: its content, as far as the menu asks.
+    void withContentOf(int episode)
+    {
+        fs.write("episode0" + std::to_string(episode) + "/locations/locationslist.xml", "<locations_list/>");
+    }
     // One frame of the menu state: the profiles controller, then the views.
     void frame()
     {
@@ -289,6 +294,7 @@ TEST_F(MainMenuViewTest, TheMenuFollowsTheEpisodeAndTheEpisodesButtonSetting)
     EXPECT_TRUE(find<Gui::Widget>("main_menu_episodes")->isVisible());
     // An episode chosen in the list, which makes it the profile's: the menu
     // of episode 2.
+    withContentOf(2);
     TSystemSettings::SetCurrentEpisode(2);
     TProfilesScreenView::CreateProfileFolders();
     TProfilesScreenView::SetLastEpisode(2);
@@ -331,6 +337,7 @@ TEST_F(MainMenuViewTest, AMissingLayerSkipsItsEffectsAlone)
              "<gui><image id=\"third_plan_ep3\"><file src=\"third_plan_ep3.png\"/></image>"
              "<image id=\"second_plan\"><file src=\"second_plan.png\"/></image>"
              "<image id=\"first_plan\"><file src=\"first_plan.png\"/></image></gui>");
+    withContentOf(3);
     TSystemSettings::SetCurrentEpisode(3);
     enter(GameState::SplashScreens);
     EXPECT_TRUE(log.contains("no layer \"sky\" for its background effects", 3));
@@ -355,6 +362,7 @@ TEST_F(MainMenuViewTest, ButtonsWithoutSavingAndAFinishedEpisode)
     EXPECT_TRUE(Core::instance().isQuitRequested());
 
     // The end of episode 1 seen on entering: recorded done, episode 2 next.
+    withContentOf(2);
     folder.useSettings("<game_settings><use_save value=\"1\"/><current_episode value=\"1\"/></game_settings>");
     writeList(profile("Ann", 0), "Ann");
     TProfilesListXmlParser::LoadProfilesList();
@@ -363,6 +371,29 @@ TEST_F(MainMenuViewTest, ButtonsWithoutSavingAndAFinishedEpisode)
     TProfilesListXmlParser::LoadProfilesList();
     EXPECT_EQ(TProfilesScreenView::IsEpisode1Done(), 1);
     EXPECT_EQ(TSystemSettings::GetCurrentEpisode(), 2);
+}
+
+// The profile's episode has no content: the menu stays on the latest one
+// before it that has (its layout, its save), and keeps the profile's record;
+// an episode just chosen without content is answered by a box.
+TEST_F(MainMenuViewTest, AnEpisodeWithoutContentLeavesTheMenuOnTheLastOneWithContent)
+{
+    std::string next = profile("Ann", 0);
+    const std::string last = "last_episode=\"1\"";
+    ASSERT_NE(next.find(last), std::string::npos) << next;
+    next.replace(next.find(last), last.size(), "last_episode=\"2\"");
+    writeList(next, "Ann");
+    fs.write("gui/messagebox/message_boxes_list.xml",
+             "<message_boxes_list><box type=\"episode_without_content\">"
+             "<background src=\"gui/messagebox/round_bg.png\" x=\"352\" y=\"304\" z=\"0\"/>"
+             "<buttons><button id=\"button_close_big\"/></buttons></box></message_boxes_list>");
+    TSystemSettings::SetCurrentEpisode(2);
+    enter(GameState::Startup);
+    EXPECT_EQ(TSystemSettings::GetCurrentEpisode(), 1);
+    EXPECT_NE(TMainMenuView::GetGui()->getSourcePath().find("main_menu_ep1_all.gui"), std::string::npos);
+    EXPECT_TRUE(log.contains("Episode 2 has no content: the menu stays on episode 1", 3));
+    EXPECT_FALSE(TMessageBoxView::IsShown());
+    EXPECT_NE(SaveFolder::read(listFile()).find("last_episode=\"2\""), std::string::npos) << "the profile forgot its episode";
 }
 
 TEST_F(MainMenuViewTest, PlayOnAFinishedEpisodeOffersTheTrophyRoomAndApplyGoesThere)
@@ -391,6 +422,7 @@ TEST_F(MainMenuViewTest, PlayOnAFinishedEpisodeOffersTheTrophyRoomAndApplyGoesTh
 TEST_F(MainMenuViewTest, ClosingTheFinalBoxAfterTheReloadEndsTheGame)
 {
     ASSERT_FALSE(Core::instance().isQuitRequested()) << "quitting stays requested: run this test alone";
+    withContentOf(2);
     writeList(profile("Ann", 0), "Ann");
     TProfilesListXmlParser::LoadProfilesList();
     TGameParameters::SetParameter("game_is_over", "yes");

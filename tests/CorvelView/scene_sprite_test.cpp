@@ -30,7 +30,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(SpriteFixture::SetUp());
         const char* source = std::getenv("CORVEL_SOURCE_DIR");
         ASSERT_NE(source, nullptr);
-        content_ = std::string(source) + "/content";
+        content_ = std::string(source) + "/tests/data";
         ASSERT_NE(PHYSFS_mount(content_.c_str(), nullptr, 1), 0);
         scene_ = new Scene2d(1024, 768, "sprites", true);
     }

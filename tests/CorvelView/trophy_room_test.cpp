@@ -471,11 +471,17 @@ protected:
         click(widget(TEpisodesListView::GetGui(), id), &TEpisodesListView::SetInput,
               [] { TEpisodesListView::Update(model(), 0.05); });
     }
+    // Episode n's locations list: its content, as far as the list asks.
+    void withContentOf(int episode)
+    {
+        fs_.write("episode0" + std::to_string(episode) + "/locations/locationslist.xml", "<locations_list/>");
+    }
 };
 
 TEST_F(EpisodesListTest, AnEpisodeIsChosenAndKeptOnlyWhenSaving)
 {
     const int32_t episode = TSystemSettings::GetCurrentEpisode();
+    withContentOf(3);
     enterFrom(GameState::MainMenu);
     clickOn("close_button");
     EXPECT_TRUE(TEpisodesListView::WasClosed());
@@ -495,12 +501,28 @@ TEST_F(EpisodesListTest, WithoutSavingOnlyTheFoldersAreMade)
 {
     const int32_t episode = TSystemSettings::GetCurrentEpisode();
     gUseSaveDouble = 0;
+    withContentOf(4);
     enterFrom(GameState::MainMenu);
     clickOn("episode04_button");
     EXPECT_EQ(TSystemSettings::GetCurrentEpisode(), 4);
     EXPECT_EQ(calls(log_, "profiles"), (Lines{"CreateProfileFolders"}));
     gUseSaveDouble = 1;
     TSystemSettings::SetCurrentEpisode(episode);
+}
+
+// An episode whose content the resources lack is not taken: the list is
+// left as by its close button, and the menu is told which one it was, once.
+TEST_F(EpisodesListTest, AnEpisodeWithoutContentChangesNothing)
+{
+    const int32_t episode = TSystemSettings::GetCurrentEpisode();
+    enterFrom(GameState::MainMenu);
+    clickOn("episode02_button");
+    EXPECT_TRUE(TEpisodesListView::WasClosed());
+    EXPECT_EQ(model().GetRequestedState(), GameState::MainMenu);
+    EXPECT_EQ(TSystemSettings::GetCurrentEpisode(), episode);
+    EXPECT_EQ(calls(log_, "profiles"), Lines{});
+    EXPECT_EQ(TEpisodesListView::TakeEpisodeWithoutContent(), 2);
+    EXPECT_EQ(TEpisodesListView::TakeEpisodeWithoutContent(), 0);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // A 2D scene drawn on the Direct3D device of a 1024 x 768 scripted display
-// through a render stage, with the sample content mounted under a sandbox
-// folder, and frames read back from the back buffer (and written as PNG
-// files to the build folder to look at).
+// through a render stage, with the sample content and the test data
+// (tests/data) mounted under a sandbox folder, and frames read back from the
+// back buffer (and written as PNG files to the build folder to look at).
 
 #include <gtest/gtest.h>
 #include <physfs.h>
@@ -46,6 +46,7 @@ protected:
         const char* source = std::getenv("CORVEL_SOURCE_DIR");
         ASSERT_NE(source, nullptr);
         ASSERT_NE(PHYSFS_mount((std::string(source) + "/content").c_str(), nullptr, 1), 0);
+        ASSERT_NE(PHYSFS_mount((std::string(source) + "/tests/data").c_str(), nullptr, 1), 0);
         scriptSingleModeAdapter(1024, 768);
         RenderSystemDX::initialize(L"Sprites", 0, 0, 1024, 768);
         system_ = RenderSystemDX::instance();

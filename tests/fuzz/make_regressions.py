@@ -115,7 +115,7 @@ def ogg_crc(data):
 def ogv_huge():
     # The sample video with its identification header claiming a coded frame
     # and picture of 16384 x 16384.
-    with open(os.path.join(ROOT, "content", "samples", "test_pattern.ogv"), "rb") as f:
+    with open(os.path.join(ROOT, "tests", "data", "samples", "test_pattern.ogv"), "rb") as f:
         data = bytearray(f.read())
     assert data[:4] == b"OggS"
     segments = data[26]

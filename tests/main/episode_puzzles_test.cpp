@@ -29,9 +29,9 @@ namespace {
 
 using namespace program_driver;
 
-// As scripts/run gives them.  F11, a key of "use_cheats", leaves the first
-// start's full screen; no puzzle below is finished by a cheat key unless it
-// says so.
+// scripts/run's settings with the cheat keys on: F11 leaves the first
+// start's full screen, and F1 finishes a puzzle where a test says so; no
+// other puzzle below is finished by a cheat key.
 constexpr const char* kSettings =
     "<game_settings><use_logger value=\"1\"/><use_cheats value=\"1\"/><use_voice value=\"1\"/>"
     "<use_save value=\"1\"/><current_episode value=\"1\"/><use_episodes_button value=\"1\"/></game_settings>";
@@ -573,20 +573,22 @@ TEST_F(EpisodePuzzles, ReadsTheSecretMessageAndTheNextStartKeepsTheDiagram)
 
 // With the four riddles solved the cellar ends the episode: its outro plays
 // and the main menu shows the final box, whose close ends the game; the
-// profile records episode 1 done and 2 as its next.  The bill and the
+// profile records episode 1 done and 2 as its next, and the next start's
+// menu, with no content for episode 2, stays live on episode 1.  The bill and the
 // message, solved by drags above, are finished here by the cheat key F1,
 // which shows a puzzle's reward box at once; the tomb and the dog are
 // solved by drags and clicks.
 TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGame)
 {
     ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Finisher"));
-    // The key "f" opens the bill puzzle over the hall.
-    ASSERT_TRUE(xdotool(window_, {"980", "60", "key", "f"}));
-    expectLogged("five_dollar_bill onEnter");
-    ASSERT_NO_FATAL_FAILURE(finishWithTheCheat("five_dollar_bill", true));
-    expectLogged("checkpoint end save");
     ASSERT_NO_FATAL_FAILURE(takeTheKey());
     ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
+    ASSERT_NO_FATAL_FAILURE(openTheBillPuzzle());
+    log_.markEnd();
+    ASSERT_NO_FATAL_FAILURE(finishWithTheCheat("five_dollar_bill", true));
+    expectLogged("checkpoint end save");
+    EXPECT_GT(barrelPixels(waitFor([](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
+        << "the bill's reward did not lead back to the cellar";
     ASSERT_TRUE(clickAt(window_, 900, 195));
     expectLogged("secret_message onEnter");
     ASSERT_NO_FATAL_FAILURE(finishWithTheCheat("secret_message", false));
@@ -613,6 +615,32 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
     EXPECT_NE(profiles.find("name=\"Finisher\" slot_number=\"0\" last_episode=\"2\" is_episode1_done=\"1\""),
               std::string::npos)
         << profiles;
+
+    // Episode 2 has no content: the next start's menu stays on episode 1,
+    // whose Play offers the trophy room in a box; its Apply leads there and
+    // the room's exit back to the menu.
+    ASSERT_NO_FATAL_FAILURE(windowedFromNowOn());
+    log_.markEnd();
+    const size_t restart = log_.text().size();
+    ASSERT_NO_FATAL_FAILURE(start());
+    expectLogged("Episode 2 has no content: the menu stays on episode 1", 90);
+    ASSERT_GT(waitForPixels(display_, window_, 0, 0, 1024, 120, menuSky, 90), 20000) << "no menu";
+    Picture offer = readWindow(display_, window_);
+    for (int attempt = 0; attempt < 3 && countTestBoxCard(offer) <= 500; ++attempt) {
+        ASSERT_TRUE(clickAt(window_, 860, 214));
+        offer = waitFor([](const Picture& p) { return countTestBoxCard(p) > 500; }, 10);
+    }
+    EXPECT_GT(countTestBoxCard(offer), 500) << "no trophy-room box after Play on the finished episode";
+    saveScreenshot(display_, window_);
+    ASSERT_TRUE(clickAt(window_, 115, 678));
+    const auto wall = [](const Picture& p) {
+        return countMatching(p, 0, 0, 1024, 100, [](const Rgb& c) { return c.r >= 60 && c.r <= 125 && c.g <= 35 && c.b >= 20 && c.b <= 55; });
+    };
+    EXPECT_GT(wall(waitFor([&](const Picture& p) { return wall(p) > 60000; }, 60)), 60000) << "Apply did not open the trophy room";
+    ASSERT_TRUE(clickAt(window_, 920, 697));
+    EXPECT_GT(waitForPixels(display_, window_, 0, 0, 1024, 120, menuSky, 60), 20000) << "the room's exit did not lead to the menu";
+    close();
+    EXPECT_TRUE(cleanLog(log_.text().substr(restart)));
 }
 
 }  // namespace

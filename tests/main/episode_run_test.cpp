@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -56,6 +57,16 @@ int trophyWall(const Picture& p)
     return countMatching(p, 0, 0, 1024, 100,
                          [](const Rgb& c) { return c.r >= 60 && c.r <= 125 && c.g <= 35 && c.b >= 20 && c.b <= 55; });
 }
+
+// The cursor "Interact" centred at (x, y): the green of its 32 x 32 disc.
+int interactDisc(const Picture& p, int x, int y)
+{
+    return countMatching(p, x - 16, y - 16, 32, 32, [](const Rgb& c) { return near(c, Rgb{40, 150, 90}, 20); });
+}
+
+// The close button of the middle boxes (content/gui/messagebox, 110 x 32
+// at 457, 416): its brick red.
+int boxCloseButton(const Picture& p) { return colourPixels(p, 460, 418, 104, 28, Rgb{196, 72, 56}); }
 
 // The plague-rat panel (content/gui/rat, at 232, 194): its dark board below
 // the ingredients, and the white cotton balls and green jelly the cellar gave.
@@ -340,9 +351,8 @@ void playTheAtticRound(Session& s)
                                          w, "600", "300"}));
     }
     EXPECT_TRUE(s.log().waitFor("attic round0 onComplete")) << "the round was not completed";
-    const auto closeButton = [](const Picture& p) { return colourPixels(p, 460, 418, 104, 28, Rgb{196, 72, 56}); };
-    const Picture box = s.waitFor([&](const Picture& p) { return closeButton(p) > 1000; });
-    EXPECT_GT(closeButton(box), 1000) << "no box at the round's end";
+    const Picture box = s.waitFor([&](const Picture& p) { return boxCloseButton(p) > 1000; });
+    EXPECT_GT(boxCloseButton(box), 1000) << "no box at the round's end";
     EXPECT_GT(vaseBlue(box), 2000) << "the vase is not mended";
     saveScreenshot(s.display(), s.window());
     s.click(512, 432, 600, 300);
@@ -565,16 +575,50 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
 
     expectCreditsFromTheMenu(display_, s.window());
     ASSERT_GT(s.waitForCount(0, 0, 1024, 120, menuSky, 20000, 30), 20000) << "no menu after the credits";
-    // The episodes list (its navy ground) and its close button back to the menu.
+    // The episodes list (its navy ground) and its close button back to the
+    // menu.  Episode 2 (its button at 392, 260), whose content does not
+    // exist, leads back to the menu too, where a box says so; its close
+    // leaves episode 1 current, and Play below goes on with it.
     const auto navy = [](const Rgb& c) { return near(c, Rgb{31, 40, 61}, 6); };
     s.click(860, 470);
     EXPECT_GT(s.waitForCount(0, 90, 300, 20, navy, 3000), 3000) << "no episodes list";
     saveScreenshot(display_, s.window());
     s.click(512, 584);
     EXPECT_GT(s.waitForCount(0, 0, 1024, 120, menuSky, 20000, 30), 20000) << "the list did not close";
+    s.click(860, 470);
+    EXPECT_GT(s.waitForCount(0, 90, 300, 20, navy, 3000), 3000) << "no episodes list";
+    s.click(512, 284);
+    EXPECT_TRUE(s.log().waitFor("Episode 2 has no content: the current episode stays 1"));
+    EXPECT_GT(s.waitForCount(0, 0, 1024, 120, menuSky, 20000, 30), 20000) << "no menu after episode 2";
+    EXPECT_GT(boxCloseButton(s.waitFor([](const Picture& p) { return boxCloseButton(p) > 1000; })), 1000)
+        << "no box over the menu for episode 2";
+    saveScreenshot(display_, s.window());
+    s.click(512, 432);
+    EXPECT_LT(boxCloseButton(s.waitFor([](const Picture& p) { return boxCloseButton(p) < 100; })), 100)
+        << "the box did not close";
 
     playIntoTheHall(s);
     takeTheKey(s);
+
+    // Without cheats the letters, F1 and F2 do nothing in a level: no
+    // overlay, puzzle, scene or tutorial comes, and nothing reaches the save.
+    s.log().markEnd();
+    const size_t beforeKeys = s.log().text().size();
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+        ASSERT_TRUE(xdotool(s.window(), {"980", "60", "key", std::string(1, letter)}));
+    s.key("F1");
+    s.key("F2");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    const Picture keyed = s.read();
+    EXPECT_LT(journalPages(keyed), 1000) << "a key opened the journal";
+    EXPECT_LT(optionsCard(keyed), 100) << "a key opened the options";
+    EXPECT_LT(parchmentPixels(keyed), 500) << "a key brought a tutorial";
+    EXPECT_LT(ratBoard(keyed), 1000) << "a key opened the plague-rat panel";
+    EXPECT_LT(introPixels(keyed), 1000) << "a key played the intro";
+    EXPECT_GT(countMatching(keyed, 0, 0, 1024, 360, hallStar), 0) << "the hall left the screen";
+    const std::string keyedLog = s.log().text().substr(beforeKeys);
+    for (const char* line : {"onEnter", "Show TUTORIAL", "Showing journal", "AddItemToInventory"})
+        EXPECT_EQ(keyedLog.find(line), std::string::npos) << "after the keys: " << line << "\n" << keyedLog;
 
     // The full bottle opens the hint list with the hint the journal offers;
     // choosing it empties the bottle and opens the journal 0.79 s later.
@@ -601,6 +645,14 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
     EXPECT_EQ(s.close(), 0);
     const std::string log = s.log().text();
     EXPECT_TRUE(cleanLog(log));
+    // The save holds what play gave: one item in the bar, the key.
+    const std::string save = dataFile(folder_, "Gloamwick/Episode01/0/save.xml");
+    const size_t quantity = save.find("inventory_visible_items_quantity");
+    ASSERT_NE(quantity, std::string::npos) << save.substr(0, 300);
+    // The count follows the name as a little-endian int32 in hex.
+    const size_t count = save.find_first_of("0123456789ABCDEF", quantity + std::strlen("inventory_visible_items_quantity"));
+    ASSERT_NE(count, std::string::npos);
+    EXPECT_EQ(save.substr(count, 8), "01000000") << save.substr(quantity, 120);
     EXPECT_TRUE(inOrder(log, {"EXIT TO MAIN MENU CLICK", "##### SAVE! #####", "Save time is: ",
                               "General switching time is: "}));
 }
@@ -620,6 +672,16 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     const long beforePlay = WaveGain::recordedSamples(wav_);
     ASSERT_NO_FATAL_FAILURE(playIntoTheHall(s));
     takeTheKey(s);
+    // The game cursor: the idle arrow over the sky, the green disc of
+    // "Interact" over the bell (its hot spot the disc's centre).
+    ASSERT_TRUE(xdotool(s.window(), {"600", "100"}));
+    EXPECT_GT(countPointerArrow(s.waitFor([](const Picture& p) { return countPointerArrow(p, 600, 100) > 30; }), 600, 100), 30)
+        << "no idle arrow over the sky";
+    ASSERT_TRUE(xdotool(s.window(), {"330", "315"}));
+    const Picture overBell = s.waitFor([](const Picture& p) { return interactDisc(p, 330, 315) > 150; });
+    EXPECT_GT(interactDisc(overBell, 330, 315), 150) << "the cursor did not change over the bell";
+    EXPECT_LT(countPointerArrow(overBell, 330, 315), 10) << "the idle arrow stays over the bell";
+    saveScreenshot(display_, s.window());
     ringTheBell(s);
     goDownToTheCellar(s);
 
@@ -661,10 +723,21 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     EXPECT_GT(trophyWall(s.waitFor([](const Picture& p) { return trophyWall(p) > 60000; }, 60)), 60000)
         << "no trophy room";
     expectTutorialClosedByAClick(s, "social_card_2");
-    // The golden spoon stands on the third shelf (134, 416).
+    // The golden spoon stands on the third shelf (134, 416); a click on it
+    // opens its box with its cup beside the text (at 568, 318), closed by
+    // its button.
     EXPECT_GT(countMatching(s.read(), 134, 416, 96, 96, [](const Rgb& c) { return c.r >= 100 && c.r >= c.b + 50 && c.g >= c.b + 30; }),
               500)
         << "no golden spoon";
+    s.click(182, 464, 600, 200);
+    const Picture spoonBox = s.waitFor([](const Picture& p) { return boxCloseButton(p) > 1000; });
+    EXPECT_GT(boxCloseButton(spoonBox), 1000) << "no box for the golden spoon";
+    EXPECT_GT(colourPixels(spoonBox, 568, 318, 96, 96, Rgb{230, 180, 50}), 500) << "no spoon's cup in its box";
+    EXPECT_FALSE(s.log().holds("lists no box")) << "the box list lacks the spoon";
+    saveScreenshot(display_, s.window());
+    s.click(512, 432, 600, 200);
+    EXPECT_LT(boxCloseButton(s.waitFor([](const Picture& p) { return boxCloseButton(p) < 100; })), 100)
+        << "the spoon's box did not close";
     // The album shows the two cards on its first spread; its close button goes back.
     s.click(110, 698, 600, 300);
     const auto albumGreen = [](const Picture& p) { return colourPixels(p, 0, 100, 100, 500, Rgb{25, 61, 42}); };

@@ -38,29 +38,6 @@ namespace {
 
 using namespace program_driver;
 
-// The status line's magenta text along the top: it starts at the left edge
-// and, for the settings of a run, ends past the middle of the window.
-void expectStatusLine(const Picture& picture)
-{
-    int inked = 0, left = picture.width, right = -1;
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < picture.width; ++x) {
-            const unsigned long rgb = picture.at(x, y);
-            const unsigned long r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-            if (r >= 170 && b >= 170 && g + 60 <= r && g + 60 <= b) {
-                ++inked;
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
-    EXPECT_GT(inked, 300) << "no status line";
-    EXPECT_GE(left, 8);
-    EXPECT_LE(left, 20);
-    // "logger 1  cheats 1  voice 1  save 1  episodes button 0  Episode01  keys: none"
-    EXPECT_GE(right, 560);
-    EXPECT_LE(right, 700);
-}
-
 // The HUD's trophies button, a 60 x 60 disc at (946, 696) in
 // content/gui/hud/hud.gui: the olive of its face around the cup.
 int countTrophiesButtonFace(const Picture& picture)
@@ -75,22 +52,8 @@ int countTrophiesButtonFace(const Picture& picture)
     return count;
 }
 
-// The game cursor's idle arrow (content/gui/cursors/idle.png) with its tip,
-// the hot spot, at (x, y): the amber of its body just below and right of
-// the tip.
-int countPointerArrow(const Picture& picture, int x, int y)
-{
-    int count = 0;
-    for (int py = y; py < y + 22 && py < picture.height; ++py)
-        for (int px = x; px < x + 16 && px < picture.width; ++px) {
-            const unsigned long rgb = picture.at(px, py);
-            const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
-            count += r >= 235 && std::abs(g - 150) <= 14 && b <= 40;
-        }
-    return count;
-}
-
-// Settings of a program test run: as scripts/run gives them.
+// Settings of a program test run: scripts/run's, with the cheat keys on for
+// F11, which leaves the first start's full screen.
 constexpr const char* kRunSettings =
     "<game_settings><use_logger value=\"1\"/><use_cheats value=\"1\"/><use_voice value=\"1\"/>"
     "<use_save value=\"1\"/><current_episode value=\"1\"/></game_settings>";
@@ -167,31 +130,27 @@ void expectFeatherDimsTheLantern(Display* display, Window window)
     EXPECT_GE(Clock::now() - clicked, std::chrono::milliseconds(800)) << "the lantern dimmed before its delay";
 }
 
-// The key "v" plays the episode's intro over the hall: a decoded frame fills
-// the screen under the skip button, and Esc brings the hall back.  The key
-// then plays it again, for the exit to end.
-void expectIntroPlaysAndSkips(Display* display, Window window)
+// The HUD's trophies button, the room's cut-scene viewer and its intro
+// button replay the intro seen on the first visit, for the exit to end.
+void replayTheIntroFromTheViewer(Display* display, Window window)
 {
-    EXPECT_LT(introPixels(readWindow(display, window)), 1000) << "the intro shows before the key";
-    ASSERT_TRUE(xdotool(window, {"980", "60", "key", "v"}));
-    const Picture intro = waitForIntro(display, window);
-    ASSERT_EQ(intro.width, 1024);
-    EXPECT_GE(introPixels(intro), 1024 * 700 * 95 / 100) << "no intro frame over the screen after the key v";
-    EXPECT_GT(skipButtonPixels(intro), 2000) << "no skip button over the intro";
-    saveScreenshot(display, window);
-    ASSERT_TRUE(xdotool(window, {"980", "60", "key", "Escape"}));
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
-    Picture after = readWindow(display, window);
-    while (introPixels(after) >= 1000 && Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        after = readWindow(display, window);
+    ASSERT_TRUE(clickAt(window, 976, 726));
+    const auto unlocked = [](const Picture& p) { return colourPixels(p, 290, 210, 180, 36, Rgb{40, 70, 110}); };
+    Picture viewer = readWindow(display, window);
+    for (int attempt = 0; attempt < 3 && unlocked(viewer) <= 3000; ++attempt) {
+        // The room comes first; its viewer button then opens the list.
+        ASSERT_TRUE(xdotool(window, {"600", "300"}));
+        viewer = waitForPicture(display, window, [](const Picture& p) {
+            return countMatching(p, 0, 0, 1024, 100, [](const Rgb& c) { return c.r >= 60 && c.r <= 125 && c.g <= 35; }) > 60000;
+        }, 30);
+        ASSERT_TRUE(clickAt(window, 512, 697));
+        ASSERT_TRUE(xdotool(window, {"600", "300"}));
+        viewer = waitForPicture(display, window, [&](const Picture& p) { return unlocked(p) > 3000; }, 10);
     }
-    EXPECT_LT(introPixels(after), 1000) << "Esc did not end the intro";
-    EXPECT_GT(countMatching(after, 0, 0, 1024, 360, [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }),
-              0)
-        << "no hall after the intro";
-    ASSERT_TRUE(xdotool(window, {"980", "60", "key", "v"}));
-    EXPECT_GE(introPixels(waitForIntro(display, window)), 1024 * 700 * 95 / 100) << "the intro did not play again";
+    ASSERT_GT(unlocked(viewer), 3000) << "no cut-scene viewer with the intro unlocked";
+    ASSERT_TRUE(clickAt(window, 380, 228));
+    ASSERT_TRUE(xdotool(window, {"600", "300"}));
+    EXPECT_GE(introPixels(waitForIntro(display, window)), 1024 * 700 * 95 / 100) << "the viewer did not replay the intro";
 }
 
 // The game plays its first level twice on one user data folder: the first
@@ -266,7 +225,6 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const Picture first = readWindow(display, window);
     ASSERT_EQ(first.width, 1024);
-    expectStatusLine(first);
     // The end of the intro welcomes the player on the first visit: the
     // keeper's text has faded in with his portrait beside it.
     EXPECT_GT(countWelcomeFrame(first), 5000) << "no welcome text, or not faded in";
@@ -340,10 +298,10 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     expectFeatherDimsTheLantern(display, window);
     expectAtticPlayed(display, window);
     expectGuillotineBoard(display, window);
-    expectBillPuzzleOpensAndLeaves(display, window);
-    expectIntroPlaysAndSkips(display, window);
+    replayTheIntroFromTheViewer(display, window);
 
-    // Closed while the intro plays: the exit ends the scene before it saves.
+    // Closed while the viewer replays the intro: the exit ends the scene and
+    // still saves the level's state (below).
     EXPECT_EQ(closeWindow(display, window, run), 0);
     // The level's music was heard.
     EXPECT_GT(wavPeak(wav), 1000) << wav;
@@ -353,21 +311,15 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     EXPECT_NE(logged.find("checkpoint end save"), std::string::npos) << log;
     EXPECT_NE(logged.find("attic round0 onEnter"), std::string::npos) << log;
     EXPECT_NE(logged.find("attic round0 onExit"), std::string::npos) << log;
-    // The intro's script heard both ends of the skipped scene, and the exit
-    // ended the second one after its stage 2 and before its save.
-    const size_t skipped = logged.find("episode1_intro onFinish");
-    EXPECT_NE(skipped, std::string::npos) << log;
-    const size_t exitStage = logged.find("[02] stage 2", skipped);
-    const size_t exitFinish = logged.find("episode1_intro onFinish", exitStage);
-    const size_t exitSave = logged.find("[04] stage 4 SAVE", exitStage);
-    EXPECT_NE(exitFinish, std::string::npos) << log;
-    EXPECT_LT(exitFinish, exitSave) << log;
+    // The intro's script heard both ends of the skipped scene.
+    EXPECT_NE(logged.find("episode1_intro onFinish"), std::string::npos) << log;
+    EXPECT_TRUE(inOrder(logged, {"[02] stage 2", "[04] stage 4 SAVE"})) << log;
     const std::string shared = folder.path() + "/data/Gloamwick Shared/0/shared_save.xml";
     EXPECT_NE(ProgramFolder::read(shared).find("<cut_scene id=\"episode1_intro\""), std::string::npos) << shared;
     // The dimmed key went into the interim profile's save at the exit.
     const std::string save = folder.path() + "/data/Gloamwick/Episode01/0/save.xml";
     std::string text = ProgramFolder::read(save);
-    EXPECT_NE(text.find("<parameter name=\"demo_dimmed_key\" value=\"yes\" />"), std::string::npos) << save;
+    EXPECT_NE(text.find("<parameter name=\"key_dimmed\" value=\"yes\" />"), std::string::npos) << save;
     EXPECT_NE(text.find("<parameter name=\"lantern\" value=\"dim\" />"), std::string::npos) << save;
 
     // The exit saved the options with full screen on, the first start's
@@ -416,72 +368,27 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     }
     EXPECT_GT(barrelPixels(cellar), 2000) << "the door did not lead to the cellar";
     EXPECT_GT(countChanged(restored, cellar, 20, 400, 120, 200), 2000) << "the hall's door still shows in the cellar";
-    // F1 brings up the tutorial "welcome": its parchment card with the
-    // arrow over the dimmed cellar; a left release anywhere closes it.
-    EXPECT_LT(parchmentPixels(cellar), 500) << "a tutorial shows before F1";
-    ASSERT_TRUE(xdotool(window, {"980", "60", "key", "F1"}));
-    const auto tutorialDeadline = Clock::now() + std::chrono::seconds(20);
-    Picture tutorial = readWindow(display, window);
-    while (parchmentPixels(tutorial) < 30000 && Clock::now() < tutorialDeadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        tutorial = readWindow(display, window);
-    }
-    EXPECT_GT(parchmentPixels(tutorial), 30000) << "no tutorial card after F1";
-    EXPECT_LT(barrelPixels(tutorial), barrelPixels(cellar) / 2) << "the gray layer does not dim the cellar";
-    ASSERT_TRUE(xdotool(window, {"980", "60", "click", "1"}));
-    const auto closedDeadline = Clock::now() + std::chrono::seconds(20);
-    Picture closed = readWindow(display, window);
-    while (parchmentPixels(closed) >= 500 && Clock::now() < closedDeadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        closed = readWindow(display, window);
-    }
-    EXPECT_LT(parchmentPixels(closed), 500) << "the tutorial did not close on a click";
     expectSecretMessageFromTheCellar(display, window);
+    expectBillPuzzleOpensAndLeaves(display, window);
 
-    // The key "j" opens the journal on the spread of its newest record.  The
-    // records' plates (180 x 180, each above a 30-pixel caption at 190) lie
-    // where gui/journal/journal_settings.xml puts them: the first at the left
-    // page's origin (112, 128); the second 24 below the running offset of
-    // 220 + 24, at (112, 396); the third would pass the page height of 500,
-    // so it starts the right page at its origin (540, 128).
-    struct Plate {
-        int x, y;
-        Rgb colour;
-        const char* record;
-    };
-    const Plate plates[] = {{112, 128, Rgb{140, 60, 200}, "lantern"},
-                            {112, 396, Rgb{50, 90, 210}, "key"},
-                            {540, 128, Rgb{40, 160, 80}, "hill"}};
-    for (const Plate& plate : plates)
-        EXPECT_LT(colourPixels(cellar, plate.x, plate.y, 180, 180, plate.colour), 200)
-            << plate.record << " shows before the journal opens";
-    ASSERT_TRUE(xdotool(window, {"980", "20", "key", "j"}));
-    const auto journalDeadline = Clock::now() + std::chrono::seconds(20);
-    Picture journal = readWindow(display, window);
-    while (colourPixels(journal, 540, 128, 180, 180, plates[2].colour) < 30000 && Clock::now() < journalDeadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        journal = readWindow(display, window);
-    }
-    for (const Plate& plate : plates) {
-        EXPECT_GT(colourPixels(journal, plate.x, plate.y, 180, 180, plate.colour), 30000) << plate.record;
-        // Nothing of the plate just outside it.
-        EXPECT_LT(colourPixels(journal, plate.x - 12, plate.y - 12, 10, 200, plate.colour), 20) << plate.record;
-    }
-    // The key "o" opens the options panel over play: its cobalt card (the
-    // panel at 292, 174 on the 1024 x 768 screen; a strip inside the rim
-    // clear of the widgets) and the crimson plate around the exit button
-    // (136 x 48 at 334, 518), shown only over play.  Its close button
-    // (at 562, 524) writes the profile's options file and closes it.
+    // The HUD's menu button (60 x 60 at 876, 696) opens the options panel
+    // over play: its cobalt card (the panel at 292, 174 on the 1024 x 768
+    // screen; a strip inside the rim clear of the widgets) and the crimson
+    // plate around the exit button (136 x 48 at 334, 518), shown only over
+    // play.  Its close button (at 562, 524) writes the profile's options
+    // file and closes it.
     const Rgb cobalt{28, 40, 120}, crimson{150, 30, 40};
-    EXPECT_LT(colourPixels(journal, 300, 230, 20, 300, cobalt), 100) << "the options show before the key";
-    ASSERT_TRUE(xdotool(window, {"980", "20", "key", "o"}));
+    EXPECT_LT(colourPixels(readWindow(display, window), 300, 230, 20, 300, cobalt), 100)
+        << "the options show before the button";
+    ASSERT_TRUE(clickAt(window, 906, 726));
+    ASSERT_TRUE(xdotool(window, {"980", "20"}));
     const auto optionsDeadline = Clock::now() + std::chrono::seconds(20);
     Picture options = readWindow(display, window);
     while (colourPixels(options, 300, 230, 20, 300, cobalt) < 5500 && Clock::now() < optionsDeadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         options = readWindow(display, window);
     }
-    EXPECT_GT(colourPixels(options, 300, 230, 20, 300, cobalt), 5500) << "no options panel after the key o";
+    EXPECT_GT(colourPixels(options, 300, 230, 20, 300, cobalt), 5500) << "no options panel after the HUD's menu button";
     EXPECT_GT(colourPixels(options, 334, 518, 136, 48, crimson), 1200) << "no exit plate on the panel over play";
     saveScreenshot(display, window);
     const std::string optionsFile = folder.path() + "/data/Gloamwick Shared/0/options.xml";

@@ -46,6 +46,12 @@ int countApplyButton(const Picture& picture)
 
 // Pixels of the first slot in the sky-blue rim of an inventory picture, a
 // colour the location lacks.
+int countPointerArrow(const Picture& picture, int x, int y)
+{
+    return countMatching(picture, x, y, 16, 22,
+                         [](const Rgb& c) { return c.r >= 235 && std::abs(c.g - 150) <= 14 && c.b <= 40; });
+}
+
 int itemRimPixels(const Picture& picture)
 {
     int count = 0;
@@ -359,7 +365,12 @@ void expectBillPuzzleOpensAndLeaves(Display* display, Window window)
     const auto mint = [](const Rgb& c) {
         return std::abs(c.r - 170) <= 25 && std::abs(c.g - 215) <= 25 && std::abs(c.b - 170) <= 25;
     };
-    ASSERT_TRUE(xdotool(window, {"980", "60", "key", "f"}));
+    // The glue pot gives the glue the bill needs; the torn bill opens it.
+    ASSERT_TRUE(clickAt(window, 232, 552));
+    ASSERT_TRUE(xdotool(window, {"980", "60"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(clickAt(window, 680, 355));
+    ASSERT_TRUE(xdotool(window, {"980", "60"}));
     const auto deadline = Clock::now() + std::chrono::seconds(20);
     Picture bill = readWindow(display, window);
     while (countMatching(bill, 0, 60, 1024, 540, felt) < 200000 && Clock::now() < deadline) {
@@ -367,7 +378,7 @@ void expectBillPuzzleOpensAndLeaves(Display* display, Window window)
         bill = readWindow(display, window);
     }
     ASSERT_EQ(bill.width, 1024);
-    EXPECT_GT(countMatching(bill, 0, 60, 1024, 540, felt), 200000) << "no felt table after the key b";
+    EXPECT_GT(countMatching(bill, 0, 60, 1024, 540, felt), 200000) << "no felt table after the torn bill";
     EXPECT_GT(countMatching(bill, 0, 60, 1024, 560, mint), 40000) << "no bill pieces on the table";
     saveScreenshot(display, window);
     Picture level = bill;

@@ -27,6 +27,11 @@ int countTestBoxCard(const Picture& picture);
 
 int countApplyButton(const Picture& picture);
 
+// The game cursor's idle arrow (content/gui/cursors/idle.png) with its tip,
+// the hot spot, at (x, y): the amber of its body just below and right of
+// the tip.
+int countPointerArrow(const Picture& picture, int x, int y);
+
 // The first slot of the HUD's inventory bar once its panel has slid up
 // (the panel at (200, 672) and its slot at (44, 16) in
 // content/gui/hud/hud.gui), 64 x 64.
@@ -116,10 +121,11 @@ int skipButtonPixels(const Picture& picture);
 // Reads the window until the intro fills the screen above the skip button.
 Picture waitForIntro(Display* display, Window window);
 
-// The key "f" opens the five-dollar-bill puzzle over the level: its violet
+// In the cellar, the glue pot (at 232, 552) gives the glue and the torn bill
+// on the table (at 680, 355) opens the five-dollar-bill puzzle: its violet
 // felt table fills the screen with the bill's four mint pieces scattered on
 // it.  The puzzle's exit button (120 x 40 at (20, 630)) leaves through the
-// loading screen back to the level.
+// loading screen back to the cellar.
 void expectBillPuzzleOpensAndLeaves(Display* display, Window window);
 
 // Play as pressPlay, but the loading screen (content/episode01/loading)

@@ -339,7 +339,7 @@ TEST_F(VideoTest, SampleContentLoads)
 {
     const char* source = std::getenv("CORVEL_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
-    const std::string content = std::string(source) + "/content";
+    const std::string content = std::string(source) + "/tests/data";
     ASSERT_NE(PHYSFS_mount(content.c_str(), nullptr, 1), 0);
     textures_->attachILLoadCallback(TextureMaskMan::instance(), false);
 

@@ -6,13 +6,13 @@
 
 #include <ctime>
 #include <exception>
-#include <memory>
 #include <string>
 
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelModel/interactive_objects_model.h"
 #include "CorvelModel/inventory_model.h"
 #include "CorvelView/GUI/Options/options_view.h"
+#include "CorvelView/GameStates/EpisodesList/episodes_list_view.h"
 #include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_list_xml_parser.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
@@ -25,8 +25,6 @@
 #include "CorvelView/SystemSettings/survey_page.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/game_globals.h"
-#include "demo_level_keys.h"
-#include "demo_level_overlays.h"
 #include "engine/animation_man.h"
 #include "engine/animation_set_man.h"
 #include "engine/core.h"
@@ -90,8 +88,6 @@ HWND windowHandle(RenderWnd* window)
     return win32 ? win32->getHwnd() : nullptr;
 }
 
-bool playingLevel() { return TCorvelGame::Instance().GetModel().GetCurrentState() == GameState::Level; }
-
 }  // namespace
 
 int main(int, char**)
@@ -141,8 +137,11 @@ int main(int, char**)
     TProfilesScreenView::CreateProfileFolders();
     if (TSystemSettings::GetUseSave() == 1) {
         TProfilesScreenView::RemoveUnfinishedFiles();
-        if (TProfilesListXmlParser::ReadProfilesList())
+        if (TProfilesListXmlParser::ReadProfilesList()) {
+            // The view systems start for the episode the menu will show.
+            TEpisodesListView::KeepAnEpisodeWithContent();
             TSaveLoadView::LoadOptionsFile();
+        }
     }
     try {
         RenderSystemDX::initialize(kWideTitle, 100, 200, 1024, 768);
@@ -168,11 +167,6 @@ int main(int, char**)
     TCorvelGame& game = TCorvelGame::Instance();
     game.Initialize();
     TFrameLoop::LogMemory("[MEM_01]");
-    std::unique_ptr<DemoLevelOverlays> overlays;
-    if (gRenderWnd) {
-        overlays = std::make_unique<DemoLevelOverlays>(*gRenderWnd);
-        gRenderWnd->attachInputHandler(new DemoLevelKeys(playingLevel), true);
-    }
 
     TFrameLoop::State loop;
     for (;;) {
@@ -192,8 +186,6 @@ int main(int, char**)
         if (VideoMan* videos = VideoMan::existing())
             videos->update(gameDt);
         game.Update(gameDt);
-        if (overlays)
-            overlays->update(playingLevel());
         SoundSystemAL::instance()->update();
         TSoundPlayer::Update(gameDt);
         RenderSystem::instance()->update(dt);
@@ -207,7 +199,6 @@ int main(int, char**)
     TGameExit::SaveOnExit();
     // Read before the game's tables go.
     const bool browserShown = std::string(TGameParameters::GetParameter("browser")) == "shown";
-    overlays.reset();
     // The last state's views hold scenes with device resources: they are
     // left before the services, and the device, go.
     game.RequestShutdown();

@@ -1,5 +1,9 @@
 #include "CorvelView/GameStates/EpisodesList/episodes_list_view.h"
 
+#include <physfs.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "CorvelController/GameStates/corvel_game.h"
@@ -13,15 +17,19 @@
 #include "engine/gui/gui_manager.h"
 #include "engine/gui/widget_reactions.h"
 #include "engine/render_wnd.h"
+#include "logger/logger.h"
+#include "physfs_ext/physfs_ext.h"
 
 namespace {
 
 constexpr int32_t kNoPointerEvent = 6;
+constexpr int32_t kEpisodes = 4;
 
 int32_t gInputKind = kNoPointerEvent;
 int32_t gInputX = 0;
 int32_t gInputY = 0;
 bool gClosed = false;
+int32_t gWithoutContent = 0;
 
 // Never destroyed by the exit handlers, which run in no fixed order across
 // files; the leave frees the GUI.
@@ -104,6 +112,13 @@ bool WasClosed() { return gClosed; }
 
 void ChooseEpisode(int32_t episode)
 {
+    if (!HasContent(episode)) {
+        LOG_MESSAGE(3, "Episode %d has no content: the current episode stays %d", episode,
+                    TSystemSettings::GetCurrentEpisode());
+        gWithoutContent = episode;
+        onClose();
+        return;
+    }
     gClosed = false;
     TSystemSettings::SetCurrentEpisode(episode);
     TProfilesScreenView::CreateProfileFolders();
@@ -112,6 +127,36 @@ void ChooseEpisode(int32_t episode)
         TProfilesScreenView::SaveProfilesList();
     }
     backToMenu();
+}
+
+bool HasContent(int32_t episode)
+{
+    // The folder name as the settings build it for the current episode.
+    char path[64];
+    std::snprintf(path, sizeof path, "Episode0%d/Locations/locationsList.xml", episode);
+    return PHYSFS_isInit() && PHYSFS_exists(PhysFsExt::lowerCasePath(path).c_str());
+}
+
+bool KeepAnEpisodeWithContent()
+{
+    const int32_t episode = TSystemSettings::GetCurrentEpisode();
+    if (HasContent(episode))
+        return false;
+    for (int32_t earlier = std::min(episode - 1, kEpisodes); earlier >= 1; --earlier) {
+        if (HasContent(earlier)) {
+            LOG_MESSAGE(3, "Episode %d has no content: the menu stays on episode %d", episode, earlier);
+            TSystemSettings::SetCurrentEpisode(earlier);
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t TakeEpisodeWithoutContent()
+{
+    const int32_t episode = gWithoutContent;
+    gWithoutContent = 0;
+    return episode;
 }
 
 Gui::GuiManager* GetGui() { return gui().get(); }

@@ -33,8 +33,20 @@ bool WasClosed();
 
 // An episode button's action: episode n (1 to 4) becomes current, the
 // profile's folders are made, and with saving on it is stored as the
-// profile's last episode in the profiles list; back to the main menu.
+// profile's last episode in the profiles list; back to the main menu.  An
+// episode whose content the resources lack changes nothing: the list is left
+// as by its close button, and the main menu says so (see
+// TakeEpisodeWithoutContent).
 void ChooseEpisode(int32_t episode);
+// Whether the resources hold episode n's content (its locations list), so
+// that playing it leads somewhere.
+bool HasContent(int32_t episode);
+// A current episode without content would lead Play to an empty level: the
+// latest episode before it that has content becomes current (the profile
+// keeps its own record).  True when it moved.
+bool KeepAnEpisodeWithContent();
+// The episode last chosen without content, once: 0 afterwards, and when none was.
+int32_t TakeEpisodeWithoutContent();
 // The list's GUI while it is shown, else null.
 Gui::GuiManager* GetGui();
 

@@ -85,6 +85,8 @@ const Effect kMenuGlowEffects[] = {{"mm_menu_glow_01.psysl", 0}, {"mm_menu_glow_
 const char* const kLayouts[kEpisodes] = {
     "GUI/MainMenu/main_menu_ep1_all.gui", "GUI/MainMenu/main_menu_ep2_all.gui",
     "GUI/MainMenu/main_menu_ep3_all.gui", "GUI/MainMenu/main_menu_ep4_all.gui"};
+// Said when the player asks for an episode whose content does not exist.
+const char* const kEpisodeWithoutContentBox = "episode_without_content";
 const char* const kThirdLayers[kEpisodes] = {"third_plan", "third_plan_ep2", "third_plan_ep3", "third_plan_ep4"};
 const char* const kFinalMessages[kEpisodes] = {"final_game_message_ep1_all", "final_game_message_ep2_all",
                                                "final_game_message_ep3_all", "final_game_message_ep4_all"};
@@ -196,6 +198,9 @@ void readProfiles()
     const int32_t current = TProfilesScreenView::GetCurrentIndex();
     if (TProfilesListXmlParser::ReadProfilesList() ||
         (current >= 0 && current < TProfilesScreenView::GetProfilesQuantity())) {
+        // The list sets the profile's last episode current; its save is read
+        // for the episode the menu stays on.
+        TEpisodesListView::KeepAnEpisodeWithContent();
         TSaveLoadView::Load();
         TSaveLoadView::LoadSharedFile();
     } else {
@@ -376,8 +381,12 @@ bool closeFinishedEpisode()
     return true;
 }
 
-void reinitializeByPreviousState(int32_t previous)
+void reinitializeByPreviousState(int32_t previous, bool episodeChanged)
 {
+    if (episodeChanged) {
+        TMainMenuView::ShutdownAllSystems();
+        return;
+    }
     if (previous == GameState::SplashScreens)
         return;
     if (previous == GameState::EpisodesList) {
@@ -434,7 +443,7 @@ void Initialize(TCorvelModel& model)
     }
     const bool finished = closeFinishedEpisode();
     const int32_t previous = model.GetPreviousState();
-    reinitializeByPreviousState(previous);
+    reinitializeByPreviousState(previous, TEpisodesListView::KeepAnEpisodeWithContent());
     readProfiles();
     // The re-initialisation emptied the game parameters, and the next
     // episode's save has no end of its own: the final box's close must still
@@ -455,6 +464,8 @@ void Initialize(TCorvelModel& model)
     // The save of the play just left, when it failed; the episode's final box goes first.
     if (!finished)
         ShowSaveFailure();
+    if (TEpisodesListView::TakeEpisodeWithoutContent() != 0)
+        TMessageBoxView::Show(kEpisodeWithoutContentBox);
 }
 
 void Update(TCorvelModel& model, double seconds)
@@ -503,6 +514,10 @@ void OnMainMenuPlayClick()
 {
     clickSound();
     LOG_MESSAGE(3, "MAIN MENU PLAY CLICK");
+    if (!TEpisodesListView::HasContent(currentEpisode())) {
+        TMessageBoxView::Show(kEpisodeWithoutContentBox);
+        return;
+    }
     if (episodeDone(currentEpisode())) {
         LoadSharedProgress();
         TMessageBoxView::Show("menu_trophy_room");

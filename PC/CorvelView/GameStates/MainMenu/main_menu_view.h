@@ -29,7 +29,10 @@ namespace TMainMenuView {
 // state; the profiles list and saves read (or the create dialog opened
 // without a list) with "use_save" 1; the GUI, its buttons, the menu music
 // (kept when coming back from the trophy room, the episodes list or the
-// credits) and the background effects.
+// credits) and the background effects.  A current episode without content
+// gives way to the latest earlier one with content (re-initialising the view
+// systems for it); an episode just chosen without content is answered by the
+// box "episode_without_content".
 void Initialize(TCorvelModel& model);
 // The scene, cursor, message box and GUI with dt, the stored pointer event
 // to the GUI (once), the profile's name; an applied message box leads to
@@ -41,7 +44,8 @@ void Update(TCorvelModel& model, double seconds);
 void Shutdown();
 // The frame's pointer event for the next Update.
 void SetInput(int32_t kind, int32_t x, int32_t y);
-// The play action: a finished episode offers the trophy room; otherwise the
+// The play action: an episode without content is only answered by a message
+// box; a finished episode offers the trophy room; otherwise the
 // delayed calls start, the saved game (when loaded, with "use_save" 1) or
 // level 0 is taken up, and `GameState::LoadingScreen` is requested.
 void OnMainMenuPlayClick();

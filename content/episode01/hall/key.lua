@@ -1,11 +1,11 @@
 -- The brass key on the grass.  A click takes it into the inventory and dims
 -- it (the dimmed look fades in over the lying one); a click on the dimmed key
--- brings it back.  "demo_dimmed_key" keeps which it is for the next run.
+-- brings it back.  "key_dimmed" keeps which it is for the next run.
 ---lying
 function onLMouseUp(object, x, y)
   PlaySfx('sfx/sfx_button_click')
   GoToState('key', 'dimmed')
-  SetParameter('demo_dimmed_key', 'yes')
+  SetParameter('key_dimmed', 'yes')
   if not HasInventoryObject('key') then
     AddInventoryObject('key')
   end
@@ -14,5 +14,5 @@ end
 function onLMouseUp(object, x, y)
   PlaySfx('sfx/sfx_button_click')
   GoToState('key', 'lying')
-  SetParameter('demo_dimmed_key', 'no')
+  SetParameter('key_dimmed', 'no')
 end
