@@ -1037,8 +1037,8 @@ TEST_F(EpisodeRun, ShowsLiveEditsOfItsContentAndStaysClean)
     };
     EXPECT_LT(featherBrass(s.read()), 20) << "brass around the feather before the edit";
     const std::string feather = content + "anims/feather_object.animset";
-    saveContent(feather, replaced(feather, "<key relative_time=\"0\">/demo/feather.png</key>",
-                                  "<key relative_time=\"0\">/demo/key.png</key>"));
+    saveContent(feather, replaced(feather, "<key relative_time=\"0\">/episode01/hall/feather.png</key>",
+                                  "<key relative_time=\"0\">/episode01/hall/key.png</key>"));
     EXPECT_GT(featherBrass(s.waitFor([&](const Picture& p) { return featherBrass(p) > 100; })), 100)
         << "the feather's animation set did not change its look";
     saveScreenshot(display_, s.window());
