@@ -64,7 +64,9 @@ const char* GetParameter(const char* name)
 
 void Clear()
 {
-    parameterCount = 0;
+    // The pairs are this table's own copies: dropping them without freeing
+    // would lose them at every profile change.
+    Free();
 }
 
 void Free()

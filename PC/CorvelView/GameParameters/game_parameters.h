@@ -19,7 +19,7 @@ constexpr int32_t kMaxParameters = 500;
 void SetParameter(const char* name, const char* value);
 // The value of that name, "none" when never set; valid until it is set again.
 const char* GetParameter(const char* name);
-// Forgets every pair without freeing it (the table starts empty at start-up).
+// Frees every pair and empties the table (at start-up and on a profile change).
 void Clear();
 // Frees every pair and empties the table.
 void Free();
