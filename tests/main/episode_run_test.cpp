@@ -442,6 +442,7 @@ std::string withoutBrokenSave(const std::string& log)
         at = end + 1;
     }
     return kept;
+}
 
 // A music file of the content in the recording: where its first sample
 // plays (sought within [lo, hi), analysis samples, by its seconds [from,
