@@ -958,6 +958,7 @@ TEST_F(EpisodeRun, KeepsUnreadableListsAsideAndTheFilesInALatin1FolderWithOrWith
     const std::string stored = ProgramFolder::read(shared + "/1/options.xml");
     for (const char* name : {"music_volume", "environment_volume", "sfx_voice_volume"})
         EXPECT_NE(stored.find(std::string("<") + name + " value=\"0.300000\" />"), std::string::npos) << stored;
+}
 
 // An author edits the running game's own copy of the content: a menu button
 // moved; in the hall the HUD's layout saved broken, mended, then with a
