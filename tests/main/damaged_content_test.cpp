@@ -51,19 +51,15 @@ long peakKilobytes(long pid)
 
 TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
 {
-    const char* binaryDir = std::getenv("CORVEL_BINARY_DIR");
-    const char* sourceDir = std::getenv("CORVEL_SOURCE_DIR");
-    ASSERT_NE(binaryDir, nullptr);
-    ASSERT_NE(sourceDir, nullptr);
     Display* display = openSharedDisplay();
     ASSERT_NE(display, nullptr);
 
     ProgramFolder folder(kSettings);
     std::ofstream(folder.path() + "/alsoft.conf") << "[general]\ndrivers = null\n";
     const std::string programFolder = folder.path() + "/program";
-    const std::string program = programCopy(binaryDir, programFolder);
+    const std::string program = programWithOwnContent(programFolder);
+    ASSERT_FALSE(program.empty());
     const std::string content = programFolder + "/resources";
-    std::filesystem::copy(std::string(sourceDir) + "/content", content, std::filesystem::copy_options::recursive);
 
     // A menu effect nested 100,000 deep.
     {

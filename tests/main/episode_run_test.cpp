@@ -393,19 +393,6 @@ int itemsInTheBar(Session& s, int count)
     return items;
 }
 
-// The sample content copied beside a copy of the program, as an author's
-// working copy: what the test edits reaches no other test.  The program's
-// path; "" when the copy failed.
-std::string programWithOwnContent(const ProgramFolder& folder)
-{
-    const std::string programFolder = folder.path() + "/program";
-    const std::string program = programCopy(std::getenv("CORVEL_BINARY_DIR"), programFolder);
-    std::error_code error;
-    std::filesystem::copy(std::string(std::getenv("CORVEL_SOURCE_DIR")) + "/content", programFolder + "/resources",
-                          std::filesystem::copy_options::recursive, error);
-    return error ? std::string() : program;
-}
-
 // Saves a file of the content copy as an editor does, a new file put in its
 // place at once; each save gets a modification time of its own, since the
 // watcher reads whole seconds, and the watcher sees one change per save.
@@ -967,7 +954,7 @@ TEST_F(EpisodeRun, KeepsUnreadableListsAsideAndTheFilesInALatin1FolderWithOrWith
 // the broken save changes nothing, and the game ends cleanly.
 TEST_F(EpisodeRun, ShowsLiveEditsOfItsContentAndStaysClean)
 {
-    const std::string program = programWithOwnContent(folder_);
+    const std::string program = programWithOwnContent(folder_.path() + "/program");
     ASSERT_FALSE(program.empty());
     const std::string content = folder_.path() + "/program/resources/";
     Session s(folder_, display_, program);

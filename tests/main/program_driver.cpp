@@ -428,6 +428,15 @@ std::string programCopy(const std::string& binaryDir, const std::string& folder)
     return program;
 }
 
+std::string programWithOwnContent(const std::string& folder)
+{
+    const std::string program = programCopy(std::getenv("CORVEL_BINARY_DIR"), folder);
+    std::error_code error;
+    std::filesystem::copy(std::string(std::getenv("CORVEL_SOURCE_DIR")) + "/content", folder + "/resources",
+                          std::filesystem::copy_options::recursive, error);
+    return error ? std::string() : program;
+}
+
 std::string withoutLeakCheck()
 {
     const char* options = std::getenv("ASAN_OPTIONS");

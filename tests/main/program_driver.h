@@ -149,6 +149,11 @@ void pressPlay(Display* display, Window window);
 // A copy of the built program alone in `folder` (a hard link where
 // possible), so that what it writes beside itself is the test's only.
 std::string programCopy(const std::string& binaryDir, const std::string& folder);
+// The built program copied into `folder` with the sample content copied
+// beside it as its "resources", as an author's working copy: what a test
+// edits or damages there reaches no other test.  The program's path; "" when
+// a copy failed.
+std::string programWithOwnContent(const std::string& folder);
 // "ASAN_OPTIONS=..." with the leak check at exit off, for runs whose exit
 // status is the point (its tracer sometimes crashes on a busy machine).
 std::string withoutLeakCheck();
