@@ -25,6 +25,7 @@
 #include "engine/resource_update_listener.h"
 #include "intrusive_ptr/intrusive_ptr.h"
 #include "logger/logger.h"
+#include "physfs_ext/physfs_ext.h"
 #include "tinyxml_ext/tinyxml_ext.h"
 
 namespace resource_man_detail {
@@ -377,7 +378,7 @@ private:
                       bool* threw)
     {
         // Closed on every way out, including a loader that throws.
-        std::unique_ptr<PHYSFS_File, int (*)(PHYSFS_File*)> handle(PHYSFS_openRead(path.c_str()),
+        std::unique_ptr<PHYSFS_File, int (*)(PHYSFS_File*)> handle(PhysFsExt::openRead(path.c_str()),
                                                                   PHYSFS_close);
         PHYSFS_File* file = handle.get();
         if (!file)

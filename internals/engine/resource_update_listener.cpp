@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "logger/logger.h"
+#include "physfs_ext/physfs_ext.h"
 
 ResourceUpdateListener* ResourceUpdateListener::self_ = nullptr;
 
@@ -70,7 +71,7 @@ void ResourceUpdateListener::start()
 int64_t ResourceUpdateListener::modificationTime(const std::string& path)
 {
     PHYSFS_Stat stat;
-    if (!PHYSFS_stat(path.c_str(), &stat))
+    if (!PhysFsExt::stat(path.c_str(), stat))
         return -1;
     return stat.modtime;
 }

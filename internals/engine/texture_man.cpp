@@ -297,7 +297,7 @@ Texture* TextureMan::decodeImage(const char* name, const uint8_t* data, uint32_t
 
 Texture* TextureMan::loadTextureIL(const char* name, const char* path)
 {
-    if (!PHYSFS_exists(path))
+    if (!PhysFsExt::exists(path))
         return nullptr;
     uint32_t size = 0;
     std::unique_ptr<uint8_t[]> data(PhysFsExt::bufferFromFile(path, size));
@@ -397,7 +397,7 @@ Texture* TextureMan::loadTextureIFL(const char* name, const uint8_t* data, uint3
 
 Texture* TextureMan::loadTextureOGV(const char* name, const char* path)
 {
-    if (!PHYSFS_exists(path))
+    if (!PhysFsExt::exists(path))
         return nullptr;
     VideoMan* videos = VideoMan::existing();
     if (!videos) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "logger/logger.h"
+#include "physfs_ext/path_case_lookup.h"
 
 namespace PhysFsExt {
 
@@ -16,16 +17,14 @@ namespace {
 // step over a multi-byte character (up to 4 bytes) still stop at a zero.
 constexpr size_t kZeroPadding = 4;
 
-// Opens the lower-cased path and reads it whole into a new array followed by
+// Opens the path and reads it whole into a new array followed by
 // kZeroPadding zero bytes.  Logs under `who` on failure and returns null.
 uint8_t* readWhole(const char* who, const char* filePath, uint32_t& length)
 {
     DEBUG_CHECK(filePath);
     if (!filePath)
         return nullptr;
-    const std::string lower = lowerCasePath(filePath);
-
-    PHYSFS_File* file = PHYSFS_openRead(lower.c_str());
+    PHYSFS_File* file = openRead(filePath);
     if (!file) {
         LOG_MESSAGE(4, "%s: File '%s' doesn't exist", who, filePath);
         return nullptr;
@@ -64,6 +63,53 @@ std::string lowerCasePath(const char* filePath)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return lower;
+}
+
+bool findPath(const char* filePath, std::string& found)
+{
+    if (!filePath)
+        return false;
+    PHYSFS_Stat info;
+    if (PHYSFS_stat(filePath, &info)) {
+        found = filePath;
+        return true;
+    }
+    return PathCaseLookup::instance().find(filePath, found);
+}
+
+PHYSFS_File* openRead(const char* filePath)
+{
+    if (!filePath)
+        return nullptr;
+    if (PHYSFS_File* file = PHYSFS_openRead(filePath))
+        return file;
+    std::string found;
+    if (!PathCaseLookup::instance().find(filePath, found) || found == filePath)
+        return nullptr;
+    return PHYSFS_openRead(found.c_str());
+}
+
+bool exists(const char* filePath)
+{
+    std::string found;
+    return findPath(filePath, found);
+}
+
+bool stat(const char* filePath, PHYSFS_Stat& info)
+{
+    if (!filePath)
+        return false;
+    if (PHYSFS_stat(filePath, &info))
+        return true;
+    std::string found;
+    return PathCaseLookup::instance().find(filePath, found) && found != filePath &&
+           PHYSFS_stat(found.c_str(), &info);
+}
+
+char** enumerateFiles(const char* folder)
+{
+    std::string found;
+    return PHYSFS_enumerateFiles(findPath(folder, found) ? found.c_str() : (folder ? folder : ""));
 }
 
 uint8_t* bufferFromFile(const char* filePath, uint32_t& length)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "logger/logger.h"
+#include "physfs_ext/physfs_ext.h"
 #include "sound/sound_man.h"
 #include "sound_al/default_sound.h"
 #include "sound_al/ogg_memory_reader.h"
@@ -107,7 +108,7 @@ SoundStream* SoundSystemAL::createStream(const std::string& name, bool looped)
     for (char& c : path)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
-    PHYSFS_File* file = PHYSFS_isInit() ? PHYSFS_openRead(path.c_str()) : nullptr;
+    PHYSFS_File* file = PHYSFS_isInit() ? PhysFsExt::openRead(path.c_str()) : nullptr;
     if (!file)
         return nullptr;
     try {

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "logger/logger.h"
+#include "physfs_ext/physfs_ext.h"
 
 VideoMan::~VideoMan()
 {
@@ -19,7 +20,7 @@ VideoSize VideoMan::addVideo(const char* name, Texture* texture, const char* pat
         return VideoSize{};
 
     // An empty file is no video.
-    if (PHYSFS_File* file = PHYSFS_openRead(path)) {
+    if (PHYSFS_File* file = PhysFsExt::openRead(path)) {
         const PHYSFS_sint64 length = PHYSFS_fileLength(file);
         PHYSFS_close(file);
         if (length <= 0) {

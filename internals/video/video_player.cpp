@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "image_header/image_header.h"
+#include "physfs_ext/physfs_ext.h"
 
 namespace {
 
@@ -43,9 +44,7 @@ void VideoPlayer::clearStructures()
 void VideoPlayer::open(const char* path)
 {
     close();
-    if (!path || !PHYSFS_exists(path))
-        throw std::runtime_error("cannot open ogg-file");
-    file_ = PHYSFS_openRead(path);
+    file_ = path ? PhysFsExt::openRead(path) : nullptr;
     if (!file_)
         throw std::runtime_error("cannot open ogg-file");
     fileLength_ = PHYSFS_fileLength(file_);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "engine/texture_man.h"
 #include "game_state_render_fixture.h"
+#include "test_support/fake_texture_frames.h"
 #include "test_support/log_capture.h"
 
 namespace {
@@ -237,6 +239,25 @@ TEST_F(LoadingScreenTest, SubFolderTexturesLoadOnEnterAndNamesAreTestedForAnExte
     run();
     EXPECT_TRUE(log_.contains("\"rooms/hall/old.png.bak\""));
     EXPECT_FALSE(log_.contains("notes.txt"));
+}
+
+TEST_F(LoadingScreenTest, TexturesWhoseFilesHaveCapitalsArePreloadedUnderTheirLowerCaseNames)
+{
+    writeLists(kGroups, kScreens);
+    // The listed folder and its pictures keep their capitals on disk.
+    TextureMan& textures = *TextureMan::instance();
+    const auto picture = [&](const std::string& path) {
+        std::filesystem::create_directories(std::filesystem::path(fs_.real(path)).parent_path());
+        EXPECT_TRUE(writeImageFile(fs_.real(path), IL_PNG, 4, 4, [](uint32_t, uint32_t) { return 0xFF336699u; }));
+    };
+    picture("Rooms/Hall/Bottle.PNG");
+    picture("Rooms/Hall/Props/Lamp.png");
+    enter(Hall);
+    EXPECT_TRUE(textures.hasResource("rooms/hall/props/lamp"));
+    EXPECT_EQ(TLoadingScreenView::GetQueuedCount(), 1);
+    run();
+    EXPECT_TRUE(log_.contains("Loading texture 1 of 1 \"rooms/hall/bottle.png\"", 3));
+    EXPECT_TRUE(textures.hasResource("rooms/hall/bottle"));
 }
 
 TEST_F(LoadingScreenTest, TheSampleHallPreloadsItsPropsAtOnceAndShowsItsProgress)

@@ -50,6 +50,89 @@ TEST(PhysFsExt, MixedCasePathReadsLowerCaseFileFromFolderAndArchive)
     std::filesystem::remove(other);
 }
 
+TEST(PhysFsExt, LowerCasePathsFindNamesWithCapitalsInFoldersAndArchives)
+{
+    PhysFsSandbox fs;
+    ASSERT_TRUE(fs.ok());
+    fs.write("Level/Props/Lamp.PNG", "lamp");
+
+    for (const char* path : {"level/props/lamp.png", "/LEVEL//props/LAMP.png", "Level/Props/Lamp.PNG"})
+        EXPECT_EQ(readString(path), "lamp") << path;
+    std::string found;
+    ASSERT_TRUE(PhysFsExt::findPath("level/props/lamp.png", found));
+    EXPECT_EQ(found, "Level/Props/Lamp.PNG");
+    PHYSFS_Stat stat;
+    ASSERT_TRUE(PhysFsExt::stat("level/props/lamp.png", stat));
+    EXPECT_EQ(stat.filetype, PHYSFS_FILETYPE_REGULAR);
+    EXPECT_EQ(stat.filesize, 4);
+    ASSERT_TRUE(PhysFsExt::stat("level/props", stat));
+    EXPECT_EQ(stat.filetype, PHYSFS_FILETYPE_DIRECTORY);
+    char** names = PhysFsExt::enumerateFiles("level/props");
+    ASSERT_TRUE(names);
+    ASSERT_TRUE(names[0]);
+    EXPECT_STREQ(names[0], "Lamp.PNG");
+    EXPECT_EQ(names[1], nullptr);
+    PHYSFS_freeList(names);
+
+    for (const char* path : {"level/props/none.png", "level/props/lamp.png/x", "level/../level/props/lamp.png",
+                             "./level/props/lamp.png"})
+        EXPECT_FALSE(PhysFsExt::exists(path)) << path;
+
+    // An archive mounted later is searched the same way, and forgotten once
+    // it is unmounted.
+    const std::string archive = fs.root() + "-sky.zip";
+    ZipWriter zip;
+    zip.add("Sky/Clouds.TGA", "clouds");
+    ASSERT_TRUE(zip.write(archive));
+    ASSERT_NE(PHYSFS_mount(archive.c_str(), nullptr, 1), 0);
+    EXPECT_EQ(readString("sky/clouds.tga"), "clouds");
+    ASSERT_NE(PHYSFS_unmount(archive.c_str()), 0);
+    EXPECT_FALSE(PhysFsExt::exists("sky/clouds.tga"));
+    std::filesystem::remove(archive);
+}
+
+TEST(PhysFsExt, TheNameSpelledAsAskedWinsOverItsCaseTwins)
+{
+    PhysFsSandbox fs;
+    ASSERT_TRUE(fs.ok());
+    fs.write("twins/Twin.txt", "upper");
+    fs.write("twins/twin.txt", "lower");
+    fs.write("Dir/a.txt", "upper folder");
+    fs.write("dir/a.txt", "lower folder");
+    struct Case {
+        const char* path;
+        const char* text;
+    };
+    // Without an exact spelling the first twin in byte order answers.
+    for (const Case& c : {Case{"twins/twin.txt", "lower"}, Case{"twins/Twin.txt", "upper"},
+                          Case{"TWINS/tWIN.txt", "upper"}, Case{"dir/A.TXT", "lower folder"},
+                          Case{"DIR/a.txt", "upper folder"}})
+        EXPECT_EQ(readString(c.path), c.text) << c.path;
+}
+
+TEST(PhysFsExt, NamesAddedAfterTheirFolderWasListedAreFound)
+{
+    PhysFsSandbox fs;
+    ASSERT_TRUE(fs.ok());
+    // A folder changed long ago is listed once and trusted until it changes.
+    fs.write("Old/A.txt", "a");
+    fs.setModTime("Old", 1000000000);
+    EXPECT_EQ(readString("old/a.txt"), "a");
+    EXPECT_FALSE(PhysFsExt::exists("old/b.txt"));
+    fs.write("Old/B.txt", "b");
+    fs.setModTime("Old", 1000000010);
+    EXPECT_EQ(readString("old/b.txt"), "b");
+
+    // A folder listed within its time stamp's tick may change again without
+    // a new stamp: a missing name sends it to be listed again.
+    fs.write("New/C.txt", "c");
+    const auto stamp = std::filesystem::last_write_time(fs.real("New"));
+    EXPECT_EQ(readString("new/c.txt"), "c");
+    fs.write("New/D.txt", "d");
+    std::filesystem::last_write_time(fs.real("New"), stamp);
+    EXPECT_EQ(readString("new/d.txt"), "d");
+}
+
 TEST(PhysFsExt, MissingFileLogsCallersPathAtLevel4AndGivesNothing)
 {
     PhysFsSandbox fs;

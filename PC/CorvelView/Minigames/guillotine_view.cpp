@@ -276,7 +276,7 @@ void TGuillotineView::ViewEnter()
     createSprites();
     SetExitSprite(&exit_);
     buttons_.reset();
-    if (gRenderWnd && PHYSFS_exists(PhysFsExt::lowerCasePath(kButtonsLayout).c_str())) {
+    if (gRenderWnd && PhysFsExt::exists(PhysFsExt::lowerCasePath(kButtonsLayout).c_str())) {
         buttons_.reset(Gui::GuiManager::loadLayout(*gRenderWnd, "", kButtonsLayout));
         buttons_->attachWidgetCallback(Gui::WidgetId("reset"), new Gui::WidgetClickReaction([this] { OnClickReset(); }),
                                        true);

@@ -101,7 +101,7 @@ bool append(Name* names, int32_t& count, int32_t capacity, const std::string& na
 // such layout.
 std::unique_ptr<Gui::GuiManager> loadPage(const std::string& path, const char* sceneName)
 {
-    if (!gRenderWnd || !PHYSFS_exists(PhysFsExt::lowerCasePath(path.c_str()).c_str()))
+    if (!gRenderWnd || !PhysFsExt::exists(PhysFsExt::lowerCasePath(path.c_str()).c_str()))
         return nullptr;
     return std::unique_ptr<Gui::GuiManager>(Gui::GuiManager::loadLayout(*gRenderWnd, sceneName, path));
 }

@@ -134,7 +134,7 @@ bool HasContent(int32_t episode)
     // The folder name as the settings build it for the current episode.
     char path[64];
     std::snprintf(path, sizeof path, "Episode0%d/Locations/locationsList.xml", episode);
-    return PHYSFS_isInit() && PHYSFS_exists(PhysFsExt::lowerCasePath(path).c_str());
+    return PHYSFS_isInit() && PhysFsExt::exists(PhysFsExt::lowerCasePath(path).c_str());
 }
 
 bool KeepAnEpisodeWithContent()

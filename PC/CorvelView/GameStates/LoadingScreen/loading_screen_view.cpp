@@ -75,13 +75,13 @@ template <class OnTexture>
 void walkFolder(const char* folder, const OnTexture& onTexture)
 {
     const std::string base = PhysFsExt::lowerCasePath(folder ? folder : "");
-    char** names = PHYSFS_enumerateFiles(base.c_str());
+    char** names = PhysFsExt::enumerateFiles(base.c_str());
     if (!names)
         return;
     for (char** name = names; *name; ++name) {
         const std::string path = PhysFsExt::lowerCasePath((base + "/" + *name).c_str());
         PHYSFS_Stat stat;
-        if (!PHYSFS_stat(path.c_str(), &stat) || stat.filetype == PHYSFS_FILETYPE_DIRECTORY)
+        if (!PhysFsExt::stat(path.c_str(), stat) || stat.filetype == PHYSFS_FILETYPE_DIRECTORY)
             TLoadingScreenView::CollectTextures(path.c_str());
         else if (isTexturePath(path))
             onTexture(path);
