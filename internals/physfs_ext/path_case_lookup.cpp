@@ -53,14 +53,6 @@ PathCaseLookup& PathCaseLookup::instance()
     return lookup;
 }
 
-void PathCaseLookup::clear()
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    listings_.clear();
-    searchPath_.clear();
-    nativeMounts_.clear();
-}
-
 bool PathCaseLookup::find(const char* path, std::string& found)
 {
     std::vector<std::string> elements;
@@ -69,47 +61,56 @@ bool PathCaseLookup::find(const char* path, std::string& found)
 
     std::lock_guard<std::mutex> lock(mutex_);
     checkSearchPath();
-    std::string folder;
-    for (const std::string& element : elements) {
-        bool fresh = false;
-        const Listing* entries = &listing(folder, fresh);
-        const std::string* name = match(*entries, element);
-        if (!name && entries->racy && !fresh) {
-            time_t newest = 0;
-            std::string stamp = diskStamp(folder, newest);
-            entries = &readListing(folder, std::move(stamp), newest);
-            name = match(*entries, element);
-        }
-        if (!name)
-            return false;
-        folder += folder.empty() ? *name : "/" + *name;
+    return findFrom(std::string(), elements, 0, found);
+}
+
+bool PathCaseLookup::findFrom(const std::string& folder, const std::vector<std::string>& elements, size_t index,
+                              std::string& found)
+{
+    if (index == elements.size()) {
+        found = folder;
+        return true;
     }
-    found = folder;
-    return true;
+    bool fresh = false;
+    const Listing* entries = &listing(folder, fresh);
+    std::vector<std::string> names = matches(*entries, elements[index]);
+    if (names.empty() && entries->racy && !fresh) {
+        time_t newest = 0;
+        std::string stamp = diskStamp(folder, newest);
+        names = matches(readListing(folder, std::move(stamp), newest), elements[index]);
+    }
+    // A folder spelled as asked may lack what its case twin holds.
+    for (const std::string& name : names)
+        if (findFrom(folder.empty() ? name : folder + "/" + name, elements, index + 1, found))
+            return true;
+    return false;
 }
 
 void PathCaseLookup::checkSearchPath()
 {
     std::unique_ptr<char*, ListDeleter> list(PHYSFS_getSearchPath());
     std::string searchPath;
-    std::vector<NativeMount> natives;
     for (char** entry = list.get(); entry && *entry; ++entry) {
         const char* mounted = PHYSFS_getMountPoint(*entry);
-        std::string mountPoint = mounted ? mounted : "/";
-        searchPath += std::string(*entry) + '\n' + mountPoint + '\n';
-        while (!mountPoint.empty() && mountPoint[0] == '/')
-            mountPoint.erase(0, 1);
-        if (!mountPoint.empty() && mountPoint.back() != '/')
-            mountPoint.push_back('/');
-        struct stat info;
-        if (::stat(*entry, &info) == 0 && S_ISDIR(info.st_mode))
-            natives.push_back(NativeMount{*entry, mountPoint});
+        searchPath += std::string(*entry) + '\n' + (mounted ? mounted : "/") + '\n';
     }
     if (searchPath == searchPath_)
         return;
     searchPath_ = searchPath;
-    nativeMounts_ = std::move(natives);
     listings_.clear();
+    nativeMounts_.clear();
+    for (char** entry = list.get(); entry && *entry; ++entry) {
+        struct stat info;
+        if (::stat(*entry, &info) != 0 || !S_ISDIR(info.st_mode))
+            continue;
+        const char* mounted = PHYSFS_getMountPoint(*entry);
+        std::string mountPoint = mounted ? mounted : "";
+        while (!mountPoint.empty() && mountPoint[0] == '/')
+            mountPoint.erase(0, 1);
+        if (!mountPoint.empty() && mountPoint.back() != '/')
+            mountPoint.push_back('/');
+        nativeMounts_.push_back(NativeMount{*entry, mountPoint});
+    }
 }
 
 std::string PathCaseLookup::diskStamp(const std::string& folder, time_t& newest) const
@@ -165,13 +166,14 @@ const PathCaseLookup::Listing& PathCaseLookup::readListing(const std::string& fo
     return entry;
 }
 
-const std::string* PathCaseLookup::match(const Listing& listing, const std::string& element)
+std::vector<std::string> PathCaseLookup::matches(const Listing& listing, const std::string& element)
 {
     auto it = listing.names.find(foldCase(element));
     if (it == listing.names.end())
-        return nullptr;
-    for (const std::string& name : it->second)
-        if (name == element)
-            return &name;
-    return &it->second.front();
+        return {};
+    std::vector<std::string> names = it->second;
+    auto exact = std::find(names.begin(), names.end(), element);
+    if (exact != names.end())
+        std::rotate(names.begin(), exact, exact + 1);
+    return names;
 }

@@ -25,13 +25,11 @@ public:
     static PathCaseLookup& instance();
 
     // The path (without a leading "/") whose elements match those of `path`
-    // apart from the case of ASCII letters.  In each folder a name spelled
-    // exactly as asked wins; else the first of the names that match, in byte
-    // order.  False when no such path exists, or the path holds "." or "..".
+    // apart from the case of ASCII letters.  In each folder the name spelled
+    // exactly as asked is tried first, then the others that match in byte
+    // order; the first that leads to the whole path wins.  False when no such
+    // path exists, or the path holds "." or "..".
     bool find(const char* path, std::string& found);
-
-    // Drops every cached listing.
-    void clear();
 
 private:
     // One native folder of the search path and where it is mounted (without
@@ -60,8 +58,11 @@ private:
     // tells whether it was read just now.
     const Listing& listing(const std::string& folder, bool& fresh);
     const Listing& readListing(const std::string& folder, std::string stamp, time_t newest);
-    // The real name in `listing` for the element, or null.
-    static const std::string* match(const Listing& listing, const std::string& element);
+    // The rest of `elements` from `index` on, found under `folder`.
+    bool findFrom(const std::string& folder, const std::vector<std::string>& elements, size_t index,
+                  std::string& found);
+    // The real names in `listing` that match the element, the exact one first.
+    static std::vector<std::string> matches(const Listing& listing, const std::string& element);
 
     std::mutex mutex_;
     std::string searchPath_;

@@ -99,14 +99,16 @@ TEST(PhysFsExt, TheNameSpelledAsAskedWinsOverItsCaseTwins)
     fs.write("twins/twin.txt", "lower");
     fs.write("Dir/a.txt", "upper folder");
     fs.write("dir/a.txt", "lower folder");
+    fs.write("Dir/Only.txt", "only in the upper folder");
     struct Case {
         const char* path;
         const char* text;
     };
-    // Without an exact spelling the first twin in byte order answers.
+    // Without an exact spelling the first twin in byte order answers; a
+    // folder that lacks the rest of the path gives way to its twin.
     for (const Case& c : {Case{"twins/twin.txt", "lower"}, Case{"twins/Twin.txt", "upper"},
                           Case{"TWINS/tWIN.txt", "upper"}, Case{"dir/A.TXT", "lower folder"},
-                          Case{"DIR/a.txt", "upper folder"}})
+                          Case{"DIR/a.txt", "upper folder"}, Case{"dir/only.txt", "only in the upper folder"}})
         EXPECT_EQ(readString(c.path), c.text) << c.path;
 }
 
