@@ -67,6 +67,9 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
         for (int i = 0; i < 100000; ++i)
             deep << "<a>";
     }
+    // The material of every sprite and text, asked for again with each text made.
+    std::ofstream(content + "/materials/quad_tex.mat", std::ios::trunc)
+        << "<material><samplers><sampler channel=\"0\"/><sampler channel=\"0\"/></samplers></material>";
     // The first level: a HUD of 10^8 slots and a script that never ends.
     ASSERT_TRUE(patchFile(content + "/gui/hud/config.xml", "value=\"7\"", "value=\"100000000\""));
     ASSERT_TRUE(patchFile(content + "/episode01/locations/levels.lua", "function onLevelEnter()\n",
@@ -98,6 +101,14 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
                                "Hud::TConfig: \"GUI/HUD/config.xml\": 100000000 inventory slots are more than 64",
                                "Lua: script ", "[15] stage 15 shutdown resource update listener"})
         EXPECT_NE(logged.find(reason), std::string::npos) << reason;
+    // Reported once, not once a frame.
+    for (const char* once : {"MaterialMan: resource \"/materials/quad_tex.mat\" failed to load (TiXmlExt::",
+                             "MaterialMan: resource \"materials/quad_tex\" load failed. Replacing with default"}) {
+        size_t count = 0;
+        for (size_t at = logged.find(once); at != std::string::npos; at = logged.find(once, at + 1))
+            ++count;
+        EXPECT_EQ(count, 1u) << once;
+    }
 }
 
 }  // namespace
