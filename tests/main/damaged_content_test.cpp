@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kSettings =
     "<game_settings><use_logger value=\"1\"/><use_cheats value=\"1\"/><use_voice value=\"1\"/>"
-    "<use_save value=\"1\"/><current_episode value=\"1\"/></game_settings>";
+    "<use_save value=\"1\"/><current_episode value=\"1\"/><use_pellucor value=\"many\"/></game_settings>";
 
 // Replaces the first `from` of the file with `to`; false when it is not there.
 bool patchFile(const std::string& path, const std::string& from, const std::string& to)
@@ -97,7 +97,10 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
     XCloseDisplay(display);
 
     const std::string logged = ProgramFolder::read(folder.path() + "/program.log");
-    for (const char* reason : {"mm_glow_01.psysl\": nested too deeply",
+    // The settings are read before the log has clients; their report reaches it all the same.
+    for (const char* reason : {"TSystemSettings: use_pellucor value \"many\" in \"/general_settings.xml\" is not "
+                               "a number",
+                               "mm_glow_01.psysl\": nested too deeply",
                                "Hud::TConfig: \"GUI/HUD/config.xml\": 100000000 inventory slots are more than 64",
                                "Lua: script ", "[15] stage 15 shutdown resource update listener"})
         EXPECT_NE(logged.find(reason), std::string::npos) << reason;

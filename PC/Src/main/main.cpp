@@ -92,6 +92,9 @@ int main(int, char**)
         platformShowErrorBox("Error", "Error! Your screen resolution must be 1024x768 or higher"))
         return 0;
     randomSeed(secondsSinceLocalMidnight());
+    // The settings say whether to log, so what reading them (and mounting the
+    // resources) reports is held until the log's clients exist.
+    LoggerClientHold earlyReports;
     // "general_settings.xml" in the current folder, before anything is mounted.
     TSystemSettings::Initialize();
     PHYSFS_init(nullptr);
@@ -105,6 +108,7 @@ int main(int, char**)
     TimerBoost::install();
     if (TSystemSettings::GetUseLogger() == 1)
         startLogClients(programFolder);
+    earlyReports.release();
     if (mounted == TResourceMount::Outcome::kUnpackedNotMounted)
         LOG_MESSAGE(2, "The unpacker reported success, but \"%s\" does not mount",
                     TResourceMount::ArchivePath(platformCommonDataFolder()).c_str());
