@@ -36,27 +36,18 @@
 
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelModel/game_state.h"
-#include "CorvelModel/interactive_objects_model.h"
-#include "CorvelModel/inventory_model.h"
 #include "CorvelView/GUI/Options/options_view.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
-#include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
-#include "CorvelView/Localization/localizer_string_base.h"
-#include "CorvelView/Localization/string_base.h"
-#include "CorvelView/LuaTimers/lua_timers.h"
 #include "CorvelView/SoundPlayer/sound_player.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/game_globals.h"
 #include "bench_support/frame_times.h"
 #include "bench_support/mounted_folder.h"
-#include "engine/animation_man.h"
-#include "engine/animation_set_man.h"
 #include "engine/core.h"
 #include "engine/font.h"
 #include "engine/font_man.h"
 #include "engine/render_system.h"
 #include "engine/resource_update_listener.h"
-#include "engine/scene_node.h"
 #include "engine/texture.h"
 #include "engine/texture_man.h"
 #include "engine/texture_mask.h"
@@ -195,15 +186,7 @@ public:
         TSystemSettings::Initialize();
         ResourceUpdateListener::initialize();
         TimerBoost::install();
-        AnimationMan::initialize();
-        AnimationSetMan::initialize();
-        LuaFsmMan::initialize();
-        FontMan::initialize();
-        SoundSystemAL::instance();
-        gIsSoundEnabled = SoundSystemAL::instance()->isInitialized();
-        TSoundPlayer::Initialize();
-        StringBase::initialize();
-        Gui::setLocalizer(new LocalizerStringBase());
+        TGameExit::StartServices();
         TProfilesScreenView::CreateProfileFolders();
         RenderSystemDX::initialize(L"Gloamwick   ", 100, 200, 1024, 768);
         if (TextureMan* textures = TextureMan::existing())
@@ -217,18 +200,8 @@ public:
 
     ~Game()
     {
-        TCorvelGame& game = TCorvelGame::Instance();
-        game.RequestShutdown();
-        game.Update(0.0);
-        TInventoryModel::Shutdown();
-        TInteractiveObjectsModel::Free();
-        if (RenderSystem::instance()->getNumWindows() > 0)
-            RenderSystem::instance()->getWindow(0)->clearRenderStages();
-        SceneNode::Controller::destroyMixMap();
-        TLuaTimers::Shutdown();
-        TGameExit::ShutdownServices();
-        gRenderWnd = nullptr;
-        game.Shutdown();
+        TGameExit::LeaveGame();
+        TCorvelGame::Instance().Shutdown();
     }
 
     RenderWndDX* window() const { return window_; }

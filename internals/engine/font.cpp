@@ -72,6 +72,8 @@ Font::Font(const char* name, const uint8_t* data, uint32_t size)
         fail("Can't find ttf file");
     }
 
+    name_ = resourceName;
+    facePath_ = ttfPath;
     face_ = std::make_shared<font_detail::FaceHolder>();
     face_->data.assign(bytes.get(), bytes.get() + length);
     bytes.reset();
@@ -118,6 +120,7 @@ Font& Font::operator=(const Font& other)
         return *this;
     face_ = other.face_;
     size_ = other.size_;
+    facePath_ = other.facePath_;
     atlas_ = other.atlas_;
     atlasFrame_ = other.atlasFrame_;
     // The texture keeps its identity (texts bound it); it takes the frames.
@@ -209,8 +212,10 @@ bool Font::registerCharacter(uint16_t character)
     }
     // A glyph needs its cell (a pixel of margin) inside one row of the atlas.
     if (bitmap.width >= unsigned(kAtlasSize) || bitmap.rows >= unsigned(kAtlasSize)) {
-        LOG_MESSAGE(3, "Font: character %d (%ux%u pixels) is larger than the font texture",
-                    static_cast<int>(character), bitmap.width, bitmap.rows);
+        LOG_MESSAGE(3, "Font: character %d (%ux%u pixels) of font \"%s\" (face \"%s\" at size %g) is larger than "
+                       "the font texture",
+                    static_cast<int>(character), bitmap.width, bitmap.rows, name_.c_str(), facePath_.c_str(),
+                    static_cast<double>(size_));
         return false;
     }
     const int32_t w = static_cast<int32_t>(bitmap.width);

@@ -134,6 +134,9 @@ private:
 
     std::shared_ptr<font_detail::FaceHolder> face_;
     float size_ = 0.0f;
+    // The resource name and the face file it draws, for the log.
+    std::string name_;
+    std::string facePath_;
     // Coverage bytes, a quarter of the texture's: each upload expands them
     // into a temporary DevIL image (so no DevIL image outlives the library).
     std::vector<uint8_t> atlas_;

@@ -108,10 +108,12 @@ private:
 };
 
 // The material resources.  Its loader ("mat") and default resource
-// ("engine/materials/default") are set up by the render system.
+// ("engine/materials/default") are set up by the render system.  A material
+// that fails to load is reported once: texts and sprites made every frame
+// ask for it again, and get the default quietly until its file changes.
 class MaterialMan : public ResourceMan<Material, MaterialMan> {
 public:
-    MaterialMan() = default;
+    MaterialMan() { rememberFailedLoads(true); }
     // The manager, or null while there is none (no debug check).
     static MaterialMan* existing() { return resourceMan_; }
 };

@@ -8,6 +8,11 @@
 // resource update listener, and is reloaded in place when its file changes:
 // the new content is handed to the object users already hold (through T's
 // assign() when it has one, else its copy assignment).
+//
+// A manager may remember the names that failed to load (rememberFailedLoads):
+// such a name then gets the default resource without a new attempt or a new
+// message until its file changes (its paths are watched), it is unloaded, or
+// unloadUnused() runs.  Otherwise every request for it tries the loaders again.
 
 #include <physfs.h>
 
@@ -17,6 +22,7 @@
 #include <cxxabi.h>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -127,6 +133,7 @@ public:
 
     ~ResourceMan() override
     {
+        failedNames_.clear();
         defaultResource_.reset();
         loaders_.clear();
         resources_.clear();
@@ -146,12 +153,20 @@ public:
     T* loadResource(const char* filename)
     {
         DEBUG_CHECK(filename);
-        return orDefault(findOrLoadResource(filename ? filename : ""), filename ? filename : "");
+        const std::string name = normalizeResourceName(filename ? filename : "");
+        if (failedNames_.count(name))
+            return knownFailure();
+        return orDefault(findOrLoadNormalized(name), filename ? filename : "");
     }
 
     // loadResource() for a name that is normalised already: it is used as it
     // is, so a dot in its last element is not taken for an extension again.
-    T* loadNormalizedResource(const std::string& name) { return orDefault(findOrLoadNormalized(name), name.c_str()); }
+    T* loadNormalizedResource(const std::string& name)
+    {
+        if (failedNames_.count(name))
+            return knownFailure();
+        return orDefault(findOrLoadNormalized(name), name.c_str());
+    }
 
     T* findOrLoadResource(const char* filename) { return findOrLoadNormalized(normalizeResourceName(filename)); }
 
@@ -160,11 +175,22 @@ public:
         auto it = resources_.find(name);
         if (it != resources_.end())
             return it->second.get();
-        T* resource = loadResourceUncoditional(name.c_str(), true);
-        if (!resource)
+        if (failedNames_.count(name))
             return nullptr;
+        T* resource = loadResourceUncoditional(name.c_str(), true);
+        if (!resource) {
+            if (rememberFailures_)
+                rememberFailure(name);
+            return nullptr;
+        }
         setResource(name, resource);
         return resource;
+    }
+
+    // Whether the name failed to load and is remembered so (see above).
+    bool isKnownFailure(const char* filename) const
+    {
+        return failedNames_.count(normalizeResourceName(filename)) != 0;
     }
 
     T* findResource(const std::string& normalizedName) const
@@ -190,11 +216,7 @@ public:
         if (threw)
             *threw = false;
         for (const Loader& loader : loaders_) {
-            std::string path = std::string(name) + "." + loader.extension_;
-            for (char& c : path)
-                if (c >= 'A' && c <= 'Z')
-                    c = static_cast<char>(c - 'A' + 'a');
-
+            const std::string path = loaderPath(name, loader);
             T* resource = nullptr;
             if (loader.loadFileFunc_)
                 resource = guardedLoad(cls, path, threw, [&] { return loader.loadFileFunc_(name, path.c_str()); });
@@ -216,6 +238,7 @@ public:
     void setResource(const std::string& name, T* resource)
     {
         DEBUG_CHECK(resources_.find(name) == resources_.end());
+        failedNames_.erase(name);
         resources_[name] = resource;
     }
 
@@ -266,6 +289,7 @@ public:
     void unloadResource(const char* filename)
     {
         const std::string name = normalizeResourceName(filename);
+        failedNames_.erase(name);
         auto it = resources_.find(name);
         const std::string cls = className();
         if (it == resources_.end()) {
@@ -283,9 +307,11 @@ public:
         LOG_MESSAGE(6, "%s: unloaded resource \"%s\"", cls.c_str(), name.c_str());
     }
 
-    // Removes every resource that only the manager still references.
+    // Removes every resource that only the manager still references, and
+    // forgets the names that failed to load.
     void unloadUnused()
     {
+        failedNames_.clear();
         const std::string cls = className();
         for (auto it = resources_.begin(); it != resources_.end();) {
             if (it->second->getRefCount() < 2) {
@@ -329,6 +355,10 @@ protected:
     // Called after unloadResource() and unloadUnused() removed an entry.
     virtual void onResourceRemoved(const std::string& name) {}
 
+    // Whether names that fail to load are remembered (see above); off unless
+    // the manager turns it on.
+    void rememberFailedLoads(bool remember) { rememberFailures_ = remember; }
+
     static Man* resourceMan_;
 
     ResourceMap resources_;
@@ -336,6 +366,45 @@ protected:
     IntrusivePtr<T> defaultResource_;
 
 private:
+    static constexpr size_t kMaxRememberedFailures = 1024;
+
+    std::set<std::string> failedNames_;
+    bool rememberFailures_ = false;
+
+    // The file a loader reads for the name: the name, a dot and the loader's
+    // extension, lower case.
+    static std::string loaderPath(const char* name, const Loader& loader)
+    {
+        std::string path = std::string(name) + "." + loader.extension_;
+        for (char& c : path)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return path;
+    }
+
+    // A failed name is not tried again until one of its files changes: every
+    // path a loader would read is watched, including those that do not exist
+    // yet, so a file mended, or made, by live editing loads on its own.
+    void rememberFailure(const std::string& name)
+    {
+        // Content names a handful of files; a flood of distinct names (a
+        // damaged file naming thousands) is not remembered past the bound, so
+        // neither the set nor the watched paths grow without end.
+        if (failedNames_.size() >= kMaxRememberedFailures)
+            return;
+        failedNames_.insert(name);
+        if (ResourceUpdateListener* listener = ResourceUpdateListener::existing())
+            for (const Loader& loader : loaders_)
+                listener->registerCallback(loaderPath(name.c_str(), loader), this, false, false);
+    }
+
+    // The answer to a name known to fail: reported when it failed, so quietly.
+    T* knownFailure() const
+    {
+        DEBUG_CHECK(defaultResource_);
+        return defaultResource_.get();
+    }
+
     T* orDefault(T* resource, const char* filename)
     {
         if (resource)

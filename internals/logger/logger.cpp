@@ -65,6 +65,38 @@ void Logger::message(const char* format, ...)
     DEBUG_CHECK(!formatMissing);
 }
 
+LoggerClientHold::LoggerClientHold(size_t maxLines) : maxLines_(maxLines)
+{
+    Logger::instance().addClient(this, 7);
+}
+
+LoggerClientHold::~LoggerClientHold()
+{
+    if (registered_)
+        Logger::instance().removeClient(this);
+}
+
+void LoggerClientHold::onMessage(int32_t level, int32_t line, const char* fileName, const char* functionName,
+                                 const char* message)
+{
+    if (reports_.size() < maxLines_)
+        reports_.push_back({level, line, fileName, functionName, message});
+}
+
+void LoggerClientHold::release()
+{
+    if (!registered_)
+        return;
+    Logger::instance().removeClient(this);
+    registered_ = false;
+    std::vector<Report> reports;
+    reports.swap(reports_);
+    for (const Report& report : reports)
+        Logger::instance()
+            .head(report.level, report.line, report.file.c_str(), report.function.c_str())
+            .message("%s", report.message.c_str());
+}
+
 namespace {
 
 bool isIdentifierChar(char c)

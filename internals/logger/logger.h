@@ -81,6 +81,38 @@ private:
     bool colours_;
 };
 
+// Holds the reports made while the log has no clients of its own yet (the
+// settings that say whether to log are read first), and hands them on once
+// it has: it registers itself on construction; release() unregisters it and
+// reports the held lines again, in their order, with their levels and
+// sources, to the clients registered by then.  At most `maxLines` are held;
+// later ones are dropped.  Main thread only.
+class LoggerClientHold : public LoggerClient {
+public:
+    explicit LoggerClientHold(size_t maxLines = 256);
+    // Unregisters it if release() did not.
+    ~LoggerClientHold() override;
+    LoggerClientHold(const LoggerClientHold&) = delete;
+    LoggerClientHold& operator=(const LoggerClientHold&) = delete;
+
+    void onMessage(int32_t level, int32_t line, const char* fileName, const char* functionName,
+                   const char* message) override;
+    // Unregisters the hold and reports what it held; a second call does nothing.
+    void release();
+
+private:
+    struct Report {
+        int32_t level;
+        int32_t line;
+        std::string file;
+        std::string function;
+        std::string message;
+    };
+    size_t maxLines_;
+    bool registered_ = true;
+    std::vector<Report> reports_;
+};
+
 // Formats at most 2047 characters and writes them to standard error, past the
 // logger and its clients.
 void outputDebugMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));

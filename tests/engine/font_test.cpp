@@ -221,8 +221,9 @@ TEST_F(FontTest, AGlyphWiderThanTheAtlasIsRefusedAndTheRowGoesOn)
     LogCapture log;
     ASSERT_NE(f->getGlyphDesc(L'.'), nullptr);
     EXPECT_EQ(f->getGlyphDesc(L'_'), nullptr);
-    EXPECT_TRUE(log.contains("Font: character 95", 3));
-    EXPECT_TRUE(log.contains("is larger than the font texture", 3));
+    EXPECT_TRUE(log.contains("Font: character 95 (", 3));
+    EXPECT_TRUE(log.contains(
+        "of font \"/fonts/giant\" (face \"/fonts/face.ttf\" at size 3250) is larger than the font texture", 3));
     EXPECT_NE(f->getGlyphDesc(L','), nullptr);
 }
 

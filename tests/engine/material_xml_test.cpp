@@ -365,7 +365,7 @@ TEST_F(MaterialManTest, HardFailureIsAFailedLoadReportedWithItsType)
     LogCapture log;
     EXPECT_EQ(man_->loadResource("materials/dup"), man_->getDefaultResource());
     EXPECT_TRUE(log.contains("MaterialMan: resource \"/materials/dup.mat\" failed to load (TiXmlExt::", 2));
-    EXPECT_FALSE(man_->hasResource("materials/dup"));  // not registered: the next request reads again
+    EXPECT_FALSE(man_->hasResource("materials/dup"));
     EXPECT_EQ(man_->loadResource("materials/yes"), man_->getDefaultResource());
     EXPECT_TRUE(log.contains("MaterialMan: resource \"/materials/yes.mat\" holds a value that does not convert", 2));
 }
@@ -437,6 +437,74 @@ TEST_F(MaterialManTest, HardFailureThroughTheListenerDispatchDoesNotEscape)
     EXPECT_TRUE(log.contains(": absent tag \"objectalpha\"", 3));
     EXPECT_TRUE(log.contains("MaterialMan: resource \"/materials/watched\" reload failed; it keeps its content", 2));
     EXPECT_EQ(held->getRenderGroup(), 3u);
+}
+
+// Texts and sprites made every frame ask for their material again and again:
+// one that fails is reported once, and loads when its file is mended or made.
+TEST_F(MaterialManTest, AFailedMaterialIsReportedOnceAndLoadsWhenItsFileChanges)
+{
+    fs_.write("materials/hard.mat", R"(<material><samplers><sampler channel="0"/><sampler channel="0"/>
+        </samplers></material>)");
+    fs_.write("materials/soft.mat", "<material><alphablend enabled=\"1\" srcfactor=\"odd\"/></material>");
+    fs_.write("materials/cut.mat", "<mater");
+    fs_.setModTime("materials/hard.mat", 1000000000);
+    fs_.setModTime("materials/soft.mat", 1000000000);
+    fs_.setModTime("materials/cut.mat", 1000000000);
+    const char* names[] = {"materials/hard", "materials/soft", "materials/cut", "materials/absent"};
+    Material* fallback = man_->getDefaultResource();
+
+    for (const char* name : names) {
+        LogCapture first;
+        EXPECT_EQ(man_->loadResource(name), fallback) << name;
+        EXPECT_TRUE(first.contains(std::string("MaterialMan: resource \"") + name +
+                                       "\" load failed. Replacing with default",
+                                   2))
+            << name;
+        LogCapture again;
+        for (int frame = 0; frame < 200; ++frame) {
+            EXPECT_EQ(man_->loadResource(name), fallback);
+            EXPECT_EQ(man_->loadNormalizedResource(std::string("/") + name), fallback);
+            EXPECT_EQ(man_->findOrLoadResource(name), nullptr);
+        }
+        EXPECT_TRUE(again.lines().empty()) << name << ": " << again.lines().front().text;
+        EXPECT_TRUE(man_->isKnownFailure(name));
+    }
+
+    // Live editing mends three files and makes the missing one.
+    for (const char* file : {"materials/hard.mat", "materials/soft.mat", "materials/cut.mat"}) {
+        fs_.write(file, "<material><aftertranslucent/></material>");
+        fs_.setModTime(file, 1000000100);
+    }
+    fs_.write("materials/absent.mat", "<material><aftertranslucent/></material>");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto allLoaded = [&] {
+        for (const char* name : names)
+            if (!man_->findResource(std::string("/") + name))
+                return false;
+        return true;
+    };
+    while (!allLoaded() && std::chrono::steady_clock::now() < deadline) {
+        ResourceUpdateListener::instance()->handleUpdate(0.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    for (const char* name : names) {
+        EXPECT_FALSE(man_->isKnownFailure(name)) << name;
+        Material* mended = man_->loadResource(name);
+        ASSERT_NE(mended, fallback) << name;
+        EXPECT_EQ(mended->getRenderGroup(), 3u) << name;
+    }
+}
+
+TEST_F(MaterialManTest, AFailedMaterialIsTriedAgainAfterAFlush)
+{
+    fs_.write("materials/flushed.mat", "<material><ztest enabled=\"maybe\"/></material>");
+    EXPECT_EQ(man_->loadResource("materials/flushed"), man_->getDefaultResource());
+    man_->unloadUnused();
+    EXPECT_FALSE(man_->isKnownFailure("materials/flushed"));
+    LogCapture log;
+    EXPECT_EQ(man_->loadResource("materials/flushed"), man_->getDefaultResource());
+    EXPECT_TRUE(log.contains("MaterialMan: resource \"/materials/flushed.mat\" holds a value that does not convert", 2));
+    EXPECT_TRUE(man_->isKnownFailure("materials/flushed"));
 }
 
 // The engine's own material files, as the manager loads them.

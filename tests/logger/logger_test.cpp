@@ -41,6 +41,28 @@ TEST(Logger, DeliversByMaximumLevelInOrderOfAddition)
     EXPECT_EQ(seen, (std::vector<std::string>{"max4:warn 1", "max7:warn 1"}));
 }
 
+// Reports made before the log's clients exist reach them once they do,
+// with their levels and sources, in order, and only once.
+TEST(Logger, HeldReportsReachTheClientsAddedLater)
+{
+    LoggerClientHold hold(2);
+    LOG_MESSAGE(2, "early %d", 1);
+    LOG_MESSAGE(6, "early %d", 2);
+    LOG_MESSAGE(3, "beyond the bound");
+    LogCapture later;
+    hold.release();
+    LOG_MESSAGE(3, "after");
+    hold.release();
+    const std::vector<LoggedLine> lines = later.lines();
+    ASSERT_EQ(lines.size(), 3u);  // the one beyond the bound is dropped
+    EXPECT_EQ(lines[0].level, 2);
+    EXPECT_EQ(lines[0].text, "early 1");
+    EXPECT_NE(lines[0].function.find("TestBody"), std::string::npos);
+    EXPECT_EQ(lines[1].level, 6);
+    EXPECT_EQ(lines[1].text, "early 2");
+    EXPECT_EQ(lines[2].text, "after");
+}
+
 TEST(Logger, LettersAndColours)
 {
     const struct {

@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kSettings =
     "<game_settings><use_logger value=\"1\"/><use_cheats value=\"1\"/><use_voice value=\"1\"/>"
-    "<use_save value=\"1\"/><current_episode value=\"1\"/></game_settings>";
+    "<use_save value=\"1\"/><current_episode value=\"1\"/><use_pellucor value=\"many\"/></game_settings>";
 
 // Replaces the first `from` of the file with `to`; false when it is not there.
 bool patchFile(const std::string& path, const std::string& from, const std::string& to)
@@ -67,6 +67,9 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
         for (int i = 0; i < 100000; ++i)
             deep << "<a>";
     }
+    // The material of every sprite and text, asked for again with each text made.
+    std::ofstream(content + "/materials/quad_tex.mat", std::ios::trunc)
+        << "<material><samplers><sampler channel=\"0\"/><sampler channel=\"0\"/></samplers></material>";
     // The first level: a HUD of 10^8 slots and a script that never ends.
     ASSERT_TRUE(patchFile(content + "/gui/hud/config.xml", "value=\"7\"", "value=\"100000000\""));
     ASSERT_TRUE(patchFile(content + "/episode01/locations/levels.lua", "function onLevelEnter()\n",
@@ -94,10 +97,21 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
     XCloseDisplay(display);
 
     const std::string logged = ProgramFolder::read(folder.path() + "/program.log");
-    for (const char* reason : {"mm_glow_01.psysl\": nested too deeply",
+    // The settings are read before the log has clients; their report reaches it all the same.
+    for (const char* reason : {"TSystemSettings: use_pellucor value \"many\" in \"/general_settings.xml\" is not "
+                               "a number",
+                               "mm_glow_01.psysl\": nested too deeply",
                                "Hud::TConfig: \"GUI/HUD/config.xml\": 100000000 inventory slots are more than 64",
                                "Lua: script ", "[15] stage 15 shutdown resource update listener"})
         EXPECT_NE(logged.find(reason), std::string::npos) << reason;
+    // Reported once, not once a frame.
+    for (const char* once : {"MaterialMan: resource \"/materials/quad_tex.mat\" failed to load (TiXmlExt::",
+                             "MaterialMan: resource \"materials/quad_tex\" load failed. Replacing with default"}) {
+        size_t count = 0;
+        for (size_t at = logged.find(once); at != std::string::npos; at = logged.find(once, at + 1))
+            ++count;
+        EXPECT_EQ(count, 1u) << once;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelModel/game_state.h"
+#include "CorvelModel/interactive_objects_model.h"
+#include "CorvelModel/inventory_model.h"
 #include "CorvelView/CutScenes/cut_scenes_renderer.h"
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
 #include "CorvelView/GUI/Options/options_view.h"
@@ -10,20 +12,27 @@
 #include "CorvelView/GameStates/save_sequence.h"
 #include "CorvelView/Journal/journal_view.h"
 #include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
+#include "CorvelView/Localization/localizer_string_base.h"
 #include "CorvelView/Localization/string_base.h"
+#include "CorvelView/LuaTimers/lua_timers.h"
 #include "CorvelView/Minigames/mini_games_manager.h"
 #include "CorvelView/RatView/rat_view.h"
 #include "CorvelView/ReactiveText/reactive_text.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
 #include "CorvelView/SoundPlayer/sound_player.h"
 #include "CorvelView/SystemSettings/system_settings.h"
+#include "CorvelView/game_globals.h"
 #include "engine/animation_man.h"
 #include "engine/animation_set_man.h"
 #include "engine/font_man.h"
+#include "engine/render_system.h"
+#include "engine/render_wnd.h"
 #include "engine/resource_update_listener.h"
+#include "engine/scene_node.h"
 #include "engine_dx/render_system_dx.h"
 #include "logger/logger.h"
 #include "platform/process/desktop.h"
+#include "sound_al/sound_system_al.h"
 
 namespace TGameExit {
 
@@ -39,6 +48,22 @@ bool isPlayingState(int32_t state)
 }
 
 }  // namespace
+
+void StartServices()
+{
+    AnimationMan::initialize();
+    AnimationSetMan::initialize();
+    LuaFsmMan::initialize();
+    FontMan::initialize();
+    // The first use of the sound system opens the device; the second reads
+    // whether it did.
+    SoundSystemAL::instance();
+    gIsSoundEnabled = SoundSystemAL::instance()->isInitialized();
+    TSoundPlayer::Initialize();
+    // The texts, and the GUI's references to them, before any GUI exists.
+    StringBase::initialize();
+    Gui::setLocalizer(new LocalizerStringBase());
+}
 
 void SaveOnExit()
 {
@@ -104,6 +129,22 @@ void shutdownServices(bool renderSystemMade)
 }  // namespace
 
 void ShutdownServices() { shutdownServices(true); }
+
+void LeaveGame()
+{
+    TCorvelGame& game = TCorvelGame::Instance();
+    game.RequestShutdown();
+    game.Update(0.0);
+    TInventoryModel::Shutdown();
+    TInteractiveObjectsModel::Free();
+    if (RenderSystem::instance()->getNumWindows() > 0)
+        RenderSystem::instance()->getWindow(0)->clearRenderStages();
+    // The mixers hold the last pictures mixed.
+    SceneNode::Controller::destroyMixMap();
+    TLuaTimers::Shutdown();
+    ShutdownServices();
+    gRenderWnd = nullptr;
+}
 
 int EndWithoutDevice(const std::string& reason)
 {

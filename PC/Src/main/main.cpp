@@ -9,29 +9,19 @@
 #include <string>
 
 #include "CorvelController/GameStates/corvel_game.h"
-#include "CorvelModel/interactive_objects_model.h"
-#include "CorvelModel/inventory_model.h"
 #include "CorvelView/GUI/Options/options_view.h"
 #include "CorvelView/GameStates/EpisodesList/episodes_list_view.h"
 #include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_list_xml_parser.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
-#include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
-#include "CorvelView/Localization/localizer_string_base.h"
-#include "CorvelView/Localization/string_base.h"
-#include "CorvelView/LuaTimers/lua_timers.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
 #include "CorvelView/SoundPlayer/sound_player.h"
 #include "CorvelView/SystemSettings/survey_page.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/game_globals.h"
-#include "engine/animation_man.h"
-#include "engine/animation_set_man.h"
 #include "engine/core.h"
-#include "engine/font_man.h"
 #include "engine/render_system.h"
 #include "engine/resource_update_listener.h"
-#include "engine/scene_node.h"
 #include "engine/texture_man.h"
 #include "engine/texture_mask.h"
 #include "engine/timer.h"
@@ -102,6 +92,9 @@ int main(int, char**)
         platformShowErrorBox("Error", "Error! Your screen resolution must be 1024x768 or higher"))
         return 0;
     randomSeed(secondsSinceLocalMidnight());
+    // The settings say whether to log, so what reading them (and mounting the
+    // resources) reports is held until the log's clients exist.
+    LoggerClientHold earlyReports;
     // "general_settings.xml" in the current folder, before anything is mounted.
     TSystemSettings::Initialize();
     PHYSFS_init(nullptr);
@@ -115,21 +108,11 @@ int main(int, char**)
     TimerBoost::install();
     if (TSystemSettings::GetUseLogger() == 1)
         startLogClients(programFolder);
+    earlyReports.release();
     if (mounted == TResourceMount::Outcome::kUnpackedNotMounted)
         LOG_MESSAGE(2, "The unpacker reported success, but \"%s\" does not mount",
                     TResourceMount::ArchivePath(platformCommonDataFolder()).c_str());
-    AnimationMan::initialize();
-    AnimationSetMan::initialize();
-    LuaFsmMan::initialize();
-    FontMan::initialize();
-    // The first use of the sound system opens the device; the second reads
-    // whether it did.
-    SoundSystemAL::instance();
-    gIsSoundEnabled = SoundSystemAL::instance()->isInitialized();
-    TSoundPlayer::Initialize();
-    // The texts, and the GUI's references to them, before any GUI exists.
-    StringBase::initialize();
-    Gui::setLocalizer(new LocalizerStringBase());
+    TGameExit::StartServices();
     LOG_MESSAGE(3, "Build version 1-0-0");
     LOG_MESSAGE(3, "Use Save: %d", TSystemSettings::GetUseSave());
     LOG_MESSAGE(3, "Use Voice: %d", TSystemSettings::GetUseVoice());
@@ -199,19 +182,7 @@ int main(int, char**)
     TGameExit::SaveOnExit();
     // Read before the game's tables go.
     const bool browserShown = std::string(TGameParameters::GetParameter("browser")) == "shown";
-    // The last state's views hold scenes with device resources: they are
-    // left before the services, and the device, go.
-    game.RequestShutdown();
-    game.Update(0.0);
-    TInventoryModel::Shutdown();
-    TInteractiveObjectsModel::Free();
-    if (RenderSystem::instance()->getNumWindows() > 0)
-        RenderSystem::instance()->getWindow(0)->clearRenderStages();
-    // The mixers hold the last pictures mixed.
-    SceneNode::Controller::destroyMixMap();
-    TLuaTimers::Shutdown();
-    TGameExit::ShutdownServices();
-    gRenderWnd = nullptr;
+    TGameExit::LeaveGame();
     PHYSFS_deinit();
     game.Shutdown();
     if (!browserShown)
