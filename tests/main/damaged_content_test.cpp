@@ -1,22 +1,26 @@
-// The game on a copy of its sample content with damaged files where the menu
-// and the first level load them: it logs why each is refused or bounded,
-// plays on through the menu and into the level, keeps its memory in bounds
-// and ends through its exit stages.  Several damaged files share one run.
+// The game on a copy of its sample content with damaged files where a
+// player's way loads them: the splashes, the menu and its credits, the first
+// level with its HUD and scripts, the kennel's puzzle, the attic's
+// hidden-object scene and the trophy room.  It logs why each file is refused
+// or bounded, plays on through each screen, keeps its memory in bounds and
+// ends through its exit stages.  All the damaged files share one run.
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 
 #include <chrono>
-#include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
-#include <vector>
+
+#include <unistd.h>
 
 #include "program_driver.h"
 #include "program_folder.h"
 #include "program_run.h"
+#include "sample_screens.h"
 
 using namespace program_driver;
 
@@ -26,16 +30,48 @@ constexpr const char* kSettings =
     "<game_settings><use_logger value=\"1\"/><use_cheats value=\"1\"/><use_voice value=\"1\"/>"
     "<use_save value=\"1\"/><current_episode value=\"1\"/></game_settings>";
 
-// Replaces the first `from` of the file with `to`; false when it is not there.
-bool patchFile(const std::string& path, const std::string& from, const std::string& to)
+// One damaged file of the content: the first `from` of its text becomes `to`
+// (with `from` empty, `to` is the whole file), and the game logs `logged`.
+struct Damage {
+    const char* file;
+    std::string from;
+    std::string to;
+    std::string logged;
+};
+
+// Applies the damage in the content folder; false when `from` is not there.
+bool damage(const std::string& content, const Damage& d)
 {
-    std::string text = ProgramFolder::read(path);
-    const size_t at = text.find(from);
-    if (at == std::string::npos)
-        return false;
-    text.replace(at, from.size(), to);
+    const std::string path = content + "/" + d.file;
+    std::string text = d.to;
+    if (!d.from.empty()) {
+        text = ProgramFolder::read(path);
+        const size_t at = text.find(d.from);
+        if (at == std::string::npos)
+            return false;
+        text.replace(at, d.from.size(), d.to);
+    }
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     return true;
+}
+
+// `count` copies of `text`.
+std::string repeated(const std::string& text, int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += text;
+    return out;
+}
+
+// A layout whose one group takes the first of a chain of `length` templates,
+// each naming the next.
+std::string templateChain(const std::string& file, int length)
+{
+    std::string text = "<gui><group template=\"" + file + "#t0\"/><templates>";
+    for (int k = 0; k < length; ++k)
+        text += "<t" + std::to_string(k) + " template=\"" + file + "#t" + std::to_string(k + 1) + "\"/>";
+    return text + "<t" + std::to_string(length) + "/></templates></gui>";
 }
 
 // The peak resident size of the process in kB, 0 when it cannot be read.
@@ -49,33 +85,104 @@ long peakKilobytes(long pid)
     return 0;
 }
 
+// How many times `part` occurs in the text.
+int occurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
 {
     Display* display = openSharedDisplay();
     ASSERT_NE(display, nullptr);
 
     ProgramFolder folder(kSettings);
-    std::ofstream(folder.path() + "/alsoft.conf") << "[general]\ndrivers = null\n";
+    // A sound device, so that the sounds are loaded and played.
+    folder.soundToWaveFile();
     const std::string programFolder = folder.path() + "/program";
     const std::string program = programWithOwnContent(programFolder);
     ASSERT_FALSE(program.empty());
     const std::string content = programFolder + "/resources";
+    const char* source = std::getenv("CORVEL_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
 
-    // A menu effect nested 100,000 deep.
-    {
-        std::ofstream deep(content + "/particles/backgrounds/mm_glow_01.psysl", std::ios::trunc);
-        for (int i = 0; i < 100000; ++i)
-            deep << "<a>";
-    }
-    // The first level: a HUD of 10^8 slots and a script that never ends.
-    ASSERT_TRUE(patchFile(content + "/gui/hud/config.xml", "value=\"7\"", "value=\"100000000\""));
-    ASSERT_TRUE(patchFile(content + "/episode01/locations/levels.lua", "function onLevelEnter()\n",
-                          "function onLevelEnter()\n  while true do end\n"));
+    const Damage damages[] = {
+        // The splashes: a reel of garbage.
+        {"splashscreens/lantern_reel.ogv", "", repeated("not a video ", 400),
+         "VideoMan::addVideo: video \"/splashscreens/lantern_reel.ogv\" cannot be played"},
+        // The menu: an effect nested 100,000 deep, one whose bursts would
+        // take billions of particles, an effect of its layout started a
+        // billion seconds in and a label of its layout fading in 1e-300 ms
+        // steps.
+        {"particles/backgrounds/mm_glow_01.psysl", "", repeated("<a>", 100000),
+         "could not parse file \"particles/backgrounds/mm_glow_01.psysl\": nested too deeply"},
+        {"particles/backgrounds/mm_bat_02.psysl",
+         "<burst_distribution type=\"linear_random\"><linear_random><from value=\"1\" /><to value=\"1\" />",
+         "<burst_distribution type=\"linear_random\"><linear_random><from value=\"1\" /><to value=\"4294967000\" />",
+         "\"particles/backgrounds/mm_bat_02.psysl\" bursts up to 4294967000 particles"},
+        {"gui/mainmenu/main_menu_ep1_all.gui", "<file src=\"sky.png\" />",
+         "<file src=\"sky.png\" /><particles src=\"particles/glow.psysl\" presim=\"1e9\" />",
+         "\"particles/glow.psysl\" starts at 1e+09 seconds"},
+        {"gui/mainmenu/main_menu_ep1_all.gui", "<label id=\"profile_name\">",
+         "<label_ex id=\"fading\"><position x=\"24\" y=\"700\" />"
+         "<text font=\"../../fonts/dejavu_sans_16.font\">ABCDEFGHIJ</text>"
+         "<characterwise_fade in=\"1\" time_per_char_ms=\"1e-300\" next_char_delay_ms=\"1e-300\"/></label_ex>"
+         "<label id=\"profile_name\">",
+         "LabelEx: \"GUI/MainMenu/main_menu_ep1_all.gui\": a characterwise fade of 1e-300 ms"},
+        // The click of the menu's buttons claims 268 million samples.
+        {"sfx/sfx_button_click.ogg", "",
+         ProgramFolder::read(std::string(source) + "/tests/fuzz/regressions/sound/granule_268435455.ogg"),
+         "Ogg file \"/sfx/sfx_button_click\" announces 1073741820 bytes of samples and holds"},
+        // The credits: an unknown font, a face too large for any atlas, and
+        // an overlay of 3,000 chained templates.
+        {"gui/credits/config.xml", "font=\"credits_general\"", "font=\"no_such_font\"",
+         "TCreditsView: font \"no_such_font\" of \"GUI/Credits/config.xml\" is not in the font table"},
+        {"fonts/dejavu_sans_3250.font", "", "<font><ttf size=\"3250\" src=\"dejavusans.ttf\"/></font>",
+         "is larger than the font texture"},
+        {"fonts/fonts.xml", "name=\"credits_section\" file=\"fonts/dejavu_sans_16\"",
+         "name=\"credits_section\" file=\"fonts/dejavu_sans_3250\"", "is larger than the font texture"},
+        {"gui/credits/credits_overlay.gui", "", templateChain("credits_overlay.gui", 3000),
+         "is reached through more than 64 includes and templates"},
+        // The hall: its dust starts a billion seconds in, its HUD has 10^8
+        // slots, its script's entry never ends and its update fails every
+        // frame, the board game's script does not compile, and the kennel's
+        // dog lists a cell twice.
+        {"episode01/locations/hall.xml", "start=\"2\"", "start=\"1e9\"",
+         "\"particles/dust.psysl\" starts at 1e+09 seconds"},
+        {"gui/hud/config.xml", "value=\"7\"", "value=\"100000000\"",
+         "Hud::TConfig: \"GUI/HUD/config.xml\": 100000000 inventory slots are more than 64"},
+        {"episode01/locations/levels.lua", "function onLevelEnter()\n",
+         "function onLevelEnter()\n  while true do end\n",
+         "Lua: script /episode01/locations/levels state hall: onLevelEnter stopped, it ran more than"},
+        {"episode01/locations/levels.lua", "---cellar", "function onUpdate(seconds)\n  local broken\n  broken()\nend\n---cellar",
+         "attempt to call local 'broken' (a nil value) (script /episode01/locations/levels state hall, onUpdate)"},
+        {"episode01/scripts/board_game.lua", "function onLMouseUp(object, x, y)", "function onLMouseUp(object, x, y",
+         "Error while compiling Lua script /episode01/scripts/board_game"},
+        {"episode01/minigames/barkingdog/dog.xml", "<cell row=\"0\" col=\"1\"", "<cell row=\"0\" col=\"0\"",
+         "TBarkingDogXmlParser: cell [0, 0] is listed twice"},
+        // The attic: its vase has no parts, its dust starts a billion
+        // seconds in.
+        {"episode01/hiddenobjects/attic/attic.xml",
+         "<requires_drag value=\"1\" />\n                <part_quantity value=\"3\" />",
+         "<requires_drag value=\"1\" />\n                <part_quantity value=\"0\" />",
+         "object \"hob_attic/vase\" has part quantity 0, it could never be found: left out"},
+        {"episode01/hiddenobjects/attic/attic.xml", "pre_time=\"1.5\"", "pre_time=\"1e9\"",
+         "\"particles/dust.psysl\" starts at 1e+09 seconds"},
+        // The trophy room's layout lacks the golden spoon's shelf place.
+        {"trophies/trophy_room.gui", "<button id=\"golden_spoon\">", "<button id=\"golden_spoon_gone\">",
+         "TTrophyRoomView: could not find widget \"golden_spoon\""},
+    };
+    for (const Damage& d : damages)
+        ASSERT_TRUE(damage(content, d)) << d.file << ": no " << d.from;
 
     ProgramRun run;
     ASSERT_TRUE(run.start(program, folder, {withoutLeakCheck()}));
     const Window window = waitForWindow(display, run);
     ASSERT_NE(window, 0u) << "no window";
+    LogWatch log(folder.path() + "/program.log");
     createFirstProfile(display, window, "Ann");
     expectCreditsFromTheMenu(display, window);
     pressPlay(display, window);
@@ -84,8 +191,26 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
     while (access(save.c_str(), F_OK) != 0 && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(access(save.c_str(), F_OK), 0) << "the level was not reached";
-    LogWatch log(folder.path() + "/program.log");
-    EXPECT_TRUE(log.waitFor("onLevelEnter stopped, it ran more than", 60));
+    EXPECT_TRUE(log.waitFor("onLevelEnter stopped, it ran more than", 60)) << log.tail();
+    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360, hallStar, 30), 0) << "no hall";
+
+    // The kennel's puzzle is refused: the player stays in the hall.
+    ASSERT_TRUE(clickAt(window, 550, 435));
+    ASSERT_TRUE(xdotool(window, {"980", "60"}));
+    EXPECT_TRUE(log.waitFor("TMiniGamesManager: puzzle \"pz_barking_dog\" cannot be played, it is not entered", 20))
+        << log.tail();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_GT(countPixels(display, window, 0, 0, 1024, 360, hallStar), 0) << "the hall left the screen";
+    // Up into the attic, whose first coin is found, and back.
+    log.markEnd();
+    expectAtticPlayed(display, window);
+    EXPECT_TRUE(log.holds("\"particles/dust.psysl\" starts at 1e+09 seconds")) << "the attic's dust";
+    // The HUD's trophy button opens the room; its exit leads back.
+    ASSERT_TRUE(clickAt(window, 976, 726));
+    EXPECT_TRUE(log.waitFor("TTrophyRoomView: could not find widget \"golden_spoon\"", 30)) << log.tail();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(clickAt(window, 920, 697));
+    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360, hallStar, 30), 0) << "the room's exit did not lead to the hall";
 
     const long peak = peakKilobytes(run.pid());
     EXPECT_GT(peak, 0);
@@ -94,10 +219,17 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
     XCloseDisplay(display);
 
     const std::string logged = ProgramFolder::read(folder.path() + "/program.log");
-    for (const char* reason : {"mm_glow_01.psysl\": nested too deeply",
-                               "Hud::TConfig: \"GUI/HUD/config.xml\": 100000000 inventory slots are more than 64",
-                               "Lua: script ", "[15] stage 15 shutdown resource update listener"})
-        EXPECT_NE(logged.find(reason), std::string::npos) << reason;
+    for (const Damage& d : damages)
+        EXPECT_NE(logged.find(d.logged), std::string::npos) << d.file << ": " << d.logged;
+    EXPECT_NE(logged.find("Error while compiling Lua state closed: "), std::string::npos) << "Lua's own message";
+    EXPECT_EQ(logged.find("barking_dog onEnter"), std::string::npos) << "the refused puzzle was entered";
+    EXPECT_EQ(occurrences(logged, "attempt to call local 'broken'"), 1) << "a failing update is logged once";
+    EXPECT_NE(logged.find("TextureMan: video \"/splashscreens/lantern_reel\" does not play, a blank picture stands in"),
+              std::string::npos);
+    // The menu loads its effects at each entry: one refusal logged for each.
+    EXPECT_LE(occurrences(logged, "ParticleEmitter: burst of 4294967000 particles refused"),
+              occurrences(logged, "mm_bat_02.psysl\" bursts up to"));
+    EXPECT_NE(logged.find("[15] stage 15 shutdown resource update listener"), std::string::npos);
 }
 
 }  // namespace
