@@ -146,23 +146,29 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
          "name=\"credits_section\" file=\"fonts/dejavu_sans_3250\"", "is larger than the font texture"},
         {"gui/credits/credits_overlay.gui", "", templateChain("credits_overlay.gui", 3000),
          "is reached through more than 64 includes and templates"},
-        // The hall: its dust starts a billion seconds in, its HUD has 10^8
-        // slots, its script's entry never ends and its update fails every
+        // The hall: the intro's video is empty, its dust starts a billion
+        // seconds in, its HUD has 10^8 slots, its script's update fails every
         // frame, the board game's script does not compile, and the kennel's
         // dog lists a cell twice.
         {"episode01/locations/hall.xml", "start=\"2\"", "start=\"1e9\"",
          "\"particles/dust.psysl\" starts at 1e+09 seconds"},
         {"gui/hud/config.xml", "value=\"7\"", "value=\"100000000\"",
          "Hud::TConfig: \"GUI/HUD/config.xml\": 100000000 inventory slots are more than 64"},
-        {"episode01/locations/levels.lua", "function onLevelEnter()\n",
-         "function onLevelEnter()\n  while true do end\n",
-         "Lua: script /episode01/locations/levels state hall: onLevelEnter stopped, it ran more than"},
         {"episode01/locations/levels.lua", "---cellar", "function onUpdate(seconds)\n  local broken\n  broken()\nend\n---cellar",
          "attempt to call local 'broken' (a nil value) (script /episode01/locations/levels state hall, onUpdate)"},
+        {"episode01/cutscenes/episode1_intro.ogv", "", "",
+         "VideoMan::addVideo: video \"/episode01/cutscenes/episode1_intro.ogv\" cannot be played: the file is empty"},
         {"episode01/scripts/board_game.lua", "function onLMouseUp(object, x, y)", "function onLMouseUp(object, x, y",
          "Error while compiling Lua script /episode01/scripts/board_game"},
         {"episode01/minigames/barkingdog/dog.xml", "<cell row=\"0\" col=\"1\"", "<cell row=\"0\" col=\"0\"",
          "TBarkingDogXmlParser: cell [0, 0] is listed twice"},
+        // The cellar: its script's entry never ends, and the secret
+        // message's file is cut short.
+        {"episode01/locations/levels.lua", "function onLevelEnter()\n  if GetParameter('five_dollar_bill_mended')",
+         "function onLevelEnter()\n  while true do end\n  if GetParameter('five_dollar_bill_mended')",
+         "Lua: script /episode01/locations/levels state cellar: onLevelEnter stopped, it ran more than"},
+        {"episode01/minigames/secretmessage/secretmessage.xml", "", "<?xml version=\"1.0\" ?>\n<secret_message>",
+         "TMiniGamesManager: puzzle \"pz_secret_message\" cannot be played, it is not entered"},
         // The attic: its vase has no parts, its dust starts a billion
         // seconds in.
         {"episode01/hiddenobjects/attic/attic.xml",
@@ -191,7 +197,18 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
     while (access(save.c_str(), F_OK) != 0 && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(access(save.c_str(), F_OK), 0) << "the level was not reached";
-    EXPECT_TRUE(log.waitFor("onLevelEnter stopped, it ran more than", 60)) << log.tail();
+    // The intro, with nothing to show, is ended by Esc; the test box that
+    // follows holds the pointer until it is answered.
+    EXPECT_TRUE(log.waitFor("episode1_intro onEnter", 60)) << log.tail();
+    ASSERT_TRUE(xdotool(window, {"980", "60", "key", "Escape"}));
+    EXPECT_TRUE(log.waitFor("episode1_intro onFinish", 30)) << log.tail();
+    Picture answered = waitForPicture(display, window, [](const Picture& p) { return countTestBoxCard(p) > 500; }, 60);
+    for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
+        ASSERT_TRUE(clickAt(window, 265, 678));
+        ASSERT_TRUE(xdotool(window, {"980", "60"}));
+        answered = waitForPicture(display, window, [](const Picture& p) { return countTestBoxCard(p) <= 100; }, 3);
+    }
+    EXPECT_LT(countTestBoxCard(answered), 100) << "the test box did not close";
     EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360, hallStar, 30), 0) << "no hall";
 
     // The kennel's puzzle is refused: the player stays in the hall.
@@ -212,6 +229,24 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
     ASSERT_TRUE(clickAt(window, 920, 697));
     EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360, hallStar, 30), 0) << "the room's exit did not lead to the hall";
 
+    // The key opens the door down to the cellar, whose script's entry is
+    // stopped; the plaque's refused puzzle leaves the player there.
+    const std::pair<int, int> key = keyPoint(waitForPicture(display, window, [](const Picture& p) { return brassPixels(p) > 300; }));
+    ASSERT_GE(key.first, 0) << "no key on the grass";
+    ASSERT_TRUE(clickAt(window, key.first, key.second));
+    ASSERT_TRUE(xdotool(window, {"980", "60"}));
+    EXPECT_TRUE(log.waitFor("CallLuaEventOnLMouseUp(key, ", 20)) << log.tail();
+    ASSERT_TRUE(clickAt(window, 80, 560));
+    ASSERT_TRUE(xdotool(window, {"980", "60"}));
+    EXPECT_TRUE(log.waitFor("state cellar: onLevelEnter stopped", 60)) << log.tail();
+    EXPECT_GT(barrelPixels(waitForPicture(display, window, [](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
+        << "the door did not lead to the cellar";
+    ASSERT_TRUE(clickAt(window, 900, 195));
+    ASSERT_TRUE(xdotool(window, {"980", "60"}));
+    EXPECT_TRUE(log.waitFor("puzzle \"pz_secret_message\" cannot be played", 20)) << log.tail();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_GT(barrelPixels(readWindow(display, window)), 2000) << "the cellar left the screen";
+
     const long peak = peakKilobytes(run.pid());
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, 1536L * 1024) << "peak resident size in kB";
@@ -222,7 +257,8 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
     for (const Damage& d : damages)
         EXPECT_NE(logged.find(d.logged), std::string::npos) << d.file << ": " << d.logged;
     EXPECT_NE(logged.find("Error while compiling Lua state closed: "), std::string::npos) << "Lua's own message";
-    EXPECT_EQ(logged.find("barking_dog onEnter"), std::string::npos) << "the refused puzzle was entered";
+    for (const char* entered : {"barking_dog onEnter", "secret_message onEnter"})
+        EXPECT_EQ(logged.find(entered), std::string::npos) << "a refused puzzle was entered: " << entered;
     EXPECT_EQ(occurrences(logged, "attempt to call local 'broken'"), 1) << "a failing update is logged once";
     EXPECT_NE(logged.find("TextureMan: video \"/splashscreens/lantern_reel\" does not play, a blank picture stands in"),
               std::string::npos);
