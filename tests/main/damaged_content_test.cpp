@@ -74,6 +74,39 @@ std::string templateChain(const std::string& file, int length)
     return text + "<t" + std::to_string(length) + "/></templates></gui>";
 }
 
+// The menu's glow effect (blocks: 7 channels and modifiers, 3 functions, then
+// the generator, terminator and constructor) with a loop of `length` adders
+// after its functions, each fed by the one before and the first by the last,
+// whose last feeds the terminator.
+std::string adderLoop(const std::string& layout, int length)
+{
+    std::string text = layout;
+    std::string adders;
+    for (int i = 0; i < length; ++i)
+        adders += "<function type=\"Add\"><position x=\"0\" y=\"0\" /></function>";
+    text.replace(text.find("</functions>"), 0, adders);
+    // The generator, terminator and constructor move past the adders.
+    for (const char* block : {"10", "11", "12"}) {
+        const std::string from = std::string("input_block=\"") + block + "\"";
+        const std::string to = "input_block=\"" + std::to_string(std::stoi(block) + length) + "\"";
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    }
+    // The terminator's first input, fed by the effect's lifetime, takes the
+    // loop's last adder: the check for cycles walks into the loop.
+    const std::string lifetime = "input_block=\"" + std::to_string(11 + length) + "\" input_index=\"0\" output_block=\"7\"";
+    text.replace(text.find(lifetime) + lifetime.size() - 3, 3, "\"" + std::to_string(9 + length) + "\"");
+    std::string wires;
+    for (int i = 0; i < length; ++i) {
+        const std::string from = std::to_string(10 + (i + length - 1) % length);
+        for (const char* input : {"0", "1"})
+            wires += "<connection input_block=\"" + std::to_string(10 + i) + "\" input_index=\"" + input +
+                     "\" output_block=\"" + from + "\" output_index=\"0\" />";
+    }
+    text.replace(text.find("</connections>"), 0, wires);
+    return text;
+}
+
 // The peak resident size of the process in kB, 0 when it cannot be read.
 long peakKilobytes(long pid)
 {
@@ -113,12 +146,15 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
         // The splashes: a reel of garbage.
         {"splashscreens/lantern_reel.ogv", "", repeated("not a video ", 400),
          "VideoMan::addVideo: video \"/splashscreens/lantern_reel.ogv\" cannot be played"},
-        // The menu: an effect nested 100,000 deep, one whose bursts would
-        // take billions of particles, an effect of its layout started a
+        // The menu: an effect nested 100,000 deep, one with a loop of 20,000
+        // blocks, one whose bursts would take billions of particles, an effect of its layout started a
         // billion seconds in and a label of its layout fading in 1e-300 ms
         // steps.
         {"particles/backgrounds/mm_glow_01.psysl", "", repeated("<a>", 100000),
          "could not parse file \"particles/backgrounds/mm_glow_01.psysl\": nested too deeply"},
+        {"particles/backgrounds/mm_glow_02.psysl", "",
+         adderLoop(ProgramFolder::read(content + "/particles/backgrounds/mm_glow_02.psysl"), 20000),
+         "loadParticlesComponent(): \"particles/backgrounds/mm_glow_02.psysl\" is not a valid layout"},
         {"particles/backgrounds/mm_bat_02.psysl",
          "<burst_distribution type=\"linear_random\"><linear_random><from value=\"1\" /><to value=\"1\" />",
          "<burst_distribution type=\"linear_random\"><linear_random><from value=\"1\" /><to value=\"4294967000\" />",
@@ -222,9 +258,18 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
     log.markEnd();
     expectAtticPlayed(display, window);
     EXPECT_TRUE(log.holds("\"particles/dust.psysl\" starts at 1e+09 seconds")) << "the attic's dust";
-    // The HUD's trophy button opens the room; its exit leads back.
+    // The HUD's trophy button opens the room; its viewer replays the intro,
+    // empty again, until Esc; the viewer's close and the room's exit lead back.
     ASSERT_TRUE(clickAt(window, 976, 726));
     EXPECT_TRUE(log.waitFor("TTrophyRoomView: could not find widget \"golden_spoon\"", 30)) << log.tail();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(clickAt(window, 512, 697));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(clickAt(window, 380, 228));
+    EXPECT_TRUE(log.waitFor("episode1_intro.ogv\" cannot be played: the file is empty", 30)) << "no replay; " << log.tail();
+    ASSERT_TRUE(xdotool(window, {"980", "60", "key", "Escape"}));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(clickAt(window, 512, 642));
     std::this_thread::sleep_for(std::chrono::seconds(2));
     ASSERT_TRUE(clickAt(window, 920, 697));
     EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360, hallStar, 30), 0) << "the room's exit did not lead to the hall";
