@@ -147,9 +147,9 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
         {"splashscreens/lantern_reel.ogv", "", repeated("not a video ", 400),
          "VideoMan::addVideo: video \"/splashscreens/lantern_reel.ogv\" cannot be played"},
         // The menu: an effect nested 100,000 deep, one with a loop of 20,000
-        // blocks, one whose bursts would take billions of particles, an effect of its layout started a
-        // billion seconds in and a label of its layout fading in 1e-300 ms
-        // steps.
+        // blocks, one whose bursts would take billions of particles, an
+        // effect of its layout started a billion seconds in and a label of
+        // its layout fading in 1e-300 ms steps.
         {"particles/backgrounds/mm_glow_01.psysl", "", repeated("<a>", 100000),
          "could not parse file \"particles/backgrounds/mm_glow_01.psysl\": nested too deeply"},
         {"particles/backgrounds/mm_glow_02.psysl", "",
@@ -181,7 +181,7 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
         {"fonts/fonts.xml", "name=\"credits_section\" file=\"fonts/dejavu_sans_16\"",
          "name=\"credits_section\" file=\"fonts/dejavu_sans_3250\"", "is larger than the font texture"},
         {"gui/credits/credits_overlay.gui", "", templateChain("credits_overlay.gui", 3000),
-         "is reached through more than 64 includes and templates"},
+         "\"GUI/Credits/credits_overlay.gui#t63\" is reached through more than 64 includes and templates"},
         // The hall: the intro's video is empty, its dust starts a billion
         // seconds in, its HUD has 10^8 slots, its script's update fails every
         // frame, the board game's script does not compile, and the kennel's
@@ -204,7 +204,7 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
          "function onLevelEnter()\n  while true do end\n  if GetParameter('five_dollar_bill_mended')",
          "Lua: script /episode01/locations/levels state cellar: onLevelEnter stopped, it ran more than"},
         {"episode01/minigames/secretmessage/secretmessage.xml", "", "<?xml version=\"1.0\" ?>\n<secret_message>",
-         "TMiniGamesManager: puzzle \"pz_secret_message\" cannot be played, it is not entered"},
+         "could not parse file \"Episode01/Minigames/SecretMessage/SecretMessage.xml\""},
         // The attic: its vase has no parts, its dust starts a billion
         // seconds in.
         {"episode01/hiddenobjects/attic/attic.xml",
