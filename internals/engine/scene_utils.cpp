@@ -2,14 +2,18 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
+#include "distribution/distribution.h"
 #include "engine/renderable_component.h"
 #include "engine/scene_node.h"
 #include "logger/logger.h"
+#include "particle/particle_emitter.h"
 #include "particle/particle_generator.h"
+#include "particle/particle_generator_simple.h"
 #include "particle/particle_system_component.h"
 #include "particles_layout/particles_layout.h"
 #include "particles_layout/particles_layout_exporter_render.h"
@@ -29,6 +33,23 @@ Aabb SceneUtils::getSubtreeWorldAabb(const SceneNode* node)
         box.merge(getSubtreeWorldAabb(&child));
     return box;
 }
+
+namespace {
+
+// The largest burst the effect's generator can draw; 0 when it has none.
+unsigned largestBurst(const ParticleMesh::Component& component)
+{
+    const ParticleEmitter* emitter = component.getEmitter();
+    const auto* generator = emitter ? dynamic_cast<const ParticleGeneratorSimple*>(emitter->getGenerator()) : nullptr;
+    const Distribution<unsigned>* burst = generator ? generator->getBurstDistribution().get() : nullptr;
+    if (const auto* fixed = dynamic_cast<const DistributionFixed<unsigned>*>(burst))
+        return fixed->getFixedValue();
+    if (const auto* range = dynamic_cast<const DistributionRandomRange<unsigned>*>(burst))
+        return std::max(range->getFrom(), range->getTo());
+    return 0;
+}
+
+}  // namespace
 
 namespace SceneUtils {
 
@@ -60,6 +81,11 @@ ParticleMesh::Component* loadParticlesComponent(const std::string& path, double 
             LOG_MESSAGE(3, "loadParticlesComponent(): \"%s\" starts at %g seconds, outside 0 to %g", path.c_str(),
                         presimulation, ParticleMesh::Component::kMaxPresimulation);
         component->presimulate(presimulation);
+        // The emitter refuses such bursts as they come; the file is named here.
+        if (largestBurst(*component) >= kMaxParticlesPerEmitter)
+            LOG_MESSAGE(3, "loadParticlesComponent(): \"%s\" bursts up to %u particles, an emitter holds %u: those "
+                           "bursts are refused",
+                        path.c_str(), largestBurst(*component), kMaxParticlesPerEmitter);
     }
     return component.release();
 }

@@ -80,8 +80,13 @@ void ParticleEmitter::burstParticles(uint32_t count)
     if (uint64_t(count) + numParticles_ >= oldCapacity) {
         const double grown = std::floor(double(uint64_t(count) + oldCapacity) * double(1.33f)) + 1.0;
         if (grown > double(kMaxParticlesPerEmitter)) {
-            LOG_MESSAGE(3, "ParticleEmitter: burst of %u particles refused, the emitter cannot grow beyond %u particles",
-                        count, kMaxParticlesPerEmitter);
+            // A looping effect draws its burst again and again: once is enough.
+            if (!burstRefused_)
+                LOG_MESSAGE(3,
+                            "ParticleEmitter: burst of %u particles refused, the emitter cannot grow beyond %u "
+                            "particles",
+                            count, kMaxParticlesPerEmitter);
+            burstRefused_ = true;
             return;
         }
         const uint32_t newCapacity = static_cast<uint32_t>(grown);

@@ -80,7 +80,8 @@ public:
 
     // Makes `count` new particles at the front of the live list, growing the
     // pool (factor 1.33) when the burst would leave no free slot.  A burst
-    // whose grown pool would pass kMaxParticlesPerEmitter is refused (logged).
+    // whose grown pool would pass kMaxParticlesPerEmitter is refused (the
+    // emitter's first refusal is logged).
     void burstParticles(uint32_t count);
     // Removes the particle and returns the iterator that continues the walk.
     ParticleIterator eraseParticle(const ParticleIterator& it);
@@ -114,5 +115,6 @@ private:
     uint32_t firstFree_ = kParticleNone;
     uint32_t numParticles_ = 0;
     bool worldEmitting_ = true;
+    bool burstRefused_ = false;
     Vector3 worldPosition_{0.0f, 0.0f, 0.0f};
 };

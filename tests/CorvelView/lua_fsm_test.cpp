@@ -144,10 +144,11 @@ TEST(LuaFsmTest, EndlessLoopsAreStoppedAndRepeatedFailuresLoggedOnce)
     int stopped = 0, failed = 0;
     for (const LoggedLine& line : log.lines()) {
         stopped += line.text.find("Lua: script scripts/endless state S: onUpdate stopped") == 0;
-        failed += line.text.find("attempt to index") != std::string::npos;
+        failed += line.text.find("attempt to index") != std::string::npos &&
+                  line.text.find("(script scripts/endless state S, onFail)") != std::string::npos;
     }
     EXPECT_EQ(stopped, 1) << "stopped once, then never called again";
-    EXPECT_EQ(failed, 1) << "the same failure every frame is logged once";
+    EXPECT_EQ(failed, 1) << "the same failure every frame is logged once, with its script, state and event";
     EXPECT_EQ(warnings(log), (std::vector<std::string>{"still here"}));
 }
 

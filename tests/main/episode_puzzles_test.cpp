@@ -41,12 +41,6 @@ bool near(const Rgb& c, const Rgb& k, int d)
     return std::abs(c.r - k.r) <= d && std::abs(c.g - k.g) <= d && std::abs(c.b - k.b) <= d;
 }
 
-// The hall's stars: mint green, a colour no other screen of the way has.
-bool hallStar(const Rgb& c)
-{
-    return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b;
-}
-
 // The reward boxes' plate (content/gui/messagebox/reward_bg.png, at
 // (332, 274)): a deep bottle green, read in a strip along its left edge that
 // no text or button reaches.

@@ -42,9 +42,6 @@ bool near(const Rgb& c, const Rgb& k, int tolerance = 12)
     return std::abs(c.r - k.r) <= tolerance && std::abs(c.g - k.g) <= tolerance && std::abs(c.b - k.b) <= tolerance;
 }
 
-// Stars of the hall's sky: a mint green the dusk lacks.
-bool hallStar(const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }
-
 // The options panel's cobalt card, in a strip inside its rim clear of the widgets.
 int optionsCard(const Picture& p) { return colourPixels(p, 300, 230, 20, 300, Rgb{28, 40, 120}); }
 

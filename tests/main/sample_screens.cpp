@@ -262,6 +262,11 @@ void expectCoinFound(Display* display, Window window)
     EXPECT_LT(rosePixels(after), 10) << "the found coin is still in the attic";
 }
 
+bool hallStar(const Rgb& c)
+{
+    return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b;
+}
+
 // The attic's exit sign, its HOB file's second sprite, at (904, 8): a brown
 // board around a white arrow.
 bool exitSignBrown(const Rgb& c)
@@ -294,9 +299,7 @@ void expectAtticPlayed(Display* display, Window window)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_LT(countPixels(display, window, 904, 8, 112, 48, exitSignBrown), 100) << "the attic still shows";
     // Stars again: back in the hall.
-    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360,
-                            [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }),
-              0)
+    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360, hallStar), 0)
         << "the exit sign did not lead back to the hall";
 }
 
@@ -311,9 +314,7 @@ void expectGuillotineBoard(Display* display, Window window)
     EXPECT_GT(waitForPixels(display, window, 200, 120, 620, 440, violet), 50000) << "no guillotine start screen";
     saveScreenshot(display, window);
     ASSERT_TRUE(clickAt(window, 300, 662));
-    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360,
-                            [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }),
-              0)
+    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360, hallStar), 0)
         << "the board's exit did not lead back to the hall";
     EXPECT_LT(countPixels(display, window, 200, 120, 620, 440, violet), 1000) << "the board still shows";
 }

@@ -93,6 +93,10 @@ int rosePixels(const Picture& picture);
 // fade-out).
 void expectCoinFound(Display* display, Window window);
 
+// The hall's stars (content/episode01/hall/star.png), read in its sky above
+// y 360: a mint green no other screen of the way has.
+bool hallStar(const Rgb& c);
+
 // The attic's exit sign, its HOB file's second sprite, at (904, 8): a brown
 // board around a white arrow.
 bool exitSignBrown(const Rgb& c);

@@ -250,6 +250,7 @@ TEST(ParticleEmitterTest, ABurstBeyondThePoolLimitIsRefused)
     for (uint32_t count : {0xFFFFFFF0u, 3000000000u, kMaxParticlesPerEmitter})
         emitter.burstParticles(count);
     EXPECT_TRUE(capture.contains("ParticleEmitter: burst of 4294967280 particles refused", 3));
+    EXPECT_FALSE(capture.contains("burst of 3000000000")) << "an emitter logs its first refusal only";
     EXPECT_EQ(emitter.getNumParticles(), 0u);
     EXPECT_EQ(emitter.getCapacity(), 4u);
     emitter.burstParticles(1000);

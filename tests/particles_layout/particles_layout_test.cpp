@@ -358,6 +358,19 @@ TEST_F(ExporterTest, LoadParticlesComponentReportsFailuresAndPresimulates)
     EXPECT_TRUE(capture.contains("\"fx/sparks.psysl\" starts at 1e+09 seconds", 3));
     EXPECT_EQ(*late->getPendingPresimulation(), ParticleMesh::Component::kMaxPresimulation);
 
+    // A burst beyond what an emitter holds is named with its file at load.
+    std::string huge = sourceFile("content/particles/sparks.psysl");
+    const std::string ordinary = "<to value=\"3\" />";
+    const size_t burst = huge.find(ordinary);
+    ASSERT_NE(burst, std::string::npos);
+    huge.replace(burst, ordinary.size(), "<to value=\"4294967000\" />");
+    sandbox.write("fx/huge.psysl", huge);
+    capture.clear();
+    std::unique_ptr<ParticleMesh::Component> bursting(SceneUtils::loadParticlesComponent("fx/huge.psysl", 0.0));
+    ASSERT_NE(bursting, nullptr);
+    EXPECT_TRUE(capture.contains("\"fx/huge.psysl\" bursts up to 4294967000 particles, an emitter holds 1048576", 3));
+    EXPECT_FALSE(capture.contains("bursts up to 3 ")) << "sparks' own bursts are not logged";
+
     SceneUtils::setParticlesEnabled(node, false, 0.0f);
     EXPECT_FALSE(sparks->getEmitter()->getGenerator()->isEnabled());
 }

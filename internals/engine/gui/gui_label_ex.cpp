@@ -157,6 +157,15 @@ void LabelEx::load(const TiXmlElement& element, const std::string& path)
     const double timePerChar = TiXmlExt::readAttrChecked<double>(fade, "time_per_char_ms") * 0.001;
     const double nextCharDelay = TiXmlExt::readAttrChecked<double>(fade, "next_char_delay_ms") * 0.001;
     const bool paused = TiXmlExt::readAttr<bool>(fade, "paused", false);
+    // Times below a microsecond are far below any frame: the fade then runs
+    // in its bounded sub-steps, which a layout's author should know of.
+    const auto unusable = [](double seconds) {
+        return !std::isfinite(seconds) || seconds < 0.0 || (seconds > 0.0 && seconds < kMinFadeTime);
+    };
+    if (unusable(timePerChar) || unusable(nextCharDelay))
+        LOG_MESSAGE(3, "LabelEx: \"%s\": a characterwise fade of %g ms a character, %g ms apart, is under %g ms, "
+                       "negative or not finite; it takes at most %g steps an update",
+                    path.c_str(), timePerChar * 1000.0, nextCharDelay * 1000.0, kMinFadeTime * 1000.0, kMaxSubSteps);
     if (in)
         startCharacterwiseFadeIn(timePerChar, nextCharDelay);
     else

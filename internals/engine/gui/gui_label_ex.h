@@ -41,7 +41,8 @@ public:
     SceneTextEx& getSceneTextEx() const;
 
     // The label's reading, then "characterwise_fade" (in, time_per_char_ms,
-    // next_char_delay_ms required; paused optional) starts a fade.
+    // next_char_delay_ms required; paused optional) starts a fade; times
+    // below a microsecond, negative or not finite are logged with the file.
     void load(const TiXmlElement& element, const std::string& path);
 
 protected:
@@ -55,6 +56,8 @@ private:
     // One update's fade; `split` cuts a long step into sub-steps.
     void fadeStep(double dt, bool split = true);
     static constexpr double kMaxSubSteps = 1000.0;
+    // Fade times (in seconds) below this, negative or not finite are logged at load.
+    static constexpr double kMinFadeTime = 1e-6;
 
     bool fadingIn_ = false;
     bool fadingOut_ = false;

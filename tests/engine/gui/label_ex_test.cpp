@@ -187,10 +187,14 @@ TEST_F(LabelExTest, TimesThatGiveNoSubStepStillEndEveryUpdateAndTheFade)
     }
 }
 
-TEST_F(LabelExTest, TimesFarBelowAFrameEndTheFadeInAFewUpdates)
+TEST_F(LabelExTest, TimesFarBelowAFrameAreLoggedAndEndTheFadeInAFewUpdates)
 {
+    log.clear();
+    loadFade("in=\"1\" time_per_char_ms=\"0.5\" next_char_delay_ms=\"0\"");
+    EXPECT_FALSE(log.contains("characterwise fade of")) << "ordinary times are not logged";
     LabelEx* label = loadFade("in=\"1\" time_per_char_ms=\"1e-300\" next_char_delay_ms=\"1e-300\"");
     ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(log.contains("LabelEx: \"gui/layout.xml\": a characterwise fade of 1e-300 ms a character"));
     update(3, 0.05);
     EXPECT_FALSE(label->isFadingIn());
     EXPECT_TRUE(all(*label, 1.0f));

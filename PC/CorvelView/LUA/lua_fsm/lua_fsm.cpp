@@ -194,7 +194,8 @@ void LuaFsm::executeEvent(uint32_t stateKey, const char* eventName, const char* 
                         name_.c_str(), state->getName().c_str(), eventName, kMaxInstructions);
             state->stopped_.insert(eventName);
         } else if (failure != state->lastFailure_) {
-            LOG_MESSAGE(3, "Lua: %s", message.c_str());
+            LOG_MESSAGE(3, "Lua: %s (script %s state %s, %s)", message.c_str(), name_.c_str(),
+                        state->getName().c_str(), eventName);
         }
         state->lastFailure_ = failure;
     } else if (!state->lastFailure_.empty() &&
