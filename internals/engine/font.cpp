@@ -130,6 +130,7 @@ Font& Font::operator=(const Font& other)
         atlasTexture_ = other.atlasTexture_;
     atlasDirty_ = other.atlasDirty_;
     glyphs_ = other.glyphs_;
+    refused_ = other.refused_;
     penY_ = other.penY_;
     penX_ = other.penX_;
     rowHeight_ = other.rowHeight_;
@@ -166,6 +167,10 @@ const Font::GlyphDesc* Font::getGlyphDesc(wchar_t character)
     auto it = glyphs_.find(code);
     if (it != glyphs_.end())
         return &it->second;
+    // A glyph this face cannot give is asked for again with every text drawn:
+    // it is refused, and logged, once.
+    if (refused_.count(code) != 0)
+        return nullptr;
     if (!registerCharacter(code))
         return nullptr;
     atlasDirty_ = true;
@@ -195,10 +200,12 @@ bool Font::registerCharacter(uint16_t character)
     const FT_UInt index = FT_Get_Char_Index(face, character);
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) {
         LOG_MESSAGE(3, "Font: can't load glyph %d", static_cast<int>(index));
+        refused_.insert(character);
         return false;
     }
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
         LOG_MESSAGE(3, "Font: can't render character with index %d", static_cast<int>(character));
+        refused_.insert(character);
         return false;
     }
     const FT_GlyphSlot slot = face->glyph;
@@ -208,6 +215,7 @@ bool Font::registerCharacter(uint16_t character)
         mode != FT_PIXEL_MODE_GRAY && mode != FT_PIXEL_MODE_BGRA) {
         LOG_MESSAGE(3, "Font: character %d has an unsupported bitmap format %d", static_cast<int>(character),
                     static_cast<int>(mode));
+        refused_.insert(character);
         return false;
     }
     // A glyph needs its cell (a pixel of margin) inside one row of the atlas.
@@ -216,6 +224,7 @@ bool Font::registerCharacter(uint16_t character)
                        "the font texture",
                     static_cast<int>(character), bitmap.width, bitmap.rows, name_.c_str(), facePath_.c_str(),
                     static_cast<double>(size_));
+        refused_.insert(character);
         return false;
     }
     const int32_t w = static_cast<int32_t>(bitmap.width);

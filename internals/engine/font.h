@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -144,6 +145,9 @@ private:
     IntrusivePtr<Texture> atlasTexture_;
     bool atlasDirty_ = false;
     std::map<uint16_t, GlyphDesc> glyphs_;
+    // Characters the face cannot give (no glyph, a format not read, too large
+    // for the atlas); a full atlas is not among them.
+    std::set<uint16_t> refused_;
     int32_t penY_ = 0;
     int32_t penX_ = 0;
     int32_t rowHeight_ = 0;

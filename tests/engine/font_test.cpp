@@ -224,6 +224,12 @@ TEST_F(FontTest, AGlyphWiderThanTheAtlasIsRefusedAndTheRowGoesOn)
     EXPECT_TRUE(log.contains("Font: character 95 (", 3));
     EXPECT_TRUE(log.contains(
         "of font \"/fonts/giant\" (face \"/fonts/face.ttf\" at size 3250) is larger than the font texture", 3));
+    // Asked again with every text drawn, it is refused without a new line.
+    EXPECT_EQ(f->getGlyphDesc(L'_'), nullptr);
+    size_t refusals = 0;
+    for (const auto& line : log.lines())
+        refusals += line.text.find("is larger than the font texture") != std::string::npos;
+    EXPECT_EQ(refusals, 1u);
     EXPECT_NE(f->getGlyphDesc(L','), nullptr);
 }
 
