@@ -426,6 +426,11 @@ TEST_F(HudViewTest, TheCinemaSlideMovesTheHudAndTheBarsInHalfASecondEachWay)
 
 TEST_F(HudViewTest, ThePuzzleHudSlidesWithoutEndChecksAndSkipsTheRestOfItsUpdate)
 {
+    // The level's HUD was left in the middle of a slide: the puzzle's starts at rest.
+    THudView::Initialize();
+    THudView::SlideInventoryClosed();
+    step(-1, 0, 0, 0.1);
+    THudView::Shutdown();
     THudView::InitializeForMinigame();
     THudView::SlideInventoryClosed();
     step(-1, 0, 0, 0.25);
