@@ -42,4 +42,14 @@ function(corvel_test name)
     PROPERTIES ${props}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60)
+  # The same binary run whole, every test in one process, so that no test
+  # relies on a process of its own (state an earlier test left).  Labelled
+  # "whole" and left out of scripts/test, which runs each test alone:
+  # `ctest --test-dir build/asan -L whole` runs them.
+  add_test(NAME ${name}.whole COMMAND ${name})
+  set(whole_props WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests LABELS whole TIMEOUT 1800)
+  if(A_SERIAL)
+    list(APPEND whole_props RUN_SERIAL TRUE)
+  endif()
+  set_tests_properties(${name}.whole PROPERTIES ${whole_props})
 endfunction()

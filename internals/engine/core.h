@@ -1,7 +1,8 @@
 #pragma once
 // One step of the main loop: runs the update tree and tells the loop whether
 // to go on.  Quitting is requested by the render system when its last window
-// closes and by the game's exit commands; once requested it stays requested.
+// closes and by the game's exit commands; once requested it stays requested
+// until restart.
 
 class Core {
 public:
@@ -13,6 +14,13 @@ public:
     void quit() { quit_ = true; }
 
     bool isQuitRequested() const { return quit_; }
+    // Forgets the quit request and the frame time, as at the program's start
+    // (for a run of the main loop that starts over within one process).
+    void restart()
+    {
+        quit_ = false;
+        frameTime_ = 0.0;
+    }
     // The frame time passed to the last update.
     double getFrameTime() const { return frameTime_; }
 

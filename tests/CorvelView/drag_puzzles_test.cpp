@@ -258,6 +258,23 @@ TEST_F(SkeletonHieroglyphTest, FiguresRestoredAllLockedGiveTheRewardAfterTheDela
     EXPECT_TRUE(TMessageBoxView::IsShown());
 }
 
+// The main menu's rebuild for another profile unloads and loads the puzzle:
+// the solution of the profile before does not hold back this one's reward.
+TEST_F(SkeletonHieroglyphTest, AReloadForAnotherProfileForgetsTheSolution)
+{
+    findDiagram();
+    enter(skeleton());
+    for (int32_t j = 0; j < 5; ++j)
+        figureToFinish(j, j);
+    frame(1.5);
+    ASSERT_TRUE(skeleton().IsFinished());
+    leave();
+    TSkeletonHieroglyphView::Unload();
+    TSkeletonHieroglyphView::Load();
+    ASSERT_TRUE(skeleton().IsBuilt());
+    EXPECT_FALSE(skeleton().IsFinished());
+}
+
 TEST_F(SkeletonHieroglyphTest, ATakenSlotOrEmptyGroundSendsTheFigureBackAndAFreeStartSlotTakesIt)
 {
     findDiagram();

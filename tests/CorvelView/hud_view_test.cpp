@@ -20,6 +20,7 @@
 #include "CorvelView/GUI/Hud/hud_view.h"
 #include "CorvelView/GUI/Hud/inventory_fly_view.h"
 #include "CorvelView/GUI/Map/map_view.h"
+#include "CorvelView/GUI/Options/options_view.h"
 #include "CorvelView/LUA/lua_exports/lua_exports.h"
 #include "CorvelView/InteractiveObjects/interactive_objects_view.h"
 #include "CorvelController/InputListener/input_listener.h"
@@ -120,6 +121,8 @@ protected:
         THudView::ShutdownForMinigame();
         THudView::ShutdownForHiddenObjects();
         TJournalView::Shutdown();
+        // The HUD's menu button opens the options panel.
+        TOptionsView::Shutdown();
         TReactiveText::Shutdown();
         sound_.stop();
         OverlayFixture::TearDown();
@@ -423,6 +426,11 @@ TEST_F(HudViewTest, TheCinemaSlideMovesTheHudAndTheBarsInHalfASecondEachWay)
 
 TEST_F(HudViewTest, ThePuzzleHudSlidesWithoutEndChecksAndSkipsTheRestOfItsUpdate)
 {
+    // The level's HUD was left in the middle of a slide: the puzzle's starts at rest.
+    THudView::Initialize();
+    THudView::SlideInventoryClosed();
+    step(-1, 0, 0, 0.1);
+    THudView::Shutdown();
     THudView::InitializeForMinigame();
     THudView::SlideInventoryClosed();
     step(-1, 0, 0, 0.25);

@@ -54,7 +54,10 @@ protected:
         fs.write("strings.xml", kStrings);
         StringBase::instance()->parse();
         folder.useSettings(kSettings);
-        // As the game's start-up does.
+        // As the game's start-up does; an earlier test's exit click and
+        // episode end were another run of the game.
+        Core::instance().restart();
+        TGameParameters::Clear();
         TProfilesScreenView::CreateProfileFolders();
     }
     void TearDown() override
@@ -421,7 +424,6 @@ TEST_F(MainMenuViewTest, PlayOnAFinishedEpisodeOffersTheTrophyRoomAndApplyGoesTh
 // close still ends the game.
 TEST_F(MainMenuViewTest, ClosingTheFinalBoxAfterTheReloadEndsTheGame)
 {
-    ASSERT_FALSE(Core::instance().isQuitRequested()) << "quitting stays requested: run this test alone";
     withContentOf(2);
     writeList(profile("Ann", 0), "Ann");
     TProfilesListXmlParser::LoadProfilesList();

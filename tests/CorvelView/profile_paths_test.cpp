@@ -93,6 +93,7 @@ TEST(ProfilePaths, AUserDataFolderThatIsNotUtf8SavesAndLoads)
 TEST(ProfilePaths, WithoutAProfileNothingIsWritten)
 {
     LogCapture log;
+    TProfilesScreenView::Clear();
     EXPECT_STREQ(TProfilesScreenView::GetProfileName(), "");
     EXPECT_EQ(TProfilesScreenView::GetOptionsPath(), nullptr);
     TSaveLoadView::SaveOption("music_volume", 1.0f);

@@ -34,15 +34,12 @@ public:
             previous_ = previous;
         setenv("XDG_DATA_HOME", (path_ + "/data").c_str(), 1);
         useSettings("<game_settings><use_save value=\"1\"/><current_episode value=\"1\"/></game_settings>");
+        // The profiles an earlier test of the process made lived in its own folder.
+        TProfilesScreenView::Clear();
         if (profile == Profile::None)
             return;
         TProfilesScreenView::CreateProfileFolders();
-        // Each test runs in a process of its own: the first profile selection
-        // is this one.  Composing again follows the folder should it not be.
-        if (TProfilesScreenView::GetCurrentIndex() < 0)
-            TProfilesScreenView::CreateProfile("player");
-        TProfilesScreenView::ComposeProfilePaths(0, "player", 0, 1);
-        platformCreateFolders(path_ + "/data/Gloamwick Shared/0");
+        TProfilesScreenView::CreateProfile("player");
     }
     ~SaveFolder()
     {

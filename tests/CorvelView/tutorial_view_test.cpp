@@ -47,6 +47,8 @@ protected:
         recorder("episode01/dialogs.lua", {"defaultState"}, {"onDialogFinished"});
         TReactiveText::Initialize();
         TTutorialView::Initialize();
+        // The shown list lives for the process: each test plays a profile of its own.
+        TTutorialView::ClearShownTutorials();
         clearReports();
     }
     void TearDown() override

@@ -299,7 +299,8 @@ TEST_F(TextureFrameDXTest, FactoriesNameFramesAndCubicTargetsAreMade)
     EXPECT_EQ(a->asPlain(), a);
     EXPECT_EQ(a->asCubic(), nullptr);
 
-    IntrusivePtr<TextureFrame> cube(system_->createTextureFrameCubic("env/cube"));
+    // Frames are numbered per group for the whole process: a group of this test's own.
+    IntrusivePtr<TextureFrame> cube(system_->createTextureFrameCubic("env/factory_cube"));
     auto* cubic = dynamic_cast<TextureFrameCubicDX*>(cube.get());
     ASSERT_NE(cubic, nullptr);
     EXPECT_EQ(cube->asPlain(), nullptr);
@@ -318,7 +319,7 @@ TEST_F(TextureFrameDXTest, FactoriesNameFramesAndCubicTargetsAreMade)
 
     LogCapture log;
     EXPECT_FALSE(cubic->updateRenderTargetImpl(16, L8));  // luminance is not renderable
-    EXPECT_TRUE(log.contains("Error while creating cubic render target \"env/cube_00\" (side 16)", 3));
+    EXPECT_TRUE(log.contains("Error while creating cubic render target \"env/factory_cube_00\" (side 16)", 3));
     EXPECT_EQ(cubic->getTexture(), nullptr);
 }
 

@@ -128,6 +128,8 @@ void TSecretMessagePuzzle::Unload()
     dragged_ = kNone;
     dragging_ = false;
     putBack_ = -1;
+    // The next profile or episode has not solved it.
+    SetFinished(false);
 }
 
 void TSecretMessagePuzzle::SetStartSlotUsed(int32_t x, int32_t y)

@@ -158,6 +158,8 @@ void TSkeletonHieroglyphPuzzle::Unload()
     putBack_ = -1;
     resultPending_ = false;
     wrongResult_ = false;
+    // The next profile or episode has not solved it.
+    SetFinished(false);
 }
 
 void TSkeletonHieroglyphPuzzle::restIn(TSkeletonFigure& figure, TSkeletonSlot& slot)

@@ -239,6 +239,12 @@ void initializeWithBar(bool puzzle)
     gLayout = puzzle ? THudView::TLayout::Minigame : THudView::TLayout::Level;
     clearAbilities();
     gCursorOverHud = 0;
+    // A new HUD starts at rest: a slide the one before it left running does
+    // not move it.
+    gSlidingDown = false;
+    gSlidingUp = false;
+    gSlideDownTime = 0.0;
+    gSlideUpTime = 0.0;
     createScenes();
     gConfig.reset();
     gConfig = std::make_unique<Hud::TConfig>();

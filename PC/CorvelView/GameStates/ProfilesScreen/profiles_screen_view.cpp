@@ -378,6 +378,18 @@ void SetProfilesQuantity(int32_t quantity)
     profilesQuantity = quantity < 0 ? 0 : quantity > kMaxProfiles ? kMaxProfiles : quantity;
 }
 
+void Clear()
+{
+    for (ProfileRecord& record : records)
+        record = ProfileRecord();
+    profilesQuantity = 0;
+    currentIndex = -1;
+    previousIndex = -1;
+    currentProfileName.clear();
+    sharedSavePath.clear();
+    optionsPath.clear();
+}
+
 void SaveProfilesList()
 {
     if (TSystemSettings::GetUseSave() != 1)

@@ -140,6 +140,10 @@ void SetLastEpisode(int32_t episode);
 int32_t GetProfilesQuantity();
 // Sets it, clamped to 0 .. 5.
 void SetProfilesQuantity(int32_t quantity);
+// Forgets every record: none listed, none current and no current profile
+// name, as at the program's start (for a run of the game that starts over
+// within one process).  No file is touched.
+void Clear();
 // Writes the profiles list file, replacing it whole; only with "use_save" 1.
 // "last_profile" names the current profile, and is left out while none is.
 void SaveProfilesList();
