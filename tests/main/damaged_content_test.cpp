@@ -234,10 +234,7 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
     expectCreditsFromTheMenu(display, window);
     pressPlay(display, window);
     const std::string save = folder.path() + "/data/Gloamwick/Episode01/0/save.xml";
-    const auto deadline = Clock::now() + std::chrono::seconds(90);
-    while (access(save.c_str(), F_OK) != 0 && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(access(save.c_str(), F_OK), 0) << "the level was not reached";
+    EXPECT_TRUE(waitForFile(save)) << "the level was not reached";
     // The intro, with nothing to show, is ended by Esc; the test box that
     // follows holds the pointer until it is answered.
     EXPECT_TRUE(log.waitFor("episode1_intro onEnter", 60)) << log.tail();

@@ -476,10 +476,7 @@ TEST(GloamwickProgram, RunsOnceAndEndsThroughItsStages)
     pressPlay(display, window);
     // Play has begun once the hall's checkpoint is written.
     const std::string save = folder.path() + "/data/Gloamwick/Episode01/0/save.xml";
-    const auto deadline = Clock::now() + std::chrono::seconds(90);
-    while (access(save.c_str(), F_OK) != 0 && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(access(save.c_str(), F_OK), 0) << "no checkpoint save";
+    EXPECT_TRUE(waitForFile(save)) << "no checkpoint save";
     // The icon is set once the services are up, before play.
     const std::pair<long, long> icon = windowIconSize(display, window);
     EXPECT_EQ(icon, std::make_pair(48L, 48L)) << "not the program's icon on the window";
@@ -552,10 +549,7 @@ TEST(GloamwickProgram, RunsTheUnpackerWhenItHasNoResources)
     pressPlay(display, window);
     // The hall is played from the archive: its checkpoint is written.
     const std::string save = folder.path() + "/data/Gloamwick/Episode01/0/save.xml";
-    const auto deadline = Clock::now() + std::chrono::seconds(90);
-    while (access(save.c_str(), F_OK) != 0 && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(access(save.c_str(), F_OK), 0) << "the level did not start from the archive";
+    EXPECT_TRUE(waitForFile(save)) << "the level did not start from the archive";
     EXPECT_EQ(closeWindow(display, window, run), 0);
     XCloseDisplay(display);
 }

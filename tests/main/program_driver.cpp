@@ -72,6 +72,14 @@ Window findWindow(Display* display, Window parent, const char* title, long pid)
     return found;
 }
 
+bool waitForFile(const std::string& path, int seconds)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    while (access(path.c_str(), F_OK) != 0 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return access(path.c_str(), F_OK) == 0;
+}
+
 Window waitForWindow(Display* display, const ProgramRun& run)
 {
     Window window = 0;

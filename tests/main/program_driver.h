@@ -45,6 +45,8 @@ struct Area {
 Window findWindow(Display* display, Window parent, const char* title, long pid);
 // The program's window once it shows; 0 when none came within a minute.
 Window waitForWindow(Display* display, const ProgramRun& run);
+// Waits until the file exists or `seconds` are up; whether it exists.
+bool waitForFile(const std::string& path, int seconds = 90);
 // Asks the window manager's way, again and again, since a busy program may
 // drop the first request; the exit status, -1 while it still runs.
 int closeWindow(Display* display, Window window, ProgramRun& run);
