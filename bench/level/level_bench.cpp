@@ -7,10 +7,13 @@
 //    material "materials/quad_tex" and the device, one whole game frame
 //    (scene update, render stage, Present and the wait for the frame);
 //  - raw batch: the same quads as one OpenGL client-array draw per picture
-//    run, straight to the window, swapped and finished;
+//    run, drawn as a plain GL program draws them (see RawBatch), straight to
+//    the window, swapped and finished;
 //  - SDL: the same quads through SDL_Renderer, presented and finished.
-// Each path is timed as a whole frame including its swap.  The engine's
-// picture is compared pixel by pixel with the raw batch's.  The last line is
+// Each path is timed as a whole frame including its swap.  The raw batch also
+// draws the scene literally, every picture filtered linearly and blended;
+// differing_pixels counts the pixels where the engine's picture or the raw
+// batch's timed one differs from that.  The last line is
 //   level-scene engine_ms=<m> raw_batch_ms=<m> sdl_ms=<m> engine/raw=<r> engine/sdl=<r> differing_pixels=<n>
 // with per-path medians.  Run under xvfb-run; --frames N sets the frames per
 // path (default 150).
@@ -114,7 +117,15 @@ std::vector<Quad> makeQuads()
 }
 
 // The raw side: its own context on the engine's window, textures and one
-// vertex array for every quad, drawn in runs of one picture.
+// vertex array for every quad, drawn in runs of one picture the way a plain
+// GL program draws this scene: a picture every quad shows at its own size
+// (texel centres on pixel centres) is sampled nearest, which gives the
+// linear filter's pixels without its cost; a run of opaque texels under
+// opaque vertex colours is drawn without blending, which gives the blend's
+// pixels without reading the target; and only colour is cleared, as nothing
+// here tests depth.  frame() can also draw the scene literally (every
+// picture filtered linearly and blended) to show the shortcuts change no
+// pixel.
 class RawBatch {
 public:
     RawBatch(SDL_Window* window, const std::vector<Picture>& pictures, const std::vector<Quad>& quads)
@@ -124,13 +135,28 @@ public:
         if (!context_)
             return;
         SDL_GL_MakeCurrent(window_, context_);
+        std::vector<bool> texelForPixel(pictures.size(), true);
+        std::vector<bool> opaquePicture(pictures.size());
+        for (const Quad& q : quads) {
+            const Picture& p = pictures[size_t(q.picture)];
+            if (q.w != p.width || q.h != p.height)
+                texelForPixel[size_t(q.picture)] = false;
+        }
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            const std::vector<uint8_t>& rgba = pictures[i].rgba;
+            opaquePicture[i] = true;
+            for (size_t k = 3; k < rgba.size() && opaquePicture[i]; k += 4)
+                opaquePicture[i] = rgba[k] == 255;
+        }
         textures_.resize(pictures.size());
+        filters_.resize(pictures.size());
         glGenTextures(GLsizei(textures_.size()), textures_.data());
         for (size_t i = 0; i < pictures.size(); ++i) {
             const Picture& p = pictures[i];
+            filters_[i] = texelForPixel[i] ? GL_NEAREST : GL_LINEAR;
             glBindTexture(GL_TEXTURE_2D, textures_[i]);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filters_[i]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filters_[i]);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -142,9 +168,10 @@ public:
             vertices_.push_back({x1, y0, 1, 0, 255, 255, 255, q.alpha});
             vertices_.push_back({x1, y1, 1, 1, 255, 255, 255, q.alpha});
             vertices_.push_back({x0, y1, 0, 1, 255, 255, 255, q.alpha});
-            if (runs_.empty() || runs_.back().first != q.picture)
-                runs_.emplace_back(q.picture, 0);
-            ++runs_.back().second;
+            const bool blend = !opaquePicture[size_t(q.picture)] || q.alpha != 255;
+            if (runs_.empty() || runs_.back().picture != q.picture || runs_.back().blend != blend)
+                runs_.push_back({q.picture, 0, blend});
+            runs_.back().vertices += 4;
         }
         glViewport(0, 0, kWidth, kHeight);
         glMatrixMode(GL_PROJECTION);
@@ -154,7 +181,6 @@ public:
         glLoadIdentity();
         glEnable(GL_TEXTURE_2D);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DITHER);
         glEnableClientState(GL_VERTEX_ARRAY);
@@ -177,18 +203,33 @@ public:
     bool ok() const { return context_ != nullptr; }
 
     // Draws the scene into the back buffer; `read` gets its pixels (RGB, rows
-    // top first) before the swap when given.
-    void frame(std::vector<uint8_t>* read)
+    // top first) before the swap when given.  `literal` draws every picture
+    // filtered linearly and blended.
+    void frame(std::vector<uint8_t>* read, bool literal = false)
     {
         SDL_GL_MakeCurrent(window_, context_);
+        if (literal)
+            setFilters(false);
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT);
         GLint first = 0;
-        for (const auto& run : runs_) {
-            glBindTexture(GL_TEXTURE_2D, textures_[size_t(run.first)]);
-            glDrawArrays(GL_QUADS, first, run.second * 4);
-            first += run.second * 4;
+        bool blending = false;
+        for (const Run& run : runs_) {
+            const bool blend = literal || run.blend;
+            if (blend != blending) {
+                if (blend)
+                    glEnable(GL_BLEND);
+                else
+                    glDisable(GL_BLEND);
+                blending = blend;
+            }
+            glBindTexture(GL_TEXTURE_2D, textures_[size_t(run.picture)]);
+            glDrawArrays(GL_QUADS, first, run.vertices);
+            first += run.vertices;
         }
+        glDisable(GL_BLEND);
+        if (literal)
+            setFilters(true);
         if (read)
             readWindow(*read);
         SDL_GL_SwapWindow(window_);
@@ -215,11 +256,31 @@ private:
         float u, v;
         uint8_t r, g, b, a;
     };
+    struct Run {
+        int picture;
+        GLsizei vertices;
+        bool blend;
+    };
+
+    // Each picture's own filter, or linear for all.
+    void setFilters(bool own)
+    {
+        for (size_t i = 0; i < textures_.size(); ++i) {
+            if (filters_[i] == GL_LINEAR)
+                continue;
+            const GLint filter = own ? filters_[i] : GL_LINEAR;
+            glBindTexture(GL_TEXTURE_2D, textures_[i]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        }
+    }
+
     SDL_Window* window_;
     SDL_GLContext context_ = nullptr;
     std::vector<GLuint> textures_;
+    std::vector<GLint> filters_;
     std::vector<Vertex> vertices_;
-    std::vector<std::pair<int, GLsizei>> runs_;
+    std::vector<Run> runs_;
 };
 
 // The SDL side: SDL_Renderer on the same window.
@@ -337,12 +398,15 @@ int run(int frames)
             const bool readEngine = d3d9test::readBackBuffer(window->getDevice(), image) &&
                                     image.width == kWidth && image.height == kHeight;
             std::vector<uint8_t> rawPixels;
+            std::vector<uint8_t> literalPixels;
             raw.frame(&rawPixels);
+            raw.frame(&literalPixels, true);
             long differing = 0;
             for (size_t i = 0; i < size_t(kWidth) * kHeight; ++i) {
                 const uint8_t* e = readEngine ? &image.rgba[i * 4] : nullptr;
                 const uint8_t* r = &rawPixels[i * 3];
-                if (!e || e[0] != r[0] || e[1] != r[1] || e[2] != r[2])
+                const uint8_t* l = &literalPixels[i * 3];
+                if (!e || std::memcmp(e, l, 3) != 0 || std::memcmp(r, l, 3) != 0)
                     ++differing;
             }
 
