@@ -1,22 +1,54 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# Test code is compiled for build speed rather than run speed: the libraries
+# under test keep the build type's optimisation, the tests themselves (mostly
+# GoogleTest and GoogleMock templates) compile about twice as fast this way.
+# Sanitizers stay on for both.  Empty keeps the build type's flags.
+if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+  set(corvel_test_flags_default "-O0;-g1")
+else()
+  set(corvel_test_flags_default "")
+endif()
+set(CORVEL_TEST_COMPILE_OPTIONS "${corvel_test_flags_default}" CACHE STRING
+  "Compile options for the test sources, after the build type's")
+
+# corvel_test_code(target): the test sources' compile options.
+function(corvel_test_code target)
+  if(CORVEL_TEST_COMPILE_OPTIONS)
+    target_compile_options(${target} PRIVATE ${CORVEL_TEST_COMPILE_OPTIONS})
+  endif()
+endfunction()
+
 # Tests of threaded code also run under ThreadSanitizer (label "threads").
 add_custom_target(threads_tests)
 
-# corvel_test(name SOURCES... LIBS... [LABELS...] [DISPLAY] [SERIAL])
+# corvel_test(name SOURCES... LIBS... [LABELS...] [DISPLAY] [OWN_SCREEN] [GAME_RUN])
 # DISPLAY marks tests that need an X display (scripts/test runs ctest under Xvfb).
-# SERIAL runs them with no other test beside them (a screen read-back must not
-# see other tests' windows over its own).
+# OWN_SCREEN runs them on an X server of their own (tests/own_screen), since a
+# screen read-back must not see other tests' windows over its own; they can then
+# run beside other tests.  GAME_RUN marks tests that run the game program: a
+# game renders as fast as the cores let it and its tests' clicks and fades are
+# timed, so one such test runs at a time, beside the short tests only, and
+# they start first.
+#
+# Every test case is a ctest entry of its own, labelled "of_<name>" (the only
+# label a discovered case can carry: test discovery splits a list), and the
+# binary run whole, every case in one process, is one more, labelled "whole"
+# and with the binary's labels.  The whole runs show that no test relies on a
+# process of its own, and they spare a process start per case, which under the
+# sanitizers costs more than most tests.  scripts/test runs the whole binaries
+# and, for one that fails, its cases one by one (`ctest -L '^of_<name>$'`).
 function(corvel_test name)
-  cmake_parse_arguments(A "DISPLAY;SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "DISPLAY;OWN_SCREEN;GAME_RUN" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   corvel_warnings(${name})
+  corvel_test_code(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(labels ${A_LABELS})
-  if(A_DISPLAY)
+  if(A_DISPLAY OR A_OWN_SCREEN)
     list(APPEND labels display)
   endif()
   if("threads" IN_LIST labels)
@@ -28,28 +60,29 @@ function(corvel_test name)
   # block that happens to start 16 bytes into a page (Mesa's, in GL tests) for an
   # old glibc layout, reads the words before it as a range and crashes in its
   # exit-time scan ("Tracer caught signal 11"), the same way on every retry.
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "/usr/bin/env;CORVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};CORVEL_BINARY_DIR=${CMAKE_BINARY_DIR};ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
-  set(props TIMEOUT 300)
-  if(A_SERIAL)
-    list(APPEND props RUN_SERIAL TRUE)
+  set(emulator "/usr/bin/env;CORVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};CORVEL_BINARY_DIR=${CMAKE_BINARY_DIR};ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  if(A_OWN_SCREEN)
+    list(APPEND emulator ${CMAKE_SOURCE_DIR}/tests/own_screen)
   endif()
-  if(labels)
-    list(APPEND props LABELS "${labels}")
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
+  set(case_props TIMEOUT 300 LABELS of_${name})
+  if(A_GAME_RUN)
+    list(APPEND case_props RESOURCE_LOCK game_run)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ${props}
+    PROPERTIES ${case_props}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60)
-  # The same binary run whole, every test in one process, so that no test
-  # relies on a process of its own (state an earlier test left).  Labelled
-  # "whole" and left out of scripts/test, which runs each test alone:
-  # `ctest --test-dir build/asan -L whole` runs them.
-  add_test(NAME ${name}.whole COMMAND ${name})
-  set(whole_props WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests LABELS whole TIMEOUT 1800)
-  if(A_SERIAL)
-    list(APPEND whole_props RUN_SERIAL TRUE)
+  # Each whole run leaves its cases' results in test-results/, where
+  # scripts/test counts them.
+  add_test(NAME ${name}.whole COMMAND ${name} --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${name}.xml)
+  set(whole_props WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests TIMEOUT 1800)
+  if(A_GAME_RUN)
+    # The longest runs, one after another: started first, the short tests
+    # fill the cores beside them.
+    list(APPEND whole_props COST 1000 RESOURCE_LOCK game_run)
   endif()
   set_tests_properties(${name}.whole PROPERTIES ${whole_props})
+  set_property(TEST ${name}.whole PROPERTY LABELS whole ${labels})
 endfunction()

@@ -19,6 +19,7 @@
 // stage settings).
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/d3d9/d3d9_buffers.h"
@@ -308,6 +309,19 @@ VertexLayout vertexLayoutOf(DWORD fvf)
     return layout;
 }
 
+namespace {
+
+// The address of an attribute `offset` bytes into a vertex.  With a buffer
+// object bound, `base` is null and GL takes the "pointer" as an offset into
+// the buffer, so this is integer arithmetic: offsetting a null pointer is
+// undefined.
+const void* attributeAt(const uint8_t* base, size_t offset)
+{
+    return reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(base) + offset);
+}
+
+}  // namespace
+
 void Device::enableVertexArrays(const uint8_t* base, UINT stride)
 {
     const VertexLayout layout = vertexLayoutOf(fvf_);
@@ -335,12 +349,12 @@ void Device::enableVertexArrays(const uint8_t* base, UINT stride)
         glVertexPointer(3, GL_FLOAT, glStride, base);
     cache_.clientArray(GlStateCache::NormalArray, normals);
     if (normals && !pointed)
-        glNormalPointer(GL_FLOAT, glStride, base + layout.normal);
+        glNormalPointer(GL_FLOAT, glStride, attributeAt(base, layout.normal));
     if (colours) {
         cache_.clientArray(GlStateCache::ColorArray, true);
         // A D3DCOLOR lies in memory as blue, green, red, alpha.
         if (!pointed)
-            glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, glStride, base + layout.colour);
+            glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, glStride, attributeAt(base, layout.colour));
         cache_.currentColourUnknown();
     } else {
         cache_.clientArray(GlStateCache::ColorArray, false);
@@ -353,7 +367,7 @@ void Device::enableVertexArrays(const uint8_t* base, UINT stride)
         if (set < sets) {
             if (!pointed) {
                 cache_.clientActiveTexture(unit);
-                glTexCoordPointer(layout.setSize[set], GL_FLOAT, glStride, base + layout.setOffset[set]);
+                glTexCoordPointer(layout.setSize[set], GL_FLOAT, glStride, attributeAt(base, layout.setOffset[set]));
             }
             if (unit == 0)
                 stageZeroSize = layout.setSize[set];
