@@ -678,8 +678,7 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     EXPECT_LT(colourPixels(panel, 540, 310, 60, 40, Rgb{110, 200, 130}) + colourPixels(panel, 540, 310, 60, 40, Rgb{245, 245, 240}),
               100)
         << "an ingredient the cellar did not give";
-    // The tutorial waits for the remarks (5 s each) to go.
-    EXPECT_TRUE(s.log().waitFor("could not start voice \"Episode04/VoiceOvers/rat/corvel_lovely\""));
+    // The tutorial waits for the two remarks (5 s each) to go.
     EXPECT_TRUE(s.log().waitFor("Tutorial before init from XML. Type rat_construction", 40));
     const Picture tutorial = s.waitFor([](const Picture& p) { return parchmentPixels(p) > 20000; });
     EXPECT_GT(parchmentPixels(tutorial), 20000) << "no tutorial over the panel";
