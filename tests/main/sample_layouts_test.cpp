@@ -462,6 +462,10 @@ TEST_F(SampleLayouts, TheRatPanelsCloseStandsClearOfTheKeepersRemarkAndTheHud)
     close.y = intAttr(button, "y");
     shown.push_back(close);
     EXPECT_EQ(overlaps(shown), "") << "clickable widgets of the rat panel, the remark and the HUD overlap";
+    // The remark stands off the panel altogether.
+    ASSERT_EQ(rat.images.count("rat_panel"), 1u);
+    EXPECT_FALSE(frame.meets(rat.images.at("rat_panel"))) << frame << " covers the " << rat.images.at("rat_panel");
+    EXPECT_FALSE(close.meets(rat.images.at("rat_panel"))) << close << " covers the " << rat.images.at("rat_panel");
 }
 
 // The map's pages: each header, location and region button carries its
