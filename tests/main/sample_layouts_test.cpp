@@ -118,6 +118,12 @@ public:
             FT_Done_FreeType(library_);
     }
     bool ok() const { return ok_; }
+    // The font's ascender: a text's position is its first baseline.
+    int ascender(int size)
+    {
+        FT_Set_Pixel_Sizes(face_, 0, FT_UInt(size));
+        return int((face_->size->metrics.ascender + 32) >> 6);
+    }
     // The widest line's width and the line count's height.
     std::pair<int, int> text(const std::string& text, int size)
     {
@@ -188,7 +194,7 @@ struct Caption {
     std::string key;  // the string's key, empty for words written in the layout
     std::string text;
     int size = 0;
-    Rect box;  // the label's width (its height the text's own)
+    Rect box;  // the label's width at its first baseline
 };
 
 // A GUI layout as the game places it: children stand relative to their
@@ -303,6 +309,17 @@ protected:
         return id.rfind("button_hint", 0) == 0 || id == "close_hint_list";
     }
 
+    // Where the words of a text stand whose first baseline is at the box's
+    // top: from the ascender above it, one line step per line.
+    Rect drawn(Rect box, const std::string& text, int size)
+    {
+        const auto [width, height] = measure_.text(text, size);
+        box.y -= measure_.ascender(size);
+        box.width = std::max(box.width, width);
+        box.height = height;
+        return box;
+    }
+
     // Each caption's string there and no wider than its label's box (a label
     // without a width grows with its text; one without text is filled by the
     // game).
@@ -342,9 +359,10 @@ TEST_F(SampleLayouts, TheJournalsButtonsAndRecordsStandClearOfEachOtherAndOfTheH
     expectCaptionsFit(record, "the glue's record");
     for (const auto& [id, picture] : record.images)
         for (const Caption& c : record.captions) {
-            Rect caption = c.box;
-            caption.height = measure_.text(c.text, c.size).second;
-            EXPECT_FALSE(picture.meets(caption)) << picture << " touches the caption " << caption;
+            // A line's gap on each side: the picture does not touch the words.
+            const Rect caption = drawn(c.box, c.text, c.size);
+            const Rect margin{picture.name, picture.x - 8, picture.y - 8, picture.width + 16, picture.height + 16};
+            EXPECT_FALSE(margin.meets(caption)) << picture << " touches the caption " << caption;
         }
 }
 
@@ -403,12 +421,13 @@ TEST_F(SampleLayouts, EachMessageBoxKeepsItsTextsPicturesAndButtonsApartAndOnIts
                 ASSERT_GT(size, 0) << key;
                 const TiXmlElement* position = t->FirstChildElement("position");
                 const TiXmlElement* sized = t->FirstChildElement("size");
-                const Rect area{key, intAttr(position, "x"), intAttr(position, "y"), intAttr(sized, "width"),
-                                intAttr(sized, "height")};
+                // The position is the first line's baseline.
+                const Rect area{key, intAttr(position, "x"), intAttr(position, "y") - measure_.ascender(size),
+                                intAttr(sized, "width"), intAttr(sized, "height")};
                 const auto [width, height] = measure_.text(words, size);
                 EXPECT_LE(width, area.width) << "\"" << words << "\" is wider than " << area;
                 EXPECT_LE(height, area.height + 4) << "\"" << words << "\" is taller than " << area;
-                covering.push_back(area);
+                covering.push_back(drawn(Rect{key, area.x, area.y + measure_.ascender(size), area.width, 0}, words, size));
             }
         if (const TiXmlElement* pictures = box->FirstChildElement("pictures"))
             for (const TiXmlElement* p = pictures->FirstChildElement("picture"); p;
@@ -479,8 +498,7 @@ TEST_F(SampleLayouts, TheMapsPinsCarryTheirNamesWithinTheirPlates)
         for (const auto& [id, rect] : layout.clickables) {
             bool named = false;
             for (const Caption& c : layout.captions)
-                named = named || (c.box.x >= rect.x && c.box.x + c.box.width <= rect.x + rect.width &&
-                                  c.box.y >= rect.y && c.box.y < rect.y + rect.height);
+                named = named || drawn(c.box, c.text, c.size).inside(rect);
             EXPECT_TRUE(named) << page << ": " << rect << " has no name on it";
         }
     }
