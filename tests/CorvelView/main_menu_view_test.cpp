@@ -397,6 +397,9 @@ TEST_F(MainMenuViewTest, AnEpisodeWithoutContentLeavesTheMenuOnTheLastOneWithCon
     EXPECT_TRUE(log.contains("Episode 2 has no content: the menu stays on episode 1", 3));
     EXPECT_FALSE(TMessageBoxView::IsShown());
     EXPECT_NE(SaveFolder::read(listFile()).find("last_episode=\"2\""), std::string::npos) << "the profile forgot its episode";
+    const std::wstring save = TProfilesScreenView::GetProfilePath();
+    EXPECT_NE(std::string(save.begin(), save.end()).find("/Episode01/"), std::string::npos)
+        << "the save is not the kept episode's";
 }
 
 TEST_F(MainMenuViewTest, PlayOnAFinishedEpisodeOffersTheTrophyRoomAndApplyGoesThere)
