@@ -436,9 +436,9 @@ TEST_F(MainMenuViewTest, ClosingTheFinalBoxAfterTheReloadEndsTheGame)
     EXPECT_EQ(TSystemSettings::GetCurrentEpisode(), 2);
     TMainMenuController::Update(model(), TCorvelGame::Instance().GetView());
     EXPECT_FALSE(Core::instance().isQuitRequested()) << "the game ended before the box was answered";
-    // The box's one button, "button_play" at (372, 446), closes it.
+    // The box's one button, "button_close_big" at (457, 416), closes it.
     for (int kind : {0, 1}) {
-        TMessageBoxView::SetInput(kind, 400, 460);
+        TMessageBoxView::SetInput(kind, 512, 432);
         TMessageBoxView::Update(0.02);
     }
     ASSERT_FALSE(TMessageBoxView::IsShown());

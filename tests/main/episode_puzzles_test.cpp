@@ -215,7 +215,7 @@ protected:
 
     // A reward box (of any puzzle, or the final one over the menu) once it
     // shows; its only button closes it with the answer the puzzle waits for:
-    // "Play" (110 x 32 at (372, 446)) or "Close" (at (457, 416)).
+    // "Continue" (110 x 32 at (372, 446)) or "Close" (at (457, 416)).
     void closeTheRewardBox(bool playButton, const char* what)
     {
         const Picture box = waitFor([](const Picture& p) { return boxPlatePixels(p) > 1800; });
