@@ -827,7 +827,8 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
         EXPECT_TRUE(s.log().waitFor("TInventoryModel::AddItemToInventory(\"invisi_glue\")"));
         EXPECT_EQ(itemsInTheBar(s, 2), 2) << "not the key and the glue in the bar";
         journal = openTheJournal(s);
-        EXPECT_GT(colourPixels(journal, 112, 128, 180, 180, Rgb{40, 160, 80}), 20000) << "no glue record in the journal";
+        // The glue record's picture: the violet band of its glue pot.
+        EXPECT_GT(colourPixels(journal, 112, 128, 160, 160, Rgb{150, 90, 200}), 1200) << "no glue record in the journal";
         exitThroughTheHudMenu(s);
         EXPECT_EQ(s.close(), 0);
         EXPECT_TRUE(cleanLog(s.ownLog()));
