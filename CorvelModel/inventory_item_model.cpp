@@ -1,6 +1,8 @@
 #include "CorvelModel/inventory_item_model.h"
 
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "bounded_text/bounded_text.h"
 #include "logger/logger.h"
@@ -12,9 +14,27 @@ void TInventoryItemModel::Set(const char* name, const char* texture, const char*
     copyTextBounded(tooltip_, tooltip, "TInventoryItemModel::Set(): tooltip");
 }
 
+namespace {
+
+// The found flag last traced for each item name: puzzles ask every frame,
+// and the trace shows only the answers that differ from the last one.  The
+// record itself is a stored layout with no room for it.
+std::map<std::string, int32_t>& tracedFound()
+{
+    static std::map<std::string, int32_t> traced;
+    return traced;
+}
+
+}  // namespace
+
 int32_t TInventoryItemModel::IsFound() const
 {
-    LOG_MESSAGE(3, "TInventoryItemModel::IsFound(): \"%s\" %i", name_, found_);
+    const std::string name(name_, strnlen(name_, kNameSize));
+    const auto [at, added] = tracedFound().emplace(name, found_);
+    if (added || at->second != found_) {
+        at->second = found_;
+        LOG_MESSAGE(3, "TInventoryItemModel::IsFound(): \"%s\" %i", name.c_str(), found_);
+    }
     return found_;
 }
 

@@ -30,7 +30,8 @@ public:
     // The resource path of the item's inventory picture.
     const char* GetTexture() const { return texture_; }
 
-    // Whether the item was ever put into the inventory (traced in the log).
+    // Whether the item was ever put into the inventory; traced in the log when
+    // the answer for that item name differs from the one traced last.
     int32_t IsFound() const;
     void MarkAsFound();
 

@@ -229,8 +229,10 @@ def door(lit):
 
 
 def door_mask(x, y):
-    """Where the door takes clicks: its lower half only."""
-    d = max(abs(x - 59.5) - 56, abs(y - 148) - 48)
+    """Where the door takes clicks: the whole door, arch and planks."""
+    cx = 59.5
+    arch = math.hypot(x - cx, y - 60) - 56 if y < 60 else abs(x - cx) - 56
+    d = max(arch, y - 196)
     return (255, 255, 255, 255 * soft(d))
 
 

@@ -139,7 +139,7 @@ def overlay_picture(index):
     overlay, anchor, _ = HOLES[index]
     (ox, oy), (ax, ay) = overlay, anchor
     width, height = 2 * (ax - ox), ay - oy + BOX_DEPTH
-    return width, height, paint(shifted(box_front(overlay, anchor), -ox, -oy))
+    return width, height, paint(shifted(box_front(overlay, anchor), ox, oy))
 
 
 def mask_picture(index):

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the map overlay's pictures under content/gui/mini-map (rewrites them):
 the ochre chart of the main page, the region headers, the moss and slate
-region panels, the location check boxes, the region switch buttons and the
+region panels, the location check boxes (a pin at the left, the layouts write
+the names beside it), the region switch buttons and the
 close button, with the drawing helpers of make-content.py.
 """
 import math
@@ -29,14 +30,18 @@ def chart(width, height):
     return pixel
 
 
-def plate(width, height, fill, lit, glyph=None):
-    """A rounded plate with an ivory rim; lit brightens it (the checked look)."""
+def plate(width, height, fill, lit, glyph=None, glyph_x=None):
+    """A rounded plate with an ivory rim; lit brightens it (the checked look).
+    The glyph stands at glyph_x (the middle when None), leaving the rest of
+    the plate to the name the layout writes on it."""
+    gx = (width - 1) / 2.0 if glyph_x is None else glyph_x
+
     def pixel(x, y):
         d = rounded(width, height, 10, x, y)
         c = tuple(min(255, v + 70) for v in fill) if lit else fill
         c = mix(c, IVORY, soft(abs(d + 3.0) - 1.5) * soft(d))
         if glyph is not None:
-            c = mix(c, IVORY, soft(-glyph(x - (width - 1) / 2.0, y - (height - 1) / 2.0)))
+            c = mix(c, IVORY, soft(-glyph(x - gx, y - (height - 1) / 2.0)))
         return c + (255 * soft(d),)
     return pixel
 
@@ -77,14 +82,14 @@ def close_button(size):
 def main():
     write_png("gui/mini-map/chart.png", 800, 560, chart(800, 560))
     for name, fill in (("old_marrow", MOSS), ("brindle", SLATE)):
-        write_png("gui/mini-map/header_%s.png" % name, 200, 56, plate(200, 56, fill, False, pin))
-        write_png("gui/mini-map/header_%s_checked.png" % name, 200, 56, plate(200, 56, fill, True, pin))
+        write_png("gui/mini-map/header_%s.png" % name, 200, 56, plate(200, 56, fill, False, pin, 24))
+        write_png("gui/mini-map/header_%s_checked.png" % name, 200, 56, plate(200, 56, fill, True, pin, 24))
         write_png("gui/mini-map/flag_%s.png" % name, 24, 24, plate(24, 24, fill, True))
         write_png("gui/mini-map/region_%s.png" % name, 490, 470, panel(490, 470, fill))
-    write_png("gui/mini-map/location.png", 180, 50, plate(180, 50, SEPIA, False, pin))
-    write_png("gui/mini-map/location_checked.png", 180, 50, plate(180, 50, (150, 110, 30), True, pin))
+    write_png("gui/mini-map/location.png", 180, 50, plate(180, 50, SEPIA, False, pin, 22))
+    write_png("gui/mini-map/location_checked.png", 180, 50, plate(180, 50, (150, 110, 30), True, pin, 22))
     for name, fill in (("to_old_marrow", MOSS), ("to_brindle", SLATE), ("to_saltmarshe", SEA)):
-        write_png("gui/mini-map/%s.png" % name, 120, 40, plate(120, 40, tuple(v * 0.7 for v in fill), False, arrow))
+        write_png("gui/mini-map/%s.png" % name, 150, 40, plate(150, 40, tuple(v * 0.7 for v in fill), False, arrow, 134))
     write_png("gui/mini-map/close.png", 48, 48, close_button(48))
 
 

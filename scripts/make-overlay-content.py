@@ -59,11 +59,10 @@ def portrait(x, y):
 
 
 # The journal: a leather-bound book open on two parchment pages, its page
-# and exit buttons, the ribbon tab of the tutorial pages, and the plate of
-# the sample record in a colour neither the book nor the scenes have.
+# and exit buttons, the ribbon tab of the tutorial pages, and the picture of
+# the glue's record: the glue pot in a sepia frame.
 LEATHER, PARCHMENT, PARCHMENT_EDGE = (78, 40, 22), (236, 220, 178), (206, 182, 130)
 BOOK_W, BOOK_H = 900, 620
-JOURNAL_PLATES = {"green": (40, 160, 80)}
 
 
 def book(x, y):
@@ -101,9 +100,25 @@ def ribbon(width, height, fill):
     return pixel
 
 
-def plate(width, height, fill):
+def glue_record(width, height):
+    """The glue pot of the cellar on parchment: a squat jar with a violet
+    label and a brush standing in it, framed in sepia."""
+    cx = (width - 1) / 2.0
+    sepia = (110, 70, 36)
+
     def pixel(x, y):
-        return fill + (255,)
+        frame = rounded(width, height, 12, x, y)
+        c = mix(PARCHMENT, PARCHMENT_EDGE, y / float(height) * 0.6)
+        brush = max(abs(x - cx - 16 + (y - 30) * 0.25) - 3.0, abs(y - 52) - 24)
+        c = mix(c, (120, 80, 40), soft(brush))
+        jar = max(abs(x - cx) - 44, abs(y - 110) - 38)
+        jar = min(jar, max(abs(x - cx) - 50, abs(y - 72) - 6))
+        c = mix(c, (236, 236, 244), soft(jar))
+        band = max(abs(x - cx) - 44, abs(y - 114) - 12)
+        c = mix(c, (150, 90, 200), soft(band))
+        c = mix(c, sepia, soft(abs(jar + 1.5) - 1.5))
+        c = mix(c, sepia, soft(abs(frame + 4.0) - 2.0) * soft(frame))
+        return c + (255 * soft(frame),)
     return pixel
 
 
@@ -130,8 +145,7 @@ def main():
     write_png("gui/journal/exit.png", 40, 40, exit_button)
     write_png("gui/journal/tab_off.png", 110, 32, ribbon(110, 32, (110, 60, 40)))
     write_png("gui/journal/tab_on.png", 110, 32, ribbon(110, 32, (170, 40, 50)))
-    for name, fill in JOURNAL_PLATES.items():
-        write_png("gui/journal/records/plate_%s.png" % name, 180, 180, plate(180, 180, fill))
+    write_png("gui/journal/records/glue.png", 160, 160, glue_record(160, 160))
 
 
 if __name__ == "__main__":

@@ -41,8 +41,8 @@ TROPHIES = [
 TROPHY_TITLES = {
     "silver_death_head_ring": None, "diamond_button": "A diamond button",
     "nurse_outfit": "The night nurse's outfit", "marsh_blood_shake": "A marsh blood shake",
-    "moonlight_alarm_clock": "The moonlight alarm clock",
-    "fireproof_steel_mesh_bracelets": "Fireproof steel mesh bracelets",
+    "moonlight_alarm_clock": "A moonlight alarm clock",
+    "fireproof_steel_mesh_bracelets": "Steel mesh bracelets",
     "ornamental_crystal_blue_eyeball": None, "mechanical_heart_fluid": "Mechanical heart fluid",
     "blue_ribbon": "The blue ribbon", "golden_spoon": "The golden spoon",
     "veldravia_crest": "The Veldravia crest", "purple_eye_shadow": "Purple eye shadow",

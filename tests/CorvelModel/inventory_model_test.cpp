@@ -176,4 +176,28 @@ TEST_F(InventoryModelTest, DumpListsTheItemsFoundOrHeld)
     EXPECT_FALSE(log_.contains("pItemName = \"lamp\""));
 }
 
+// A puzzle asks every frame whether an item was found: the trace shows an
+// answer once, and again only when it changes.
+TEST_F(InventoryModelTest, AskingWhetherAnItemWasFoundTracesEachAnswerOnce)
+{
+    load("<inventory_items><pebble texture=\"p.png\" tooltip=\"items/p\"/></inventory_items>");
+    const TInventoryItemModel* pebble = TInventoryModel::GetItem("pebble");
+    ASSERT_NE(pebble, nullptr);
+    const auto traced = [&](const char* answer) {
+        int count = 0;
+        for (const auto& line : log_.lines())
+            count += line.text.find(std::string("TInventoryItemModel::IsFound(): \"pebble\" ") + answer) !=
+                     std::string::npos;
+        return count;
+    };
+    for (int frame = 0; frame < 50; ++frame)
+        EXPECT_EQ(pebble->IsFound(), 0);
+    EXPECT_EQ(traced("0"), 1);
+    TInventoryModel::AddItemToInventory("pebble");
+    for (int frame = 0; frame < 50; ++frame)
+        EXPECT_EQ(pebble->IsFound(), 1);
+    EXPECT_EQ(traced("1"), 1);
+    EXPECT_EQ(traced("0"), 1);
+}
+
 }  // namespace

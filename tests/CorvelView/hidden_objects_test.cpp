@@ -529,7 +529,7 @@ TEST_F(HiddenObjectsSceneTest, TheHintAnswersTheCentreOfAnItemLeftToFind)
     EXPECT_EQ(at.x, -1.0f);
 }
 
-TEST_F(HiddenObjectsSceneTest, TheSampleAtticHasItsPoolCustomGroupRoundsEffectsAndSigns)
+TEST_F(HiddenObjectsSceneTest, TheSampleAtticHasItsPoolRoundsEffectsAndSigns)
 {
     const char* source = std::getenv("CORVEL_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
@@ -540,13 +540,13 @@ TEST_F(HiddenObjectsSceneTest, TheSampleAtticHasItsPoolCustomGroupRoundsEffectsA
     EXPECT_FALSE(log_.contains("HOB PARSER ERROR"));
     ASSERT_EQ(M::GetHobCount(), 1);
     EXPECT_STREQ(M::GetHobName(0), "hob_attic");
-    // The pool holds exactly what round 0 draws (the coins and the button),
-    // so every start deals the same round; the second round's trinkets and
-    // the vase come after it.
+    // The pool holds exactly what round 0 draws (the coins, the button and
+    // the vase), so every start deals the same round, and the vase shows in
+    // that round only; the second round's trinkets come after it.
     const int32_t pool = P::GetGroupElementsQuantity(0, "group0");
-    EXPECT_EQ(pool, 2);
-    EXPECT_EQ(M::GetObjectsQuantity(), pool + 3);
-    const int32_t vaseIndex = pool + 2;
+    EXPECT_EQ(pool, 3);
+    EXPECT_EQ(M::GetObjectsQuantity(), pool + 2);
+    const int32_t vaseIndex = 2;
     THobGameObject* vase = M::GetObject(0, vaseIndex);
     EXPECT_TRUE(vase->IsDraggable());
     for (int32_t round = 0; round < 2; ++round) {
@@ -556,8 +556,8 @@ TEST_F(HiddenObjectsSceneTest, TheSampleAtticHasItsPoolCustomGroupRoundsEffectsA
             EXPECT_NE(index, -1) << "round " << round;
         ASSERT_NE(M::GetRoundStateMachine(0, round), nullptr);
     }
-    EXPECT_EQ(slots(0, 0), (std::vector<int32_t>{0, 1, vaseIndex})) << "round 0: coins, button, vase";
-    EXPECT_EQ(slots(0, 1), (std::vector<int32_t>{2, 3})) << "round 1: bead, thimble";
+    EXPECT_EQ(slots(0, 0), (std::vector<int32_t>{0, vaseIndex, 1})) << "round 0: coins, vase, button";
+    EXPECT_EQ(slots(0, 1), (std::vector<int32_t>{3, 4})) << "round 1: bead, thimble";
     EXPECT_GT(M::GetObject(0, 0)->GetFxFadeOutTime(), 0.0);
     EXPECT_EQ(M::GetParticlesQuantity(), 1);
     EXPECT_TRUE(M::GetHobSprite(0)->IsDefined());

@@ -397,6 +397,9 @@ TEST_F(MainMenuViewTest, AnEpisodeWithoutContentLeavesTheMenuOnTheLastOneWithCon
     EXPECT_TRUE(log.contains("Episode 2 has no content: the menu stays on episode 1", 3));
     EXPECT_FALSE(TMessageBoxView::IsShown());
     EXPECT_NE(SaveFolder::read(listFile()).find("last_episode=\"2\""), std::string::npos) << "the profile forgot its episode";
+    const std::wstring save = TProfilesScreenView::GetProfilePath();
+    EXPECT_NE(std::string(save.begin(), save.end()).find("/Episode01/"), std::string::npos)
+        << "the save is not the kept episode's";
 }
 
 TEST_F(MainMenuViewTest, PlayOnAFinishedEpisodeOffersTheTrophyRoomAndApplyGoesThere)
@@ -433,9 +436,9 @@ TEST_F(MainMenuViewTest, ClosingTheFinalBoxAfterTheReloadEndsTheGame)
     EXPECT_EQ(TSystemSettings::GetCurrentEpisode(), 2);
     TMainMenuController::Update(model(), TCorvelGame::Instance().GetView());
     EXPECT_FALSE(Core::instance().isQuitRequested()) << "the game ended before the box was answered";
-    // The box's one button, "button_play" at (372, 446), closes it.
+    // The box's one button, "button_close_big" at (457, 416), closes it.
     for (int kind : {0, 1}) {
-        TMessageBoxView::SetInput(kind, 400, 460);
+        TMessageBoxView::SetInput(kind, 512, 432);
         TMessageBoxView::Update(0.02);
     }
     ASSERT_FALSE(TMessageBoxView::IsShown());

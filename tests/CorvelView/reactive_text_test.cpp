@@ -227,6 +227,12 @@ TEST_F(ReactiveTextTest, CompletingOnTheCloseButtonSendsOneEventPerTextInItsStat
     TReactiveText::NormalReactiveTextCompleteOnCloseButton();
     EXPECT_EQ(reports(), (std::vector<std::string>{"a onDialogFinished []", "b onDialogFinished []"}));
     EXPECT_TRUE(log.contains("TReactiveText::NormalReactiveTextCompleteOnCloseButton() reactive text type: \"stack\"", 3));
+    // Run while the engine runs (a level's entry), the line does not call it dead.
+    EXPECT_TRUE(log.contains("TReactiveText::NormalReactiveTextCompleteOnCloseButton() while the engine runs", 3));
+    EXPECT_FALSE(log.contains("engine is dead"));
+    gIsEngineRunning = false;
+    TReactiveText::NormalReactiveTextCompleteOnCloseButton();
+    EXPECT_TRUE(log.contains("TReactiveText::NormalReactiveTextCompleteOnCloseButton() when engine is dead", 3));
 }
 
 TEST_F(ReactiveTextTest, ABlockingTextSlidesTheInventoryClosedTakesEveryClickAndOpensItAgain)

@@ -215,7 +215,7 @@ protected:
 
     // A reward box (of any puzzle, or the final one over the menu) once it
     // shows; its only button closes it with the answer the puzzle waits for:
-    // "Play" (110 x 32 at (372, 446)) or "Close" (at (457, 416)).
+    // "Continue" (110 x 32 at (372, 446)) or "Close" (at (457, 416)).
     void closeTheRewardBox(bool playButton, const char* what)
     {
         const Picture box = waitFor([](const Picture& p) { return boxPlatePixels(p) > 1800; });
@@ -246,6 +246,42 @@ protected:
     {
         for (const char* section : {"five_dollar", "skeleton_hieroglyph", "secret_message", "barking_dog"})
             EXPECT_TRUE(sectionHolds(saved, section, "<skip_step value=\"", 1));
+    }
+
+    // ---- The screens beside the puzzles -------------------------------------
+
+    // The cellar's rat cage opens the plague-rat panel (its dark board below
+    // the ingredients): the keeper remarks on the cotton and the jelly the
+    // cellar gave, the tutorial follows and closes on a click, and the
+    // panel's close button closes it at the first click.
+    void lookAtTheRatPanel()
+    {
+        const auto board = [](const Picture& p) { return colourPixels(p, 250, 500, 520, 60, Rgb{60, 50, 45}); };
+        ASSERT_TRUE(clickAt(window_, 290, 280));
+        EXPECT_GT(board(waitFor([&](const Picture& p) { return board(p) > 20000; })), 20000) << "no plague-rat panel";
+        expectLogged("Tutorial before init from XML. Type rat_construction", 40);
+        const auto card = [](const Picture& p) { return countMatching(p, 322, 260, 380, 250, parchment); };
+        EXPECT_GT(card(waitFor([&](const Picture& p) { return card(p) > 20000; })), 20000) << "no tutorial card";
+        saveScreenshot(display_, window_);
+        ASSERT_TRUE(clickAt(window_, 980, 60));
+        EXPECT_LT(card(waitFor([&](const Picture& p) { return card(p) < 500; })), 500) << "the tutorial stayed";
+        ASSERT_TRUE(clickAt(window_, 754, 226));
+        ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+        EXPECT_LT(board(waitFor([&](const Picture& p) { return board(p) < 1000; }, 10)), 1000)
+            << "the close button left the panel open";
+    }
+
+    // The HUD's journal opens on the glue's record; its exit closes it, and
+    // the keeper then remarks on the street.
+    void readTheJournal()
+    {
+        const auto pages = [](const Picture& p) { return colourPixels(p, 100, 100, 820, 560, Rgb{236, 220, 178}); };
+        ASSERT_TRUE(clickAt(window_, 50, 726));
+        EXPECT_GT(pages(waitFor([&](const Picture& p) { return pages(p) > 200000; })), 200000) << "no journal";
+        saveScreenshot(display_, window_);
+        ASSERT_TRUE(clickAt(window_, 960, 74));
+        ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+        EXPECT_LT(pages(waitFor([&](const Picture& p) { return pages(p) < 1000; })), 1000) << "the journal stayed";
     }
 
     // ---- The steps of the puzzles ------------------------------------------
@@ -565,24 +601,29 @@ TEST_F(EpisodePuzzles, ReadsTheSecretMessageAndTheNextStartKeepsTheDiagram)
     EXPECT_TRUE(cleanLog(logged));
 }
 
-// With the four riddles solved the cellar ends the episode: its outro plays
-// and the main menu shows the final box, whose close ends the game; the
-// profile records episode 1 done and 2 as its next, and the next start's
-// menu, with no content for episode 2, stays live on episode 1.  The bill and the
-// message, solved by drags above, are finished here by the cheat key F1,
-// which shows a puzzle's reward box at once; the tomb and the dog are
-// solved by drags and clicks.
+// The whole episode: the guillotine played and left, the plague-rat panel
+// and the journal looked at, and the four riddles solved; the cellar then
+// ends the episode: its outro plays and the main menu shows the final box,
+// whose close ends the game.  Nothing the episode asked for was missing and
+// no log line came more than 100 times.  The profile records episode 1 done
+// and 2 as its next, and the next start's menu, with no content for episode
+// 2, stays live on episode 1.  The bill and the message, solved by drags
+// above, are finished here by the cheat key F1, which shows a puzzle's
+// reward box at once; the tomb and the dog are solved by drags and clicks.
 TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGame)
 {
     ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Finisher"));
     ASSERT_NO_FATAL_FAILURE(takeTheKey());
+    ASSERT_NO_FATAL_FAILURE(playTheGuillotineAndLeave());
     ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
+    ASSERT_NO_FATAL_FAILURE(lookAtTheRatPanel());
     ASSERT_NO_FATAL_FAILURE(openTheBillPuzzle());
     log_.markEnd();
     ASSERT_NO_FATAL_FAILURE(finishWithTheCheat("five_dollar_bill", true));
     expectLogged("checkpoint end save");
     EXPECT_GT(barrelPixels(waitFor([](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
         << "the bill's reward did not lead back to the cellar";
+    ASSERT_NO_FATAL_FAILURE(readTheJournal());
     ASSERT_TRUE(clickAt(window_, 900, 195));
     expectLogged("secret_message onEnter");
     ASSERT_NO_FATAL_FAILURE(finishWithTheCheat("secret_message", false));
@@ -597,13 +638,13 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
         ASSERT_TRUE(xdotool(window_, {"980", "60", "key", "Escape"}));
         expectLogged("episode1_outro onFinish");
     }
-    const std::string logged = log_.text();
-    const std::string episode = logged.substr(0, logged.find("episode1_outro onFinish"));
-    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(true, "over the main menu at the episode's end"));
+    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(false, "over the main menu at the episode's end"));
     EXPECT_EQ(run_.wait(std::chrono::seconds(60)), 0) << "the final box's close did not end the game";
-    // Past the outro the next episode is set up, whose files the sample
-    // content lacks.
-    EXPECT_TRUE(cleanLog(episode));
+    EXPECT_TRUE(cleanLog(log_.text()));
+    // Every text, voice, picture and layout the episode asked for was there,
+    // and no state was traced frame after frame.
+    EXPECT_TRUE(noFailedLookups(log_.text()));
+    EXPECT_TRUE(noFloods(log_.text()));
     EXPECT_NE(save().find("<parameter name=\"game_is_over\" value=\"yes\" />"), std::string::npos);
     const std::string profiles = ProgramFolder::read(dataFile("Gloamwick Shared/profiles_list.xml"));
     EXPECT_NE(profiles.find("name=\"Finisher\" slot_number=\"0\" last_episode=\"2\" is_episode1_done=\"1\""),

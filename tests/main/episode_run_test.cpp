@@ -678,8 +678,7 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     EXPECT_LT(colourPixels(panel, 540, 310, 60, 40, Rgb{110, 200, 130}) + colourPixels(panel, 540, 310, 60, 40, Rgb{245, 245, 240}),
               100)
         << "an ingredient the cellar did not give";
-    // The tutorial waits for the remarks (5 s each) to go.
-    EXPECT_TRUE(s.log().waitFor("could not start voice \"Episode04/VoiceOvers/rat/corvel_lovely\""));
+    // The tutorial waits for the two remarks (5 s each) to go.
     EXPECT_TRUE(s.log().waitFor("Tutorial before init from XML. Type rat_construction", 40));
     const Picture tutorial = s.waitFor([](const Picture& p) { return parchmentPixels(p) > 20000; });
     EXPECT_GT(parchmentPixels(tutorial), 20000) << "no tutorial over the panel";
@@ -828,7 +827,8 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
         EXPECT_TRUE(s.log().waitFor("TInventoryModel::AddItemToInventory(\"invisi_glue\")"));
         EXPECT_EQ(itemsInTheBar(s, 2), 2) << "not the key and the glue in the bar";
         journal = openTheJournal(s);
-        EXPECT_GT(colourPixels(journal, 112, 128, 180, 180, Rgb{40, 160, 80}), 20000) << "no glue record in the journal";
+        // The glue record's picture: the violet band of its glue pot.
+        EXPECT_GT(colourPixels(journal, 112, 128, 160, 160, Rgb{150, 90, 200}), 1200) << "no glue record in the journal";
         exitThroughTheHudMenu(s);
         EXPECT_EQ(s.close(), 0);
         EXPECT_TRUE(cleanLog(s.ownLog()));

@@ -233,7 +233,7 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     EXPECT_GT(countTestBoxCard(first), 500) << "no message box";
     EXPECT_GT(countApplyButton(first), 150) << "no Apply button on the message box";
     // The box holds the pointer until it is answered: its Close button
-    // (110 x 32 at (210, 662)) closes it, and the level gets clicks again.
+    // (110 x 32 at (210, 656)) closes it, and the level gets clicks again.
     Picture answered = first;
     for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
         ASSERT_TRUE(clickAt(window, 265, 678));

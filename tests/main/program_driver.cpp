@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <string>
 #include <thread>
 
 extern char** environ;
@@ -520,6 +522,52 @@ bool dragFromTo(Window window, int x0, int y0, int x1, int y1)
     }
     if (!faults.empty())
         return ::testing::AssertionFailure() << "logged:" << faults;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult noFailedLookups(const std::string& log)
+{
+    // A string key, a voice, and a picture or layout file the game asked for.
+    static const char* const kFailures[] = {"StringBase::getString(): string", "could not start voice",
+                                            "could not open file", "placeholder:", "load failed"};
+    const size_t firstSave = log.find("##### SAVE! #####");
+    std::string faults;
+    for (size_t at = 0; at < log.size();) {
+        size_t end = log.find('\n', at);
+        if (end == std::string::npos)
+            end = log.size();
+        const std::string line = log.substr(at, end - at);
+        // A new profile has no save until its first one is written.
+        const bool saveMissed = line.find("/save.xml") != std::string::npos && at < firstSave;
+        at = end + 1;
+        for (const char* fault : kFailures)
+            if (!saveMissed && line.find(fault) != std::string::npos) {
+                faults += "\n" + line;
+                break;
+            }
+    }
+    if (!faults.empty())
+        return ::testing::AssertionFailure() << "failed lookups:" << faults;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult noFloods(const std::string& log, int most)
+{
+    std::map<std::string, int> counts;
+    for (size_t at = 0; at < log.size();) {
+        size_t end = log.find('\n', at);
+        if (end == std::string::npos)
+            end = log.size();
+        if (end > at)
+            ++counts[log.substr(at, end - at)];
+        at = end + 1;
+    }
+    std::string floods;
+    for (const auto& [line, count] : counts)
+        if (count > most)
+            floods += "\n" + std::to_string(count) + " x " + line;
+    if (!floods.empty())
+        return ::testing::AssertionFailure() << "lines logged more than " << most << " times:" << floods;
     return ::testing::AssertionSuccess();
 }
 

@@ -185,4 +185,13 @@ bool dragFromTo(Window window, int x0, int y0, int x1, int y1);
 // then its "save.xml" alone may be missed.  The failure lists the lines.
 ::testing::AssertionResult cleanLog(const std::string& log);
 
+// Whether the log holds no lookup the game made and the content could not
+// answer: a string, a voice, a picture or a layout.  The failure lists the
+// lines.
+::testing::AssertionResult noFailedLookups(const std::string& log);
+
+// Whether no line of the log comes more than `most` times: a state traced
+// every frame floods it.  The failure lists each such line with its count.
+::testing::AssertionResult noFloods(const std::string& log, int most = 100);
+
 }  // namespace program_driver

@@ -26,7 +26,7 @@ int countWelcomePortrait(const Picture& picture)
 
 // The message box "test" (content/gui/messagebox) at (40, 560): the wine red
 // of its card in a strip left of its seal, and the green of its Apply button
-// at (60, 662).
+// at (60, 656).
 int countTestBoxCard(const Picture& picture)
 {
     return countMatching(picture, 46, 570, 8, 80, [](const Rgb& c) {
@@ -36,7 +36,7 @@ int countTestBoxCard(const Picture& picture)
 
 int countApplyButton(const Picture& picture)
 {
-    return countMatching(picture, 66, 666, 12, 24,
+    return countMatching(picture, 66, 662, 12, 24,
                          [](const Rgb& c) { return c.g >= 130 && c.g >= c.r + 60 && c.b <= 120; });
 }
 

@@ -519,7 +519,12 @@ bool Update(double dt)
 
 void NormalReactiveTextCompleteOnCloseButton()
 {
-    LOG_MESSAGE(3, "TReactiveText::NormalReactiveTextCompleteOnCloseButton() when engine is dead");
+    // Also run while the engine runs (on entering a level, before a cut
+    // scene): the line then says so rather than that the engine is dead.
+    if (gIsEngineRunning)
+        LOG_MESSAGE(3, "TReactiveText::NormalReactiveTextCompleteOnCloseButton() while the engine runs");
+    else
+        LOG_MESSAGE(3, "TReactiveText::NormalReactiveTextCompleteOnCloseButton() when engine is dead");
     while (!gQueue.empty()) {
         const TReactiveTextEntry front = popFront();
         LOG_MESSAGE(3, "TReactiveText::NormalReactiveTextCompleteOnCloseButton() reactive text type: \"%s\"",

@@ -146,6 +146,8 @@ bool KeepAnEpisodeWithContent()
         if (HasContent(earlier)) {
             LOG_MESSAGE(3, "Episode %d has no content: the menu stays on episode %d", episode, earlier);
             TSystemSettings::SetCurrentEpisode(earlier);
+            // The profile's save follows: the list named the later episode's.
+            TProfilesScreenView::UseSaveOfEpisode(earlier);
             return true;
         }
     }

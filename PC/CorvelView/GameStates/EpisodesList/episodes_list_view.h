@@ -42,8 +42,9 @@ void ChooseEpisode(int32_t episode);
 // that playing it leads somewhere.
 bool HasContent(int32_t episode);
 // A current episode without content would lead Play to an empty level: the
-// latest episode before it that has content becomes current (the profile
-// keeps its own record).  True when it moved.
+// latest episode before it that has content becomes current, and the current
+// profile's save with it (the profile's last episode stays).  True when it
+// moved.
 bool KeepAnEpisodeWithContent();
 // The episode last chosen without content, once: 0 afterwards, and when none was.
 int32_t TakeEpisodeWithoutContent();

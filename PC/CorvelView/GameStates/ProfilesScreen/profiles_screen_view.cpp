@@ -368,6 +368,14 @@ void SetLastEpisode(int32_t episode)
         record->lastEpisode = episode;
 }
 
+void UseSaveOfEpisode(int32_t episode)
+{
+    if (ProfileRecord* record = currentRecord()) {
+        record->savePath = slotSaveFolder(episode, record->slot) + L"/save.xml";
+        createFolder(slotSaveFolder(episode, record->slot));
+    }
+}
+
 int32_t GetProfilesQuantity()
 {
     return profilesQuantity;

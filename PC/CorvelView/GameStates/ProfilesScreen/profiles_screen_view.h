@@ -136,6 +136,10 @@ int32_t IsEpisode4Done();
 // Stores the profile's last episode (its save path follows at the next
 // reading of the list).
 void SetLastEpisode(int32_t episode);
+// The current profile's save becomes the one of `episode` (its folder made)
+// while its last episode stays: the game plays on in an episode other than
+// the one the list names.  Nothing without a current profile.
+void UseSaveOfEpisode(int32_t episode);
 // The number of records in use (0 to 5).
 int32_t GetProfilesQuantity();
 // Sets it, clamped to 0 .. 5.

@@ -1,0 +1,507 @@
+// The sample content's screens that show together with the HUD or a message
+// box, read from their layouts as the game places them: no two clickable
+// widgets shown at once overlap (the HUD's own buttons included), nothing a
+// box shows covers its buttons or leaves its plate, and every caption fits
+// its box in the game's font.  Read from the files alone, without the game.
+
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string contentDir()
+{
+    const char* source = std::getenv("CORVEL_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/content/";
+}
+
+struct Rect {
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool meets(const Rect& o) const
+    {
+        return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+    }
+    bool inside(const Rect& o) const
+    {
+        return x >= o.x && y >= o.y && x + width <= o.x + o.width && y + height <= o.y + o.height;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Rect& r)
+{
+    return out << r.name << " (" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+}
+
+// A PNG's size from its header; 0 x 0 when unreadable.
+std::pair<int, int> pictureSize(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header))
+        return {0, 0};
+    const auto be = [&](int at) { return int(header[at]) << 24 | int(header[at + 1]) << 16 | int(header[at + 2]) << 8 | int(header[at + 3]); };
+    return {be(16), be(20)};
+}
+
+std::unique_ptr<TiXmlDocument> readXml(const std::string& path)
+{
+    auto doc = std::make_unique<TiXmlDocument>();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    doc->Parse(text.str().c_str());
+    return doc;
+}
+
+int intAttr(const TiXmlElement* e, const char* name)
+{
+    int value = 0;
+    if (e)
+        e->QueryIntAttribute(name, &value);
+    return value;
+}
+
+// The game's strings ("a/b/c" is the "text" of <c> in <b> in <a>), with
+// "\n" as a line break.
+class Strings {
+public:
+    Strings() : doc_(readXml(contentDir() + "strings.xml")) {}
+    std::string get(const std::string& key) const
+    {
+        const TiXmlElement* e = doc_->RootElement();
+        std::stringstream parts(key);
+        for (std::string part; e && std::getline(parts, part, '/');)
+            e = e->FirstChildElement(part.c_str());
+        const char* text = e ? e->Attribute("text") : nullptr;
+        if (!text)
+            return "";
+        std::string out = text;
+        for (size_t at = out.find("\\n"); at != std::string::npos; at = out.find("\\n", at))
+            out.replace(at, 2, "\n");
+        return out;
+    }
+
+private:
+    std::unique_ptr<TiXmlDocument> doc_;
+};
+
+// DejaVu Sans at the sizes of the ".font" files, measured by FreeType as the
+// game lays text out: whole-pixel advances, one line step per line.
+class Measure {
+public:
+    Measure()
+    {
+        ok_ = FT_Init_FreeType(&library_) == 0 &&
+              FT_New_Face(library_, (contentDir() + "fonts/dejavusans.ttf").c_str(), 0, &face_) == 0;
+    }
+    ~Measure()
+    {
+        if (face_)
+            FT_Done_Face(face_);
+        if (library_)
+            FT_Done_FreeType(library_);
+    }
+    bool ok() const { return ok_; }
+    // The font's ascender: a text's position is its first baseline.
+    int ascender(int size)
+    {
+        FT_Set_Pixel_Sizes(face_, 0, FT_UInt(size));
+        return int((face_->size->metrics.ascender + 32) >> 6);
+    }
+    // The widest line's width and the line count's height.
+    std::pair<int, int> text(const std::string& text, int size)
+    {
+        FT_Set_Pixel_Sizes(face_, 0, FT_UInt(size));
+        int widest = 0, width = 0, lines = 1;
+        for (const char c : text) {
+            if (c == '\n') {
+                ++lines;
+                width = 0;
+                continue;
+            }
+            if (FT_Load_Char(face_, FT_ULong(static_cast<unsigned char>(c)), FT_LOAD_DEFAULT) == 0)
+                width += int((face_->glyph->advance.x + 32) >> 6);
+            widest = std::max(widest, width);
+        }
+        return {widest, lines * int((face_->size->metrics.height + 32) >> 6)};
+    }
+
+private:
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+    bool ok_ = false;
+};
+
+// The pixel size of a ".font" file (path from the content folder).
+int fontFileSize(const std::string& path)
+{
+    const auto doc = readXml(contentDir() + path);
+    return doc->RootElement() ? intAttr(doc->RootElement()->FirstChildElement("ttf"), "size") : 0;
+}
+
+// The pixel size of a font of fonts/fonts.xml by its name.
+int namedFontSize(const std::string& name)
+{
+    const auto doc = readXml(contentDir() + "fonts/fonts.xml");
+    for (const TiXmlElement* e = doc->RootElement() ? doc->RootElement()->FirstChildElement("font") : nullptr; e;
+         e = e->NextSiblingElement("font"))
+        if (e->Attribute("name") && name == e->Attribute("name"))
+            return fontFileSize(std::string(e->Attribute("file")) + ".font");
+    return 0;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// "a/b/../c" as "a/c".
+std::string normal(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::stringstream in(path);
+    for (std::string part; std::getline(in, part, '/');) {
+        if (part == ".." && !parts.empty())
+            parts.pop_back();
+        else if (!part.empty() && part != ".")
+            parts.push_back(part);
+    }
+    std::string out;
+    for (const std::string& part : parts)
+        out += (out.empty() ? "" : "/") + part;
+    return out;
+}
+
+struct Caption {
+    std::string name;
+    std::string key;  // the string's key, empty for words written in the layout
+    std::string text;
+    int size = 0;
+    Rect box;  // the label's width at its first baseline
+};
+
+// A GUI layout as the game places it: children stand relative to their
+// parent; a button or check box is as large as its normal picture, an image
+// as its picture.
+class Layout {
+public:
+    explicit Layout(const std::string& path, const Strings& strings) : folder_(folderOf(path))
+    {
+        const auto doc = readXml(contentDir() + path);
+        loaded = doc->RootElement() != nullptr;
+        if (loaded)
+            walk(*doc->RootElement(), 0, 0, strings);
+    }
+    bool loaded = false;
+    std::map<std::string, Rect> clickables;
+    std::map<std::string, Rect> images;
+    std::vector<Caption> captions;
+
+    // The clickables whose ids pass the test.
+    std::vector<Rect> clickablesWhere(const std::function<bool(const std::string&)>& keep) const
+    {
+        std::vector<Rect> out;
+        for (const auto& [id, rect] : clickables)
+            if (keep(id))
+                out.push_back(rect);
+        return out;
+    }
+
+private:
+    void walk(const TiXmlElement& parent, int ox, int oy, const Strings& strings)
+    {
+        for (const TiXmlElement* e = parent.FirstChildElement(); e; e = e->NextSiblingElement()) {
+            const std::string tag = e->Value();
+            if (tag != "button" && tag != "checkbox" && tag != "image" && tag != "label" && tag != "group")
+                continue;
+            const TiXmlElement* position = e->FirstChildElement("position");
+            Rect r;
+            r.name = e->Attribute("id") ? e->Attribute("id") : tag;
+            r.x = ox + intAttr(position, "x");
+            r.y = oy + intAttr(position, "y");
+            const TiXmlElement* picture = nullptr;
+            if (tag == "button" || tag == "checkbox") {
+                const TiXmlElement* view = e->FirstChildElement("view");
+                picture = view ? view->FirstChildElement("normal") : nullptr;
+            } else if (tag == "image") {
+                picture = e->FirstChildElement("file");
+            }
+            if (picture && picture->Attribute("src")) {
+                const auto [w, h] = pictureSize(contentDir() + normal(folder_ + picture->Attribute("src")));
+                r.width = w;
+                r.height = h;
+            }
+            if (tag == "button" || tag == "checkbox")
+                clickables[r.name] = r;
+            else if (tag == "image")
+                images[r.name] = r;
+            else if (tag == "label")
+                captions.push_back(caption(*e, r, strings));
+            walk(*e, r.x, r.y, strings);
+        }
+    }
+
+    Caption caption(const TiXmlElement& label, Rect r, const Strings& strings) const
+    {
+        Caption c;
+        r.width = intAttr(label.FirstChildElement("size"), "width");
+        const TiXmlElement* text = label.FirstChildElement("text");
+        std::string words = text && text->GetText() ? text->GetText() : "";
+        if (words.size() > 4 && words.compare(0, 2, "$(") == 0) {
+            c.key = words.substr(2, words.size() - 4);
+            words = strings.get(c.key);
+        }
+        c.name = r.name;
+        c.text = words;
+        const std::string font = text && text->Attribute("font") ? text->Attribute("font") : "";
+        c.size = font.find(".font") != std::string::npos ? fontFileSize(normal(folder_ + font)) : namedFontSize(font);
+        c.box = r;
+        return c;
+    }
+
+    std::string folder_;
+};
+
+// Every pair of the rectangles that intersect, one per line.
+std::string overlaps(const std::vector<Rect>& rects)
+{
+    std::stringstream out;
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j)
+            if (rects[i].width > 0 && rects[j].width > 0 && rects[i].meets(rects[j]))
+                out << "\n  " << rects[i] << " and " << rects[j];
+    return out.str();
+}
+
+class SampleLayouts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(measure_.ok()) << "no font at " << contentDir() << "fonts/dejavusans.ttf";
+        ASSERT_TRUE(hud_.loaded);
+    }
+
+    // The HUD's buttons that show in a level whatever else is open; the hint
+    // list's are its own screen.
+    std::vector<Rect> hudButtons() const
+    {
+        return hud_.clickablesWhere([](const std::string& id) { return !isHintList(id); });
+    }
+    static bool isHintList(const std::string& id)
+    {
+        return id.rfind("button_hint", 0) == 0 || id == "close_hint_list";
+    }
+
+    // Where the words of a text stand whose first baseline is at the box's
+    // top: from the ascender above it, one line step per line.
+    Rect drawn(Rect box, const std::string& text, int size)
+    {
+        const auto [width, height] = measure_.text(text, size);
+        box.y -= measure_.ascender(size);
+        box.width = std::max(box.width, width);
+        box.height = height;
+        return box;
+    }
+
+    // Each caption's string there and no wider than its label's box (a label
+    // without a width grows with its text; one without text is filled by the
+    // game).
+    void expectCaptionsFit(const Layout& layout, const std::string& what)
+    {
+        for (const Caption& c : layout.captions) {
+            EXPECT_TRUE(c.key.empty() || !c.text.empty()) << what << ": no string " << c.key;
+            if (c.text.empty())
+                continue;
+            EXPECT_GT(c.size, 0) << what << ": caption " << c.name << " has no font";
+            if (c.box.width <= 0 || c.size <= 0)
+                continue;
+            EXPECT_LE(measure_.text(c.text, c.size).first, c.box.width)
+                << what << ": \"" << c.text << "\" is wider than " << c.box;
+        }
+    }
+
+    Strings strings_;
+    Measure measure_;
+    Layout hud_{"gui/hud/hud.gui", strings_};
+};
+
+// The journal over a level, with the HUD below it; its record's picture
+// stands clear of the caption under it.
+TEST_F(SampleLayouts, TheJournalsButtonsAndRecordsStandClearOfEachOtherAndOfTheHud)
+{
+    const Layout journal("gui/journal/base.gui", strings_);
+    ASSERT_TRUE(journal.loaded);
+    std::vector<Rect> shown = hudButtons();
+    for (const auto& [id, rect] : journal.clickables)
+        shown.push_back(rect);
+    EXPECT_EQ(overlaps(shown), "") << "clickable widgets of the journal and the HUD overlap";
+    expectCaptionsFit(journal, "journal");
+
+    const Layout record("gui/journal/records/glue.gui", strings_);
+    ASSERT_TRUE(record.loaded);
+    expectCaptionsFit(record, "the glue's record");
+    for (const auto& [id, picture] : record.images)
+        for (const Caption& c : record.captions) {
+            // A line's gap on each side: the picture does not touch the words.
+            const Rect caption = drawn(c.box, c.text, c.size);
+            const Rect margin{picture.name, picture.x - 8, picture.y - 8, picture.width + 16, picture.height + 16};
+            EXPECT_FALSE(margin.meets(caption)) << picture << " touches the caption " << caption;
+        }
+}
+
+// The hint list opens over the HUD: its lines, its close and the HUD's
+// buttons are all apart.
+TEST_F(SampleLayouts, TheHintListsButtonsStandClearOfEachOtherAndOfTheHud)
+{
+    std::vector<Rect> shown = hud_.clickablesWhere([](const std::string&) { return true; });
+    EXPECT_EQ(overlaps(shown), "") << "clickable widgets of the hint list and the HUD overlap";
+    expectCaptionsFit(hud_, "HUD");
+}
+
+// Every message box the content lists (the rewards and the final box among
+// them), as shown over a level: its buttons apart from each other and from
+// the HUD's, its texts and pictures on its plate and off its buttons, each
+// text within its box in the box's font, and the buttons' captions within
+// theirs.
+TEST_F(SampleLayouts, EachMessageBoxKeepsItsTextsPicturesAndButtonsApartAndOnItsPlate)
+{
+    const Layout buttons("gui/messagebox/buttons.gui", strings_);
+    ASSERT_TRUE(buttons.loaded);
+    expectCaptionsFit(buttons, "message box buttons");
+    const auto list = readXml(contentDir() + "gui/messagebox/message_boxes_list.xml");
+    ASSERT_NE(list->RootElement(), nullptr);
+    int boxes = 0;
+    for (const TiXmlElement* box = list->RootElement()->FirstChildElement("box"); box;
+         box = box->NextSiblingElement("box"), ++boxes) {
+        const std::string type = box->Attribute("type") ? box->Attribute("type") : "";
+        SCOPED_TRACE("box \"" + type + "\"");
+        const TiXmlElement* background = box->FirstChildElement("background");
+        ASSERT_NE(background, nullptr);
+        Rect plate{"plate", intAttr(background, "x"), intAttr(background, "y"), 0, 0};
+        std::tie(plate.width, plate.height) = pictureSize(contentDir() + background->Attribute("src"));
+        ASSERT_GT(plate.width, 0) << background->Attribute("src");
+
+        std::vector<Rect> shownButtons;
+        if (const TiXmlElement* listed = box->FirstChildElement("buttons"))
+            for (const TiXmlElement* b = listed->FirstChildElement("button"); b; b = b->NextSiblingElement("button")) {
+                const auto found = buttons.clickables.find(b->Attribute("id") ? b->Attribute("id") : "");
+                ASSERT_NE(found, buttons.clickables.end()) << "no button " << b->Attribute("id");
+                shownButtons.push_back(found->second);
+                EXPECT_TRUE(found->second.inside(plate)) << found->second << " leaves the " << plate;
+            }
+        std::vector<Rect> shown = shownButtons;
+        for (const Rect& hud : hudButtons())
+            shown.push_back(hud);
+        EXPECT_EQ(overlaps(shown), "") << "clickable widgets of the box and the HUD overlap";
+
+        std::vector<Rect> covering;
+        if (const TiXmlElement* texts = box->FirstChildElement("texts"))
+            for (const TiXmlElement* t = texts->FirstChildElement("text"); t; t = t->NextSiblingElement("text")) {
+                const std::string key = t->FirstChildElement("key")->Attribute("value");
+                const std::string words = strings_.get(key);
+                EXPECT_FALSE(words.empty()) << "no string " << key;
+                const int size = namedFontSize(t->FirstChildElement("font")->Attribute("name"));
+                ASSERT_GT(size, 0) << key;
+                const TiXmlElement* position = t->FirstChildElement("position");
+                const TiXmlElement* sized = t->FirstChildElement("size");
+                // The position is the first line's baseline.
+                const Rect area{key, intAttr(position, "x"), intAttr(position, "y") - measure_.ascender(size),
+                                intAttr(sized, "width"), intAttr(sized, "height")};
+                const auto [width, height] = measure_.text(words, size);
+                EXPECT_LE(width, area.width) << "\"" << words << "\" is wider than " << area;
+                EXPECT_LE(height, area.height + 4) << "\"" << words << "\" is taller than " << area;
+                covering.push_back(drawn(Rect{key, area.x, area.y + measure_.ascender(size), area.width, 0}, words, size));
+            }
+        if (const TiXmlElement* pictures = box->FirstChildElement("pictures"))
+            for (const TiXmlElement* p = pictures->FirstChildElement("picture"); p;
+                 p = p->NextSiblingElement("picture")) {
+                Rect r{p->Attribute("src"), intAttr(p, "x"), intAttr(p, "y"), 0, 0};
+                std::tie(r.width, r.height) = pictureSize(contentDir() + p->Attribute("src"));
+                EXPECT_GT(r.width, 0) << "no picture " << r.name;
+                covering.push_back(r);
+            }
+        for (const Rect& r : covering) {
+            EXPECT_TRUE(r.inside(plate)) << r << " leaves the " << plate;
+            for (const Rect& b : shownButtons)
+                EXPECT_FALSE(r.meets(b)) << r << " covers " << b;
+        }
+    }
+    EXPECT_GT(boxes, 10);
+}
+
+// The plague-rat panel over a level, with the keeper's remark (its frame
+// and its dialog button, where the remark's variant puts them) and the HUD.
+TEST_F(SampleLayouts, TheRatPanelsCloseStandsClearOfTheKeepersRemarkAndTheHud)
+{
+    const Layout rat("gui/rat/rat.gui", strings_);
+    ASSERT_TRUE(rat.loaded);
+    ASSERT_EQ(rat.clickables.count("close_button"), 1u);
+    std::vector<Rect> shown = hudButtons();
+    for (const auto& [id, rect] : rat.clickables)
+        shown.push_back(rect);
+
+    const auto config = readXml(contentDir() + "gui/reactivetext/config.xml");
+    const TiXmlElement* variant = nullptr;
+    for (const TiXmlElement* v = config->RootElement()->FirstChildElement("variants")->FirstChildElement("variant");
+         v; v = v->NextSiblingElement("variant"))
+        if (v->Attribute("name") && std::string(v->Attribute("name")) == "reactive_corvel")
+            variant = v;
+    ASSERT_NE(variant, nullptr);
+    const TiXmlElement* position = variant->FirstChildElement("position");
+    Rect frame{"remark frame", intAttr(position, "x"), intAttr(position, "y"), 0, 0};
+    std::tie(frame.width, frame.height) =
+        pictureSize(contentDir() + "gui/reactivetext/" + variant->FirstChildElement("background")->Attribute("src"));
+    ASSERT_GT(frame.width, 0);
+    shown.push_back(frame);
+    const TiXmlElement* button = variant->FirstChildElement("button");
+    ASSERT_NE(button, nullptr);
+    const Layout dialog("gui/reactivetext/buttons.gui", strings_);
+    ASSERT_TRUE(dialog.loaded);
+    expectCaptionsFit(dialog, "the remark's buttons");
+    // Only one of the two shows at a time, at the variant's place.
+    Rect close = dialog.clickables.at("dialog_close");
+    close.x = intAttr(button, "x");
+    close.y = intAttr(button, "y");
+    shown.push_back(close);
+    EXPECT_EQ(overlaps(shown), "") << "clickable widgets of the rat panel, the remark and the HUD overlap";
+    // The remark stands off the panel altogether.
+    ASSERT_EQ(rat.images.count("rat_panel"), 1u);
+    EXPECT_FALSE(frame.meets(rat.images.at("rat_panel"))) << frame << " covers the " << rat.images.at("rat_panel");
+    EXPECT_FALSE(close.meets(rat.images.at("rat_panel"))) << close << " covers the " << rat.images.at("rat_panel");
+}
+
+// The map's pages: each header, location and region button carries its
+// name, within its plate.
+TEST_F(SampleLayouts, TheMapsPinsCarryTheirNamesWithinTheirPlates)
+{
+    for (const char* page : {"gui/mini-map/map.gui", "gui/mini-map/old_marrow.gui", "gui/mini-map/brindle.gui"}) {
+        const Layout layout(page, strings_);
+        ASSERT_TRUE(layout.loaded) << page;
+        expectCaptionsFit(layout, page);
+        for (const auto& [id, rect] : layout.clickables) {
+            bool named = false;
+            for (const Caption& c : layout.captions)
+                named = named || drawn(c.box, c.text, c.size).inside(rect);
+            EXPECT_TRUE(named) << page << ": " << rect << " has no name on it";
+        }
+    }
+}
+
+}  // namespace
