@@ -8,11 +8,11 @@
 // exporting keep no per-block work that grows with the layout, so the time
 // per block stays about the same at both sizes; one that walks the layout
 // again for each block makes the 100,000-block time per block grow five
-// times.  One line per size, then the ratio of the per-block times:
-//   particles-chain blocks=<n> load_ms=<m> export_ms=<m> ns_per_block=<t>
-//   particles-chain ratio=<100,000-block ns_per_block / 20,000-block's>
-// with per-path medians; ns_per_block is of the export path (the longer).
-// --rounds N (default 3).
+// times.  One line per size, then the ratios of the per-block times:
+//   particles-chain blocks=<n> load_ms=<m> export_ms=<m> load_ns_per_block=<t> export_ns_per_block=<t>
+//   particles-chain ratio load=<r> export=<r>
+// with per-path medians; a ratio is the 100,000-block time per block over
+// the 20,000-block one.  --rounds N (default 3).
 
 #include <tinyxml.h>
 
@@ -94,7 +94,8 @@ int main(int argc, char** argv)
     if (!bench::parseCountOption(argc, argv, "--rounds", rounds))
         return 2;
     bench::MountedFolder folder("corvel-particles-chain-bench", "");
-    double perBlock[2] = {0.0, 0.0};
+    double loadPerBlock[2] = {0.0, 0.0};
+    double exportPerBlock[2] = {0.0, 0.0};
     const uint32_t sizes[2] = {20000, 100000};
     for (int s = 0; s < 2; ++s) {
         const uint32_t n = sizes[s];
@@ -118,10 +119,13 @@ int main(int argc, char** argv)
             }
         }
         const double load = bench::median(loadTimes), exportTime = bench::median(exportTimes);
-        perBlock[s] = exportTime * 1.0e6 / n;
-        std::printf("particles-chain blocks=%u load_ms=%.3f export_ms=%.3f ns_per_block=%.1f\n", n, load, exportTime,
-                    perBlock[s]);
+        loadPerBlock[s] = load * 1.0e6 / n;
+        exportPerBlock[s] = exportTime * 1.0e6 / n;
+        std::printf("particles-chain blocks=%u load_ms=%.3f export_ms=%.3f load_ns_per_block=%.1f "
+                    "export_ns_per_block=%.1f\n",
+                    n, load, exportTime, loadPerBlock[s], exportPerBlock[s]);
     }
-    std::printf("particles-chain ratio=%.3f\n", perBlock[1] / perBlock[0]);
+    std::printf("particles-chain ratio load=%.3f export=%.3f\n", loadPerBlock[1] / loadPerBlock[0],
+                exportPerBlock[1] / exportPerBlock[0]);
     return 0;
 }
