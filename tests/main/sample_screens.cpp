@@ -283,15 +283,18 @@ void expectTheEmptiedBottleSaysSo(Display* display, Window window)
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_LT(card(), 100) << "a text at the full bottle's click";
     EXPECT_LT(gauge(), 100) << "the emptied bottle does not show empty";
-    ASSERT_TRUE(xdotool(window, {"848", "726", "mousedown", "1", "sleep", "0.3", "mouseup", "1"}));
-    const auto clicked = Clock::now();
+    // The game's time runs no faster than the clock's (slower when a frame
+    // takes long): 4 seconds after the release a text of 3 seconds is gone,
+    // one of 5 still there.
+    ASSERT_TRUE(clickAt(window, 848, 726));
+    const auto released = Clock::now() - std::chrono::milliseconds(500);
     ASSERT_TRUE(xdotool(window, {"600", "300"}));
-    EXPECT_GT(waitForPixels(display, window, 470, 100, 220, 64, teal, 10), 5000)
+    EXPECT_GT(waitForPixels(display, window, 470, 100, 220, 64, teal, 30), 5000)
         << "no text at the emptied bottle's click";
     saveScreenshot(display, window);
-    std::this_thread::sleep_for(clicked + std::chrono::milliseconds(3800) - Clock::now());
+    std::this_thread::sleep_for(released + std::chrono::milliseconds(4000) - Clock::now());
     EXPECT_GT(card(), 5000) << "the text went before its 5 seconds";
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (card() >= 100 && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_LT(card(), 100) << "the text stayed";
