@@ -1,6 +1,7 @@
 #include "blox/blox.h"
 
 #include <algorithm>
+#include <iterator>
 #include <typeinfo>
 
 #include "logger/logger.h"
@@ -14,7 +15,7 @@ Connector* Input::getConnection(uint32_t index) const
 
 bool Input::hasConnectionWith(const Output* output) const
 {
-    return std::find(connections_.begin(), connections_.end(), output) != connections_.end();
+    return std::find(connections_.rbegin(), connections_.rend(), output) != connections_.rend();
 }
 
 bool Input::isOutputConnectionPossible(const Output* output) const
@@ -46,8 +47,9 @@ void Input::disconnect(Connector* other)
 void Input::connectOutput(Output* output)
 {
     DEBUG_CHECK(isOutputConnectionPossible(output));
-    onConnectionMade(output);
+    // The output first: it asks this input whether they are connected yet.
     output->onConnectionMade(this);
+    onConnectionMade(output);
 }
 
 void Input::breakConnection(Output* output)
@@ -74,12 +76,12 @@ void Input::onConnectionMade(Output* output)
 
 void Input::onConnectionBroken(Output* output)
 {
-    const auto it = std::find(connections_.begin(), connections_.end(), output);
-    if (it == connections_.end()) {
+    const auto it = std::find(connections_.rbegin(), connections_.rend(), output);
+    if (it == connections_.rend()) {
         DEBUG_NOENTRY;
         return;
     }
-    connections_.erase(it);
+    connections_.erase(std::next(it).base());
 }
 
 Connector* Output::getConnection(uint32_t index) const
@@ -89,7 +91,7 @@ Connector* Output::getConnection(uint32_t index) const
 
 bool Output::hasConnectionWith(const Input* input) const
 {
-    return std::find(connections_.begin(), connections_.end(), input) != connections_.end();
+    return std::find(connections_.rbegin(), connections_.rend(), input) != connections_.rend();
 }
 
 bool Output::isInputConnectionPossible(const Input* input) const
@@ -111,7 +113,7 @@ void Output::connect(Connector* other)
 void Output::disconnect(Connector* other)
 {
     auto* input = dynamic_cast<Input*>(other);
-    if (!input || !hasConnectionWith(input)) {
+    if (!input || !input->hasConnectionWith(this)) {
         LOG_MESSAGE(3, "Blox: disconnect refused, the connector is not an input connected to this output");
         return;
     }
@@ -140,7 +142,10 @@ void Output::breakAllConnections()
 
 void Output::onConnectionMade(Input* input)
 {
-    if (hasConnectionWith(input))
+    // Called before the input lists the new connection: the input's list,
+    // short, tells whether they are connected already, where this list may
+    // hold thousands.
+    if (input->hasConnectionWith(this))
         return;
     if (!multiple_)
         breakAllConnections();
@@ -149,12 +154,13 @@ void Output::onConnectionMade(Input* input)
 
 void Output::onConnectionBroken(Input* input)
 {
-    const auto it = std::find(connections_.begin(), connections_.end(), input);
-    if (it == connections_.end()) {
+    // From the back: breaking all connections breaks the last one first.
+    const auto it = std::find(connections_.rbegin(), connections_.rend(), input);
+    if (it == connections_.rend()) {
         DEBUG_NOENTRY;
         return;
     }
-    connections_.erase(it);
+    connections_.erase(std::next(it).base());
 }
 
 Block::~Block()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "particles_layout/block_factory.h"
 #include "particles_layout/block_simulation.h"
@@ -225,6 +226,63 @@ bool ParticlesLayout::isValid() const
     examine(constructor_);
     valid = outputsLeadSomewhere(constructor_) && valid;
     return valid;
+}
+
+uint64_t ParticlesLayout::getEvaluationCost() const
+{
+    // Each block's cost is found once, on a stack of our own; a parameter is
+    // read from its storage and costs 1.
+    std::unordered_map<const Blox::Block*, uint64_t> costs;
+    struct Step {
+        const Blox::Block* block;
+        uint32_t nextInput;
+        uint64_t cost;
+    };
+    std::vector<Step> path;
+    const auto costOf = [&](const Blox::Block* root) {
+        const auto known = costs.find(root);
+        if (known != costs.end())
+            return known->second;
+        costs.emplace(root, 1);
+        path.push_back({root, 0, 1});
+        while (!path.empty()) {
+            Step& step = path.back();
+            const Blox::Block* block = step.block;
+            if (!dynamic_cast<const BlockParameter*>(block) && step.nextInput < block->getNumInputs()) {
+                const Blox::Input* input = block->getInput(step.nextInput++);
+                if (input->getNumConnections() == 0)
+                    continue;
+                const Blox::Block* upstream = input->getOutput(0)->getOwner();
+                const auto found = costs.find(upstream);
+                if (found != costs.end()) {
+                    step.cost = std::min(step.cost + found->second, kEvaluationCostLimit);
+                    continue;
+                }
+                costs.emplace(upstream, 1);
+                path.push_back({upstream, 0, 1});
+                continue;
+            }
+            const uint64_t cost = step.cost;
+            costs[block] = cost;
+            path.pop_back();
+            if (!path.empty())
+                path.back().cost = std::min(path.back().cost + cost, kEvaluationCostLimit);
+        }
+        return costs[root];
+    };
+    uint64_t most = 0;
+    const auto readsOf = [&](const Blox::Block* reader) {
+        for (uint32_t i = 0; i < reader->getNumInputs(); ++i) {
+            const Blox::Input* input = reader->getInput(i);
+            if (input->getNumConnections() > 0)
+                most = std::max(most, costOf(input->getOutput(0)->getOwner()));
+        }
+    };
+    for (const BlockModifier* modifier : modifiers_)
+        readsOf(modifier);
+    readsOf(terminator_);
+    readsOf(constructor_);
+    return most;
 }
 
 void ParticlesLayout::load(const TiXmlNode* node)

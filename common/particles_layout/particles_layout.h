@@ -62,6 +62,13 @@ public:
     // modifiers, the terminator and the constructor connected, without
     // cycles.
     bool isValid() const;
+    // The most blocks one value read by a modifier, the terminator or the
+    // constructor is computed through, per particle: functions compute their
+    // inputs anew on every read, so a block that feeds two inputs of the
+    // block below counts twice.  Saturates at kEvaluationCostLimit; a block
+    // met again while its own inputs are followed (a cycle) counts once.
+    uint64_t getEvaluationCost() const;
+    static constexpr uint64_t kEvaluationCostLimit = uint64_t(1) << 40;
 
     void load(const TiXmlNode* node);
     void save(TiXmlNode* node) const;

@@ -9,6 +9,11 @@
 // a valid layout does not have) is not exported twice: the asking input
 // gets no source.
 //
+// The walk keeps its own stack, so a long chain of blocks cannot exhaust the
+// thread's: before a block is exported, the blocks its export will ask for
+// (a modifier's storages first, then every block's inputs from the last to
+// the first, as the blocks ask) are exported in that order, depth first.
+//
 // Main thread only, during loading.
 
 #include <boost/any.hpp>
@@ -34,7 +39,8 @@ public:
     ParticlesLayoutExporter& operator=(const ParticlesLayoutExporter&) = delete;
     ~ParticlesLayoutExporter();
 
-    // Exports the block now and files the result by its kind.
+    // Exports the block, after the blocks its export asks for, and files the
+    // result by its kind.
     void initiate(Blox::Block* block);
 
     // The source feeding the input, exporting its block first when needed.
@@ -60,6 +66,11 @@ protected:
     const ParticlesLayout& layout_;
 
 private:
+    // The owner of the next connector, from `next` on, whose block the
+    // export of `block` will ask for and that is not exported yet; `next`
+    // moves past it.  Null when none is left.
+    Blox::Block* nextNeeded(const Blox::Block* block, uint32_t& next) const;
+
     std::map<const Blox::Output*, boost::any> outputs_;
     std::map<const Blox::Input*, boost::any> storages_;
     std::vector<std::unique_ptr<ParticleParameter>> parameters_;
@@ -68,6 +79,7 @@ private:
     std::unique_ptr<ParticleGenerator> generator_;
     std::unique_ptr<ParticleTerminator> terminator_;
     std::unique_ptr<ParticleEmitter> emitter_;
+    // Blocks entered by a walk and not exported yet.
     std::set<const Blox::Block*> exporting_;
 };
 

@@ -73,6 +73,14 @@ ParticleMesh::Component* loadParticlesComponent(const std::string& path, double 
         LOG_MESSAGE(3, "loadParticlesComponent(): \"%s\" is not a valid layout", path.c_str());
         return nullptr;
     }
+    const uint64_t cost = layout.getEvaluationCost();
+    if (cost > kMaxParticleEvaluationCost) {
+        LOG_MESSAGE(3, "loadParticlesComponent(): \"%s\" computes a particle value through %llu blocks, more than "
+                       "%llu: not loaded",
+                    path.c_str(), static_cast<unsigned long long>(cost),
+                    static_cast<unsigned long long>(kMaxParticleEvaluationCost));
+        return nullptr;
+    }
     ParticlesLayoutExporterRender exporter(layout);
     std::unique_ptr<ParticleMesh::Component> component = exporter.retrieveComponent();
     if (component) {

@@ -815,6 +815,40 @@ TEST_F(HintBottleTest, F2FillsTheBottleInPuzzlesAndWithCheatsInLevels)
     }
 }
 
+// A hidden-object scene's bottle shows its charge from the start (its layout
+// starts empty); once emptied, a click plays the reactive sound and shows the
+// small text for 5 seconds (its variant's own 3 seconds raised); the bottle
+// keeps charging, and a HUD set up again shows where it stands.
+TEST_F(HintBottleTest, InAHiddenObjectSceneTheEmptiedBottleSaysItIsNotFullForFiveSeconds)
+{
+    atState(GameState::HiddenObjectsScene);
+    THudView::InitializeForHiddenObjects();
+    EXPECT_EQ(THudView::GetBottleProgress(), 90) << "the full bottle shows empty";
+    click(850, 710);
+    step(-1, 0, 0, 2.0);
+    ASSERT_FALSE(TReactiveText::IsShown()) << "a text at the full bottle's click";
+    ASSERT_EQ(TSoundPlayer::FindSfx("SFX/sfx_reactive"), nullptr);
+    const double charge = THudView::GetBottleTimer();
+    click(850, 710);
+    EXPECT_NE(TSoundPlayer::FindSfx("SFX/sfx_reactive"), nullptr);
+    EXPECT_TRUE(TReactiveText::IsShown());
+    EXPECT_NEAR(THudView::GetBottleTimer(), charge + 0.06, 1e-9) << "only the click's three frames charged it";
+    double shown = 0.0;
+    while (shown < 10.0 && TReactiveText::IsShown()) {
+        step(-1, 0, 0, 0.05);
+        TReactiveText::Update(0.05);
+        shown += 0.05;
+    }
+    // 5 seconds, then the fade of a quarter second.
+    EXPECT_GT(shown, 5.0);
+    EXPECT_LT(shown, 5.5);
+    step(-1, 0, 0, 2.0);
+    const int32_t charged = THudView::GetBottleProgress();
+    EXPECT_EQ(charged, 9) << "some 7 seconds of charge";
+    THudView::Initialize();
+    EXPECT_EQ(THudView::GetBottleProgress(), charged) << "a HUD set up again shows its layout's start";
+}
+
 TEST_F(HintBottleTest, InAHiddenObjectSceneTheBottleEmptiesAndRefillsWithoutTheJournal)
 {
     atState(GameState::HiddenObjectsScene);

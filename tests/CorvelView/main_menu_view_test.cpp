@@ -277,6 +277,28 @@ TEST_F(MainMenuViewTest, TheListMarksItsSlotsAndGuardsTheLastProfile)
     EXPECT_TRUE(log.contains("Reinit all systems time is:", 3));
 }
 
+// The list is read at start-up and again on entering the menu: a
+// "last_profile" that names no listed profile (or none at all) leaves the
+// profile taken at start-up in play, and the plate names that profile.
+TEST_F(MainMenuViewTest, ThePlateNamesTheProfileInPlayWhenTheListNamesAnother)
+{
+    for (const char* last : {"bob", ""}) {
+        TProfilesScreenView::Clear();
+        writeList(profile("ann", 0), last);
+        log.clear();
+        ASSERT_TRUE(TProfilesListXmlParser::ReadProfilesList()) << last;
+        EXPECT_TRUE(log.contains("no listed profile is the last one in", 3)) << last;
+        enter(GameState::Startup);
+        frame();
+        auto* plate = find<Gui::Label>("profile_name");
+        ASSERT_NE(plate, nullptr);
+        EXPECT_EQ(platformToUtf8(plate->getWideText()), "ann") << "last_profile \"" << last << "\"";
+        EXPECT_STREQ(TProfilesScreenView::GetProfileName(), "ann") << last;
+        EXPECT_STREQ(TProfilesScreenView::GetCurrentProfileName(), "ann") << last;
+        leave();
+    }
+}
+
 TEST_F(MainMenuViewTest, TheMenuFollowsTheEpisodeAndTheEpisodesButtonSetting)
 {
     writeList(profile("Ann", 0), "Ann");

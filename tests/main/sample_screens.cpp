@@ -262,6 +262,44 @@ void expectCoinFound(Display* display, Window window)
     EXPECT_LT(rosePixels(after), 10) << "the found coin is still in the attic";
 }
 
+// The HUD's hint bottle (the button at (826, 690)) starts full, and shows so
+// in the attic: a click on it empties it (a hint circles an object) and a
+// click on the emptied bottle says it is not full yet in the small reactive
+// text, a teal
+// card (220 x 64 at (470, 100)), for 5 seconds (its variant's own 3 seconds
+// raised), then fades.
+void expectTheEmptiedBottleSaysSo(Display* display, Window window)
+{
+    const auto teal = [](const Rgb& c) {
+        return c.r <= 40 && c.g >= 50 && c.g <= 125 && c.b >= 55 && c.b <= 135 && std::abs(c.g - c.b) <= 25;
+    };
+    const auto card = [&] { return countPixels(display, window, 470, 100, 220, 64, teal); };
+    // The gauge over the bottle: blood red up to the charge.
+    const auto blood = [](const Rgb& c) { return c.r >= 120 && c.g <= 60 && c.b <= 80; };
+    const auto gauge = [&] { return countPixels(display, window, 826, 690, 44, 72, blood); };
+    EXPECT_GT(gauge(), 600) << "the full bottle does not show full";
+    ASSERT_TRUE(clickAt(window, 848, 726));
+    ASSERT_TRUE(xdotool(window, {"600", "300"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_LT(card(), 100) << "a text at the full bottle's click";
+    EXPECT_LT(gauge(), 100) << "the emptied bottle does not show empty";
+    // The game's time runs no faster than the clock's (slower when a frame
+    // takes long): 4 seconds after the release a text of 3 seconds is gone,
+    // one of 5 still there.
+    ASSERT_TRUE(clickAt(window, 848, 726));
+    const auto released = Clock::now() - std::chrono::milliseconds(500);
+    ASSERT_TRUE(xdotool(window, {"600", "300"}));
+    EXPECT_GT(waitForPixels(display, window, 470, 100, 220, 64, teal, 30), 5000)
+        << "no text at the emptied bottle's click";
+    saveScreenshot(display, window);
+    std::this_thread::sleep_for(released + std::chrono::milliseconds(4000) - Clock::now());
+    EXPECT_GT(card(), 5000) << "the text went before its 5 seconds";
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (card() >= 100 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LT(card(), 100) << "the text stayed";
+}
+
 bool hallStar(const Rgb& c)
 {
     return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b;
@@ -290,6 +328,7 @@ void expectAtticPlayed(Display* display, Window window)
     EXPECT_GT(int((floor >> 16) & 0xFF), int(floor & 0xFF) + 20) << std::hex << floor;
     expectCoinFound(display, window);
     saveScreenshot(display, window);
+    expectTheEmptiedBottleSaysSo(display, window);
     ASSERT_TRUE(clickAt(window, 960, 30));
     ASSERT_TRUE(xdotool(window, {"600", "300"}));
     // The attic's own dust is as green as the hall's stars: wait for its sign

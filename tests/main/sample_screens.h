@@ -101,9 +101,15 @@ bool hallStar(const Rgb& c);
 // board around a white arrow.
 bool exitSignBrown(const Rgb& c);
 
+// In a hidden-object scene, with the hint bottle full: a click on it empties
+// it, and a click on the emptied bottle shows the small "not full yet" text
+// for 5 seconds.
+void expectTheEmptiedBottleSaysSo(Display* display, Window window);
+
 // The hall's hatch (96 x 64 at (900, 600)) leads up into the attic's
-// hidden-object scene: its picture with the round's coins and the exit
-// sign, whose click goes back down into the hall.
+// hidden-object scene: its picture with the round's coins, the hint bottle
+// (expectTheEmptiedBottleSaysSo) and the exit sign, whose click goes back
+// down into the hall.
 void expectAtticPlayed(Display* display, Window window);
 
 // The hall's board-game box (80 x 72 at (920, 240)) opens the guillotine

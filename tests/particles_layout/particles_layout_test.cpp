@@ -316,6 +316,107 @@ TEST_F(ExporterTest, InputsAreAskedForLastToFirst)
     EXPECT_STREQ(written.FirstChildElement("position")->Attribute("x"), "12");
 }
 
+// A layout file whose function blocks form one chain of `n` "Add" blocks:
+// each fed by the one before and by the float parameter (or, `doubled`, by
+// the one before on both inputs); the last feeds the terminator and the
+// constructor's size.  Block 0 is a vector parameter, block 1 the float.
+std::string chainFile(uint32_t n, bool doubled)
+{
+    std::string text = defaultFile(
+        "<parameters />",
+        "<parameters><parameter type=\"Vector3\"><position x=\"0\" y=\"0\" /><name value=\"p\" /><burstCollective "
+        "value=\"0\" /><distribution type=\"fixed_vector\"><fixed_vector x=\"0\" y=\"0\" z=\"0\" /></distribution>"
+        "</parameter><parameter type=\"Float\"><position x=\"0\" y=\"0\" /><name value=\"v\" /><burstCollective "
+        "value=\"0\" /><distribution type=\"fixed\"><fixed value=\"1\" /></distribution></parameter></parameters>");
+    std::string functions = "<functions>";
+    std::string connections = "<connections>";
+    const auto connect = [&](uint32_t input, uint32_t index, uint32_t output) {
+        connections += "<connection input_block=\"" + std::to_string(input) + "\" input_index=\"" +
+                       std::to_string(index) + "\" output_block=\"" + std::to_string(output) +
+                       "\" output_index=\"0\" />\n";
+    };
+    for (uint32_t i = 0; i < n; ++i) {
+        functions += "<function type=\"Add\"><position x=\"0\" y=\"0\" /></function>\n";
+        const uint32_t previous = i == 0 ? 1 : 1 + i;
+        connect(2 + i, 0, previous);
+        connect(2 + i, 1, doubled ? previous : 1);
+    }
+    const uint32_t last = n + 1, terminator = n + 3, constructor = n + 4;
+    connect(terminator, 0, last);
+    connect(terminator, 1, 1);
+    for (const auto& [index, output] : {std::pair<uint32_t, uint32_t>{0, 0}, {1, last}, {2, 0}, {3, 1}, {4, 1}})
+        connect(constructor, index, output);
+    text.replace(text.find("<functions />"), 13, functions + "</functions>");
+    text.replace(text.find("<connections />"), 15, connections + "</connections>");
+    return text;
+}
+
+TEST_F(ExporterTest, AHundredThousandBlocksInOneChainExportWithoutRecursion)
+{
+    const std::string text = chainFile(100000, false);
+    ParticlesLayout layout;
+    loadText(layout, text);
+    ASSERT_TRUE(layout.isValid());
+    EXPECT_EQ(layout.getEvaluationCost(), 200001u) << "each block and its parameter, down the chain";
+    LogCapture capture;
+    ParticlesLayoutExporterRender exporter(layout);
+    std::unique_ptr<ParticleMesh::Component> component = exporter.retrieveComponent();
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->getEmitter()->getNumFunctions(), 100000u);
+    EXPECT_EQ(component->getEmitter()->getNumParameters(), 5u) << "both parameters once, and the three channels";
+    EXPECT_FALSE(capture.contains("ParticlesLayoutExporter")) << "no cycle, nothing missing";
+
+    // The game's loader refuses what each particle would compute through
+    // that many blocks, and a chain whose blocks each read the one before
+    // twice; a chain of a thousand loads.
+    PhysFsSandbox sandbox;
+    ASSERT_TRUE(sandbox.ok());
+    sandbox.write("fx/chain.psysl", text);
+    sandbox.write("fx/doubled.psysl", chainFile(64, true));
+    sandbox.write("fx/short.psysl", chainFile(1000, false));
+    struct Case {
+        const char* path;
+        const char* logged;
+    } refused[] = {
+        {"fx/chain.psysl", "\"fx/chain.psysl\" computes a particle value through 200001 blocks, more than 4096"},
+        {"fx/doubled.psysl", "\"fx/doubled.psysl\" computes a particle value through 1099511627776 blocks"},
+    };
+    for (const Case& c : refused) {
+        capture.clear();
+        EXPECT_EQ(SceneUtils::loadParticlesComponent(c.path, 0.0), nullptr) << c.path;
+        EXPECT_TRUE(capture.contains(c.logged, 3)) << c.path;
+    }
+    std::unique_ptr<ParticleMesh::Component> shortChain(SceneUtils::loadParticlesComponent("fx/short.psysl", 0.5));
+    ASSERT_NE(shortChain, nullptr);
+    EXPECT_EQ(shortChain->getEmitter()->getNumFunctions(), 1000u);
+}
+
+TEST_F(ExporterTest, ACycleIsExportedOnceAndLogged)
+{
+    // The constructor's size comes from an "Add" that reads itself through
+    // a second one: each is exported once, and the input that closes the
+    // cycle gets no source.
+    WiredLayout wired;
+    auto* add = new BlockFunctionAdd;
+    auto* sub = new BlockFunctionSub;
+    wired.layout.addFunction(add);
+    wired.layout.addFunction(sub);
+    add->getInput(0)->connect(sub->getOutput(0));
+    add->getInput(1)->connect(wired.value->getOutput(0));
+    sub->getInput(0)->connect(add->getOutput(0));
+    sub->getInput(1)->connect(wired.value->getOutput(0));
+    wired.layout.getConstructor()->getInput(1)->connect(add->getOutput(0));
+    LogCapture capture;
+    ParticlesLayoutExporterRender exporter(wired.layout);
+    std::unique_ptr<ParticleMesh::Component> component = exporter.retrieveComponent();
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->getEmitter()->getNumFunctions(), 2u);
+    size_t cycles = 0;
+    for (const LoggedLine& line : capture.lines())
+        cycles += line.text.find("the blocks form a cycle") != std::string::npos;
+    EXPECT_EQ(cycles, 1u);
+}
+
 TEST_F(ExporterTest, LoadParticlesComponentReportsFailuresAndPresimulates)
 {
     PhysFsSandbox sandbox;

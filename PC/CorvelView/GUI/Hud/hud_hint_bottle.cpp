@@ -166,6 +166,11 @@ void AttachBottle(TLayout layout)
         onClick("bottle_blood", [] { OnBottleHintClick(); });
     }
     gBottle = dynamic_cast<Gui::ProgressIndicator*>(findWidget("hint_bottle"));
+    // The updates move the gauge only while the bottle charges: a full or
+    // emptying bottle would show whatever its layout starts with (an empty
+    // gauge in a hidden-object scene) until it is next emptied.
+    if (gBottle)
+        gBottle->setProgress(currentProgress());
 }
 
 void CreateHintFrame()

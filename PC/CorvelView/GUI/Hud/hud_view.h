@@ -185,7 +185,8 @@ double GetPanelPosition();
 // still to be found (hidden-object scenes); choosing a hint empties it and
 // the journal opens 0.79 s later.
 //
-// Attaches the bottle's and the hint list's reactions and finds the bottle.
+// Attaches the bottle's and the hint list's reactions and finds the bottle,
+// whose gauge then shows the bottle's charge.
 void AttachBottle(TLayout layout);
 // Creates the hint list's ten frame sprites, hidden, in the hint frame scene.
 void CreateHintFrame();

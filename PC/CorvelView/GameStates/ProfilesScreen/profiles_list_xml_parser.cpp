@@ -147,6 +147,14 @@ bool LoadProfilesList()
         LOG_MESSAGE(3, "TProfilesListXmlParser: no listed profile is the last one in \"%s\"; \"%s\" is taken",
                     path.c_str(), profiles.front().name.c_str());
         TProfilesScreenView::SelectProfileByName(profiles.front().name.c_str());
+    } else if (profiles[static_cast<size_t>(current)].name != TProfilesScreenView::GetCurrentProfileName()) {
+        // The list is read again while a profile is in play (the main menu
+        // reads it on entering): an unmatched "last_profile" left that
+        // profile current but its own name as the one shown.
+        const std::string& kept = profiles[static_cast<size_t>(current)].name;
+        LOG_MESSAGE(3, "TProfilesListXmlParser: no listed profile is the last one in \"%s\"; \"%s\" is taken",
+                    path.c_str(), kept.c_str());
+        TProfilesScreenView::SelectProfileByName(kept.c_str());
     }
     return true;
 }

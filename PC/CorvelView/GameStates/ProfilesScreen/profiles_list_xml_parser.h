@@ -10,7 +10,8 @@ namespace TProfilesListXmlParser {
 // Whether "A/Gloamwick Shared/profiles_list.xml" can be opened for reading.
 bool ProfilesListExists();
 // Reads it and selects the last used profile; when the list names none
-// that is listed and none is current, the first listed one.  True when a
+// that is listed, the current one stays (the first listed one while none is
+// current), and its name becomes the current profile name.  True when a
 // listed profile is current after it; false (logged) for a list that cannot
 // be read, which leaves the records as they were, and for a list without
 // profiles.
