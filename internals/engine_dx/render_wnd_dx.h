@@ -60,6 +60,9 @@ private:
     void initQuery();
     void updateViewport();
     void clearLetterboxBars();
+    // Clears the viewport's colour to black and its depth to 1 at the start
+    // of a frame.
+    void clearPicture();
     void waitForFrame();
 
     IDirect3DDevice9* d3dDevice_ = nullptr;
