@@ -1019,8 +1019,8 @@ TEST_F(EpisodeRun, ShowsLiveEditsOfItsContentAndStaysClean)
     EXPECT_TRUE(s.log().waitFor("GuiUpdateListener: reload failed"));
     s.click(846, 740, 700, 300);
     EXPECT_TRUE(s.log().waitFor("Hint Name: journal/hints/orrin"));
-    EXPECT_GT(colourPixels(s.waitFor([](const Picture& p) { return colourPixels(p, 60, 600, 190, 90, Rgb{57, 38, 34}) > 2000; }),
-                           60, 600, 190, 90, Rgb{57, 38, 34}),
+    EXPECT_GT(colourPixels(s.waitFor([](const Picture& p) { return colourPixels(p, 680, 600, 180, 45, Rgb{57, 38, 34}) > 2000; }),
+                           680, 600, 180, 45, Rgb{57, 38, 34}),
               2000)
         << "no hint list after the broken save";
     saveScreenshot(display_, s.window());
@@ -1028,8 +1028,8 @@ TEST_F(EpisodeRun, ShowsLiveEditsOfItsContentAndStaysClean)
     // the hint is chosen again while no journal came.
     Picture chosen = s.read();
     for (int attempt = 0; attempt < 3 && journalPages(chosen) <= 200000; ++attempt) {
-        ASSERT_TRUE(xdotool(s.window(), {"110", "664", "mousedown", "1", "sleep", "0.5"}));
-        ASSERT_TRUE(xdotool(s.window(), {"110", "664", "mouseup", "1"}));
+        ASSERT_TRUE(xdotool(s.window(), {"720", "632", "mousedown", "1", "sleep", "0.5"}));
+        ASSERT_TRUE(xdotool(s.window(), {"720", "632", "mouseup", "1"}));
         chosen = s.waitFor([](const Picture& p) { return journalPages(p) > 200000; }, 10);
     }
     EXPECT_GT(journalPages(chosen), 200000) << "no journal after the hint";
