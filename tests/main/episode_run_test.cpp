@@ -574,15 +574,26 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
               1000)
         << "no splash picture";
     const auto reelGold = [](const Rgb& c) { return near(c, Rgb{240, 192, 80}, 10); };
-    // The share of the game's picture in gold, in tenths.
-    const auto reelTenths = [&](const Picture& p) {
+    // The reel's last frame, a quarter of a second, is all gold; each frame
+    // starts cleared, so the loading after it shows black.  Five rows across
+    // the game's picture are read back fast enough to catch it: the rows
+    // that are nine tenths gold.
+    const auto goldRows = [&] {
         const Area screen = onScreen(display_, s.window(), 0, 0, 1024, 768);
-        if (screen.x + screen.width > p.width || screen.y + screen.height > p.height)
-            return 0;
-        return countMatching(p, screen.x, screen.y, screen.width, screen.height, reelGold) * 10 /
-               (screen.width * screen.height);
+        int rows = 0;
+        for (int k = 1; k <= 5; ++k)
+            if (countPixels(display_, s.window(), screen.x, screen.y + screen.height * k / 6, screen.width, 1, reelGold) *
+                    10 >=
+                screen.width * 9)
+                ++rows;
+        return rows;
     };
-    EXPECT_GE(reelTenths(s.waitFor([&](const Picture& p) { return reelTenths(p) >= 9; })), 9) << "no splash video";
+    int gold = goldRows();
+    for (const auto reelDeadline = Clock::now() + std::chrono::seconds(30); gold < 5 && Clock::now() < reelDeadline;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        gold = goldRows();
+    }
+    EXPECT_EQ(gold, 5) << "no splash video";
     createProfileInFullScreen(display_, s.window(), "Wren Ash");
     leaveFullScreenThroughTheOptions(s, true);
     const std::string options = dataFile(folder_, "Gloamwick Shared/0/options.xml");
