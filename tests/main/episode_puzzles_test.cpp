@@ -1,7 +1,8 @@
 // The sample episode's puzzles played in the real game program as a player
 // plays them: opened from their levels, solved by clicks and drags, left
 // through their reward boxes, kept in the save and restored by the next
-// start, and the episode's end once the four riddles are solved.  The
+// start, and the episode's end once the four riddles are solved; and the
+// whole way once more in full screen on a wide desktop, cheat keys off.  The
 // puzzles draw their layouts at random; the sample content is made so that
 // the fixed moves below solve them whatever the draws (every figure fits
 // every code recess, every letter every final slot, the bill's pieces are
@@ -11,12 +12,12 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <memory>
-#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -885,7 +886,7 @@ protected:
         ASSERT_NE(screen_->display(), nullptr) << "no Xvfb";
         // The program, xdotool and the display the steps read go to it.
         const char* display = std::getenv("DISPLAY");
-        display_name_ = display ? display : "";
+        savedDisplay_ = display ? display : "";
         setenv("DISPLAY", screen_->name().c_str(), 1);
         EpisodePuzzles::SetUp();
     }
@@ -894,11 +895,11 @@ protected:
     {
         EpisodePuzzles::TearDown();
         display_ = nullptr;
-        setenv("DISPLAY", display_name_.c_str(), 1);
+        setenv("DISPLAY", savedDisplay_.c_str(), 1);
     }
 
     std::unique_ptr<VirtualScreen> screen_;
-    std::string display_name_;
+    std::string savedDisplay_;
 };
 
 TEST_F(FullScreenEpisode, EveryPuzzleDrawsAndTakesItsClicksInTheLetterboxedPicture)
