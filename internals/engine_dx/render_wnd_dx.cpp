@@ -204,6 +204,17 @@ void RenderWndDX::clearLetterboxBars()
         d3dDevice_->Clear(1, &bar, D3DCLEAR_TARGET, D3DCOLOR_ARGB(0, 0, 0, 0), 1.0f, 0);
 }
 
+void RenderWndDX::clearPicture()
+{
+    // The swap leaves the back buffer's content undefined, and not every
+    // screen covers the whole picture or clears depth before it draws: each
+    // frame starts black, with the depth at its far end, wherever the
+    // picture lies in the back buffer (the bars are cleared with the target).
+    if (FAILED(d3dDevice_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB(0xFF, 0, 0, 0),
+                                 1.0f, 0)))
+        LOG_MESSAGE(3, "RenderWndDX: can't clear the picture");
+}
+
 void RenderWndDX::setWindowRenderTarget()
 {
     if (deviceLost_)
@@ -273,6 +284,7 @@ bool RenderWndDX::beforeRenderStages()
             query_->Issue(D3DISSUE_BEGIN);
         if (FAILED(d3dDevice_->BeginScene()))
             LOG_MESSAGE(3, "RenderWndDX: can't begin scene");
+        clearPicture();
     }
     return !deviceLost_;
 }

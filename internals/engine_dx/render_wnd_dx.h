@@ -1,7 +1,7 @@
 #pragma once
 // The game's render window: a Win32 window that owns the Direct3D device.
-// It brackets every frame with scene begin/end and present, waits for the GPU
-// once per frame, resets a lost device (also for screen-mode switches), and
+// It brackets every frame with scene begin/end and present, starts each frame
+// on a cleared picture, waits for the GPU once per frame, resets a lost device (also for screen-mode switches), and
 // letterboxes the picture where the back buffer does not have its shape (the
 // wide-screen ratio in full screen, or a back buffer of another size than the
 // logical screen), mapping the mouse into it.
@@ -60,6 +60,9 @@ private:
     void initQuery();
     void updateViewport();
     void clearLetterboxBars();
+    // Clears the viewport's colour to black and its depth to 1 at the start
+    // of a frame.
+    void clearPicture();
     void waitForFrame();
 
     IDirect3DDevice9* d3dDevice_ = nullptr;

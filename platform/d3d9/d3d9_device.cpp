@@ -1510,6 +1510,9 @@ HRESULT Device::GetFVF(DWORD* fvf)
 void Device::applyRenderStates()
 {
     const auto& rs = renderStates_;
+    // A clear of part of the target leaves GL's scissor on around that part;
+    // drawing is never clipped by it (this layer has no scissor rectangle).
+    cache_.enable(GlStateCache::ScissorTest, false);
     cache_.enable(GlStateCache::DepthTest, rs[D3DRS_ZENABLE] != D3DZB_FALSE && depthStencil_);
     cache_.depthFunc(glCompare(rs[D3DRS_ZFUNC]));
     cache_.depthMask(rs[D3DRS_ZWRITEENABLE] != 0);

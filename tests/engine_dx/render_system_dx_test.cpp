@@ -217,6 +217,36 @@ TEST_F(RenderSystemDXTest, FramesClearAndPresent)
     EXPECT_FALSE(log_.contains("can't", 3));
 }
 
+// A screen that draws nothing over some part of the picture shows black
+// there, not what an earlier frame left: every frame starts cleared, windowed
+// and letterboxed alike.
+TEST_F(RenderSystemDXTest, EveryFrameStartsOnABlackPicture)
+{
+    start({mode(1920, 1080, 60), mode(1024, 768, 60)}, mode(1920, 1080, 60));
+    wnd_->setAspectRatio(1.3333334f);
+    for (const bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen ? "letterboxed" : "windowed");
+        if (fullScreen) {
+            system_->turnOnFullscreen(wnd_, modeIndex(1920, 1080));
+            system_->update(0.0);
+            ASSERT_EQ(system_->getFullscreenWindow(), wnd_);
+        }
+        wnd_->clearRenderStages();
+        wnd_->addRenderStage(new ClearStage(&frames_));
+        system_->update(0.0);
+        const D3DVIEWPORT9& vp = wnd_->getViewport();
+        const int x = int(vp.X + vp.Width / 2), y = int(vp.Y + vp.Height / 2);
+        ASSERT_EQ(backBuffer().pixel(x, y), kOrange);
+        wnd_->clearRenderStages();
+        system_->update(0.0);
+        const d3d9test::Image image = backBuffer();
+        EXPECT_EQ(image.pixel(x, y), kBlack);
+        EXPECT_EQ(image.pixel(int(vp.X), int(vp.Y)), kBlack);
+        EXPECT_EQ(image.pixel(int(vp.X + vp.Width - 1), int(vp.Y + vp.Height - 1)), kBlack);
+    }
+    EXPECT_FALSE(log_.contains("can't", 3));
+}
+
 TEST_F(RenderSystemDXTest, DeviceLossSkipsFramesThenResetsAndTellsCallbacksNewestFirst)
 {
     start({mode(1024, 768, 60)}, mode(1024, 768, 60));

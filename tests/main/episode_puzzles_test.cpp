@@ -1,7 +1,8 @@
 // The sample episode's puzzles played in the real game program as a player
 // plays them: opened from their levels, solved by clicks and drags, left
 // through their reward boxes, kept in the save and restored by the next
-// start, and the episode's end once the four riddles are solved.  The
+// start, and the episode's end once the four riddles are solved; and the
+// whole way once more in full screen on a wide desktop, cheat keys off.  The
 // puzzles draw their layouts at random; the sample content is made so that
 // the fixed moves below solve them whatever the draws (every figure fits
 // every code recess, every letter every final slot, the bill's pieces are
@@ -11,10 +12,12 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -34,6 +37,12 @@ using namespace program_driver;
 // other puzzle below is finished by a cheat key.
 constexpr const char* kSettings =
     "<game_settings><use_logger value=\"1\"/><use_cheats value=\"1\"/><use_voice value=\"1\"/>"
+    "<use_save value=\"1\"/><current_episode value=\"1\"/><use_episodes_button value=\"1\"/></game_settings>";
+
+// scripts/run's settings as shipped: the cheat keys off, so full screen
+// stays and every puzzle is solved by hand.
+constexpr const char* kShippedSettings =
+    "<game_settings><use_logger value=\"1\"/><use_cheats value=\"0\"/><use_voice value=\"1\"/>"
     "<use_save value=\"1\"/><current_episode value=\"1\"/><use_episodes_button value=\"1\"/></game_settings>";
 
 bool near(const Rgb& c, const Rgb& k, int d)
@@ -97,6 +106,8 @@ bool levelDigit(const Rgb& c)
 // its window found; the log read as it grows.
 class EpisodePuzzles : public ::testing::Test {
 protected:
+    explicit EpisodePuzzles(const char* settings = kSettings) : folder_(settings) {}
+
     void SetUp() override
     {
         binaryDir_ = binaryDirWithResources();
@@ -136,7 +147,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(windowedFromNowOn());
         log_.markEnd();
         ASSERT_NO_FATAL_FAILURE(start());
-        pressPlay(display_, window_);
+        play();
         expectLogged("checkpoint end save", 90);
     }
 
@@ -145,6 +156,23 @@ protected:
         ASSERT_TRUE(run_.start(binaryDir_ + "/bin/Gloamwick", folder_, {withoutLeakCheck()}));
         window_ = waitForWindow(display_, run_);
         ASSERT_NE(window_, 0u) << "no window titled \"Gloamwick   \"";
+    }
+
+    // The menu's play button (740, 190) 240 x 48, once the menu shows; a
+    // click in a frame that a busy machine spends loading is tried again
+    // while the menu stays.
+    void play()
+    {
+        ASSERT_GT(waitForPixelsIn(0, 0, 1024, 120, menuSky, 90), 20000) << "no menu";
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            ASSERT_TRUE(click(860, 214));
+            const auto deadline = Clock::now() + std::chrono::seconds(15);
+            while (pixels(0, 0, 1024, 120, menuSky) > 20000 && Clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (pixels(0, 0, 1024, 120, menuSky) <= 20000)
+                return;
+        }
+        ADD_FAILURE() << "play did not leave the menu";
     }
 
     // Closes the window the window manager's way and wants the exit's last
@@ -161,9 +189,92 @@ protected:
         EXPECT_TRUE(log_.waitFor(text, seconds)) << "no \"" << text << "\"; the log ends:\n" << log_.tail();
     }
 
+    // ---- The game's picture, wherever the window shows it -----------------
+    // The steps below read and point in pixels of the game's 1024 x 768
+    // screen.  Windowed, those are the window's; in full screen the picture
+    // lies letterboxed in the window (as onScreen finds it), and each of its
+    // pixels is read back at the centre of where it is drawn.
+
+    // Where the game's pixel (x, y) is drawn in the window.
+    std::pair<int, int> onWindow(int x, int y) const
+    {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display_, window_, &attributes);
+        const Area game = pictureIn(attributes.width, attributes.height);
+        return {game.x + int((x + 0.5) * game.width / 1024), game.y + int((y + 0.5) * game.height / 768)};
+    }
+
+    // The game's picture in a window of that size.
+    static Area pictureIn(int width, int height)
+    {
+        if (width == 1024 && height == 768)
+            return {0, 0, 1024, 768};
+        const bool wide = width * 768 > height * 1024;
+        const int w = wide ? height * 1024 / 768 : width;
+        const int h = wide ? height : width * 768 / 1024;
+        return {(width - w) / 2, (height - h) / 2, w, h};
+    }
+
+    // The game's 1024 x 768 picture out of a read-back of the window.
+    static Picture logical(const Picture& window)
+    {
+        if (window.width == 1024 && window.height == 768)
+            return window;
+        Picture picture;
+        if (window.pixels.empty())
+            return picture;
+        const Area game = pictureIn(window.width, window.height);
+        picture.width = 1024;
+        picture.height = 768;
+        picture.pixels.resize(size_t(1024) * 768);
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x)
+                picture.pixels[size_t(y) * 1024 + size_t(x)] =
+                    window.at(game.x + int((x + 0.5) * game.width / 1024), game.y + int((y + 0.5) * game.height / 768));
+        return picture;
+    }
+
+    Picture read() { return logical(readWindow(display_, window_)); }
+
     Picture waitFor(const std::function<bool(const Picture&)>& done, int seconds = 30)
     {
-        return waitForPicture(display_, window_, done, seconds);
+        return logical(waitForPicture(display_, window_, [&](const Picture& p) { return done(logical(p)); }, seconds));
+    }
+
+    int pixels(int x, int y, int width, int height, const std::function<bool(const Rgb&)>& test)
+    {
+        const Picture picture = read();
+        return picture.pixels.empty() ? -1 : countMatching(picture, x, y, width, height, test);
+    }
+
+    int waitForPixelsIn(int x, int y, int width, int height, const std::function<bool(const Rgb&)>& test,
+                        int seconds = 20)
+    {
+        const auto count = [&](const Picture& p) { return p.pixels.empty() ? -1 : countMatching(p, x, y, width, height, test); };
+        return count(waitFor([&](const Picture& p) { return count(p) > 0; }, seconds));
+    }
+
+    bool click(int x, int y)
+    {
+        const std::pair<int, int> at = onWindow(x, y);
+        return clickAt(window_, at.first, at.second);
+    }
+
+    bool drag(int x0, int y0, int x1, int y1)
+    {
+        const std::pair<int, int> from = onWindow(x0, y0);
+        const std::pair<int, int> to = onWindow(x1, y1);
+        return dragFromTo(window_, from.first, from.second, to.first, to.second);
+    }
+
+    // xdotool with the pointer first moved to the game's pixel given by the
+    // first two arguments.
+    bool pointer(std::vector<std::string> arguments)
+    {
+        const std::pair<int, int> at = onWindow(std::stoi(arguments[0]), std::stoi(arguments[1]));
+        arguments[0] = std::to_string(at.first);
+        arguments[1] = std::to_string(at.second);
+        return xdotool(window_, arguments);
     }
 
     // A new profile's first play, up to the hall with its welcome over: the
@@ -173,18 +284,24 @@ protected:
         start();
         if (HasFatalFailure())
             return;
-        createFirstProfile(display_, window_, name);
-        pressPlay(display_, window_);
+        if (fullScreen_) {
+            createProfileInFullScreen(display_, window_, name);
+        } else {
+            createFirstProfile(display_, window_, name);
+        }
+        if (HasFatalFailure())
+            return;
+        play();
         expectLogged("episode1_intro onEnter", 90);
-        ASSERT_TRUE(xdotool(window_, {"980", "60", "key", "Escape"}));
+        ASSERT_TRUE(pointer({"980", "60", "key", "Escape"}));
         expectLogged("episode1_intro onFinish");
         // The box holds the pointer until it is answered; a click in a frame
         // spent loading is tried again.
         Picture answered = waitFor([](const Picture& p) { return countTestBoxCard(p) > 500; }, 60);
         EXPECT_GT(countTestBoxCard(answered), 500) << "no test box in the hall";
         for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
-            ASSERT_TRUE(clickAt(window_, 265, 678));
-            ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+            ASSERT_TRUE(click(265, 678));
+            ASSERT_TRUE(pointer({"980", "60"}));
             answered = waitFor([](const Picture& p) { return countTestBoxCard(p) <= 100; }, 3);
         }
         ASSERT_LT(countTestBoxCard(answered), 100) << "the test box did not close";
@@ -196,8 +313,8 @@ protected:
         const Picture hall = waitFor([](const Picture& p) { return brassPixels(p) > 300; });
         const std::pair<int, int> key = keyPoint(hall);
         ASSERT_GE(key.first, 0) << "no key on the grass";
-        ASSERT_TRUE(clickAt(window_, key.first, key.second));
-        ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+        ASSERT_TRUE(click(key.first, key.second));
+        ASSERT_TRUE(pointer({"980", "60"}));
         expectLogged("CallLuaEventOnLMouseUp(key, ", 20);
     }
 
@@ -206,8 +323,8 @@ protected:
     void goDownToTheCellar()
     {
         log_.markEnd();
-        ASSERT_TRUE(clickAt(window_, 80, 560));
-        ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+        ASSERT_TRUE(click(80, 560));
+        ASSERT_TRUE(pointer({"980", "60"}));
         expectLogged("checkpoint end save");
         EXPECT_GT(barrelPixels(waitFor([](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
             << "the door did not lead to the cellar";
@@ -224,9 +341,9 @@ protected:
         // A click in a frame spent loading is tried again while the box stays.
         Picture closed = box;
         for (int attempt = 0; attempt < 3 && boxPlatePixels(closed) > 1800; ++attempt) {
-            ASSERT_TRUE(playButton ? clickAt(window_, 427, 462) : clickAt(window_, 512, 432));
+            ASSERT_TRUE(playButton ? click(427, 462) : click(512, 432));
             // The final box's close ends the game, and its window with it.
-            xdotool(window_, {"980", "60"});
+            pointer({"980", "60"});
             closed = waitFor([](const Picture& p) { return boxPlatePixels(p) < 100; }, 4);
         }
         EXPECT_LT(boxPlatePixels(closed), 100) << "the reward box " << what << " did not close";
@@ -236,7 +353,7 @@ protected:
     // at once; the box's button (see closeTheRewardBox) ends it.
     void finishWithTheCheat(const std::string& puzzle, bool playButton)
     {
-        ASSERT_TRUE(xdotool(window_, {"980", "60", "keydown", "F1", "sleep", "0.5", "keyup", "F1"}));
+        ASSERT_TRUE(pointer({"980", "60", "keydown", "F1", "sleep", "0.5", "keyup", "F1"}));
         ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(playButton, ("after F1 in " + puzzle).c_str()));
         expectLogged(puzzle + " onFinish", 20);
     }
@@ -257,16 +374,16 @@ protected:
     void lookAtTheRatPanel()
     {
         const auto board = [](const Picture& p) { return colourPixels(p, 250, 500, 520, 60, Rgb{60, 50, 45}); };
-        ASSERT_TRUE(clickAt(window_, 290, 280));
+        ASSERT_TRUE(click(290, 280));
         EXPECT_GT(board(waitFor([&](const Picture& p) { return board(p) > 20000; })), 20000) << "no plague-rat panel";
         expectLogged("Tutorial before init from XML. Type rat_construction", 40);
         const auto card = [](const Picture& p) { return countMatching(p, 322, 260, 380, 250, parchment); };
         EXPECT_GT(card(waitFor([&](const Picture& p) { return card(p) > 20000; })), 20000) << "no tutorial card";
         saveScreenshot(display_, window_);
-        ASSERT_TRUE(clickAt(window_, 980, 60));
+        ASSERT_TRUE(click(980, 60));
         EXPECT_LT(card(waitFor([&](const Picture& p) { return card(p) < 500; })), 500) << "the tutorial stayed";
-        ASSERT_TRUE(clickAt(window_, 754, 226));
-        ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+        ASSERT_TRUE(click(754, 226));
+        ASSERT_TRUE(pointer({"980", "60"}));
         EXPECT_LT(board(waitFor([&](const Picture& p) { return board(p) < 1000; }, 10)), 1000)
             << "the close button left the panel open";
     }
@@ -276,12 +393,34 @@ protected:
     void readTheJournal()
     {
         const auto pages = [](const Picture& p) { return colourPixels(p, 100, 100, 820, 560, Rgb{236, 220, 178}); };
-        ASSERT_TRUE(clickAt(window_, 50, 726));
+        ASSERT_TRUE(click(50, 726));
         EXPECT_GT(pages(waitFor([&](const Picture& p) { return pages(p) > 200000; })), 200000) << "no journal";
         saveScreenshot(display_, window_);
-        ASSERT_TRUE(clickAt(window_, 960, 74));
-        ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+        ASSERT_TRUE(click(960, 74));
+        ASSERT_TRUE(pointer({"980", "60"}));
         EXPECT_LT(pages(waitFor([&](const Picture& p) { return pages(p) < 1000; })), 1000) << "the journal stayed";
+    }
+
+    // A puzzle shows its own picture: above the HUD's strip it differs from
+    // the level it was opened from over most of the screen.  Checked in full
+    // screen, where the bars beside it stay black too.
+    void expectOwnPicture(const Picture& level, const char* what)
+    {
+        if (!fullScreen_)
+            return;
+        const int most = 1024 * 684 / 2;
+        const auto changed = [&](const Picture& p) { return countChanged(level, p, 0, 0, 1024, 684); };
+        EXPECT_GT(changed(waitFor([&](const Picture& p) { return changed(p) > most; })), most)
+            << what << " shows the level it was opened from";
+        saveScreenshot(display_, window_);
+        const Picture window = readWindow(display_, window_);
+        ASSERT_FALSE(window.pixels.empty());
+        const Area game = pictureIn(window.width, window.height);
+        const auto lit = [](const Rgb& c) { return c.r > 4 || c.g > 4 || c.b > 4; };
+        EXPECT_EQ(countMatching(window, 0, 0, window.width, window.height, lit) -
+                      countMatching(window, game.x, game.y, game.width, game.height, lit),
+                  0)
+            << "the bars beside " << what << " are not black";
     }
 
     // ---- The steps of the puzzles ------------------------------------------
@@ -296,11 +435,13 @@ protected:
     {
         const auto violet = [](const Rgb& c) { return c.b >= c.r + 25 && c.r >= c.g + 10 && c.b >= 80 && c.b <= 140; };
         const auto digits = [](const Picture& p) { return countMatching(p, 749, 128, 76, 52, levelDigit); };
-        ASSERT_TRUE(clickAt(window_, 960, 280));
-        ASSERT_GT(waitForPixels(display_, window_, 200, 120, 620, 440, violet), 50000) << "no guillotine start screen";
-        EXPECT_LT(digits(readWindow(display_, window_)), 20) << "a level number before the game";
-        ASSERT_TRUE(clickAt(window_, 820, 520));
-        ASSERT_TRUE(clickAt(window_, 820, 520));
+        const Picture hall = read();
+        ASSERT_TRUE(click(960, 280));
+        ASSERT_GT(waitForPixelsIn(200, 120, 620, 440, violet), 50000) << "no guillotine start screen";
+        expectOwnPicture(hall, "the guillotine");
+        EXPECT_LT(digits(read()), 20) << "a level number before the game";
+        ASSERT_TRUE(click(820, 520));
+        ASSERT_TRUE(click(820, 520));
         // 4 seconds of the phrase, then 2.2 of "go".
         const Picture played = waitFor([&](const Picture& p) { return digits(p) > 200; });
         EXPECT_GT(digits(played), 200) << "the game did not start";
@@ -308,29 +449,110 @@ protected:
         // The holes' anchors, where risen creatures stand.
         const std::pair<int, int> holes[] = {{282, 250}, {442, 216}, {600, 253}, {291, 444}, {438, 389}, {595, 442}};
         for (const auto& hole : holes)
-            ASSERT_TRUE(clickAt(window_, hole.first, hole.second));
-        EXPECT_GT(countChanged(played, readWindow(display_, window_), 180, 100, 520, 540), 1000)
+            ASSERT_TRUE(click(hole.first, hole.second));
+        EXPECT_GT(countChanged(played, read(), 180, 100, 520, 540), 1000)
             << "nothing moved on the board while it was played";
-        ASSERT_TRUE(clickAt(window_, 300, 662));
-        ASSERT_TRUE(xdotool(window_, {"980", "60"}));
-        EXPECT_GT(waitForPixels(display_, window_, 0, 0, 1024, 360, hallStar), 0) << "the exit did not lead to the hall";
-        EXPECT_LT(countPixels(display_, window_, 200, 120, 620, 440, violet), 1000) << "the board still shows";
+        ASSERT_TRUE(click(300, 662));
+        ASSERT_TRUE(pointer({"980", "60"}));
+        EXPECT_GT(waitForPixelsIn(0, 0, 1024, 360, hallStar), 0) << "the exit did not lead to the hall";
+        EXPECT_LT(pixels(200, 120, 620, 440, violet), 1000) << "the board still shows";
+    }
+
+    // The full bottle (826, 690) opens the hint list beside it: the hints
+    // the journal offers, stacked upwards from the bottom in the order the
+    // list names them in the log, under the list's title.  A click on the
+    // centre of the torn bill's row, as the screen shows it, picks that
+    // hint: the bottle empties, the journal opens on the hint's page, and
+    // its exit closes it.
+    void pickTheBillHint()
+    {
+        const Picture before = read();
+        log_.markEnd();
+        const size_t from = log_.text().size();
+        ASSERT_TRUE(click(848, 740));
+        // Off the bar, which the pointer at the bottom edge brought up.
+        ASSERT_TRUE(pointer({"980", "60"}));
+        expectLogged("Hint Name: journal/hints/bill_glue", 10);
+        std::vector<std::string> names;
+        const std::string logged = log_.text().substr(from);
+        const std::string tag = "Hint Name: ";
+        for (size_t at = logged.find(tag); at != std::string::npos; at = logged.find(tag, at + 1))
+            names.push_back(logged.substr(at + tag.size(), logged.find_first_of("\r\n", at) - at - tag.size()));
+        // The labels' pale ink where the picture changed, above the HUD's
+        // strip and right of the list's close button (left of its corner).
+        const auto ink = [&](const Picture& p, int x, int y) {
+            const unsigned long v = p.at(x, y);
+            return v != before.at(x, y) && near(Rgb{int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)},
+                                                 Rgb{244, 232, 200}, 45);
+        };
+        struct Row {
+            int top, bottom, left, right;
+        };
+        const auto rowsOf = [&](const Picture& p) {
+            std::vector<Row> rows;
+            for (int y = 0; y < 672; ++y) {
+                int left = 1024, right = -1;
+                for (int x = 660; x < 1024; ++x)
+                    if (ink(p, x, y)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                if (right < 0)
+                    continue;
+                if (rows.empty() || y > rows.back().bottom + 2) {
+                    rows.push_back(Row{y, y, left, right});
+                } else {
+                    Row& row = rows.back();
+                    row.bottom = y;
+                    row.left = std::min(row.left, left);
+                    row.right = std::max(row.right, right);
+                }
+            }
+            return rows;
+        };
+        const Picture list = waitFor([&](const Picture& p) { return rowsOf(p).size() == names.size() + 1; }, 10);
+        saveScreenshot(display_, window_);
+        const std::vector<Row> rows = rowsOf(list);
+        ASSERT_EQ(rows.size(), names.size() + 1) << "not one row for each hint and the title";
+        // Entries from the bottom up; the title on top.
+        size_t bill = 0;
+        while (bill < names.size() && names[bill] != "journal/hints/bill_glue")
+            ++bill;
+        ASSERT_LT(bill, names.size());
+        const Row& row = rows[rows.size() - 1 - bill];
+        ASSERT_TRUE(click((row.left + row.right) / 2, (row.top + row.bottom) / 2));
+        expectLogged("gBottleTimer 0.000000", 10);
+        const auto pages = [](const Picture& p) { return colourPixels(p, 100, 100, 820, 560, Rgb{236, 220, 178}); };
+        EXPECT_GT(pages(waitFor([&](const Picture& p) { return pages(p) > 200000; })), 200000)
+            << "no journal after the hint";
+        expectLogged("Showing journal", 10);
+        saveScreenshot(display_, window_);
+        ASSERT_TRUE(click(960, 74));
+        ASSERT_TRUE(pointer({"980", "60"}));
+        EXPECT_LT(pages(waitFor([&](const Picture& p) { return pages(p) < 1000; })), 1000)
+            << "the journal did not close";
     }
 
     // In the cellar: the glue pot gives the glue, and the torn bill on the
     // table then opens the bill puzzle over its violet felt.
+    void takeTheGlue()
+    {
+        ASSERT_TRUE(click(232, 552));
+        expectLogged("TInventoryModel::AddItemToInventory(\"invisi_glue\")", 20);
+    }
+
     void openTheBillPuzzle()
     {
-        ASSERT_TRUE(clickAt(window_, 232, 552));
-        expectLogged("TInventoryModel::AddItemToInventory(\"invisi_glue\")", 20);
-        EXPECT_GT(countPixels(display_, window_, 560, 300, 240, 110, billMint), 15000) << "no torn bill on the table";
-        ASSERT_TRUE(clickAt(window_, 680, 355));
-        ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+        EXPECT_GT(pixels(560, 300, 240, 110, billMint), 15000) << "no torn bill on the table";
+        const Picture cellar = read();
+        ASSERT_TRUE(click(680, 355));
+        ASSERT_TRUE(pointer({"980", "60"}));
         expectLogged("five_dollar_bill onEnter");
         const auto felt = [](const Rgb& c) { return c.b >= c.r + 10 && c.r >= c.g + 10 && c.b <= 100 && c.g <= 45; };
         const auto table = [&](const Picture& p) { return countMatching(p, 0, 60, 1024, 540, felt); };
         EXPECT_GT(table(waitFor([&](const Picture& p) { return table(p) > 200000; })), 200000)
             << "no felt table of the bill puzzle";
+        expectOwnPicture(cellar, "the bill puzzle");
     }
 
     // The glue, taken from the inventory bar's second slot (the key has the
@@ -345,18 +567,18 @@ protected:
     void mendTheBill()
     {
         const auto mended = [](const Picture& p) { return countMatching(p, 272, 200, 480, 220, billMint); };
-        EXPECT_LT(mended(readWindow(display_, window_)), 30000) << "the bill shows mended before the glue";
+        EXPECT_LT(mended(read()), 30000) << "the bill shows mended before the glue";
         // The bar slides up under the pointer at the bottom edge.
-        ASSERT_TRUE(xdotool(window_, {"345", "752"}));
+        ASSERT_TRUE(pointer({"345", "752"}));
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        ASSERT_TRUE(clickAt(window_, 345, 720));
-        ASSERT_TRUE(xdotool(window_, {"512", "400"}));
-        ASSERT_TRUE(clickAt(window_, 512, 400));
+        ASSERT_TRUE(click(345, 720));
+        ASSERT_TRUE(pointer({"512", "400"}));
+        ASSERT_TRUE(click(512, 400));
         expectLogged("TInventoryModel::RemoveItemFromInventory(\"invisi_glue\")", 20);
         expectLogged("Show TUTORIAL five_dollar", 20);
         const auto card = [](const Picture& p) { return countMatching(p, 322, 420, 380, 150, parchment); };
         EXPECT_GT(card(waitFor([&](const Picture& p) { return card(p) > 20000; })), 20000) << "no tutorial card";
-        ASSERT_TRUE(clickAt(window_, 512, 150));
+        ASSERT_TRUE(click(512, 150));
         EXPECT_LT(card(waitFor([&](const Picture& p) { return card(p) < 500; })), 500)
             << "the tutorial did not close on a click";
         const std::pair<int, int> layout[] = {{150, 180}, {860, 180}, {150, 540}, {860, 540}};
@@ -367,7 +589,7 @@ protected:
                 const std::pair<int, int> place = places[(first + k) % 4];
                 if (place == from)
                     continue;
-                ASSERT_TRUE(dragFromTo(window_, from.first, from.second, place.first, place.second));
+                ASSERT_TRUE(drag(from.first, from.second, place.first, place.second));
                 from = place;
             }
         };
@@ -382,7 +604,7 @@ protected:
         const auto isMended = [&](const Picture& p) { return mended(p) > 80000 || boxPlatePixels(p) > 1800; };
         for (int round = 0; round < 2 && !isMended(waitFor(isMended, 5)); ++round) {
             for (const auto& from : layout) {
-                if (countPixels(display_, window_, from.first - 20, from.second - 20, 40, 40, billMint) > 800) {
+                if (pixels(from.first - 20, from.second - 20, 40, 40, billMint) > 800) {
                     ASSERT_NO_FATAL_FAILURE(walk(from, 0));
                 }
             }
@@ -390,19 +612,19 @@ protected:
                 ASSERT_NO_FATAL_FAILURE(walk(places[k], k));
             }
         }
-        ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+        ASSERT_TRUE(pointer({"980", "60"}));
         EXPECT_TRUE(isMended(waitFor(isMended))) << "the bill is not mended";
         saveScreenshot(display_, window_);
         log_.markEnd();
-        if (boxPlatePixels(readWindow(display_, window_)) <= 1800) {
-            ASSERT_TRUE(clickAt(window_, 512, 150));
+        if (boxPlatePixels(read()) <= 1800) {
+            ASSERT_TRUE(click(512, 150));
         }
         closeTheRewardBox(true, "for the mended bill");
         expectLogged("five_dollar_bill onFinish", 20);
         expectLogged("checkpoint end save");
         EXPECT_GT(barrelPixels(waitFor([](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
             << "the bill's reward did not lead back to the cellar";
-        EXPECT_LT(countPixels(display_, window_, 560, 300, 240, 110, billMint), 500)
+        EXPECT_LT(pixels(560, 300, 240, 110, billMint), 500)
             << "the torn bill still lies on the table";
     }
 
@@ -413,11 +635,13 @@ protected:
     // cellar, which hands over the tomb's diagram.
     void readTheSecretMessage()
     {
-        ASSERT_TRUE(clickAt(window_, 900, 195));
-        ASSERT_TRUE(xdotool(window_, {"600", "420"}));
+        const Picture cellar = read();
+        ASSERT_TRUE(click(900, 195));
+        ASSERT_TRUE(pointer({"600", "420"}));
         expectLogged("secret_message onEnter");
         const auto wood = [](const Rgb& c) { return near(c, Rgb{150, 98, 52}, 10); };
-        EXPECT_GT(waitForPixels(display_, window_, 0, 60, 1024, 300, wood), 15000) << "no letter tiles";
+        EXPECT_GT(waitForPixelsIn(0, 60, 1024, 300, wood), 15000) << "no letter tiles";
+        expectOwnPicture(cellar, "the secret message");
         // The start slots' corners (secretmessage.xml), and the final slots'.
         const std::pair<int, int> starts[] = {{100, 90},  {235, 119}, {347, 111}, {459, 103}, {594, 95},
                                               {706, 124}, {818, 116}, {104, 258}, {239, 250}, {351, 242},
@@ -428,12 +652,12 @@ protected:
             // press lost on a busy machine leaves the letter where it lay.
             bool dropped = false;
             for (int attempt = 0; attempt < 2 && !dropped; ++attempt) {
-                ASSERT_TRUE(dragFromTo(window_, starts[i].first + 22, starts[i].second + 26, finals[i] + 28, 520));
+                ASSERT_TRUE(drag(starts[i].first + 22, starts[i].second + 26, finals[i] + 28, 520));
                 dropped = log_.waitFor("[61] TSecretMessageView::IsFinishSlotClicked() slot 13", 5);
             }
             EXPECT_TRUE(dropped) << "letter " << i << " was not dropped";
         }
-        EXPECT_LT(countPixels(display_, window_, 0, 60, 1024, 300, wood), 500) << "letters left above the slots";
+        EXPECT_LT(pixels(0, 60, 1024, 300, wood), 500) << "letters left above the slots";
         log_.markEnd();
         closeTheRewardBox(false, "for the secret message");
         expectLogged("secret_message onFinish", 20);
@@ -447,12 +671,12 @@ protected:
     // pines", whose level loads with the tomb.
     void travelToTheRestfulPines()
     {
-        ASSERT_TRUE(clickAt(window_, 120, 726));
+        ASSERT_TRUE(click(120, 726));
         expectLogged("map opened", 20);
-        ASSERT_TRUE(clickAt(window_, 200, 215));
+        ASSERT_TRUE(click(200, 215));
         expectLogged("map header brindle", 20);
-        ASSERT_TRUE(clickAt(window_, 510, 265));
-        ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+        ASSERT_TRUE(click(510, 265));
+        ASSERT_TRUE(pointer({"980", "60"}));
         expectLogged("map location ep1_restful_pines", 20);
         expectLogged("checkpoint end save");
     }
@@ -464,14 +688,16 @@ protected:
     // takes the player up to the hall.
     void openTheTomb()
     {
-        ASSERT_TRUE(clickAt(window_, 512, 525));
-        ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+        const Picture pines = read();
+        ASSERT_TRUE(click(512, 525));
+        ASSERT_TRUE(pointer({"980", "60"}));
         expectLogged("skeleton_hieroglyph onEnter");
+        expectOwnPicture(pines, "the code lock");
         for (int i = 0; i < 5; ++i) {
             const int x = 249 + 124 * i;
             bool locked = false;
             for (int attempt = 0; attempt < 2 && !locked; ++attempt) {
-                ASSERT_TRUE(dragFromTo(window_, x, 168, x, 478));
+                ASSERT_TRUE(drag(x, 168, x, 478));
                 locked = log_.waitFor("gFinishSlots[" + std::to_string(i) + "].bIsLocked = TRUE;", 5);
             }
             EXPECT_TRUE(locked) << "figure " << i << " did not lock; the log ends:\n" << log_.tail();
@@ -481,7 +707,7 @@ protected:
         closeTheRewardBox(false, "for the code");
         expectLogged("skeleton_hieroglyph onFinish", 20);
         expectLogged("checkpoint end save");
-        EXPECT_GT(waitForPixels(display_, window_, 0, 0, 1024, 360, hallStar), 0) << "the tomb did not lead to the hall";
+        EXPECT_GT(waitForPixelsIn(0, 0, 1024, 360, hallStar), 0) << "the tomb did not lead to the hall";
     }
 
     // The kennel opens the barking dog's yard: two rows of four cells, the
@@ -494,13 +720,15 @@ protected:
     // player on to the cellar.
     void findTheDog()
     {
-        ASSERT_TRUE(clickAt(window_, 550, 435));
-        ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+        const Picture hall = read();
+        ASSERT_TRUE(click(550, 435));
+        ASSERT_TRUE(pointer({"980", "60"}));
         expectLogged("barking_dog onEnter");
+        expectOwnPicture(hall, "the dog's yard");
         expectLogged("Tutorial before init from XML. Type barking_dog", 30);
         const auto card = [](const Picture& p) { return countMatching(p, 322, 260, 380, 150, parchment); };
         EXPECT_GT(card(waitFor([&](const Picture& p) { return card(p) > 20000; })), 20000) << "no tutorial card";
-        ASSERT_TRUE(clickAt(window_, 800, 250));
+        ASSERT_TRUE(click(800, 250));
         EXPECT_LT(card(waitFor([&](const Picture& p) { return card(p) < 500; })), 500)
             << "the tutorial did not close on a click";
         // Cell (r, c) lies at (120 + 150 c, 250 + 150 r), 120 x 120; each is
@@ -509,9 +737,9 @@ protected:
         log_.markEnd();
         for (int pass = 0; pass < 3; ++pass)
             for (const auto& cell : ring) {
-                if (boxPlatePixels(readWindow(display_, window_)) > 1800)
+                if (boxPlatePixels(read()) > 1800)
                     break;
-                ASSERT_TRUE(clickAt(window_, 150 + 150 * cell.second, 280 + 150 * cell.first));
+                ASSERT_TRUE(click(150 + 150 * cell.second, 280 + 150 * cell.first));
                 // The figure's move takes half a second.
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
             }
@@ -520,7 +748,10 @@ protected:
     }
 
     std::string binaryDir_;
-    ProgramFolder folder_{kSettings};
+    // The first start's full screen is kept: the steps point and read
+    // through the letterboxed picture.
+    bool fullScreen_ = false;
+    ProgramFolder folder_;
     ProgramRun run_;
     Display* display_ = nullptr;
     Window window_ = 0;
@@ -545,6 +776,7 @@ TEST_F(EpisodePuzzles, PlaysTheGuillotineMendsTheBillAndTheNextStartKeepsItMende
     ASSERT_NO_FATAL_FAILURE(takeTheKey());
     ASSERT_NO_FATAL_FAILURE(playTheGuillotineAndLeave());
     ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
+    ASSERT_NO_FATAL_FAILURE(takeTheGlue());
     ASSERT_NO_FATAL_FAILURE(openTheBillPuzzle());
     ASSERT_NO_FATAL_FAILURE(mendTheBill());
     close();
@@ -574,10 +806,10 @@ TEST_F(EpisodePuzzles, ReadsTheSecretMessageAndTheNextStartKeepsTheDiagram)
     ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
     ASSERT_NO_FATAL_FAILURE(readTheSecretMessage());
     // The key in the first slot, the diagram beside it.
-    ASSERT_TRUE(xdotool(window_, {"700", "752"}));
+    ASSERT_TRUE(pointer({"700", "752"}));
     EXPECT_GT(slotRimPixels(waitFor([](const Picture& p) { return slotRimPixels(p, 1) > 100; }, 10), 1), 100)
         << "no diagram in the inventory bar";
-    ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+    ASSERT_TRUE(pointer({"980", "60"}));
     close();
 
     const std::string saved = save();
@@ -589,11 +821,11 @@ TEST_F(EpisodePuzzles, ReadsTheSecretMessageAndTheNextStartKeepsTheDiagram)
     ASSERT_NO_FATAL_FAILURE(playAgain());
     EXPECT_GT(barrelPixels(waitFor([](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
         << "the next start is not in the cellar";
-    ASSERT_TRUE(xdotool(window_, {"700", "752"}));
+    ASSERT_TRUE(pointer({"700", "752"}));
     EXPECT_GT(slotRimPixels(waitFor([](const Picture& p) { return slotRimPixels(p, 1) > 100; }, 10), 1), 100)
         << "the diagram is not in the bar after the next start";
     saveScreenshot(display_, window_);
-    ASSERT_TRUE(xdotool(window_, {"980", "60"}));
+    ASSERT_TRUE(pointer({"980", "60"}));
     close();
     const std::string logged = log_.text();
     EXPECT_EQ(logged.find("AddItemToInventory(\"skeleton_diagram\")", secondRun), std::string::npos)
@@ -617,6 +849,7 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
     ASSERT_NO_FATAL_FAILURE(playTheGuillotineAndLeave());
     ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
     ASSERT_NO_FATAL_FAILURE(lookAtTheRatPanel());
+    ASSERT_NO_FATAL_FAILURE(takeTheGlue());
     ASSERT_NO_FATAL_FAILURE(openTheBillPuzzle());
     log_.markEnd();
     ASSERT_NO_FATAL_FAILURE(finishWithTheCheat("five_dollar_bill", true));
@@ -624,7 +857,7 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
     EXPECT_GT(barrelPixels(waitFor([](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
         << "the bill's reward did not lead back to the cellar";
     ASSERT_NO_FATAL_FAILURE(readTheJournal());
-    ASSERT_TRUE(clickAt(window_, 900, 195));
+    ASSERT_TRUE(click(900, 195));
     expectLogged("secret_message onEnter");
     ASSERT_NO_FATAL_FAILURE(finishWithTheCheat("secret_message", false));
     expectLogged("TInventoryModel::AddItemToInventory(\"skeleton_diagram\")");
@@ -635,7 +868,7 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
     // The dog sends the player to the cellar, where the episode ends.
     expectLogged("episode1_outro onEnter");
     if (!log_.waitFor("episode1_outro onFinish", 30)) {
-        ASSERT_TRUE(xdotool(window_, {"980", "60", "key", "Escape"}));
+        ASSERT_TRUE(pointer({"980", "60", "key", "Escape"}));
         expectLogged("episode1_outro onFinish");
     }
     ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(false, "over the main menu at the episode's end"));
@@ -659,23 +892,86 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
     const size_t restart = log_.text().size();
     ASSERT_NO_FATAL_FAILURE(start());
     expectLogged("Episode 2 has no content: the menu stays on episode 1", 90);
-    ASSERT_GT(waitForPixels(display_, window_, 0, 0, 1024, 120, menuSky, 90), 20000) << "no menu";
-    Picture offer = readWindow(display_, window_);
+    ASSERT_GT(waitForPixelsIn(0, 0, 1024, 120, menuSky, 90), 20000) << "no menu";
+    Picture offer = read();
     for (int attempt = 0; attempt < 3 && countTestBoxCard(offer) <= 500; ++attempt) {
-        ASSERT_TRUE(clickAt(window_, 860, 214));
+        ASSERT_TRUE(click(860, 214));
         offer = waitFor([](const Picture& p) { return countTestBoxCard(p) > 500; }, 10);
     }
     EXPECT_GT(countTestBoxCard(offer), 500) << "no trophy-room box after Play on the finished episode";
     saveScreenshot(display_, window_);
-    ASSERT_TRUE(clickAt(window_, 115, 678));
+    ASSERT_TRUE(click(115, 678));
     const auto wall = [](const Picture& p) {
         return countMatching(p, 0, 0, 1024, 100, [](const Rgb& c) { return c.r >= 60 && c.r <= 125 && c.g <= 35 && c.b >= 20 && c.b <= 55; });
     };
     EXPECT_GT(wall(waitFor([&](const Picture& p) { return wall(p) > 60000; }, 60)), 60000) << "Apply did not open the trophy room";
-    ASSERT_TRUE(clickAt(window_, 920, 697));
-    EXPECT_GT(waitForPixels(display_, window_, 0, 0, 1024, 120, menuSky, 60), 20000) << "the room's exit did not lead to the menu";
+    ASSERT_TRUE(click(920, 697));
+    EXPECT_GT(waitForPixelsIn(0, 0, 1024, 120, menuSky, 60), 20000) << "the room's exit did not lead to the menu";
     close();
     EXPECT_TRUE(cleanLog(log_.text().substr(restart)));
+}
+
+// The player's way through every puzzle on a 1920 x 1080 desktop with the
+// cheat keys off: the first start's full screen stays, the picture
+// letterboxed at 1440 x 1080 between black bars.  Each puzzle shows its own
+// picture in place of its level's and is solved by clicks and drags where
+// its pieces are drawn; in the cellar a hint is picked from the list by the
+// centre of its row, and the journal keeps that hint.
+class FullScreenEpisode : public EpisodePuzzles {
+protected:
+    FullScreenEpisode() : EpisodePuzzles(kShippedSettings) { fullScreen_ = true; }
+
+    void SetUp() override
+    {
+        screen_ = std::make_unique<VirtualScreen>(1920, 1080);
+        ASSERT_NE(screen_->display(), nullptr) << "no Xvfb";
+        // The program, xdotool and the display the steps read go to it.
+        const char* display = std::getenv("DISPLAY");
+        savedDisplay_ = display ? display : "";
+        setenv("DISPLAY", screen_->name().c_str(), 1);
+        EpisodePuzzles::SetUp();
+    }
+
+    void TearDown() override
+    {
+        EpisodePuzzles::TearDown();
+        display_ = nullptr;
+        setenv("DISPLAY", savedDisplay_.c_str(), 1);
+    }
+
+    std::unique_ptr<VirtualScreen> screen_;
+    std::string savedDisplay_;
+};
+
+TEST_F(FullScreenEpisode, EveryPuzzleDrawsAndTakesItsClicksInTheLetterboxedPicture)
+{
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Wide"));
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(display_, window_, &attributes));
+    ASSERT_EQ(attributes.width, 1920) << "not in full screen";
+    ASSERT_EQ(attributes.height, 1080) << "not in full screen";
+    ASSERT_NO_FATAL_FAILURE(takeTheKey());
+    ASSERT_NO_FATAL_FAILURE(playTheGuillotineAndLeave());
+    ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
+    ASSERT_NO_FATAL_FAILURE(takeTheGlue());
+    ASSERT_NO_FATAL_FAILURE(pickTheBillHint());
+    ASSERT_NO_FATAL_FAILURE(openTheBillPuzzle());
+    ASSERT_NO_FATAL_FAILURE(mendTheBill());
+    ASSERT_NO_FATAL_FAILURE(readTheSecretMessage());
+    ASSERT_NO_FATAL_FAILURE(travelToTheRestfulPines());
+    ASSERT_NO_FATAL_FAILURE(openTheTomb());
+    ASSERT_NO_FATAL_FAILURE(findTheDog());
+    expectLogged("episode1_outro onEnter");
+    close();
+
+    const std::string saved = save();
+    // The hint picked, not the one drawn above it.
+    EXPECT_NE(saved.find("GUI/Journal/hints/bill_glue.gui"), std::string::npos);
+    EXPECT_EQ(saved.find("orrin_msg.gui"), std::string::npos);
+    EXPECT_TRUE(sectionHolds(saved, "five_dollar", "piece_placed_right=\"1\"", 4));
+    EXPECT_TRUE(sectionHolds(saved, "secret_message", "letter_locked=\"1\"", 14));
+    const std::string logged = log_.text();
+    EXPECT_TRUE(cleanLog(logged.substr(0, logged.find("episode1_outro onEnter"))));
 }
 
 }  // namespace

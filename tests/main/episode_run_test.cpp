@@ -242,11 +242,45 @@ void takeTheKey(Session& s)
 // A queued tutorial of `type` comes up as its parchment card, and a click
 // anywhere closes it; with `last` the card is then gone (else the next
 // queued tutorial may take its place at once).
-void expectTutorialClosedByAClick(Session& s, const std::string& type, bool last = true)
+// Where a tutorial's arrow points down at: a widget's left edge, top and width.
+struct Target {
+    int x, y, width;
+};
+
+// The tutorial's red arrow (content/gui/tutorial/arrow.png), pointing down:
+// its tip, the lowest of its pixels, just above the target and over it.
+void expectArrowAt(const Picture& p, const Target& target, const std::string& type)
+{
+    int left = p.width, right = -1, bottom = -1;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const unsigned long v = p.at(x, y);
+            if (near(Rgb{int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)}, Rgb{200, 30, 40}, 16)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = y;
+            }
+        }
+    ASSERT_GE(right, 0) << "no arrow in the tutorial " << type;
+    EXPECT_GE((left + right) / 2, target.x) << "the arrow of the tutorial " << type << " points beside it";
+    EXPECT_LT((left + right) / 2, target.x + target.width) << "the arrow of the tutorial " << type << " points beside it";
+    EXPECT_GE(bottom, target.y - 12) << "the arrow of the tutorial " << type << " stops short of it";
+    EXPECT_LE(bottom, target.y) << "the arrow of the tutorial " << type << " covers it";
+}
+
+// The HUD's trophies button, which leads to the trophies and the album; the
+// album in the trophy room.
+constexpr Target kTrophiesButton{946, 696, 60};
+constexpr Target kAlbum{40, 650, 140};
+
+void expectTutorialClosedByAClick(Session& s, const std::string& type, bool last = true, const Target* arrow = nullptr)
 {
     EXPECT_TRUE(s.log().waitFor("Tutorial before init from XML. Type " + type)) << "no tutorial " << type;
     const Picture card = s.waitFor([](const Picture& p) { return parchmentPixels(p) > 20000; });
     EXPECT_GT(parchmentPixels(card), 20000) << "no card of the tutorial " << type;
+    if (arrow) {
+        expectArrowAt(card, *arrow, type);
+    }
     saveScreenshot(s.display(), s.window());
     s.click(980, 60);
     if (last) {
@@ -262,8 +296,8 @@ void ringTheBell(Session& s)
 {
     s.click(330, 315);
     EXPECT_TRUE(s.log().waitFor("CallLuaEventOnLMouseUp(bell, "));
-    expectTutorialClosedByAClick(s, "social_card_1", false);
-    expectTutorialClosedByAClick(s, "trophy");
+    expectTutorialClosedByAClick(s, "social_card_1", false, &kTrophiesButton);
+    expectTutorialClosedByAClick(s, "trophy", true, &kTrophiesButton);
 }
 
 // The HUD's menu button opens the options over play with the exit plate;
@@ -540,15 +574,26 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
               1000)
         << "no splash picture";
     const auto reelGold = [](const Rgb& c) { return near(c, Rgb{240, 192, 80}, 10); };
-    // The share of the game's picture in gold, in tenths.
-    const auto reelTenths = [&](const Picture& p) {
+    // The reel's last frame, a quarter of a second, is all gold; each frame
+    // starts cleared, so the loading after it shows black.  Five rows across
+    // the game's picture are read back fast enough to catch it: the rows
+    // that are nine tenths gold.
+    const auto goldRows = [&] {
         const Area screen = onScreen(display_, s.window(), 0, 0, 1024, 768);
-        if (screen.x + screen.width > p.width || screen.y + screen.height > p.height)
-            return 0;
-        return countMatching(p, screen.x, screen.y, screen.width, screen.height, reelGold) * 10 /
-               (screen.width * screen.height);
+        int rows = 0;
+        for (int k = 1; k <= 5; ++k)
+            if (countPixels(display_, s.window(), screen.x, screen.y + screen.height * k / 6, screen.width, 1, reelGold) *
+                    10 >=
+                screen.width * 9)
+                ++rows;
+        return rows;
     };
-    EXPECT_GE(reelTenths(s.waitFor([&](const Picture& p) { return reelTenths(p) >= 9; })), 9) << "no splash video";
+    int gold = goldRows();
+    for (const auto reelDeadline = Clock::now() + std::chrono::seconds(30); gold < 5 && Clock::now() < reelDeadline;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        gold = goldRows();
+    }
+    EXPECT_EQ(gold, 5) << "no splash video";
     createProfileInFullScreen(display_, s.window(), "Wren Ash");
     leaveFullScreenThroughTheOptions(s, true);
     const std::string options = dataFile(folder_, "Gloamwick Shared/0/options.xml");
@@ -609,11 +654,13 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
     // choosing it empties the bottle and opens the journal 0.79 s later.
     s.click(846, 740, 700, 300);
     EXPECT_TRUE(s.log().waitFor("Hint Name: journal/hints/orrin"));
-    const Picture list = s.waitFor([](const Picture& p) { return colourPixels(p, 60, 600, 190, 90, Rgb{57, 38, 34}) > 2000; });
-    EXPECT_GT(colourPixels(list, 60, 600, 190, 90, Rgb{57, 38, 34}), 2000) << "no hint list";
+    // The list stands over the strip beside the bottle (its corner at
+    // (680, 648)); its one entry's text lies on the row's click mask.
+    const Picture list = s.waitFor([](const Picture& p) { return colourPixels(p, 680, 600, 180, 45, Rgb{57, 38, 34}) > 2000; });
+    EXPECT_GT(colourPixels(list, 680, 600, 180, 45, Rgb{57, 38, 34}), 2000) << "no hint list";
     saveScreenshot(display_, s.window());
-    ASSERT_TRUE(xdotool(s.window(), {"110", "664", "mousedown", "1", "sleep", "0.5"}));
-    ASSERT_TRUE(xdotool(s.window(), {"110", "664", "mouseup", "1"}));
+    ASSERT_TRUE(xdotool(s.window(), {"720", "632", "mousedown", "1", "sleep", "0.5"}));
+    ASSERT_TRUE(xdotool(s.window(), {"720", "632", "mouseup", "1"}));
     const auto chosen = Clock::now();
     const Picture journal = s.waitFor([](const Picture& p) { return journalPages(p) > 200000; });
     const auto opened = Clock::now();
@@ -706,7 +753,7 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     s.click(976, 726, 600, 300);
     EXPECT_GT(trophyWall(s.waitFor([](const Picture& p) { return trophyWall(p) > 60000; }, 60)), 60000)
         << "no trophy room";
-    expectTutorialClosedByAClick(s, "social_card_2");
+    expectTutorialClosedByAClick(s, "social_card_2", true, &kAlbum);
     // The golden spoon stands on the third shelf (134, 416); a click on it
     // opens its box with its cup beside the text (at 568, 318), closed by
     // its button.
@@ -983,8 +1030,8 @@ TEST_F(EpisodeRun, ShowsLiveEditsOfItsContentAndStaysClean)
     EXPECT_TRUE(s.log().waitFor("GuiUpdateListener: reload failed"));
     s.click(846, 740, 700, 300);
     EXPECT_TRUE(s.log().waitFor("Hint Name: journal/hints/orrin"));
-    EXPECT_GT(colourPixels(s.waitFor([](const Picture& p) { return colourPixels(p, 60, 600, 190, 90, Rgb{57, 38, 34}) > 2000; }),
-                           60, 600, 190, 90, Rgb{57, 38, 34}),
+    EXPECT_GT(colourPixels(s.waitFor([](const Picture& p) { return colourPixels(p, 680, 600, 180, 45, Rgb{57, 38, 34}) > 2000; }),
+                           680, 600, 180, 45, Rgb{57, 38, 34}),
               2000)
         << "no hint list after the broken save";
     saveScreenshot(display_, s.window());
@@ -992,8 +1039,8 @@ TEST_F(EpisodeRun, ShowsLiveEditsOfItsContentAndStaysClean)
     // the hint is chosen again while no journal came.
     Picture chosen = s.read();
     for (int attempt = 0; attempt < 3 && journalPages(chosen) <= 200000; ++attempt) {
-        ASSERT_TRUE(xdotool(s.window(), {"110", "664", "mousedown", "1", "sleep", "0.5"}));
-        ASSERT_TRUE(xdotool(s.window(), {"110", "664", "mouseup", "1"}));
+        ASSERT_TRUE(xdotool(s.window(), {"720", "632", "mousedown", "1", "sleep", "0.5"}));
+        ASSERT_TRUE(xdotool(s.window(), {"720", "632", "mouseup", "1"}));
         chosen = s.waitFor([](const Picture& p) { return journalPages(p) > 200000; }, 10);
     }
     EXPECT_GT(journalPages(chosen), 200000) << "no journal after the hint";

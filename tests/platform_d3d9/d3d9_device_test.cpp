@@ -151,6 +151,31 @@ TEST_F(DeviceTest, ClearsTheWholeTargetOrRectanglesClippedToTheViewport)
     EXPECT_EQ(device_->SetViewport(&outside), D3DERR_INVALIDCALL);
 }
 
+// A clear of rectangles (the letterbox's bars) clips nothing drawn after it:
+// a quad over the whole viewport shows in all of it, also where no clear
+// went and with no other clear in between.
+TEST_F(DeviceTest, DrawingAfterAClearOfRectanglesIsNotClippedToThem)
+{
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    const D3DRECT bars[2] = {{0, 0, 8, kHeight}, {56, 0, kWidth, kHeight}};
+    for (const D3DRECT& bar : bars)
+        ASSERT_EQ(device_->Clear(1, &bar, D3DCLEAR_TARGET, kBlue, 1.0f, 0), D3D_OK);
+    D3DVIEWPORT9 picture{8, 0, 48, kHeight, 0.0f, 1.0f};
+    ASSERT_EQ(device_->SetViewport(&picture), D3D_OK);
+    drawUnlit();
+    D3DMATRIX proj = pixelProjection(48, kHeight);
+    device_->SetTransform(D3DTS_PROJECTION, &proj);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    quad(-0.5f, -0.5f, 48 - 0.5f, kHeight - 0.5f, 0.5f, kRed);
+    ASSERT_EQ(device_->EndScene(), D3D_OK);
+    const d3d9test::Image image = backBuffer();
+    EXPECT_EQ(image.pixel(8, 0), kRed);
+    EXPECT_EQ(image.pixel(30, kHeight / 2), kRed);
+    EXPECT_EQ(image.pixel(55, kHeight - 1), kRed);
+    EXPECT_EQ(image.pixel(7, 10), kBlue);
+    EXPECT_EQ(image.pixel(56, 10), kBlue);
+}
+
 TEST_F(DeviceTest, QuadsShiftedByHalfAPixelCoverExactlyTheirPixels)
 {
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
