@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <string>
@@ -500,26 +502,51 @@ bool dragFromTo(Window window, int x0, int y0, int x1, int y1)
                             "sleep", "0.5", "mouseup", "1", "sleep", "0.5"});
 }
 
-::testing::AssertionResult cleanLog(const std::string& log)
+namespace {
+
+// Calls `visit` with each line of `log` (without its newline) and the offset
+// where it starts.
+void forEachLine(const std::string& log, const std::function<void(const std::string&, size_t)>& visit)
 {
-    const size_t firstSave = log.find("##### SAVE! #####");
-    std::string faults;
     for (size_t at = 0; at < log.size();) {
         size_t end = log.find('\n', at);
         if (end == std::string::npos)
             end = log.size();
-        const std::string line = log.substr(at, end - at);
-        const bool saveMissed = line.find("TSaveLoadView: could not open file: ") != std::string::npos &&
-                                line.find("/save.xml") != std::string::npos && at < firstSave;
+        visit(log.substr(at, end - at), at);
         at = end + 1;
-        if (saveMissed)
-            continue;
-        for (const char* fault : {"could not open file", "could not parse file", "load failed", "placeholder:"})
-            if (line.find(fault) != std::string::npos) {
-                faults += "\n" + line;
-                break;
-            }
     }
+}
+
+// The lines of `log` that hold one of `faults`, each after a newline; a line
+// that `passed` excuses (given the line and whether it comes before the first
+// save) is left out.
+std::string faultLines(const std::string& log, std::initializer_list<const char*> faults,
+                       const std::function<bool(const std::string&, bool)>& passed)
+{
+    const size_t firstSave = log.find("##### SAVE! #####");
+    std::string found;
+    forEachLine(log, [&](const std::string& line, size_t at) {
+        if (passed(line, at < firstSave))
+            return;
+        for (const char* fault : faults)
+            if (line.find(fault) != std::string::npos) {
+                found += "\n" + line;
+                return;
+            }
+    });
+    return found;
+}
+
+}  // namespace
+
+::testing::AssertionResult cleanLog(const std::string& log)
+{
+    const std::string faults =
+        faultLines(log, {"could not open file", "could not parse file", "load failed", "placeholder:"},
+                   [](const std::string& line, bool beforeFirstSave) {
+                       return beforeFirstSave && line.find("TSaveLoadView: could not open file: ") != std::string::npos &&
+                              line.find("/save.xml") != std::string::npos;
+                   });
     if (!faults.empty())
         return ::testing::AssertionFailure() << "logged:" << faults;
     return ::testing::AssertionSuccess();
@@ -527,25 +554,14 @@ bool dragFromTo(Window window, int x0, int y0, int x1, int y1)
 
 ::testing::AssertionResult noFailedLookups(const std::string& log)
 {
-    // A string key, a voice, and a picture or layout file the game asked for.
-    static const char* const kFailures[] = {"StringBase::getString(): string", "could not start voice",
-                                            "could not open file", "placeholder:", "load failed"};
-    const size_t firstSave = log.find("##### SAVE! #####");
-    std::string faults;
-    for (size_t at = 0; at < log.size();) {
-        size_t end = log.find('\n', at);
-        if (end == std::string::npos)
-            end = log.size();
-        const std::string line = log.substr(at, end - at);
-        // A new profile has no save until its first one is written.
-        const bool saveMissed = line.find("/save.xml") != std::string::npos && at < firstSave;
-        at = end + 1;
-        for (const char* fault : kFailures)
-            if (!saveMissed && line.find(fault) != std::string::npos) {
-                faults += "\n" + line;
-                break;
-            }
-    }
+    // A string key, a voice, and a picture or layout file the game asked for;
+    // a new profile has no save until its first one is written.
+    const std::string faults = faultLines(log,
+                                          {"StringBase::getString(): string", "could not start voice",
+                                           "could not open file", "placeholder:", "load failed"},
+                                          [](const std::string& line, bool beforeFirstSave) {
+                                              return beforeFirstSave && line.find("/save.xml") != std::string::npos;
+                                          });
     if (!faults.empty())
         return ::testing::AssertionFailure() << "failed lookups:" << faults;
     return ::testing::AssertionSuccess();
@@ -554,14 +570,10 @@ bool dragFromTo(Window window, int x0, int y0, int x1, int y1)
 ::testing::AssertionResult noFloods(const std::string& log, int most)
 {
     std::map<std::string, int> counts;
-    for (size_t at = 0; at < log.size();) {
-        size_t end = log.find('\n', at);
-        if (end == std::string::npos)
-            end = log.size();
-        if (end > at)
-            ++counts[log.substr(at, end - at)];
-        at = end + 1;
-    }
+    forEachLine(log, [&](const std::string& line, size_t) {
+        if (!line.empty())
+            ++counts[line];
+    });
     std::string floods;
     for (const auto& [line, count] : counts)
         if (count > most)
