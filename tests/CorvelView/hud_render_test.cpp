@@ -182,8 +182,9 @@ TEST_F(HudRenderTest, TheOpenBarShowsItsItemsAndATooltipTheHintListItsFrameAndAn
     EXPECT_GT(countNear(image, 169, 630, 250, 40, 0xFF3A2410u, 40), 40) << "no tooltip text";
 
     // The hint list: the content's journal offers one hint; its entry and
-    // the title stand on the frame's sepia ground from the corner (70, 680),
-    // its pewter-and-ink border just left of x 64.
+    // the title stand on the frame's sepia ground from the corner (680, 648)
+    // beside the bottle, its pewter-and-ink border just left of x 674.
+    constexpr int left = 680, bottom = 648;
     step(600, 300, 0.5);
     step(600, 300, 0.5);
     TJournalView::Initialize();
@@ -197,12 +198,12 @@ TEST_F(HudRenderTest, TheOpenBarShowsItsItemsAndATooltipTheHintListItsFrameAndAn
     const Gui::Widget* title = root.findChild(Gui::WidgetId("hints_list_title"), true);
     ASSERT_NE(title, nullptr);
     const int top = title->getY();
-    EXPECT_LT(top, 680 - 30);
-    EXPECT_GT(countNear(image, 64, top, 6, 677 - top, 0xFF3A2622u, 14), 6 * (677 - top) * 3 / 4)
+    EXPECT_LT(top, bottom - 30);
+    EXPECT_GT(countNear(image, left - 6, top, 6, bottom - 3 - top, 0xFF3A2622u, 14), 6 * (bottom - 3 - top) * 3 / 4)
         << "no sepia ground left of the list";
-    EXPECT_GT(countNear(image, 70, top, 200, 677 - top, 0xFFF4E8C8u, 40), 60) << "no cream letters";
-    EXPECT_TRUE(near(image.pixel(56, top + 4), 0xFF18100Eu, 30)) << "no ink border left of the frame";
-    EXPECT_TRUE(near(image.pixel(50, top + 4), kGrey)) << "the frame reaches too far";
+    EXPECT_GT(countNear(image, left, top, 200, bottom - 3 - top, 0xFFF4E8C8u, 40), 60) << "no cream letters";
+    EXPECT_TRUE(near(image.pixel(left - 14, top + 4), 0xFF18100Eu, 30)) << "no ink border left of the frame";
+    EXPECT_TRUE(near(image.pixel(left - 20, top + 4), kGrey)) << "the frame reaches too far";
     THudView::HideHintList();
     TJournalView::Shutdown();
 

@@ -301,6 +301,29 @@ TEST_F(MapViewTest, APageThatDoesNotLoadIsSkippedAndItsSlotStaysFree)
     EXPECT_EQ(inPages("to_brindle").size(), 4u);
 }
 
+TEST_F(MapViewTest, TheRenderLinesComeWithTheFirstFrameAfterEachShow)
+{
+    TMapView::SetActiveRegion("old_marrow");
+    TMapView::OpenNewRegion("old_marrow");
+    TMapView::SetCurrentRegion("old_marrow");
+    const auto logged = [&](const char* text) {
+        int count = 0;
+        for (const auto& line : log.lines())
+            count += line.text == text;
+        return count;
+    };
+    for (int showing = 1; showing <= 2; ++showing) {
+        TMapView::Show();
+        for (int frame = 0; frame < 5; ++frame)
+            TMapView::Render();
+        for (const char* text : {"TMapView::Render() main render start", "TMapView::Render() region render end",
+                                 "TMapView::Render() close render end"})
+            EXPECT_EQ(logged(text), showing) << text;
+        TMapView::OnClickClose();
+        EXPECT_FALSE(TMapView::IsShown());
+    }
+}
+
 TEST_F(MapViewTest, AfterTheMainLoopOnlyTheListsChange)
 {
     gIsEngineRunning = false;

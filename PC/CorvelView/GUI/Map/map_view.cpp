@@ -52,6 +52,9 @@ struct RegionSlot {
 };
 
 bool gIsVisible = false;
+// Whether the render's start and end lines were logged since the map last
+// showed: logged every frame they would repeat the same state.
+bool gRenderLogged = false;
 int32_t gInputKind = 0;
 int32_t gInputX = 0;
 int32_t gInputY = 0;
@@ -273,6 +276,7 @@ void Show()
 {
     LOG_MESSAGE(3, "MAP: Show before gIsVisible true");
     gIsVisible = true;
+    gRenderLogged = false;
     LOG_MESSAGE(3, "MAP: Show after gIsVisible true");
 }
 
@@ -312,21 +316,30 @@ void Render()
 {
     if (!gIsVisible)
         return;
+    // The pairs of lines come with the first frame after the map shows.
+    const bool logging = !gRenderLogged;
+    gRenderLogged = true;
     if (gMain) {
-        LOG_MESSAGE(3, "TMapView::Render() main render start");
+        if (logging)
+            LOG_MESSAGE(3, "TMapView::Render() main render start");
         gMain->render();
-        LOG_MESSAGE(3, "TMapView::Render() main render end");
+        if (logging)
+            LOG_MESSAGE(3, "TMapView::Render() main render end");
     }
     for (RegionSlot& slot : gSlots)
         if (slot.gui && !slot.name.empty() && slot.name == gCurrentRegion) {
-            LOG_MESSAGE(3, "TMapView::Render() region render start");
+            if (logging)
+                LOG_MESSAGE(3, "TMapView::Render() region render start");
             slot.gui->render();
-            LOG_MESSAGE(3, "TMapView::Render() region render end");
+            if (logging)
+                LOG_MESSAGE(3, "TMapView::Render() region render end");
         }
     if (gClose) {
-        LOG_MESSAGE(3, "TMapView::Render() close render start");
+        if (logging)
+            LOG_MESSAGE(3, "TMapView::Render() close render start");
         gClose->render();
-        LOG_MESSAGE(3, "TMapView::Render() close render end");
+        if (logging)
+            LOG_MESSAGE(3, "TMapView::Render() close render end");
     }
 }
 
