@@ -20,6 +20,19 @@ function(corvel_test_code target)
   endif()
 endfunction()
 
+# GoogleTest and GoogleMock, parsed once for every test: each test source
+# spends about a quarter of its compile time on them otherwise.
+option(CORVEL_TEST_PCH "Share one precompiled header of GoogleTest among the tests" ON)
+if(CORVEL_TEST_PCH)
+  # A program of its own, so that the header is compiled as the test
+  # programs are (position-independent executable code, not a library's).
+  file(WRITE ${CMAKE_BINARY_DIR}/corvel_test_pch.cpp "int main() { return 0; }\n")
+  add_executable(corvel_test_pch ${CMAKE_BINARY_DIR}/corvel_test_pch.cpp)
+  target_link_libraries(corvel_test_pch PUBLIC GTest::gtest GTest::gmock)
+  corvel_test_code(corvel_test_pch)
+  target_precompile_headers(corvel_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endif()
+
 # Tests of threaded code also run under ThreadSanitizer (label "threads").
 add_custom_target(threads_tests)
 
@@ -46,6 +59,9 @@ function(corvel_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   corvel_warnings(${name})
   corvel_test_code(${name})
+  if(CORVEL_TEST_PCH)
+    target_precompile_headers(${name} REUSE_FROM corvel_test_pch)
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(labels ${A_LABELS})
   if(A_DISPLAY OR A_OWN_SCREEN)
