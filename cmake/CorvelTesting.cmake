@@ -1,6 +1,10 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# The repository's root, also for projects that include this file from
+# elsewhere (the test runner's fixtures in tests/runner).
+get_filename_component(corvel_root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+
 # Test code is compiled for build speed rather than run speed: the libraries
 # under test keep the build type's optimisation, the tests themselves (mostly
 # GoogleTest and GoogleMock templates) compile about twice as fast this way.
@@ -76,9 +80,9 @@ function(corvel_test name)
   # block that happens to start 16 bytes into a page (Mesa's, in GL tests) for an
   # old glibc layout, reads the words before it as a range and crashes in its
   # exit-time scan ("Tracer caught signal 11"), the same way on every retry.
-  set(emulator "/usr/bin/env;CORVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};CORVEL_BINARY_DIR=${CMAKE_BINARY_DIR};ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  set(emulator "/usr/bin/env;CORVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};CORVEL_BINARY_DIR=${CMAKE_BINARY_DIR};ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${corvel_root}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   if(A_OWN_SCREEN)
-    list(APPEND emulator ${CMAKE_SOURCE_DIR}/tests/own_screen)
+    list(APPEND emulator ${corvel_root}/tests/own_screen)
   endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
   set(case_props TIMEOUT 300 LABELS of_${name})
