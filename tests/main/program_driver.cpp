@@ -20,6 +20,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -569,18 +570,65 @@ std::string faultLines(const std::string& log, std::initializer_list<const char*
 
 ::testing::AssertionResult noFloods(const std::string& log, int most)
 {
-    std::map<std::string, int> counts;
+    // The log's lines as numbers, one per distinct text.
+    std::map<std::string, int> ids;
+    std::vector<const std::string*> texts;
+    std::vector<int> lines;
     forEachLine(log, [&](const std::string& line, size_t) {
-        if (!line.empty())
-            ++counts[line];
+        if (line.empty())
+            return;
+        const auto [entry, added] = ids.emplace(line, int(texts.size()));
+        if (added)
+            texts.push_back(&entry->first);
+        lines.push_back(entry->second);
     });
-    std::string floods;
-    for (const auto& [line, count] : counts)
-        if (count > most)
-            floods += "\n" + std::to_string(count) + " x " + line;
-    if (!floods.empty())
-        return ::testing::AssertionFailure() << "lines logged more than " << most << " times:" << floods;
-    return ::testing::AssertionSuccess();
+    // The memory line the frame loop writes every few seconds marks time,
+    // not frames: a stretch holding it is no frame, however often it repeats.
+    std::vector<bool> clock(texts.size());
+    for (size_t id = 0; id < texts.size(); ++id)
+        clock[id] = texts[id]->find("[MEM_02]") != std::string::npos;
+
+    // A frame's lines repeated back to back: lines[i] == lines[i + period]
+    // over a stretch of `matched` lines means the `period` lines before it
+    // came matched / period + 1 times in a row.  The shortest period of a
+    // stretch is reported, each block once.
+    constexpr size_t kLongestFrame = 100;
+    std::map<std::string, size_t> floods;  // the block's lines -> its longest run
+    std::vector<bool> reported(lines.size());
+    for (size_t period = 1; period <= kLongestFrame && period < lines.size(); ++period) {
+        size_t matched = 0;
+        for (size_t i = 0; i + period <= lines.size(); ++i) {
+            if (i + period < lines.size() && lines[i] == lines[i + period]) {
+                ++matched;
+                continue;
+            }
+            const size_t times = matched / period + 1;
+            const size_t begin = i - matched;
+            matched = 0;
+            if (times <= size_t(most) ||
+                std::find(reported.begin() + long(begin), reported.begin() + long(begin + period * times), true) !=
+                    reported.begin() + long(begin + period * times))
+                continue;
+            bool timed = false;
+            std::string block;
+            for (size_t k = begin; k < begin + period; ++k) {
+                timed = timed || clock[size_t(lines[k])];
+                block += "\n    " + *texts[size_t(lines[k])];
+            }
+            if (timed)
+                continue;
+            // Longer periods over the same stretch are the same flood.
+            std::fill(reported.begin() + long(begin), reported.begin() + long(begin + period * times), true);
+            floods[block] = std::max(floods[block], times);
+        }
+    }
+    if (floods.empty())
+        return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure();
+    failure << "the same lines logged frame after frame, more than " << most << " times in a row:";
+    for (const auto& [block, times] : floods)
+        failure << "\n  " << times << " times:" << block;
+    return failure;
 }
 
 }  // namespace program_driver

@@ -190,8 +190,14 @@ bool dragFromTo(Window window, int x0, int y0, int x1, int y1);
 // lines.
 ::testing::AssertionResult noFailedLookups(const std::string& log);
 
-// Whether no line of the log comes more than `most` times: a state traced
-// every frame floods it.  The failure lists each such line with its count.
-::testing::AssertionResult noFloods(const std::string& log, int most = 100);
+// Whether no state is traced frame after frame: no block of lines (a frame's
+// worth, up to 100 lines) comes more than `most` times back to back.  A line
+// written once per event repeats with that event's other lines, and the
+// frame loop's memory line (every few seconds) marks time, so neither counts
+// however often it comes; a loop of one event over a few items (a region's
+// four locations) stays under the default.  A frame's lines count however
+// few frames a slow build draws while they flood, as long as there are more
+// than `most`.  The failure lists each block with its longest run.
+::testing::AssertionResult noFloods(const std::string& log, int most = 8);
 
 }  // namespace program_driver

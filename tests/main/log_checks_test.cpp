@@ -1,0 +1,97 @@
+// The program tests' checks of the game's log, on extracts of real logs: a
+// state traced frame after frame against lines written once per event.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "program_driver.h"
+
+namespace {
+
+using program_driver::noFloods;
+
+std::string readLog(const std::string& name)
+{
+    const char* source = std::getenv("CORVEL_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/tests/data/logs/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The same line `times` times, one after another.
+std::string repeated(const std::string& lines, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += lines;
+    return out;
+}
+
+// The map as it once logged each of its render's steps every frame
+// (map_flood.log: the hall, the map opened, a region chosen, a location
+// picked), in a build fast enough to draw 67 frames of it, and cut down to
+// the first few frames of each page, as a slow build would draw them.
+TEST(NoFloods, FailsOnTheMapsRenderLinesEveryFrameAtAnySpeed)
+{
+    const std::string log = readLog("map_flood.log");
+    ASSERT_NE(log.find("TMapView::Render() main render start"), std::string::npos);
+    const auto result = noFloods(log);
+    EXPECT_FALSE(result);
+    EXPECT_NE(std::string(result.message()).find("67 times:"), std::string::npos) << result.message();
+    EXPECT_NE(std::string(result.message()).find("TMapView::Render() region render end"), std::string::npos)
+        << result.message();
+
+    // Nine frames of each page, the rest of the log as it was.
+    const std::string frame = "E: TMapView::Render() main render start\nE: TMapView::Render() main render end\n"
+                              "E: TMapView::Render() close render start\nE: TMapView::Render() close render end\n";
+    const size_t first = log.find(frame);
+    size_t last = first;
+    while (log.compare(last, frame.size(), frame) == 0)
+        last += frame.size();
+    const std::string slow = log.substr(0, first) + repeated(frame, 9) + log.substr(last);
+    EXPECT_FALSE(noFloods(slow.substr(0, first + 9 * frame.size() + 200)));
+    EXPECT_TRUE(noFloods(log.substr(0, first) + repeated(frame, 8)));
+    // The fix: the lines come with the first frame after the map shows.
+    EXPECT_TRUE(noFloods(log.substr(0, first) + frame + log.substr(log.find("ShowLogWarning: \"map location"))));
+}
+
+// The loading screen writes its memory line once per texture it loads, one
+// per frame, word for word the same where the memory used did not change:
+// with the texture's own line each time, that is no flood.
+TEST(NoFloods, PassesTheLoadingScreensMemoryLineOncePerTexture)
+{
+    const std::string log = readLog("loading_screen.log");
+    ASSERT_NE(log.find("Loading texture 70 of 70"), std::string::npos);
+    EXPECT_TRUE(noFloods(log));
+    // As a build logged it whose memory stood at 288 MB throughout: 70 times
+    // the same line.
+    const std::string flat = std::regex_replace(log, std::regex(R"(\[MEM_05\] memory used \d+ MB)"),
+                                                "[MEM_05] memory used 288 MB");
+    ASSERT_NE(flat, log);
+    EXPECT_TRUE(noFloods(flat));
+}
+
+// What repeats once per event, or by the clock, passes; the same lines
+// frame after frame fail, a single line or several, past the limit given.
+TEST(NoFloods, TellsFramesFromEventsAndTheClock)
+{
+    const std::string before = "E: THudView::OnClickMap() begin\n";
+    // One event's loop over the region's four locations.
+    EXPECT_TRUE(noFloods(before + repeated("E: Location unchecked!\n", 4) + before));
+    // The frame loop's memory line every five seconds of an idle screen.
+    EXPECT_TRUE(noFloods(before + repeated("E: [MEM_02] memory used 255 MB\n", 40)));
+    // A state traced every frame, with an event's lines in between.
+    const std::string traced = "E: setCurrentProgress 0\nE: Showing journal\n";
+    EXPECT_FALSE(noFloods(before + repeated(traced, 12) + before + repeated(traced, 3)));
+    EXPECT_FALSE(noFloods(repeated("E: setCurrentProgress 0\n", 9)));
+    EXPECT_TRUE(noFloods(repeated("E: setCurrentProgress 0\n", 9), 9));
+    EXPECT_TRUE(noFloods(""));
+}
+
+}  // namespace
