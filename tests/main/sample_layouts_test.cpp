@@ -12,10 +12,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -195,6 +197,7 @@ struct Caption {
     std::string text;
     int size = 0;
     Rect box;  // the label's width at its first baseline
+    Rect on;   // the clickable it stands on, none (width 0 and no name) if none
 };
 
 // A GUI layout as the game places it: children stand relative to their
@@ -213,6 +216,8 @@ public:
     std::map<std::string, Rect> clickables;
     std::map<std::string, Rect> images;
     std::vector<Caption> captions;
+    // Buttons, check boxes and images whose picture is not there.
+    std::vector<std::string> unsized;
 
     // The clickables whose ids pass the test.
     std::vector<Rect> clickablesWhere(const std::function<bool(const std::string&)>& keep) const
@@ -225,7 +230,7 @@ public:
     }
 
 private:
-    void walk(const TiXmlElement& parent, int ox, int oy, const Strings& strings)
+    void walk(const TiXmlElement& parent, int ox, int oy, const Strings& strings, const Rect& on = Rect{})
     {
         for (const TiXmlElement* e = parent.FirstChildElement(); e; e = e->NextSiblingElement()) {
             const std::string tag = e->Value();
@@ -248,19 +253,23 @@ private:
                 r.width = w;
                 r.height = h;
             }
-            if (tag == "button" || tag == "checkbox")
+            const bool clickable = tag == "button" || tag == "checkbox";
+            if ((clickable || tag == "image") && (r.width <= 0 || r.height <= 0))
+                unsized.push_back(r.name + " (" + (picture && picture->Attribute("src") ? picture->Attribute("src") : "no picture") + ")");
+            if (clickable)
                 clickables[r.name] = r;
             else if (tag == "image")
                 images[r.name] = r;
             else if (tag == "label")
-                captions.push_back(caption(*e, r, strings));
-            walk(*e, r.x, r.y, strings);
+                captions.push_back(caption(*e, r, strings, on));
+            walk(*e, r.x, r.y, strings, clickable ? r : on);
         }
     }
 
-    Caption caption(const TiXmlElement& label, Rect r, const Strings& strings) const
+    Caption caption(const TiXmlElement& label, Rect r, const Strings& strings, const Rect& on) const
     {
         Caption c;
+        c.on = on;
         r.width = intAttr(label.FirstChildElement("size"), "width");
         const TiXmlElement* text = label.FirstChildElement("text");
         std::string words = text && text->GetText() ? text->GetText() : "";
@@ -271,7 +280,9 @@ private:
         c.name = r.name;
         c.text = words;
         const std::string font = text && text->Attribute("font") ? text->Attribute("font") : "";
-        c.size = font.find(".font") != std::string::npos ? fontFileSize(normal(folder_ + font)) : namedFontSize(font);
+        // A ".font" path from the content's root, or from the layout's folder.
+        const std::string fontPath = font.rfind("/", 0) == 0 ? normal(font) : normal(folder_ + font);
+        c.size = font.find(".font") != std::string::npos ? fontFileSize(fontPath) : namedFontSize(font);
         c.box = r;
         return c;
     }
@@ -279,16 +290,33 @@ private:
     std::string folder_;
 };
 
-// Every pair of the rectangles that intersect, one per line.
+// Every pair of the rectangles that intersect, one per line, and every
+// rectangle without a size (its picture not found), which could not be told
+// apart from anything.
 std::string overlaps(const std::vector<Rect>& rects)
 {
     std::stringstream out;
+    for (const Rect& r : rects)
+        if (r.width <= 0 || r.height <= 0)
+            out << "\n  " << r << " has no size";
     for (size_t i = 0; i < rects.size(); ++i)
         for (size_t j = i + 1; j < rects.size(); ++j)
-            if (rects[i].width > 0 && rects[j].width > 0 && rects[i].meets(rects[j]))
+            if (rects[i].meets(rects[j]))
                 out << "\n  " << rects[i] << " and " << rects[j];
     return out.str();
 }
+
+// The names of a layout's pictures that are not there, one per line.
+std::string unsized(const Layout& layout)
+{
+    std::string out;
+    for (const std::string& name : layout.unsized)
+        out += "\n  " + name;
+    return out;
+}
+
+// The 1024 x 768 picture the game draws in.
+const Rect kScreen{"the screen", 0, 0, 1024, 768};
 
 class SampleLayouts : public ::testing::Test {
 protected:
@@ -320,20 +348,30 @@ protected:
         return box;
     }
 
-    // Each caption's string there and no wider than its label's box (a label
-    // without a width grows with its text; one without text is filled by the
-    // game).
+    // Each caption's string there and, measured in its font, no wider than
+    // its label's box; a label without a width grows with its text, which
+    // then stays on the screen and on the button it stands on.  A label
+    // without text is filled by the game (and checked where the game fills
+    // it).  Every picture of the layout is there.
     void expectCaptionsFit(const Layout& layout, const std::string& what)
     {
+        EXPECT_EQ(unsized(layout), "") << what << ": pictures not found";
         for (const Caption& c : layout.captions) {
             EXPECT_TRUE(c.key.empty() || !c.text.empty()) << what << ": no string " << c.key;
-            if (c.text.empty())
+            if (c.text.find_first_not_of(" ") == std::string::npos)
                 continue;
             EXPECT_GT(c.size, 0) << what << ": caption " << c.name << " has no font";
-            if (c.box.width <= 0 || c.size <= 0)
+            if (c.size <= 0)
                 continue;
-            EXPECT_LE(measure_.text(c.text, c.size).first, c.box.width)
-                << what << ": \"" << c.text << "\" is wider than " << c.box;
+            if (c.box.width > 0) {
+                EXPECT_LE(measure_.text(c.text, c.size).first, c.box.width)
+                    << what << ": \"" << c.text << "\" is wider than " << c.box;
+                continue;
+            }
+            const Rect words = drawn(c.box, c.text, c.size);
+            EXPECT_TRUE(words.inside(kScreen)) << what << ": \"" << c.text << "\" at " << words << " leaves the screen";
+            if (!c.on.name.empty())
+                EXPECT_TRUE(words.inside(c.on)) << what << ": \"" << c.text << "\" at " << words << " leaves " << c.on;
         }
     }
 
@@ -366,13 +404,91 @@ TEST_F(SampleLayouts, TheJournalsButtonsAndRecordsStandClearOfEachOtherAndOfTheH
         }
 }
 
-// The hint list opens over the HUD: its lines, its close and the HUD's
-// buttons are all apart.
-TEST_F(SampleLayouts, TheHintListsButtonsStandClearOfEachOtherAndOfTheHud)
+// The hints the content can offer: the keys of its scripts' SetHintEnabled
+// calls, in the order found.
+std::vector<std::string> offeredHints()
 {
-    std::vector<Rect> shown = hud_.clickablesWhere([](const std::string&) { return true; });
-    EXPECT_EQ(overlaps(shown), "") << "clickable widgets of the hint list and the HUD overlap";
+    std::vector<std::string> keys;
+    const std::regex call(R"(SetHintEnabled\(\s*'([^']+)')");
+    for (const auto& file : std::filesystem::recursive_directory_iterator(contentDir())) {
+        if (file.path().extension() != ".lua")
+            continue;
+        std::ifstream in(file.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string script = text.str();
+        for (std::sregex_iterator m(script.begin(), script.end(), call), end; m != end; ++m)
+            if (std::find(keys.begin(), keys.end(), (*m)[1].str()) == keys.end())
+                keys.push_back((*m)[1].str());
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// The hint list opens over the HUD where the game puts it: the rows stacked
+// up from the bottom left corner that journal_settings.xml gives, each row's
+// click area as large as its label's text, the title above them and the
+// close left of the bottom row.  With every hint the content offers listed,
+// its rows, its close and the HUD's buttons are all apart, each row's words
+// lie within its click area, and nothing leaves the screen.
+TEST_F(SampleLayouts, TheHintListsRowsStandWhereTheGameDrawsThemClearOfEachOtherAndOfTheHud)
+{
     expectCaptionsFit(hud_, "HUD");
+    const auto settings = readXml(contentDir() + "gui/journal/journal_settings.xml");
+    const TiXmlElement* root = settings->RootElement();
+    ASSERT_NE(root, nullptr);
+    const int x = intAttr(root->FirstChildElement("hint_list_left_bottom_x"), "x");
+    const int y = intAttr(root->FirstChildElement("hint_list_left_bottom_y"), "y");
+    const int step = intAttr(root->FirstChildElement("hint_list_step"), "step");
+    const auto label = [&](const std::string& id) {
+        for (const Caption& c : hud_.captions)
+            if (c.name == id)
+                return c;
+        ADD_FAILURE() << "hud.gui has no label " << id;
+        return Caption{};
+    };
+
+    const std::vector<std::string> hints = offeredHints();
+    ASSERT_GE(hints.size(), 2u) << "the content offers fewer hints than the sample episode";
+    ASSERT_LE(hints.size(), 10u) << "the list has ten rows";
+    std::vector<Rect> shown = hudButtons();
+    int widest = 0, height = 0;
+    for (size_t i = 0; i < hints.size(); ++i) {
+        const Caption row = label("label_hint" + std::to_string(i));
+        const std::string words = strings_.get(hints[i]);
+        EXPECT_FALSE(words.empty()) << "no string " << hints[i];
+        ASSERT_GT(row.size, 0) << row.name << " has no font";
+        const auto [w, h] = measure_.text(words, row.size);
+        widest = std::max(widest, w);
+        height += h + step;
+        const Rect area{"hint row " + hints[i], x, y - height, w, h};
+        shown.push_back(area);
+        // The label stands where hud.gui puts it on its button.
+        const Rect drawnWords = drawn(Rect{words, area.x + row.box.x - row.on.x, area.y + row.box.y - row.on.y, 0, 0},
+                                      words, row.size);
+        EXPECT_TRUE(drawnWords.inside(area)) << drawnWords << " is drawn off its click area " << area;
+        EXPECT_TRUE(area.inside(kScreen)) << area << " leaves the screen";
+    }
+    const Caption title = label("hints_list_title");
+    const std::string heading = strings_.get("journal/hint_list_title_hints_not_empty");
+    ASSERT_GT(title.size, 0);
+    const auto [titleWidth, titleHeight] = measure_.text(heading, title.size);
+    widest = std::max(widest, titleWidth);
+    height += titleHeight + step;
+    const Rect titleWords = drawn(Rect{heading, widest / 2 + x - titleWidth / 2, y - height, 0, 0}, heading, title.size);
+    EXPECT_TRUE(titleWords.inside(kScreen)) << titleWords << " leaves the screen";
+
+    ASSERT_EQ(hud_.clickables.count("close_hint_list"), 1u);
+    Rect close = hud_.clickables.at("close_hint_list");
+    close.x = x - close.width - step - 25;
+    close.y = y - 2;
+    shown.push_back(close);
+    EXPECT_EQ(overlaps(shown), "") << "clickable widgets of the hint list and the HUD overlap";
+    for (const Rect& r : shown)
+        EXPECT_FALSE(titleWords.meets(r)) << "the list's title " << titleWords << " covers " << r;
+    // The frame around the rows and the title.
+    const Rect frame{"the list's frame", x - step, y - height - step / 2, widest + 2 * step, height};
+    EXPECT_TRUE(frame.inside(kScreen)) << frame << " leaves the screen";
 }
 
 // Every message box the content lists (the rewards and the final box among
