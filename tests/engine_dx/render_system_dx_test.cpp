@@ -37,6 +37,52 @@ private:
     int* frames_;
 };
 
+// Leaves the depth at its near end over the whole target, as a frame's
+// last draws can.
+class NearDepthStage : public RenderStage {
+public:
+    explicit NearDepthStage(IDirect3DDevice9* device) : device_(device) {}
+    void render() override { device_->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.0f, 0); }
+
+private:
+    IDirect3DDevice9* device_;
+};
+
+// Draws a green quad over the whole target at mid depth, depth-tested and
+// clearing nothing first: it shows only where the frame started with the
+// depth farther than its own.
+class MidDepthQuadStage : public RenderStage {
+public:
+    MidDepthQuadStage(IDirect3DDevice9* device, float width, float height)
+        : device_(device), width_(width), height_(height)
+    {
+    }
+    void render() override
+    {
+        struct ScreenVertex {
+            float x, y, z, rhw;
+            D3DCOLOR colour;
+        };
+        const D3DCOLOR green = 0xFF00FF00u;
+        const ScreenVertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1.0f, green},
+                                      {width_ - 0.5f, -0.5f, 0.5f, 1.0f, green},
+                                      {-0.5f, height_ - 0.5f, 0.5f, 1.0f, green},
+                                      {width_ - 0.5f, height_ - 0.5f, 0.5f, 1.0f, green}};
+        device_->SetTexture(0, nullptr);
+        device_->SetRenderState(D3DRS_LIGHTING, FALSE);
+        device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+        device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device_->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+        device_->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+        device_->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+        device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex));
+    }
+
+private:
+    IDirect3DDevice9* device_;
+    float width_, height_;
+};
+
 // Records reset notices in order.
 class ResetRecorder : public RenderSystemDXCallback {
 public:
@@ -218,8 +264,9 @@ TEST_F(RenderSystemDXTest, FramesClearAndPresent)
 }
 
 // A screen that draws nothing over some part of the picture shows black
-// there, not what an earlier frame left: every frame starts cleared, windowed
-// and letterboxed alike.
+// there, not what an earlier frame left, and one that draws without clearing
+// the depth first is not hidden by an earlier frame's depth: every frame
+// starts black with the depth at its far end, windowed and letterboxed alike.
 TEST_F(RenderSystemDXTest, EveryFrameStartsOnABlackPicture)
 {
     start({mode(1920, 1080, 60), mode(1024, 768, 60)}, mode(1920, 1080, 60));
@@ -243,6 +290,16 @@ TEST_F(RenderSystemDXTest, EveryFrameStartsOnABlackPicture)
         EXPECT_EQ(image.pixel(x, y), kBlack);
         EXPECT_EQ(image.pixel(int(vp.X), int(vp.Y)), kBlack);
         EXPECT_EQ(image.pixel(int(vp.X + vp.Width - 1), int(vp.Y + vp.Height - 1)), kBlack);
+
+        // One frame leaves the depth near, the next draws at mid depth.
+        const d3d9test::Image size = backBuffer();
+        wnd_->addRenderStage(new NearDepthStage(wnd_->getDevice()));
+        system_->update(0.0);
+        wnd_->clearRenderStages();
+        wnd_->addRenderStage(new MidDepthQuadStage(wnd_->getDevice(), float(size.width), float(size.height)));
+        system_->update(0.0);
+        EXPECT_EQ(backBuffer().pixel(x, y), 0xFF00FF00u) << "an earlier frame's depth hid the draw";
+        wnd_->clearRenderStages();
     }
     EXPECT_FALSE(log_.contains("can't", 3));
 }
