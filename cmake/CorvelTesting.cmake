@@ -54,8 +54,10 @@ add_custom_target(threads_tests)
 # binary run whole, every case in one process, is one more, labelled "whole"
 # and with the binary's labels.  The whole runs show that no test relies on a
 # process of its own, and they spare a process start per case, which under the
-# sanitizers costs more than most tests.  scripts/test runs the whole binaries
-# and, for one that fails, its cases one by one (`ctest -L '^of_<name>$'`).
+# sanitizers costs more than most tests.  scripts/test (through
+# scripts/ctest-runner) runs the whole binaries and, for one that fails, its
+# cases one by one (`ctest -L '^of_<name>$'`) to name the failures; the
+# "game_run" lock also marks the only tests it gives a second try.
 function(corvel_test name)
   cmake_parse_arguments(A "DISPLAY;OWN_SCREEN;GAME_RUN" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
