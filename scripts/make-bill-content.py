@@ -206,7 +206,7 @@ def bill_puzzle():
     write(os.path.join(BILL, "base.gui"),
           '<gui>\n    <button id="exitPuzzle">\n        <position x="20" y="630" />\n'
           + view("exit_button.png")
-          + '        <label id="exitPuzzle_caption">\n            <position x="0" y="9" />\n'
+          + '        <label id="exitPuzzle_caption">\n            <position x="0" y="27" />\n'
           '            <size width="120" />\n            <align hor="center" vert="top" />\n'
           '            <text font="/fonts/dejavu_sans_16.font" color="FFF4ECD8">'
           '$(puzzles/five_dollar_bill/leave)$</text>\n        </label>\n'
