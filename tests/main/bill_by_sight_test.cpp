@@ -315,7 +315,12 @@ protected:
         ASSERT_TRUE(run_.start(binaryDir_ + "/bin/Gloamwick", folder_, {withoutLeakCheck()}));
         window_ = waitForWindow(display_, run_);
         ASSERT_NE(window_, 0u) << "no window titled \"Gloamwick   \"";
-        ASSERT_NO_FATAL_FAILURE(createProfileInFullScreen(display_, window_, "Looker"));
+        // The first start's dialog asks for a name; Enter makes the profile.
+        const auto oak = [](const Picture& p) { return countMatching(p, 0, 0, p.width, p.height, dialogOak); };
+        ASSERT_GT(oak(waitFor([&](const Picture& p) { return oak(p) > 20000; }, 90)), 20000) << "no create dialog";
+        ASSERT_TRUE(pointer(10, 10, {"type", "--delay", "700", "Looker"}));
+        ASSERT_TRUE(pointer(10, 10, {"sleep", "1", "keydown", "Return", "sleep", "0.5", "keyup", "Return"}));
+        EXPECT_LT(oak(waitFor([&](const Picture& p) { return oak(p) < 2000; }, 60)), 2000) << "the dialog stays";
         const auto sky = [](const Picture& p) { return countMatching(p, 0, 0, 1024, 120, menuSky); };
         ASSERT_GT(sky(waitFor([&](const Picture& p) { return sky(p) > 20000; }, 90)), 20000) << "no menu";
         for (int attempt = 0; attempt < 3 && sky(read()) > 20000; ++attempt) {
