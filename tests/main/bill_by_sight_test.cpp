@@ -30,6 +30,7 @@
 #include "program_driver.h"
 #include "program_folder.h"
 #include "program_run.h"
+#include "bill_sight.h"
 #include "sample_screens.h"
 
 namespace {
@@ -41,169 +42,10 @@ constexpr const char* kShippedSettings =
     "<game_settings><use_logger value=\"1\"/><use_cheats value=\"0\"/><use_voice value=\"1\"/>"
     "<use_save value=\"1\"/><current_episode value=\"1\"/><use_episodes_button value=\"1\"/></game_settings>";
 
-bool near(const Rgb& c, const Rgb& k, int d)
-{
-    return std::abs(c.r - k.r) <= d && std::abs(c.g - k.g) <= d && std::abs(c.b - k.b) <= d;
-}
-
-Rgb rgbOf(unsigned long v)
-{
-    return Rgb{int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)};
-}
-
-// The seals' colours, one for each corner of the bill, on its pieces and in
-// the rings of the quarters on the table.
-const Rgb kSeals[] = {{210, 40, 50}, {40, 80, 220}, {240, 130, 0}, {0, 170, 180}};
-constexpr int kSealCount = 4;
-
-bool isSeal(const Rgb& c, int seal)
-{
-    return near(c, kSeals[seal], 30);
-}
-
-// The bill's paper and ink (pale mint, dark green).
-bool isBillPaper(const Rgb& c)
-{
-    return near(c, Rgb{170, 215, 170}, 25) || near(c, Rgb{30, 80, 45}, 25);
-}
-
-// The quarters' outlines on the table: a pale cream.
-bool isOutline(const Rgb& c)
-{
-    return c.r >= 200 && c.g >= 190 && c.b >= 150 && c.r >= c.b + 15;
-}
-
 // The reward boxes' plate, read in a strip along its left edge.
 bool boxPlate(const Rgb& c)
 {
     return c.r >= 20 && c.r <= 50 && c.g >= 40 && c.g <= 85 && c.b >= 25 && c.b <= 50 && c.g >= c.r + 15;
-}
-
-struct Box {
-    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
-    int count = 0;
-    void add(int x, int y)
-    {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-        ++count;
-    }
-    bool empty() const { return count == 0; }
-    int cx() const { return (left + right) / 2; }
-    int cy() const { return (top + bottom) / 2; }
-    int width() const { return right - left + 1; }
-    int height() const { return bottom - top + 1; }
-};
-
-// The connected areas (4-neighbours) of the picture's pixels that pass the
-// test, with at least `least` pixels.
-std::vector<Box> areas(const Picture& p, const std::function<bool(const Rgb&)>& test, int least)
-{
-    std::vector<char> seen(size_t(p.width) * size_t(p.height), 0);
-    std::vector<Box> found;
-    std::vector<std::pair<int, int>> stack;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const size_t i = size_t(y) * size_t(p.width) + size_t(x);
-            if (seen[i] || !test(rgbOf(p.pixels[i])))
-                continue;
-            Box box;
-            seen[i] = 1;
-            stack.push_back({x, y});
-            while (!stack.empty()) {
-                const auto [sx, sy] = stack.back();
-                stack.pop_back();
-                box.add(sx, sy);
-                const std::pair<int, int> next[] = {{sx + 1, sy}, {sx - 1, sy}, {sx, sy + 1}, {sx, sy - 1}};
-                for (const auto& [nx, ny] : next) {
-                    if (nx < 0 || ny < 0 || nx >= p.width || ny >= p.height)
-                        continue;
-                    const size_t j = size_t(ny) * size_t(p.width) + size_t(nx);
-                    if (!seen[j] && test(rgbOf(p.pixels[j]))) {
-                        seen[j] = 1;
-                        stack.push_back({nx, ny});
-                    }
-                }
-            }
-            if (box.count >= least)
-                found.push_back(box);
-        }
-    return found;
-}
-
-// What the screen shows of one seal's colour: the piece that carries it (a
-// filled disc on the paper) and the quarter whose ring waits for it.
-struct SealView {
-    bool pieceSeen = false;
-    Box disc;   // the seal on the piece
-    Box piece;  // the piece around it
-    bool ringSeen = false;
-    Box ring;     // the ring on the table
-    Box quarter;  // the outlined quarter around the ring
-};
-
-// From the point, the first outline pixel met going in the direction; -1 for none
-// within `reach`.
-int outlineAlong(const Picture& p, int x, int y, int dx, int dy, int reach)
-{
-    for (int k = 1; k <= reach; ++k) {
-        const int px = x + dx * k, py = y + dy * k;
-        if (px < 0 || py < 0 || px >= p.width || py >= p.height)
-            return -1;
-        if (isOutline(rgbOf(p.at(px, py))))
-            return dx != 0 ? px : py;
-    }
-    return -1;
-}
-
-SealView look(const Picture& p, int seal)
-{
-    SealView view;
-    for (const Box& area : areas(p, [&](const Rgb& c) { return isSeal(c, seal); }, 60)) {
-        // A disc is filled at its middle; a ring is not.
-        if (isSeal(rgbOf(p.at(area.cx(), area.cy())), seal)) {
-            view.pieceSeen = true;
-            view.disc = area;
-        } else {
-            view.ringSeen = true;
-            view.ring = area;
-        }
-    }
-    if (view.pieceSeen) {
-        // The paper around the disc, the disc itself included.
-        const auto paper = [&](const Rgb& c) { return isBillPaper(c) || isSeal(c, seal); };
-        for (const Box& area : areas(p, paper, 2000))
-            if (area.left <= view.disc.left && area.right >= view.disc.right && area.top <= view.disc.top &&
-                area.bottom >= view.disc.bottom)
-                view.piece = area;
-        view.pieceSeen = !view.piece.empty();
-    }
-    if (view.ringSeen) {
-        // The quarter: the outlines met left, right, up and down from the
-        // ring's middle.
-        const int x = view.ring.cx(), y = view.ring.cy();
-        view.quarter.left = outlineAlong(p, x, y, -1, 0, 400);
-        view.quarter.right = outlineAlong(p, x, y, 1, 0, 400);
-        view.quarter.top = outlineAlong(p, x, y, 0, -1, 300);
-        view.quarter.bottom = outlineAlong(p, x, y, 0, 1, 300);
-        view.quarter.count = 1;
-        view.ringSeen = view.quarter.left >= 0 && view.quarter.right >= 0 && view.quarter.top >= 0 &&
-                        view.quarter.bottom >= 0;
-    }
-    return view;
-}
-
-// Whether the piece lies as its quarter wants it: as wide as the quarter
-// against its height, with the seal towards the same corner as the ring.
-bool upright(const SealView& v)
-{
-    const bool wide = v.piece.width() > v.piece.height();
-    const bool quarterWide = v.quarter.right - v.quarter.left > v.quarter.bottom - v.quarter.top;
-    const int qx = (v.quarter.left + v.quarter.right) / 2, qy = (v.quarter.top + v.quarter.bottom) / 2;
-    return wide == quarterWide && (v.disc.cx() < v.piece.cx()) == (v.ring.cx() < qx) &&
-           (v.disc.cy() < v.piece.cy()) == (v.ring.cy() < qy);
 }
 
 class BillBySight : public ::testing::Test {
@@ -410,7 +252,7 @@ TEST_F(BillBySight, ThePiecesAreFoundTurnedAndLaidOnTheirQuartersByWhatTheScreen
 
     std::vector<SealView> views;
     for (int seal = 0; seal < kSealCount; ++seal) {
-        views.push_back(look(shown, seal));
+        views.push_back(findSeal(shown, seal));
         EXPECT_TRUE(views.back().pieceSeen) << "no piece with seal " << seal;
         EXPECT_TRUE(views.back().ringSeen) << "no quarter with the ring of seal " << seal;
     }
@@ -421,23 +263,20 @@ TEST_F(BillBySight, ThePiecesAreFoundTurnedAndLaidOnTheirQuartersByWhatTheScreen
         billRight = std::max(billRight, v.quarter.right);
         billBottom = std::max(billBottom, v.quarter.bottom);
     }
-    const auto quarterMiddle = [](const SealView& v) {
-        return std::make_pair((v.quarter.left + v.quarter.right) / 2, (v.quarter.top + v.quarter.bottom) / 2);
-    };
 
     // The first piece goes onto the next seal's quarter: while carried it is
     // drawn under the pointer, and let go it lies there.
     {
         const SealView& first = views[0];
-        const auto [wx, wy] = quarterMiddle(views[1]);
+        const auto [wx, wy] = views[1].quarterMiddle();
         ASSERT_TRUE(pressAndCarry(first.piece.cx(), first.piece.cy(), wx, wy));
         const int mx = (first.piece.cx() + wx) / 2, my = (first.piece.cy() + wy) / 2;
-        const SealView carried = look(read(), 0);
+        const SealView carried = findSeal(read(), 0);
         EXPECT_TRUE(carried.pieceSeen && std::abs(carried.piece.cx() - mx) < 20 && std::abs(carried.piece.cy() - my) < 20)
             << "the carried piece is not drawn under the pointer at (" << mx << ", " << my << ")";
         ASSERT_TRUE(letGoAt(wx, wy));
         ASSERT_TRUE(pointer(980, 60));
-        const SealView lying = look(waitFor([](const Picture&) { return false; }, 1), 0);
+        const SealView lying = findSeal(waitFor([](const Picture&) { return false; }, 1), 0);
         EXPECT_TRUE(lying.pieceSeen && std::abs(lying.piece.cx() - wx) < 20 && std::abs(lying.piece.cy() - wy) < 20)
             << "the piece does not lie where it was let go";
         saveScreenshot(display_, window_);
@@ -446,25 +285,25 @@ TEST_F(BillBySight, ThePiecesAreFoundTurnedAndLaidOnTheirQuartersByWhatTheScreen
     // Each piece, taken from wherever it lies: turned until it lies as its
     // quarter wants, then carried there.
     for (int seal = 0; seal < kSealCount; ++seal) {
-        SealView v = look(read(), seal);
+        SealView v = findSeal(read(), seal);
         ASSERT_TRUE(v.pieceSeen) << "piece with seal " << seal << " is gone";
         // Its quarter's ring may lie under another piece: the quarter found
         // at the start stays where it is.
         v.ring = views[size_t(seal)].ring;
         v.quarter = views[size_t(seal)].quarter;
-        for (int turn = 0; turn < 4 && !upright(v); ++turn) {
+        for (int turn = 0; turn < 4 && !liesUpright(v); ++turn) {
             ASSERT_TRUE(rightClick(v.piece.cx(), v.piece.cy()));
             const Box ring = v.ring, quarter = v.quarter;
-            v = look(waitFor([](const Picture&) { return false; }, 1), seal);
+            v = findSeal(waitFor([](const Picture&) { return false; }, 1), seal);
             ASSERT_TRUE(v.pieceSeen) << "piece with seal " << seal << " lost by a right click";
             v.ring = ring;
             v.quarter = quarter;
         }
-        EXPECT_TRUE(upright(v)) << "right clicks did not turn the piece with seal " << seal << " upright";
-        const auto [qx, qy] = quarterMiddle(v);
+        EXPECT_TRUE(liesUpright(v)) << "right clicks did not turn the piece with seal " << seal << " upright";
+        const auto [qx, qy] = v.quarterMiddle();
         ASSERT_TRUE(drag(v.piece.cx(), v.piece.cy(), qx, qy));
         ASSERT_TRUE(pointer(980, 60));
-        const SealView laid = look(waitFor([](const Picture&) { return false; }, 1), seal);
+        const SealView laid = findSeal(waitFor([](const Picture&) { return false; }, 1), seal);
         EXPECT_FALSE(laid.ringSeen) << "the ring of seal " << seal << " still shows: the piece did not go there";
         // Its seal lies in the ring's place (the last one locked brings the
         // whole bill under it, which joins the pieces' paper).
