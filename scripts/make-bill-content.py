@@ -27,17 +27,40 @@ GOLD, CREAM = (220, 180, 60), (245, 235, 210)
 # The bill's place: 480 x 220 at (272, 200), torn into four 240 x 110 pieces.
 BILL_X, BILL_Y, BILL_W, BILL_H = 272, 200, 480, 220
 PIECE_W, PIECE_H = BILL_W // 2, BILL_H // 2
+# Each corner of the bill carries a seal of its own colour (top left, top
+# right, bottom left, bottom right), and its quarter on the table shows a
+# ring of that colour where the seal goes: that is how a player tells which
+# piece goes where and which way up.
+SEALS = [(210, 40, 50), (40, 80, 220), (240, 130, 0), (0, 170, 180)]
+SEAL_INSET, SEAL_R = 40, 16
+# Quarters drawn on the table: each one outlined on its own, a gap between.
+QUARTER_INSET = 3
+
+
+def seal_centre(quarter):
+    """Where quarter `quarter`'s seal lies on the whole bill."""
+    col, row = quarter % 2, quarter // 2
+    return (SEAL_INSET if col == 0 else BILL_W - SEAL_INSET, SEAL_INSET if row == 0 else BILL_H - SEAL_INSET)
 
 
 def table(x, y):
-    """The felt table, with a faint outline where the bill belongs."""
+    """The felt table with the bill's four quarters outlined where the pieces
+    belong, each with a ring of its seal's colour where the seal goes."""
     c = mix(FELT, FELT_DARK, 0.5 + 0.5 * math.sin(x * 0.02) * math.sin(y * 0.03))
-    inside = BILL_X <= x < BILL_X + BILL_W and BILL_Y <= y < BILL_Y + BILL_H
-    edge = min(abs(x - BILL_X), abs(x - BILL_X - BILL_W), abs(y - BILL_Y), abs(y - BILL_Y - BILL_H))
-    if edge < 2 and (BILL_X - 2 <= x <= BILL_X + BILL_W + 2) and (BILL_Y - 2 <= y <= BILL_Y + BILL_H + 2):
-        c = mix(c, CREAM, 0.35)
-    elif inside:
-        c = mix(c, FELT_DARK, 0.3)
+    bx, by = x - BILL_X, y - BILL_Y
+    if not (0 <= bx < BILL_W and 0 <= by < BILL_H):
+        return c + (255,)
+    col, row = int(bx >= PIECE_W), int(by >= PIECE_H)
+    qx, qy = bx - col * PIECE_W, by - row * PIECE_H
+    edge = min(qx, qy, PIECE_W - 1 - qx, PIECE_H - 1 - qy)
+    if edge < QUARTER_INSET:
+        return c + (255,)
+    c = mix(c, FELT_DARK, 0.4)
+    if edge < QUARTER_INSET + 2:
+        c = CREAM
+    sx, sy = seal_centre(row * 2 + col)
+    if abs(math.hypot(bx - sx, by - sy) - SEAL_R) < 1.6:
+        c = SEALS[row * 2 + col]
     return c + (255,)
 
 
@@ -51,10 +74,13 @@ def bill(x, y):
     oval = ((x - BILL_W / 2.0) / 70.0) ** 2 + ((y - BILL_H / 2.0) / 80.0) ** 2
     if abs(oval - 1.0) < 0.08:
         c = INK
-    for cx in (40, BILL_W - 40):
-        for cy in (40, BILL_H - 40):
-            if abs(math.hypot(x - cx, y - cy) - 18) < 3:
-                c = INK
+    for quarter, colour in enumerate(SEALS):
+        sx, sy = seal_centre(quarter)
+        r = math.hypot(x - sx, y - sy)
+        if r < SEAL_R:
+            c = colour
+        elif r < SEAL_R + 3:
+            c = INK
     return c + (255 * soft(d),)
 
 
@@ -97,10 +123,6 @@ def plate(width, height, fill, glyph=None):
     return pixel
 
 
-def arrow_down(dx, dy):
-    return 2.5 - min(abs(dx), abs(abs(dx) + dy - 6)) if abs(dy) < 10 else -1.0
-
-
 def cross(dx, dy):
     return 2.5 - min(abs(dx - dy), abs(dx + dy)) if max(abs(dx), abs(dy)) < 9 else -1.0
 
@@ -127,11 +149,12 @@ def bill_puzzle():
     for row in range(2):
         for col in range(2):
             write_png(os.path.join(pics, "piece_%d.png" % (row * 2 + col + 1)), PIECE_W, PIECE_H, piece(col, row))
-    write_png(os.path.join(BILL, "exit_button.png"), 120, 40, plate(120, 40, INK, arrow_down))
+    write_png(os.path.join(BILL, "exit_button.png"), 120, 40, plate(120, 40, INK))
     write_png(os.path.join(BILL, "skip_button.png"), 90, 40, plate(90, 40, (120, 90, 20)))
     write_png(os.path.join(BILL, "skip_gauge.png"), 24, 80, gauge)
 
-    positions = [(150, 180), (860, 180), (150, 540), (860, 540)]
+    # Off the bill, left and right, with room for a piece turned upright.
+    positions = [(140, 185), (876, 185), (140, 490), (876, 490)]
     pieces = []
     for index in range(4):
         col, row = index % 2, index // 2
@@ -157,7 +180,7 @@ def bill_puzzle():
           '    <completed path="Episode01/Minigames/FiveDollarBill/pictures/bill" x="%d" y="%d" />\n'
           '    <overlay path="Episode01/Minigames/FiveDollarBill/pictures/banner" x="0" y="0" />\n'
           '    <tolerance value="25" />\n'
-          '    <rotation step="360" />\n'
+          '    <rotation step="90" />\n'
           '    <layout count="4">\n%s    </layout>\n'
           '    <pieces>\n%s    </pieces>\n'
           '    <puzzle_label>\n'
@@ -166,16 +189,28 @@ def bill_puzzle():
           '        <position x="0" y="10" z="-1" />\n'
           '        <size width="1024" height="36" />\n'
           '    </puzzle_label>\n'
+          '    <complete_label>\n'
+          '        <text value="puzzles/five_dollar_bill/complete" />\n'
+          '        <font id="box_title" />\n'
+          '        <position x="0" y="%d" z="-1" />\n'
+          '        <size width="1024" height="36" />\n'
+          '    </complete_label>\n'
           '</five_follar_bill_puzzle>\n'
           % (BILL_X, BILL_Y, BILL_X, BILL_Y,
-             "".join('        <position x="%d" y="%d" />\n' % p for p in positions), "".join(pieces)))
+             "".join('        <position x="%d" y="%d" />\n' % p for p in positions), "".join(pieces),
+             BILL_Y + BILL_H + 24))
 
     view = lambda src: ('        <view>\n' + "".join(
         '            <%s src="%s" />\n' % (state, src) for state in ("normal", "hover", "clicked", "disabled"))
         + '        </view>\n')
     write(os.path.join(BILL, "base.gui"),
           '<gui>\n    <button id="exitPuzzle">\n        <position x="20" y="630" />\n'
-          + view("exit_button.png") + '    </button>\n</gui>\n')
+          + view("exit_button.png")
+          + '        <label id="exitPuzzle_caption">\n            <position x="0" y="27" />\n'
+          '            <size width="120" />\n            <align hor="center" vert="top" />\n'
+          '            <text font="/fonts/dejavu_sans_16.font" color="FFF4ECD8">'
+          '$(puzzles/five_dollar_bill/leave)$</text>\n        </label>\n'
+          + '    </button>\n</gui>\n')
     write(os.path.join(BILL, "skip.gui"),
           '<gui>\n    <progress id="skip_progress">\n        <position x="990" y="470" />\n'
           '        <size width="24" />\n        <file src="skip_gauge.png" />\n'

@@ -93,7 +93,9 @@ std::string puzzleFile(int32_t step = 90, int32_t layoutCount = 2, int32_t piece
            "<step v=\"" + std::to_string(step) + "\"/><layout count=\"2\">" + layout + "</layout><pieces>" +
            pieces +
            "</pieces><puzzle_label><text value=\"t/one\"/><font id=\"plain\"/><position x=\"0\" y=\"0\" z=\"-1\"/>"
-           "<size width=\"200\" height=\"30\"/></puzzle_label></five_follar_bill_puzzle>";
+           "<size width=\"200\" height=\"30\"/></puzzle_label><complete_label><text value=\"t/two\"/>"
+           "<font id=\"plain\"/><position x=\"0\" y=\"500\" z=\"-1\"/><size width=\"200\" height=\"30\"/>"
+           "</complete_label></five_follar_bill_puzzle>";
 }
 
 class FiveDollarBillTest : public PuzzleFixture {
@@ -349,6 +351,38 @@ TEST_F(FiveDollarBillTest, DropsFollowTheBoardTheToleranceTheTurnAndTheTable)
     EXPECT_EQ(TFiveDollarBillView::GetPieceAt(500, 300), -1);
 }
 
+// A piece let go on another piece's quarter lies there as it lies anywhere
+// else and is taken, turned and carried on from there; only its own
+// quarter, upright, locks it.
+TEST_F(FiveDollarBillTest, APieceOnAnotherQuarterIsTakenAgainAndLocksOnlyOnItsOwnUpright)
+{
+    load();
+    enter();
+    applyGlue();
+    // Piece 1 (upright) on piece 0's quarter, piece 0 (turned) on its own.
+    dragTo(1, 400, 300);
+    EXPECT_EQ(piece(1)->placedRight, 0);
+    EXPECT_EQ(TFiveDollarBillView::GetPieceAt(400, 300), 1);
+    dragTo(1, 700, 450);
+    EXPECT_EQ(piece(1)->startX, 700) << "not taken from the other quarter";
+    dragTo(0, 400, 300);
+    EXPECT_EQ(piece(0)->placedRight, 0) << "locked while turned";
+    dragTo(1, 400, 300);
+    ASSERT_EQ(TFiveDollarBillView::GetPieceAt(400, 300), 0) << "the piece let go first is taken first";
+    // Turned upright where it lies, then let go on the other quarter and
+    // back on its own.
+    for (int i = 0; i < 3; ++i)
+        rightClick(400, 300);
+    ASSERT_EQ(piece(0)->currentRotation, 0);
+    dragTo(0, 500, 300);
+    EXPECT_EQ(piece(0)->placedRight, 0) << "locked on the other quarter";
+    dragTo(0, 402, 298);
+    EXPECT_EQ(piece(0)->placedRight, 1);
+    EXPECT_EQ(TFiveDollarBillView::GetPieceAt(400, 300), 1) << "the piece under the locked one";
+    dragTo(1, 500, 300);
+    EXPECT_EQ(piece(1)->placedRight, 1);
+}
+
 TEST_F(FiveDollarBillTest, AllPlacedShowsTheBillThenThePressTheRewardWhoseCloseLeaves)
 {
     load();
@@ -360,9 +394,11 @@ TEST_F(FiveDollarBillTest, AllPlacedShowsTheBillThenThePressTheRewardWhoseCloseL
     ASSERT_EQ(piece(0)->currentRotation, 0);
     dragTo(0, 400, 300);
     EXPECT_FALSE(TFiveDollarBillView::IsCompletedBillShown());
+    EXPECT_FALSE(TFiveDollarBillView::IsCompleteCaptionShown());
     dragTo(1, 500, 300);
     frame();
     EXPECT_TRUE(TFiveDollarBillView::IsCompletedBillShown());
+    EXPECT_TRUE(TFiveDollarBillView::IsCompleteCaptionShown()) << "nothing asks for the click";
     EXPECT_FALSE(TMessageBoxView::IsShown());
     press(600, 500);
     ASSERT_TRUE(TMessageBoxView::IsShown());

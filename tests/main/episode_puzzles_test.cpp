@@ -5,8 +5,9 @@
 // whole way once more in full screen on a wide desktop, cheat keys off.  The
 // puzzles draw their layouts at random; the sample content is made so that
 // the fixed moves below solve them whatever the draws (every figure fits
-// every code recess, every letter every final slot, the bill's pieces are
-// never turned, and the dog's yard is a ring of eight cells).
+// every code recess, every letter every final slot, and the dog's yard is a
+// ring of eight cells); the bill's pieces are found on the screen by their
+// seals.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "bill_sight.h"
 #include "program_driver.h"
 #include "program_folder.h"
 #include "program_run.h"
@@ -558,9 +560,8 @@ protected:
     // The glue, taken from the inventory bar's second slot (the key has the
     // first), is let go over the bill: it is used up and the tutorial
     // "five_dollar" comes, closed by a click.  Each piece, wherever the
-    // shuffle laid it, is then carried over the four places in turn: a wrong
-    // place keeps it where it was dropped, its own place locks it, and a
-    // locked piece is not picked up again.  The mended bill shows, a press
+    // shuffle laid it and however it turned it, is then turned upright and
+    // carried onto its quarter as the screen shows them.  The mended bill shows, a press
     // brings the reward box (a walk's last presses may bring it at once),
     // and its "Play" leaves through the loading screen for the cellar,
     // where the table is bare.
@@ -581,37 +582,31 @@ protected:
         ASSERT_TRUE(click(512, 150));
         EXPECT_LT(card(waitFor([&](const Picture& p) { return card(p) < 500; })), 500)
             << "the tutorial did not close on a click";
-        const std::pair<int, int> layout[] = {{150, 180}, {860, 180}, {150, 540}, {860, 540}};
-        const std::pair<int, int> places[] = {{392, 255}, {632, 255}, {392, 365}, {632, 365}};
-        // Carries what lies at `from` over the places from `first` on, round.
-        const auto walk = [&](std::pair<int, int> from, int first) {
-            for (int k = 0; k < 4; ++k) {
-                const std::pair<int, int> place = places[(first + k) % 4];
-                if (place == from)
-                    continue;
-                ASSERT_TRUE(drag(from.first, from.second, place.first, place.second));
-                from = place;
-            }
-        };
-        for (const auto& from : layout) {
-            ASSERT_NO_FATAL_FAILURE(walk(from, 0));
-        }
-        // A press lost on a busy machine leaves a piece where it lay: on its
-        // layout place, or on a wrong place, from which a walk round the
-        // places brings it home.
-        // Once the last piece locks, a press of a walk still under way
-        // brings the reward box over the mended bill.
+        // Each piece found by its seal, turned by right clicks until it lies
+        // as the ring on its quarter wants, and carried there; a press lost
+        // on a busy machine is made up by the next round.
+        std::vector<SealView> quarters;
+        for (int seal = 0; seal < kSealCount; ++seal)
+            quarters.push_back(findSeal(read(), seal));
         const auto isMended = [&](const Picture& p) { return mended(p) > 80000 || boxPlatePixels(p) > 1800; };
-        for (int round = 0; round < 2 && !isMended(waitFor(isMended, 5)); ++round) {
-            for (const auto& from : layout) {
-                if (pixels(from.first - 20, from.second - 20, 40, 40, billMint) > 800) {
-                    ASSERT_NO_FATAL_FAILURE(walk(from, 0));
+        for (int round = 0; round < 2 && !isMended(read()); ++round)
+            for (int seal = 0; seal < kSealCount; ++seal) {
+                SealView v = findSeal(read(), seal);
+                if (!v.pieceSeen || !quarters[size_t(seal)].ringSeen)
+                    continue;
+                v.ring = quarters[size_t(seal)].ring;
+                v.quarter = quarters[size_t(seal)].quarter;
+                if (std::abs(v.disc.cx() - v.ring.cx()) < 6 && std::abs(v.disc.cy() - v.ring.cy()) < 6)
+                    continue;
+                for (int turn = 0; turn < 4 && !liesUpright(v); ++turn) {
+                    ASSERT_TRUE(pointer({std::to_string(v.piece.cx()), std::to_string(v.piece.cy()), "sleep", "0.4",
+                                         "click", "3", "sleep", "0.6"}));
+                    const SealView turned = findSeal(read(), seal);
+                    v.disc = turned.disc;
+                    v.piece = turned.piece;
                 }
+                ASSERT_TRUE(drag(v.piece.cx(), v.piece.cy(), v.quarterMiddle().first, v.quarterMiddle().second));
             }
-            for (int k = 0; k < 4; ++k) {
-                ASSERT_NO_FATAL_FAILURE(walk(places[k], k));
-            }
-        }
         ASSERT_TRUE(pointer({"980", "60"}));
         EXPECT_TRUE(isMended(waitFor(isMended))) << "the bill is not mended";
         saveScreenshot(display_, window_);

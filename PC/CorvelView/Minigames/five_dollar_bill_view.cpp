@@ -59,6 +59,8 @@ bool gBuilt = false;
 enum { kBackground, kGlueHint, kBoard, kExit, kCompleted, kOverlay, kPictureCount };
 TSceneSprite gPictures[kPictureCount];
 SceneText* gLabel = nullptr;
+// Shown with the whole bill: it asks for the click that hands out the reward.
+SceneText* gCompleteCaption = nullptr;
 
 std::vector<TFiveDollarBillPiece> gPieces;
 std::vector<TFiveDollarBillFile::Point> gLayout;
@@ -80,33 +82,54 @@ bool isShown(const TSceneSprite& sprite)
     return sprite.object && sprite.object->isVisible();
 }
 
-void createLabel(Scene2d& scene, const TFiveDollarBillFile& file)
+// A text of the localized strings hung from the overlay (so it is drawn in
+// front of the pieces), in the font's colour, centred in its box.
+SceneText* createText(Scene2d& scene, const char* nodeName, const TFiveDollarBillFile::Caption& caption)
 {
     Material* material = nullptr;
     if (MaterialMan* materials = MaterialMan::existing())
         material = materials->loadResource("materials/quad_tex");
-    gLabel = material ? SceneText::create(&scene, Name<SceneNode>("five_dollar_label"), material)
-                      : SceneText::create(&scene, Name<SceneNode>("five_dollar_label"));
+    SceneText* text = material ? SceneText::create(&scene, Name<SceneNode>(nodeName), material)
+                               : SceneText::create(&scene, Name<SceneNode>(nodeName));
     SceneNode* parent = gPictures[kOverlay].object ? static_cast<SceneNode*>(gPictures[kOverlay].object)
                                                    : scene.getRoot();
-    parent->attachChild(gLabel);
+    parent->attachChild(text);
 
-    const char* font = file.labelFont.c_str();
+    const char* font = caption.font.c_str();
     const char* fontPath = TFonts::GetFontPath(font);
     Font* loaded = nullptr;
     if (FontMan* fonts = FontMan::existing(); fonts && fontPath && *fontPath)
         loaded = fonts->loadResource(fontPath);
     if (loaded)
-        gLabel->setFont(loaded);
+        text->setFont(loaded);
     const float ascender = loaded ? static_cast<float>(static_cast<int32_t>(loaded->getAscender())) : 0.0f;
-    gLabel->setPosition(float(file.labelX), float(file.labelY) + ascender, float(file.labelZ));
-    const std::string text = StringBase::existing()
-                                 ? StringBase::instance()->getString(Name<StringBase>(file.labelText.c_str()))
-                                 : std::string();
-    gLabel->setText(text, TFonts::GetFontColor(font));
-    gLabel->setWidth(float(file.labelWidth));
-    gLabel->setHeight(float(file.labelHeight));
-    gLabel->setAlign(TAH_Center, TAV_Center);
+    text->setPosition(float(caption.x), float(caption.y) + ascender, float(caption.z));
+    const std::string shown = StringBase::existing()
+                                  ? StringBase::instance()->getString(Name<StringBase>(caption.text.c_str()))
+                                  : std::string();
+    text->setText(shown, TFonts::GetFontColor(font));
+    text->setWidth(float(caption.width));
+    text->setHeight(float(caption.height));
+    text->setAlign(TAH_Center, TAV_Center);
+    return text;
+}
+
+void createLabels(Scene2d& scene, const TFiveDollarBillFile& file)
+{
+    TFiveDollarBillFile::Caption label;
+    label.text = file.labelText;
+    label.font = file.labelFont;
+    label.x = file.labelX;
+    label.y = file.labelY;
+    label.z = file.labelZ;
+    label.width = file.labelWidth;
+    label.height = file.labelHeight;
+    gLabel = createText(scene, "five_dollar_label", label);
+    gCompleteCaption = nullptr;
+    if (!file.complete.text.empty()) {
+        gCompleteCaption = createText(scene, "five_dollar_complete", file.complete);
+        gCompleteCaption->setVisible(false);
+    }
 }
 
 // Each layout position in turn takes a piece not yet placed on the layout,
@@ -188,7 +211,7 @@ void Load()
         piece.destX = from.destX;
         piece.destY = from.destY;
     }
-    createLabel(*scene, file);
+    createLabels(*scene, file);
     shuffle();
     gPuzzle.SetExitSprite(&gPictures[kExit]);
     gPuzzle.UpdateScene(0.0);
@@ -208,6 +231,7 @@ void Unload()
     gLayout.clear();
     gAngles.clear();
     gLabel = nullptr;
+    gCompleteCaption = nullptr;
     gPuzzle.FreeScene();
     gBuilt = false;
 }
@@ -360,11 +384,18 @@ bool IsGlueHintShown()
 void ShowCompletedBill()
 {
     setShown(gPictures[kCompleted], true);
+    if (gCompleteCaption)
+        gCompleteCaption->setVisible(true);
 }
 
 bool IsCompletedBillShown()
 {
     return isShown(gPictures[kCompleted]);
+}
+
+bool IsCompleteCaptionShown()
+{
+    return gCompleteCaption && gCompleteCaption->isVisible();
 }
 
 void SaveState()

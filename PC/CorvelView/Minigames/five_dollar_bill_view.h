@@ -61,8 +61,11 @@ bool IsOverBoard(int32_t x, int32_t y);
 bool IsOverWidget(int32_t x, int32_t y);
 void HideGlueHint();
 bool IsGlueHintShown();
+// Shows the whole bill and, when the file has one, the caption asking for
+// the click that ends the puzzle.
 void ShowCompletedBill();
 bool IsCompletedBillShown();
+bool IsCompleteCaptionShown();
 
 // Hands the puzzle's state to the "five_dollar" section: every piece in
 // index order, then the skip step.

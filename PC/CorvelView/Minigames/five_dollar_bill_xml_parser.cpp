@@ -119,6 +119,19 @@ bool InitFromXML(const char* path, TFiveDollarBillFile& out)
         out.labelWidth = intAttr(size, "width");
         out.labelHeight = intAttr(size, "height");
 
+        if (const TiXmlElement* caption = root->FirstChildElement("complete_label")) {
+            TFiveDollarBillFile::Caption& c = out.complete;
+            c.text = TiXmlExt::readAttrChecked<std::string>(TiXmlExt::getFirstChildChecked(caption, "text"), "value");
+            c.font = TiXmlExt::readAttrChecked<std::string>(TiXmlExt::getFirstChildChecked(caption, "font"), "id");
+            const TiXmlElement* at = TiXmlExt::getFirstChildChecked(caption, "position");
+            c.x = intAttr(at, "x");
+            c.y = intAttr(at, "y");
+            c.z = intAttr(at, "z");
+            const TiXmlElement* extent = TiXmlExt::getFirstChildChecked(caption, "size");
+            c.width = intAttr(extent, "width");
+            c.height = intAttr(extent, "height");
+        }
+
         if (out.rotationStep == 0) {
             LOG_MESSAGE(3, "%s: file \"%s\" has a rotation step of 0", kReader, path);
             return;

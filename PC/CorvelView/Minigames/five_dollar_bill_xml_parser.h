@@ -9,7 +9,9 @@
 // pivot y), (destination x, destination y).  Numbers are decimal integers
 // (other text reads as 0).  The label is the named child "puzzle_label"
 // ("text" value, "font" id, "position" x y z, "size" width height), all
-// required.
+// required.  An optional named child "complete_label" of the same make is
+// the caption shown once the bill is whole (it asks for the click that ends
+// the puzzle).
 //
 // Main thread only (the resources are read on it).
 
@@ -51,6 +53,18 @@ struct TFiveDollarBillFile {
     int32_t labelZ = 0;
     int32_t labelWidth = 0;
     int32_t labelHeight = 0;
+
+    // The caption of the whole bill; its text is empty without one.
+    struct Caption {
+        std::string text;
+        std::string font;
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t z = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+    };
+    Caption complete;
 };
 
 namespace TFiveDollarBillXmlParser {
