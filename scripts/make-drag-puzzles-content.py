@@ -60,9 +60,10 @@ def noise(x, y):
 
 FIGURE_W, FIGURE_H = 56, 84
 SLOT_W, SLOT_H = 70, 100
-# Left arm, right arm (0 down, 90 out, 180 up) and the legs' spread, per id.
-POSES = [(180, 180, 15), (0, 0, 15), (90, 90, 15), (180, 0, 15), (0, 180, 15),
-         (135, 45, 32), (45, 135, 5), (180, 90, 32), (90, 180, 5), (45, 45, 32)]
+# Left arm, right arm (0 down, 90 out, 135 raised) and the legs' spread, per
+# id: no two alike, each told apart at a glance by an arm or the legs.
+POSES = [(135, 135, 15), (0, 0, 15), (90, 90, 15), (135, 0, 15), (0, 135, 15),
+         (135, 45, 32), (45, 135, 5), (135, 90, 32), (90, 135, 5), (45, 45, 32)]
 # The poses the five code recesses expect, left to right: the diagram's code.
 # A figure's id is its pose, so each recess takes exactly one figure.  The
 # diagram numbers its rows with one to five pips, and the tomb marks the

@@ -172,38 +172,42 @@ bool tileWood(const Rgb& c)
 
 // ---- The tomb's code lock ---------------------------------------------------
 
-// A shape as its pixels measured from the top of its skull, in heights of
-// the shape: a figure and its smaller drawing on the diagram come out alike.
-std::vector<std::pair<double, double>> normalised(const std::vector<Point>& points, int top, int height)
+// A shape as its pixels measured from the top of its spine (the column
+// with the most pixels), in heights of the shape: a figure and its smaller
+// drawing on the diagram come out alike.
+std::vector<std::pair<double, double>> normalised(const Blob& blob)
 {
-    double sum = 0.0;
-    int n = 0;
-    for (const Point& p : points)
-        if (p.y < top + height / 8) {
-            sum += p.x;
-            ++n;
-        }
-    const double axis = n ? sum / n : 0.0;
+    std::vector<int> column(size_t(blob.width()), 0);
+    for (const Point& p : blob.points)
+        ++column[size_t(p.x - blob.x0)];
+    size_t spine = 0;
+    for (size_t x = 1; x < column.size(); ++x)
+        if (column[x] > column[spine])
+            spine = x;
+    const double axis = blob.x0 + double(spine);
+    const double height = blob.height();
     std::vector<std::pair<double, double>> shape;
-    for (const Point& p : points)
-        shape.emplace_back((p.x - axis) / height, double(p.y - top) / height);
+    for (const Point& p : blob.points)
+        shape.emplace_back((p.x - axis) / height, (p.y - blob.y0) / height);
     return shape;
 }
 
-// The mean distance from each point of one shape to the nearest of the
-// other, both ways: small for one pose, large for two.
+// The share of each shape's pixels lying farther than a twentieth of its
+// height from every pixel of the other, both ways: small for one pose, large
+// for two (an arm held otherwise leaves its pixels unmatched).
 double apart(const std::vector<std::pair<double, double>>& a, const std::vector<std::pair<double, double>>& b)
 {
     const auto oneWay = [](const auto& from, const auto& to) {
-        double total = 0.0;
+        int far = 0;
         for (const auto& p : from) {
-            double best = std::numeric_limits<double>::max();
-            for (const auto& q : to)
-                best = std::min(best, (p.first - q.first) * (p.first - q.first) +
-                                          (p.second - q.second) * (p.second - q.second));
-            total += std::sqrt(best);
+            bool near = false;
+            for (size_t i = 0; i < to.size() && !near; ++i) {
+                const double dx = p.first - to[i].first, dy = p.second - to[i].second;
+                near = dx * dx + dy * dy <= 0.05 * 0.05;
+            }
+            far += !near;
         }
-        return from.empty() ? 1.0 : total / double(from.size());
+        return from.empty() ? 1.0 : double(far) / double(from.size());
     };
     return oneWay(a, b) + oneWay(b, a);
 }
@@ -325,9 +329,14 @@ Reading readSkeletonLock(const Picture& game)
         rimNumber.push_back(n);
     }
 
-    // The bone figures lying on the lid.
+    // The bone figures lying in the lid's dark recesses (the pale moon above
+    // it lies on the sky).
     const auto bone = [](const Rgb& c) { return c.r > 140 && c.b > 110 && c.r >= c.b + 10 && c.g >= c.b + 5; };
-    const std::vector<Blob> figures = sized(blobs(game, lidX, 60, lidW, 560, bone, 3), 10, 70, 50, 95, 150);
+    const auto recess = [](const Rgb& c) { return c.r < 60 && c.g < 60 && c.b < 60 && c.b < c.r + 16; };
+    std::vector<Blob> figures;
+    for (Blob& b : sized(blobs(game, lidX, 60, lidW, 560, bone, 3), 10, 70, 50, 95, 150))
+        if (4 * program_driver::countMatching(game, b.x0, b.y0, b.width(), b.height(), recess) >= b.width() * b.height())
+            figures.push_back(std::move(b));
 
     const auto numbers = [](std::vector<int> n) {
         std::sort(n.begin(), n.end());
@@ -342,10 +351,9 @@ Reading readSkeletonLock(const Picture& game)
     }
     std::vector<std::vector<double>> distance(poses.size(), std::vector<double>(figures.size(), 0.0));
     for (size_t p = 0; p < poses.size(); ++p) {
-        const auto pose = normalised(poses[p].points, poses[p].y0, poses[p].height());
+        const auto pose = normalised(poses[p]);
         for (size_t f = 0; f < figures.size(); ++f)
-            distance[p][f] =
-                apart(pose, normalised(figures[f].points, figures[f].y0, figures[f].height()));
+            distance[p][f] = apart(pose, normalised(figures[f]));
     }
     const std::vector<int> figureOf = pairBest(distance, false);
     for (size_t p = 0; p < poses.size(); ++p) {

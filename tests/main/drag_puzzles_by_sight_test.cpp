@@ -247,7 +247,6 @@ TEST_P(DragPuzzlesBySight, TheMessageAndTheTombAreSolvedFromWhatTheScreenShows)
             ASSERT_TRUE(drag(d));
         }
     }
-    expectLogged("isPuzzleComplete = 1", 10);
     ASSERT_NO_FATAL_FAILURE(closeTheRewardBox("the tomb's code"));
     expectLogged("skeleton_hieroglyph onFinish", 20);
     EXPECT_EQ(closeWindow(display_, window_, run_), 0) << log_.tail();

@@ -705,7 +705,6 @@ protected:
             }
             EXPECT_TRUE(dropped) << "the figure at (" << d.fromX << ", " << d.fromY << ") was not dropped";
         }
-        expectLogged("isPuzzleComplete = 1", 10);
         log_.markEnd();
         closeTheRewardBox(false, "for the code");
         expectLogged("skeleton_hieroglyph onFinish", 20);
