@@ -329,12 +329,13 @@ Reading readSkeletonLock(const Picture& game)
         rimNumber.push_back(n);
     }
 
-    // The bone figures lying in the lid's dark recesses (the pale moon above
-    // it lies on the sky).
+    // The bone figures lying whole in the lid's dark recesses (the pale moon
+    // lies on the sky; a figure partly under the keeper's remark is not
+    // read).
     const auto bone = [](const Rgb& c) { return c.r > 140 && c.b > 110 && c.r >= c.b + 10 && c.g >= c.b + 5; };
     const auto recess = [](const Rgb& c) { return c.r < 60 && c.g < 60 && c.b < 60 && c.b < c.r + 16; };
     std::vector<Blob> figures;
-    for (Blob& b : sized(blobs(game, lidX, 60, lidW, 560, bone, 3), 10, 70, 50, 95, 150))
+    for (Blob& b : sized(blobs(game, lidX, 60, lidW, 560, bone, 3), 10, 70, 68, 95, 150))
         if (4 * program_driver::countMatching(game, b.x0, b.y0, b.width(), b.height(), recess) >= b.width() * b.height())
             figures.push_back(std::move(b));
 
