@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Draws the two drag-to-slot puzzles of the sample episode (rewrites them):
 the skeleton hieroglyph (a tomb among pines whose lid takes ten bone figures
-in ten start recesses and five code recesses) and the secret message
-(fourteen carved letter tiles to be laid out as "candles in crypt"), with
-their files, skip bars, background effects and the tomb and plaque objects
-that open them from the sample levels.  Every picture carries its alpha,
+in ten start recesses and five code recesses, each of which takes only the
+pose its diagram row shows) and the secret message (fourteen carved letter
+tiles to be laid out as "candles in crypt" in the parchment's gaps, each
+letter locking only where the message has it), with their files, skip bars,
+background effects and the tomb and plaque objects that open them from the
+sample levels.  Every picture carries its alpha,
 which is its hit mask.  Uses the drawing helpers of make-content.py and the
 effect recipe of make-particles.py.
 """
@@ -58,16 +60,16 @@ def noise(x, y):
 
 FIGURE_W, FIGURE_H = 56, 84
 SLOT_W, SLOT_H = 70, 100
-# Left arm, right arm (0 down, 90 out, 180 up) and the legs' spread, per id.
-POSES = [(180, 180, 15), (0, 0, 15), (90, 90, 15), (180, 0, 15), (0, 180, 15),
-         (135, 45, 32), (45, 135, 5), (180, 90, 32), (90, 180, 5), (45, 45, 32)]
-# The ids the five code recesses expect, left to right: the diagram's code.
+# Left arm, right arm (0 down, 90 out, 135 raised) and the legs' spread, per
+# id: no two alike, each told apart at a glance by an arm or the legs.
+POSES = [(135, 135, 15), (0, 0, 15), (90, 90, 15), (135, 0, 15), (0, 135, 15),
+         (135, 45, 32), (45, 135, 5), (135, 90, 32), (90, 135, 5), (45, 45, 32)]
+# The poses the five code recesses expect, left to right: the diagram's code.
+# A figure's id is its pose, so each recess takes exactly one figure.  The
+# diagram numbers its rows with one to five pips, and the tomb marks the
+# recesses alike, so the code is read off the two.
 CODE = [3, 7, 1, 8, 5]
-# The id every figure carries and every code recess expects: the sample lock
-# takes any figure in any recess, so that the sample episode, whose figures
-# are dealt into the start recesses at random, is played through by one fixed
-# route of drags (the diagram still shows the poses of CODE).
-FIGURE_ID = 0
+PIP = 3.2
 START_X = [212 + 124 * k for k in range(5)]
 START_Y = [120, 240]
 FINISH_Y = 430
@@ -79,14 +81,17 @@ def figure_strokes(pose, scale=1.0, ox=0.0, oy=0.0):
     def at(x, y):
         return (ox + x * scale, oy + y * scale)
 
-    shoulder, hip = (28, 27), (28, 52)
-    segments = [(*at(28, 20), *at(*hip))]
+    # The arms hang from the ends of a shoulder bar, clear of the spine, so
+    # that an arm held up or down shows as plainly as one held out.
+    hip = (28, 52)
+    segments = [(*at(28, 20), *at(*hip)), (*at(17, 26), *at(39, 26))]
     for k in range(3):
-        y = 30 + 6 * k
-        segments.append((*at(20, y), *at(36, y)))
+        y = 32 + 6 * k
+        segments.append((*at(21, y), *at(35, y)))
     for sign, angle in ((-1, left), (1, right)):
         a = math.radians(angle)
-        hand = (shoulder[0] + sign * 18 * math.sin(a), shoulder[1] + 18 * math.cos(a))
+        shoulder = (28 + sign * 11, 26)
+        hand = (shoulder[0] + sign * 14 * math.sin(a), shoulder[1] + 14 * math.cos(a))
         segments.append((*at(*shoulder), *at(*hand)))
         b = math.radians(spread)
         foot = (hip[0] + sign * 30 * math.sin(b), hip[1] + 30 * math.cos(b))
@@ -146,9 +151,21 @@ def pines_background(x, y):
 TOMB = (150, 90, 874, 560)
 
 
+def pips(count, cx, cy, step, x, y, vertical=False):
+    """Signed distance to a row (or column) of `count` round pips centred
+    on (cx, cy), `step` apart."""
+    best = 99.0
+    for k in range(count):
+        off = (k - (count - 1) / 2.0) * step
+        px, py = (cx, cy + off) if vertical else (cx + off, cy)
+        best = min(best, math.hypot(x - px, y - py) - PIP)
+    return best
+
+
 def tomb_picture(x, y):
     """The tomb's lid: grained stone with the ten start recesses, the five
-    gold-rimmed code recesses and clear ground around it."""
+    gold-rimmed code recesses, one to five gold pips above each of them (the
+    diagram's row numbers) and clear ground around it."""
     x0, y0, x1, y1 = TOMB
     w, h = x1 - x0, y1 - y0
     d = rounded(w, h, 18, x - x0, y - y0)
@@ -163,6 +180,9 @@ def tomb_picture(x, y):
                 c = mix(c, (34, 36, 44), soft(r))
                 if sy == FINISH_Y:
                     c = mix(c, GOLD, soft(abs(r + 2.0) - 1.2))
+    if FINISH_Y - 30 < y < FINISH_Y - 6:
+        for k, sx in enumerate(START_X):
+            c = mix(c, GOLD, soft(pips(k + 1, sx + SLOT_W / 2.0, FINISH_Y - 18, 11, x, y)))
     return c + (255 * soft(d),)
 
 
@@ -180,12 +200,15 @@ def exit_band(width, height, ground):
 
 
 def diagram_picture(x, y):
-    """The code on a scrap of parchment: the five expected poses, top down."""
+    """The code on a scrap of parchment: the five expected poses, top down,
+    each numbered by a column of pips as the tomb numbers its recesses."""
     d = rounded(120, 330, 10, x, y)
     c = mix((226, 204, 150), (150, 110, 60), 0.3 * noise(x // 2, y // 2))
     for k, pose in enumerate(CODE):
-        segments, head, radius = figure_strokes(POSES[pose], 0.7, 40, 12 + 64 * k)
+        top = 12 + 64 * k
+        segments, head, radius = figure_strokes(POSES[pose], 0.7, 52, top)
         f = min(strokes_distance(segments, x, y) - 1.6, math.hypot(x - head[0], y - head[1]) - radius)
+        f = min(f, pips(k + 1, 24, top + 28, 10, x, y, vertical=True))
         c = mix(c, (60, 40, 20), soft(f))
     return c + (255 * soft(d),)
 
@@ -259,9 +282,9 @@ def skeleton():
     p = "Episode01/Minigames/SkeletonHieroglyph/"
     lines = ['<?xml version="1.0" ?>',
              '<!-- The tomb\'s code lock, read by position: background; exit (x, y); two decorations',
-             '     and the diagram (x, y, z); the ten figures (normal, hover, dragged, placed, id,',
-             '     dragged pivot); ten start slots (picture; x, y; rotation; size; rest point); five',
-             '     finish slots (picture; x, y; rotation; size; expected id; rest point). -->',
+             '     and the diagram (x, y, z); the ten figures (normal, hover, dragged, placed, id: the',
+             '     pose, dragged pivot); ten start slots (picture; x, y; rotation; size; rest point);',
+             '     five finish slots (picture; x, y; rotation; size; expected pose; rest point). -->',
              '<skeleton_puzzle>',
              '    <background path="%sbackground"/>' % p,
              '    <exit path="%sexit" x="412" y="600"/>' % p,
@@ -272,7 +295,7 @@ def skeleton():
     for i in range(10):
         lines.append('        <figure><normal path="%sfigure_%02d_normal"/><hover path="%sfigure_%02d_hover"/>'
                      '<dragged path="%sfigure_%02d_dragged"/><placed path="%sfigure_%02d_placed"/>'
-                     '<id value="%d"/><pivot x="28" y="42"/></figure>' % (p, i, p, i, p, i, p, i, FIGURE_ID))
+                     '<id value="%d"/><pivot x="28" y="42"/></figure>' % (p, i, p, i, p, i, p, i, i))
     lines.append('    </figures>')
     lines.append('    <start_slots>')
     for sy in START_Y:
@@ -285,7 +308,7 @@ def skeleton():
     for k, sx in enumerate(START_X):
         lines.append('        <slot><picture path="%sfinish_slot"/><position x="%d" y="%d"/>'
                      '<rotation x="0" y="0" z="0"/><size width="%d" height="%d"/><id value="%d"/>'
-                     '<rest x="%d" y="%d"/></slot>' % (p, sx, FINISH_Y, FIGURE_W, FIGURE_H, FIGURE_ID, sx + 7,
+                     '<rest x="%d" y="%d"/></slot>' % (p, sx, FINISH_Y, FIGURE_W, FIGURE_H, CODE[k], sx + 7,
                                                      FINISH_Y + 8))
     lines.append('    </finish_slots>')
     lines.append('</skeleton_puzzle>')
@@ -311,6 +334,13 @@ def skeleton():
 # ---- Secret message ---------------------------------------------------------
 
 TILE_W, TILE_H = 56, 64
+# A letter's four pictures and every slot's hit picture share one frame: the
+# tile in the middle of a CELL_W x CELL_H picture.  The letter lands where the
+# slot's frame lies, and the frame's clear margin is the reach of a drop: a
+# letter let go half a tile off its gap still lands in it.  The gaps lie
+# CELL_W apart, so the frames of neighbouring gaps meet and never overlap.
+CELL_W, CELL_H = 58, 128
+TILE_X, TILE_Y = (CELL_W - TILE_W) // 2, (CELL_H - TILE_H) // 2
 MESSAGE_TEXT = "candles in crypt"
 GLYPHS = {
     "c": [(4, 1, 3, 0), (3, 0, 1, 0), (1, 0, 0, 1), (0, 1, 0, 5), (0, 5, 1, 6), (1, 6, 3, 6), (3, 6, 4, 5)],
@@ -328,39 +358,77 @@ GLYPHS = {
     "t": [(0, 0, 4, 0), (2, 0, 2, 6)],
 }
 LETTERS = [c for c in MESSAGE_TEXT if c != " "]
-# The code every letter and every final slot shares: any tile locks on any
-# final slot, so that the sample episode, whose tiles are dealt into the start
-# slots at random, is played through by one fixed route of drags.
-LETTER_CODE = 0
+
+
+def letter_code(c):
+    """The code a letter tile carries and a gap of that letter expects: the
+    letter's place in the alphabet, so that equal letters are interchangeable
+    and a letter locks only where the message has it."""
+    return ord(c) - ord("a") + 1
+
+
+def glyph_segments(letter, ox, oy):
+    return [(ox + 16 + 6 * ax, oy + 12 + 6.6 * ay, ox + 16 + 6 * bx, oy + 12 + 6.6 * by)
+            for ax, ay, bx, by in GLYPHS[letter]]
 
 
 def tile_picture(letter, look):
-    segments = [(16 + 6 * ax, 12 + 6.6 * ay, 16 + 6 * bx, 12 + 6.6 * by) for ax, ay, bx, by in GLYPHS[letter]]
+    segments = glyph_segments(letter, TILE_X, TILE_Y)
     face = {"normal": WOOD, "highlighted": (196, 136, 76), "dragged": WOOD, "placed": VERDIGRIS}[look]
     ink = (250, 236, 200) if look == "placed" else (40, 22, 8)
 
     def pixel(x, y):
-        d = rounded(TILE_W, TILE_H, 8, x, y)
+        d = rounded(TILE_W, TILE_H, 8, x - TILE_X, y - TILE_Y)
         c = mix(face, WOOD_DARK if look != "placed" else (10, 90, 80), soft(abs(d + 3.0) - 1.5))
         c = mix(c, ink, soft(strokes_distance(segments, x, y) - 2.4))
         a = 255 * soft(d)
         if look == "dragged" and d > 0:
-            return (0, 0, 0, 90 * soft(rounded(TILE_W, TILE_H, 8, x - 3, y - 4), 3.0))
+            return (0, 0, 0, 90 * soft(rounded(TILE_W, TILE_H, 8, x - TILE_X - 3, y - TILE_Y - 4), 3.0))
         return c + (a,)
     return pixel
 
 
 def letter_slot(x, y):
-    d = rounded(TILE_W, TILE_H, 8, x, y)
-    return mix((60, 40, 30), (230, 200, 140), soft(abs(d + 2.0) - 1.2)) + (140 * soft(d),)
+    """A slot's hit picture (shown only by the cheat keys): the tile's place
+    and, fainter, the reach around it; no texel is clear."""
+    d = rounded(TILE_W, TILE_H, 8, x - TILE_X, y - TILE_Y)
+    if d < 0:
+        return mix((60, 40, 30), (230, 200, 140), soft(abs(d + 2.0) - 1.2)) + (140,)
+    return (230, 200, 140, 40)
+
+
+GAP_GROUND, GAP_RIM, GAP_INK = (188, 162, 114), (120, 92, 58), (136, 108, 70)
+
+
+def final_slot_places():
+    """Each gap's tile corner and letter, the words centred on the parchment."""
+    words = MESSAGE_TEXT.split(" ")
+    width = CELL_W * len(LETTERS) + 30 * (len(words) - 1) - (CELL_W - TILE_W)
+    places, x = [], (1024 - width) // 2
+    for word in words:
+        for c in word:
+            places.append((x, 488, c))
+            x += CELL_W
+        x += 30
+    return places
+
+
+GAPS = final_slot_places()
 
 
 def desk(x, y):
-    """A dark oak desk with a sheet of parchment for the message."""
+    """A dark oak desk with a sheet of parchment for the message: a gap for
+    each of its letters, the letter worn faintly into the gap's ground."""
     grain = 0.5 + 0.5 * math.sin(y * 0.09 + 3.0 * math.sin(x * 0.004 + y * 0.01))
     c = mix((54, 34, 20), (84, 54, 30), grain * 0.7 + 0.3 * noise(x // 4, y))
     d = rounded(960, 160, 14, x - 32, y - 440)
     c = mix(c, (222, 200, 150), soft(d))
+    for gx, gy, letter in GAPS:
+        if gx - 2 <= x < gx + TILE_W + 2 and gy - 2 <= y < gy + TILE_H + 2:
+            g = rounded(TILE_W, TILE_H, 8, x - gx, y - gy)
+            c = mix(c, GAP_GROUND, soft(g))
+            c = mix(c, GAP_RIM, soft(abs(g + 1.5) - 1.2))
+            c = mix(c, GAP_INK, soft(strokes_distance(glyph_segments(letter, gx, gy), x, y) - 2.0) * soft(g + 3))
     return c + (255,)
 
 
@@ -369,14 +437,9 @@ def vignette(x, y):
     return (0, 0, 0, 160 * max(0.0, 1.0 - e / 60.0))
 
 
-def final_slot_places():
-    places, x = [], 48
-    for word in MESSAGE_TEXT.split(" "):
-        for c in word:
-            places.append((x, 488, c))
-            x += 62
-        x += 30
-    return places
+def start_places():
+    """The tiles' corners above the parchment, scattered."""
+    return [(100 + 118 * (k % 7) + (17 * k) % 23, 90 + 150 * (k // 7) + (29 * k) % 37) for k in range(14)]
 
 
 def secret_message():
@@ -384,10 +447,10 @@ def secret_message():
     write_png(folder + "/background.png", 1024, 768, desk)
     write_png(folder + "/overlay.png", 1024, 768, vignette)
     write_png(folder + "/exit.png", 200, 80, exit_band(200, 80, (60, 36, 20)))
-    write_png(folder + "/slot.png", TILE_W, TILE_H, letter_slot)
+    write_png(folder + "/slot.png", CELL_W, CELL_H, letter_slot)
     for c in sorted(set(LETTERS)):
         for look in ("normal", "highlighted", "dragged", "placed"):
-            write_png("%s/letter_%s_%s.png" % (folder, c, look), TILE_W, TILE_H, tile_picture(c, look))
+            write_png("%s/letter_%s_%s.png" % (folder, c, look), CELL_W, CELL_H, tile_picture(c, look))
     skip_pictures(folder)
     write_text(folder + "/skip.gui", skip_gui(910, 20))
 
@@ -396,7 +459,8 @@ def secret_message():
              '<!-- The secret message, read by position: background; exit (x, y); overlay (x, y, z);',
              '     fourteen letters (normal, highlighted, dragged, placed, dragged pivot, code);',
              '     fourteen start slots (picture; x, y; rotation); fourteen final slots (picture;',
-             '     x, y; code; rotation).  Every letter and slot share one code. -->',
+             '     x, y; code; rotation).  A code is the letter\'s place in the alphabet: a letter',
+             '     locks only in a gap of its own letter. -->',
              '<secret_message_puzzle>',
              '    <background path="%sbackground"/>' % p,
              '    <exit path="%sexit" x="412" y="600"/>' % p,
@@ -405,19 +469,18 @@ def secret_message():
     for c in LETTERS:
         lines.append('        <letter><normal path="%sletter_%s_normal"/><highlighted path="%sletter_%s_highlighted"/>'
                      '<dragged path="%sletter_%s_dragged"/><placed path="%sletter_%s_placed"/>'
-                     '<pivot x="28" y="32"/><code value="%d"/></letter>' % (p, c, p, c, p, c, p, c, LETTER_CODE))
+                     '<pivot x="%d" y="%d"/><code value="%d"/></letter>'
+                     % (p, c, p, c, p, c, p, c, CELL_W // 2, CELL_H // 2, letter_code(c)))
     lines.append('    </letters>')
     lines.append('    <start_slots>')
-    for k in range(14):
-        x = 100 + 118 * (k % 7) + (17 * k) % 23
-        y = 90 + 150 * (k // 7) + (29 * k) % 37
-        lines.append('        <slot><picture path="%sslot"/><position x="%d" y="%d"/><rotation x="0" y="0" z="%d"/>'
-                     '</slot>' % (p, x, y, (k * 11) % 31 - 15))
+    for x, y in start_places():
+        lines.append('        <slot><picture path="%sslot"/><position x="%d" y="%d"/><rotation x="0" y="0" z="0"/>'
+                     '</slot>' % (p, x - TILE_X, y - TILE_Y))
     lines.append('    </start_slots>')
     lines.append('    <final_slots>')
-    for x, y, c in final_slot_places():
+    for x, y, c in GAPS:
         lines.append('        <slot><picture path="%sslot"/><position x="%d" y="%d"/><code value="%d"/>'
-                     '<rotation x="0" y="0" z="0"/></slot>' % (p, x, y, LETTER_CODE))
+                     '<rotation x="0" y="0" z="0"/></slot>' % (p, x - TILE_X, y - TILE_Y, letter_code(c)))
     lines.append('    </final_slots>')
     lines.append('</secret_message_puzzle>')
     write_text(folder + "/secretmessage.xml", "\n".join(lines) + "\n")
@@ -475,6 +538,22 @@ def plaque(x, y):
     return c + (255 * soft(d),)
 
 
+PLAQUE_READ_W, PLAQUE_READ_H = 150, 110
+
+
+def plaque_read(x, y):
+    """The plaque once the message is read: the whole of it, a word a line."""
+    d = rounded(PLAQUE_READ_W, PLAQUE_READ_H, 10, x, y)
+    c = mix(WOOD, WOOD_DARK, soft(abs(d + 4.0) - 2.0))
+    for row, word in enumerate(MESSAGE_TEXT.split(" ")):
+        left = (PLAQUE_READ_W - 19 * len(word) + 7) / 2.0
+        for k, ch in enumerate(word):
+            segs = [(left + 19 * k + 3 * ax, 12 + 32 * row + 4 * ay, left + 19 * k + 3 * bx, 12 + 32 * row + 4 * by)
+                    for ax, ay, bx, by in GLYPHS[ch]]
+            c = mix(c, VERDIGRIS, soft(strokes_distance(segs, x, y) - 1.6))
+    return c + (255 * soft(d),)
+
+
 def tomb_object(x, y):
     """The grave in the restful pines: it opens the code lock."""
     d = rounded(160, 110, 14, x, y)
@@ -484,10 +563,18 @@ def tomb_object(x, y):
 
 def levels():
     write_png("episode01/pictures/message_plaque.png", 120, 90, plaque)
+    write_png("episode01/pictures/message_plaque_read.png", PLAQUE_READ_W, PLAQUE_READ_H, plaque_read)
     write_png("episode01/pictures/pines_tomb.png", 160, 110, tomb_object)
     write_text("episode01/scripts/message_plaque.lua",
-               "-- The cellar's plaque: its carved letters open the secret message.\n"
+               "-- The cellar's plaque: its carved letters open the secret message; once\n"
+               "-- the message is read (levels.lua) the plaque shows the whole of it, and\n"
+               "-- opens it again.\n"
                "---carved\n"
+               "function onLMouseUp(object, x, y)\n"
+               "  PlaySfx('sfx/sfx_button_click')\n"
+               "  GoToPuzzle('pz_secret_message')\n"
+               "end\n"
+               "---read\n"
                "function onLMouseUp(object, x, y)\n"
                "  PlaySfx('sfx/sfx_button_click')\n"
                "  GoToPuzzle('pz_secret_message')\n"

@@ -1,11 +1,13 @@
 // The two drag puzzles of the sample episode on the device: a right drop
 // shows the piece's placed picture at its slot, read back from the frame
 // (the gold figure in the tomb's first code recess, the verdigris "c" tile
-// on the message's first final slot).
+// in the message's first gap); the sample message's letters lock only in
+// gaps of their own letter.
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "CorvelModel/inventory_model.h"
 #include "CorvelView/GUI/Cursor/cursor_view.h"
@@ -134,14 +136,60 @@ TEST_F(DragPuzzlesRenderTest, TheRightLetterShowsVerdigrisOnTheFirstFinalSlot)
     ASSERT_TRUE(message.IsBuilt());
     enter(message);
     step();
-    // Letter 0, a "c", lies in start slot 0 at (100, 90); the first final
-    // slot (56 x 64 at (48, 488)) expects a "c".
+    // Letter 0, a "c", lies in start slot 0, its tile at (100, 90); the
+    // first gap (56 x 64 at (77, 488)) is a "c".
     const d3d9test::Image before = frame("secret_message_before");
-    EXPECT_LT(count(before, 52, 492, 48, 56, verdigris), 20);
-    drag(112, 102, 76, 520);
+    EXPECT_LT(count(before, 81, 492, 48, 56, verdigris), 20);
+    drag(112, 102, 105, 520);
     ASSERT_EQ(message.GetTables().letters[0].locked, 1);
     const d3d9test::Image after = frame("secret_message_placed");
-    EXPECT_GT(count(after, 52, 492, 48, 56, verdigris), 800) << "no verdigris tile on the final slot";
+    EXPECT_GT(count(after, 81, 492, 48, 56, verdigris), 800) << "no verdigris tile in the gap";
+}
+
+// Every letter of the sample message tried in every gap: one of another
+// letter never locks (it lies there loose, and is taken back to the desk),
+// one of the gap's own letter locks though let go half a tile off the gap's
+// middle, and equal letters serve each other's gaps.  A letter's tile lies in
+// the middle of its 58 x 128 frame, as a gap does in its slot's.
+TEST_F(DragPuzzlesRenderTest, ASampleLetterLocksOnlyInAGapOfItsOwnLetterAndFromHalfATileOff)
+{
+    TSecretMessagePuzzle& message = TSecretMessagePuzzle::Instance();
+    message.Load();
+    ASSERT_TRUE(message.IsBuilt());
+    enter(message);
+    step();
+    const auto& tables = message.GetTables();
+    const std::string text = "candlesincrypt";
+    const auto letterOf = [&](int i) {
+        const std::string path = tables.letters[i].pictures[TDragPiece::Normal].texturePath;
+        const size_t at = path.find("letter_");
+        return at == std::string::npos ? '?' : path[at + 7];
+    };
+    const auto middleX = [](float x) { return int(x) + 29; };
+    const auto middleY = [](float y) { return int(y) + 64; };
+    for (int gap = 0; gap < 14; ++gap) {
+        const int gx = middleX(float(tables.finalSlots[gap].hit.x)), gy = middleY(float(tables.finalSlots[gap].hit.y));
+        int right = -1;
+        for (int i = 0; i < 14; ++i) {
+            const TSecretMessageLetter& letter = tables.letters[i];
+            if (letter.locked)
+                continue;
+            if (letterOf(i) == text[size_t(gap)]) {
+                right = i;
+                continue;
+            }
+            drag(middleX(letter.currentPos[0]), middleY(letter.currentPos[1]), gx + 20, gy + 28);
+            EXPECT_EQ(letter.locked, 0) << letterOf(i) << " locked in the gap of " << text[size_t(gap)];
+            EXPECT_EQ(int(letter.currentPos[0]), tables.finalSlots[gap].hit.x) << "the wrong letter is not in the gap";
+            drag(gx, gy, 980, 400);
+            EXPECT_EQ(tables.finalSlots[gap].used, 0);
+        }
+        ASSERT_GE(right, 0) << "no letter left for the gap of " << text[size_t(gap)];
+        const TSecretMessageLetter& letter = tables.letters[right];
+        drag(middleX(letter.currentPos[0]), middleY(letter.currentPos[1]), gx - 28, gy - 30);
+        EXPECT_EQ(letter.locked, 1) << text[size_t(gap)] << " let go half a tile off its gap did not lock";
+    }
+    EXPECT_TRUE(message.IsSolved());
 }
 
 }  // namespace

@@ -3,11 +3,10 @@
 // through their reward boxes, kept in the save and restored by the next
 // start, and the episode's end once the four riddles are solved; and the
 // whole way once more in full screen on a wide desktop, cheat keys off.  The
-// puzzles draw their layouts at random; the sample content is made so that
-// the fixed moves below solve them whatever the draws (every figure fits
-// every code recess, every letter every final slot, and the dog's yard is a
-// ring of eight cells); the bill's pieces are found on the screen by their
-// seals.
+// puzzles draw their layouts at random: the secret message and the tomb's
+// code lock are read off the screen (drag_puzzle_sight.h), the bill's pieces
+// are found by their seals (bill_sight.h), and the dog's yard is a ring of
+// eight cells, so the fixed moves below solve it whatever the draw.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "bill_sight.h"
+#include "drag_puzzle_sight.h"
 #include "program_driver.h"
 #include "program_folder.h"
 #include "program_run.h"
@@ -623,11 +623,11 @@ protected:
             << "the torn bill still lies on the table";
     }
 
-    // The cellar's plaque opens the secret message.  Each start slot holds
-    // one letter, turned by its slot, and every letter fits every final
-    // slot: start slot i's letter goes to final slot i and locks there.
-    // With the fourteenth the reward box comes; its close leaves for the
-    // cellar, which hands over the tomb's diagram.
+    // The cellar's plaque opens the secret message.  Each letter tile is
+    // carried into the gap whose faint letter it carries, as the screen
+    // shows them, and locks there.  With the fourteenth the reward box
+    // comes; its close leaves for the cellar, which hands over the tomb's
+    // diagram.
     void readTheSecretMessage()
     {
         const Picture cellar = read();
@@ -637,20 +637,18 @@ protected:
         const auto wood = [](const Rgb& c) { return near(c, Rgb{150, 98, 52}, 10); };
         EXPECT_GT(waitForPixelsIn(0, 60, 1024, 300, wood), 15000) << "no letter tiles";
         expectOwnPicture(cellar, "the secret message");
-        // The start slots' corners (secretmessage.xml), and the final slots'.
-        const std::pair<int, int> starts[] = {{100, 90},  {235, 119}, {347, 111}, {459, 103}, {594, 95},
-                                              {706, 124}, {818, 116}, {104, 258}, {239, 250}, {351, 242},
-                                              {463, 271}, {575, 263}, {710, 255}, {822, 247}};
-        const int finals[] = {48, 110, 172, 234, 296, 358, 420, 512, 574, 666, 728, 790, 852, 914};
-        for (int i = 0; i < 14; ++i) {
-            // Near the tile's corner: inside it however its slot turns it.  A
-            // press lost on a busy machine leaves the letter where it lay.
+        drag_puzzle_sight::Reading reading;
+        waitFor([&](const Picture& p) { return (reading = drag_puzzle_sight::readSecretMessage(p)).why.empty(); });
+        saveScreenshot(display_, window_);
+        ASSERT_TRUE(reading.why.empty()) << reading.why;
+        for (const drag_puzzle_sight::Drag& d : reading.drags) {
+            // A press lost on a busy machine leaves the letter where it lay.
             bool dropped = false;
             for (int attempt = 0; attempt < 2 && !dropped; ++attempt) {
-                ASSERT_TRUE(drag(starts[i].first + 22, starts[i].second + 26, finals[i] + 28, 520));
+                ASSERT_TRUE(drag(d.fromX, d.fromY, d.toX, d.toY));
                 dropped = log_.waitFor("[61] TSecretMessageView::IsFinishSlotClicked() slot 13", 5);
             }
-            EXPECT_TRUE(dropped) << "letter " << i << " was not dropped";
+            EXPECT_TRUE(dropped) << "the letter at (" << d.fromX << ", " << d.fromY << ") was not dropped";
         }
         EXPECT_LT(pixels(0, 60, 1024, 300, wood), 500) << "letters left above the slots";
         log_.markEnd();
@@ -677,10 +675,10 @@ protected:
     }
 
     // The tomb's lid opens the code lock.  With the diagram found the
-    // figures move: the first five start slots' figures go to the five
-    // code recesses, each fitting any of them, and lock there; 1.5 seconds
-    // after the fifth the reward box comes, whose close opens the tomb and
-    // takes the player up to the hall.
+    // figures move: each pose the diagram shows is carried from its figure
+    // to the code recess numbered like its row, as the screen shows them,
+    // and locks there; 1.5 seconds after the fifth the reward box comes,
+    // whose close opens the tomb and takes the player up to the hall.
     void openTheTomb()
     {
         const Picture pines = read();
@@ -688,16 +686,18 @@ protected:
         ASSERT_TRUE(pointer({"980", "60"}));
         expectLogged("skeleton_hieroglyph onEnter");
         expectOwnPicture(pines, "the code lock");
-        for (int i = 0; i < 5; ++i) {
-            const int x = 249 + 124 * i;
-            bool locked = false;
-            for (int attempt = 0; attempt < 2 && !locked; ++attempt) {
-                ASSERT_TRUE(drag(x, 168, x, 478));
-                locked = log_.waitFor("gFinishSlots[" + std::to_string(i) + "].bIsLocked = TRUE;", 5);
+        drag_puzzle_sight::Reading reading;
+        waitFor([&](const Picture& p) { return (reading = drag_puzzle_sight::readSkeletonLock(p)).why.empty(); });
+        saveScreenshot(display_, window_);
+        ASSERT_TRUE(reading.why.empty()) << reading.why;
+        for (const drag_puzzle_sight::Drag& d : reading.drags) {
+            bool dropped = false;
+            for (int attempt = 0; attempt < 2 && !dropped; ++attempt) {
+                ASSERT_TRUE(drag(d.fromX, d.fromY, d.toX, d.toY));
+                dropped = log_.waitFor("[66] TSkeletonHieroglyphView::IsFinishSlotClicked() finish slot 4", 5);
             }
-            EXPECT_TRUE(locked) << "figure " << i << " did not lock; the log ends:\n" << log_.tail();
+            EXPECT_TRUE(dropped) << "the figure at (" << d.fromX << ", " << d.fromY << ") was not dropped";
         }
-        expectLogged("isPuzzleComplete = 1", 10);
         log_.markEnd();
         closeTheRewardBox(false, "for the code");
         expectLogged("skeleton_hieroglyph onFinish", 20);

@@ -19,13 +19,16 @@ function onLevelEnter()
 end
 ---cellar
 -- The mended bill leaves the table; back from the secret message the player
--- has copied the tomb's diagram.
+-- has copied the tomb's diagram, and the plaque shows the message read.
 -- Once the four riddles below the hall are solved (the bill, the message,
 -- the tomb and the dog) the episode ends with its outro, whose end takes the
 -- player to the main menu and its final box.
 function onLevelEnter()
   if GetParameter('five_dollar_bill_mended') == 'true' then
     SetVisible('torn_bill', false)
+  end
+  if GetParameter('secret_message_read') == 'yes' then
+    GoToState('message_plaque', 'read')
   end
   if GetParameter('secret_message_read') == 'yes' and not WasInventoryObjectFound('skeleton_diagram') then
     AddInventoryObject('skeleton_diagram')
