@@ -379,7 +379,7 @@ TEST_F(SaveLoadViewTest, AReadOnlyFolderKeepsTheOldFile)
     SCOPED_TRACE("read-only " + readOnly.how());
     int error = 0;
     EXPECT_FALSE(ReplaceFileAtomically(folder_.savePath(), "<new />", "Closing save file error", &error));
-    EXPECT_TRUE(error == EACCES || error == EPERM || error == EROFS) << std::strerror(error);
+    EXPECT_EQ(error, readOnly.error()) << std::strerror(error);
     EXPECT_TRUE(log_.contains("Couldn't create file for write!", 2));
     readOnly.writableAgain();
     EXPECT_EQ(SaveFolder::read(folder_.savePath()), "<old />");

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 class UnwritableFolder {
@@ -32,7 +33,7 @@ public:
         }
         ::chmod(path_.c_str(), mode_);
         if (setImmutable(true) && refusesFiles()) {
-            how_ = "with the immutable flag";
+            how_ = kImmutable;
             return;
         }
         setImmutable(false);
@@ -43,13 +44,16 @@ public:
 
     // How the folder was made read-only; empty when it could not be.
     const std::string& how() const { return how_; }
+    // The error a new file in it meets: EACCES without the permission, EPERM
+    // with the flag; 0 when it is writable.
+    int error() const { return how_.empty() ? 0 : how_ == kImmutable ? EPERM : EACCES; }
 
     // Undoes it early (the folder must be removable at the test's end).
     void writableAgain()
     {
         if (how_.empty())
             return;
-        if (how_ == "with the immutable flag")
+        if (how_ == kImmutable)
             setImmutable(false);
         else
             ::chmod(path_.c_str(), mode_);
@@ -57,6 +61,8 @@ public:
     }
 
 private:
+    static constexpr const char* kImmutable = "with the immutable flag";
+
     bool refusesFiles() const
     {
         const std::string probe = path_ + "/.write_probe";
