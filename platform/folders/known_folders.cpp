@@ -55,16 +55,25 @@ bool platformCreateFolder(const std::string& path)
 
 bool platformCreateFolders(const std::string& path)
 {
-    if (path.empty())
+    if (path.empty()) {
+        errno = ENOENT;
         return false;
+    }
+    int error = 0;
     for (std::string::size_type slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string partial = slash == std::string::npos ? path : path.substr(0, slash);
-        if (!partial.empty() && ::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+        if (!partial.empty() && ::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+            error = errno;
             break;
+        }
         if (slash == std::string::npos)
             break;
     }
-    return isFolder(path);
+    if (isFolder(path))
+        return true;
+    // The mkdir that failed tells why; a file in the folder's place says no more than that.
+    errno = error != 0 ? error : ENOTDIR;
+    return false;
 }
 
 bool platformRemoveBelow(const std::string& folder, const std::string& relative, bool isFolder)

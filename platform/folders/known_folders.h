@@ -21,7 +21,8 @@ std::string platformCommonDataFolder();
 // also when it exists already.
 bool platformCreateFolder(const std::string& path);
 // Makes every missing folder along the path; true when the path names a
-// folder afterwards.
+// folder afterwards, else false with errno telling why (the first folder
+// that could not be made, or ENOTDIR when a file stands in the way).
 bool platformCreateFolders(const std::string& path);
 
 // Removes `relative` (components joined with '/') below `folder`: a file or a

@@ -9,6 +9,7 @@
 #include "CorvelModel/game_state.h"
 #include "CorvelView/GUI/MessageBox/message_box_content.h"
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
+#include "CorvelView/Localization/string_base.h"
 #include "engine/gui/gui_manager.h"
 #include "engine/gui/widget.h"
 #include "engine/scene_object2d.h"
@@ -273,6 +274,39 @@ TEST_F(MessageBoxTest, EntriesBeyondTheTablesAndIdsTheLayoutLacksAreSkipped)
     EXPECT_TRUE(log.contains("TMessageBoxXmlParser: box \"many\" has more than 3 pictures; the rest are skipped", 3));
     EXPECT_TRUE(log.contains("names button \"button_nope\", which the layout lacks; skipped", 3));
     EXPECT_TRUE(log.contains("has more than 3 buttons; \"button_publish\" is skipped", 3));
+}
+
+// A text whose string holds "%s" shows the text the box was opened with
+// there (the failed save's reason), and says so in the log; the box's other
+// texts stay as their strings give them.
+TEST_F(MessageBoxTest, AStringWithAPlaceShowsTheTextTheBoxOpensWith)
+{
+    StringBase::shutdown();
+    fs.write("strings.xml", "<strings><t><one text=\"First words\"/><why text=\"Not kept: %s (%s)\"/></t></strings>");
+    StringBase::initialize();
+    list("<box type=\"why\"><bg src=\"gui/messagebox/bg.png\" x=\"0\" y=\"0\" z=\"0\"/><texts>" + text("t/one", 30) +
+         text("t/why", 60) + "</texts>" + buttons({"button_close_small"}) + "</box>");
+    struct Case {
+        const char* text;
+        const wchar_t* shown;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"Disk full", L"Not kept: Disk full (%s)", "TMessageBoxXmlParser: box \"why\" says \"Not kept: Disk full (%s)\""},
+        {nullptr, L"Not kept:  (%s)", "TMessageBoxXmlParser: box \"why\" says \"Not kept:  (%s)\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(none)");
+        TMessageBoxView::Show("why", c.text);
+        ASSERT_TRUE(TMessageBoxView::IsShown());
+        TMessageBoxContent& box = TMessageBoxView::GetContent();
+        ASSERT_TRUE(box.texts[0] && box.texts[1]);
+        EXPECT_EQ(box.texts[0]->getText(), L"First words");
+        EXPECT_EQ(box.texts[1]->getText(), c.shown);
+        EXPECT_TRUE(log.contains(c.logged, 3));
+        click(index("button_close_small"));
+        TMessageBoxView::ResetLastResult();
+    }
 }
 
 TEST_F(MessageBoxTest, ABoxThatCannotBeReadOrClosedIsRefusedAndTheNextOneOpens)

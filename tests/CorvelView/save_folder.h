@@ -2,7 +2,8 @@
 // A user data folder of the test's own ($XDG_DATA_HOME points at it while the
 // object lives) with the profile folders made and the profile
 // "player" (slot 0) current for episode 1, and helpers to read and write the
-// profile's files.  Also sets "use_save" 1 through a settings file.  With
+// profile's files.  Also sets "use_save" 1 through a settings file and
+// forgets the failed writes of an earlier test, as a new start does.  With
 // `Profile::None` only the folder and the settings are made: no profile is
 // current and no folder below the user data folder exists.
 
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
+#include "CorvelView/SaveLoadView/player_files.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "platform/folders/known_folders.h"
 
@@ -36,6 +38,7 @@ public:
         useSettings("<game_settings><use_save value=\"1\"/><current_episode value=\"1\"/></game_settings>");
         // The profiles an earlier test of the process made lived in its own folder.
         TProfilesScreenView::Clear();
+        PlayerFiles::Reset();
         if (profile == Profile::None)
             return;
         TProfilesScreenView::CreateProfileFolders();

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <clocale>
 #include <cstdint>
@@ -23,10 +25,13 @@
 #include "CorvelView/GameStates/TrophyRoom/trophy_room_view.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
 #include "CorvelView/GameStates/save_sequence.h"
+#include "CorvelView/SaveLoadView/player_files.h"
+#include "CorvelView/SaveLoadView/replace_file.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
 #include "CorvelView/SocialCards/social_cards_view.h"
 #include "save_folder.h"
 #include "test_support/log_capture.h"
+#include "test_support/unwritable_folder.h"
 #include "tinyxml_ext/tinyxml_ext.h"
 
 namespace {
@@ -244,28 +249,144 @@ TEST_F(SaveLoadViewTest, AFailedWriteKeepsTheOldFileAndReportsIt)
     EXPECT_EQ(files, 1);
 }
 
-// The shared file goes first: when it cannot be written neither file
-// changes, and the save sequence has the player told.
-TEST_F(SaveLoadViewTest, AFailedSharedFileKeepsBothOldFilesAndThePlayerIsTold)
+// A file that cannot be written keeps its old text while the profile's
+// other files are still written, and the player is told once while that
+// file keeps failing; a good write ends the failing run, and a later failure
+// is told again.
+TEST_F(SaveLoadViewTest, AFailedFileKeepsItsOldTextTheOthersAreWrittenAndThePlayerIsToldOncePerRun)
 {
     saveSampleProgress();
     ASSERT_TRUE(TSaveLoadView::Save());
-    const std::string before = SaveFolder::read(folder_.savePath());
-    std::filesystem::remove(folder_.sharedPath());
-    std::filesystem::create_directory(folder_.sharedPath());
+    // A folder in the shared file's place: the rename over it fails, for the superuser too.
+    const auto blockShared = [&] {
+        std::filesystem::remove(folder_.sharedPath());
+        std::filesystem::create_directory(folder_.sharedPath());
+    };
+    blockShared();
     TSaveLoadView::SaveParameter("door", "shut");
     EXPECT_FALSE(SaveGameProgress());
-    EXPECT_EQ(SaveFolder::read(folder_.savePath()), before);
+    EXPECT_NE(SaveFolder::read(folder_.savePath()).find("<parameter name=\"door\" value=\"shut\" />"),
+              std::string::npos)
+        << "the save was held back by the shared file";
     EXPECT_TRUE(std::filesystem::is_directory(folder_.sharedPath()));
+    EXPECT_TRUE(log_.contains("Could not save file " + folder_.sharedPath(), 2));
+    EXPECT_TRUE(log_.contains(std::string("Save error: ") + std::strerror(EISDIR), 2));
+    TSaveLoadView::SaveOption("music_volume", 0.5f);
+    EXPECT_TRUE(TSaveLoadView::SaveOptionsFile());
+    EXPECT_FALSE(SaveFolder::read(folder_.optionsPath()).empty());
 
+    ASSERT_TRUE(PlayerFiles::HasUntoldFailure());
     ShowSaveFailure();
     EXPECT_TRUE(log_.contains("Message box type: \"save_failed\""));
-    // Once told, a later successful save leaves nothing to show.
-    std::filesystem::remove(folder_.sharedPath());
+    EXPECT_FALSE(PlayerFiles::HasUntoldFailure());
+
+    // Still failing: the player knows already.
     log_.clear();
+    EXPECT_FALSE(SaveGameProgress());
+    ShowSaveFailure();
+    EXPECT_FALSE(log_.contains("save_failed"));
+
+    // A good save ends the run; a failure after it is a new one.
+    std::filesystem::remove(folder_.sharedPath());
     ASSERT_TRUE(SaveGameProgress());
     ShowSaveFailure();
     EXPECT_FALSE(log_.contains("save_failed"));
+    blockShared();
+    EXPECT_FALSE(SaveGameProgress());
+    EXPECT_EQ(PlayerFiles::TakeUntoldFailure(), std::strerror(EISDIR));
+}
+
+// Folders removed since the profile was made (the slot's shared folder, the
+// episode's slot folder, the whole store) are made again by the next write
+// of each of the player's files, private to the user, and nothing is left
+// to tell.
+TEST_F(SaveLoadViewTest, EveryFileIsWrittenAgainWhenItsFolderWasRemoved)
+{
+    const std::string data = folder_.path() + "/data";
+    const std::string list = data + "/Gloamwick Shared/profiles_list.xml";
+    for (const std::string& removed : {data + "/Gloamwick Shared/0", data + "/Gloamwick/Episode01/0", data}) {
+        SCOPED_TRACE(removed);
+        std::filesystem::remove_all(removed);
+        saveSampleProgress();
+        EXPECT_TRUE(TSaveLoadView::Save());
+        TSaveLoadView::SaveOption("music_volume", 0.25f);
+        EXPECT_TRUE(TSaveLoadView::SaveOptionsFile());
+        TProfilesScreenView::SaveProfilesList();
+        EXPECT_NE(SaveFolder::read(folder_.savePath()).find("<flag_system>"), std::string::npos);
+        EXPECT_EQ(SaveFolder::read(folder_.sharedPath()), kSharedSave);
+        EXPECT_NE(SaveFolder::read(folder_.optionsPath()).find("<music_volume value=\"0.250000\" />"),
+                  std::string::npos);
+        EXPECT_NE(SaveFolder::read(list).find("<profile name=\"player\""), std::string::npos);
+        struct stat status {};
+        ASSERT_EQ(stat(removed.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0700u);
+        EXPECT_TRUE(log_.contains("The missing folder \"" + removed, 3));
+    }
+    EXPECT_FALSE(log_.contains("Couldn't create file for write!"));
+    EXPECT_FALSE(PlayerFiles::HasUntoldFailure());
+}
+
+// The folder-making write on its own: missing folders along the way are
+// made; a path that cannot be written is refused with the system's reason,
+// leaving what was there and nothing beside it.
+TEST_F(SaveLoadViewTest, AReplacedFileGetsItsFoldersOrTheReasonItCannot)
+{
+    const std::string base = folder_.path() + "/replace";
+    std::filesystem::create_directories(base + "/folder.xml");
+    SaveFolder::write(base + "/file", "a file");
+    struct Case {
+        std::string path;
+        int error;  // 0: written
+    };
+    const Case cases[] = {
+        {base + "/a/b c/d/new.xml", 0},
+        {base + "/file/new.xml", ENOTDIR},
+        {base + "/file/deeper/new.xml", ENOTDIR},
+        {base + "/folder.xml", EISDIR},
+        {"", EINVAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        int error = -1;
+        const bool written = ReplaceFileAtomically(c.path, "<text />", "Closing test file error", &error);
+        EXPECT_EQ(written, c.error == 0);
+        if (c.error == 0) {
+            EXPECT_EQ(SaveFolder::read(c.path), "<text />");
+            EXPECT_EQ(error, -1) << "a success touched the error";
+        } else {
+            EXPECT_EQ(error, c.error) << std::strerror(error);
+            EXPECT_TRUE(log_.contains(std::string("Save error: ") + std::strerror(c.error), 2));
+        }
+    }
+    EXPECT_EQ(SaveFolder::read(base + "/file"), "a file");
+    EXPECT_TRUE(std::filesystem::is_empty(base + "/folder.xml"));
+    int entries = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(base)) {
+        EXPECT_EQ(entry.path().filename().string().find(".xml."), std::string::npos) << entry.path();
+        ++entries;
+    }
+    EXPECT_EQ(entries, 6) << "a, b c, d, new.xml, file and folder.xml";
+}
+
+// A folder that refuses new files (read-only): the old file stays whole,
+// nothing is left beside it, and the reason is the system's.
+TEST_F(SaveLoadViewTest, AReadOnlyFolderKeepsTheOldFile)
+{
+    SaveFolder::write(folder_.savePath(), "<old />");
+    UnwritableFolder readOnly(folder_.path() + "/data/Gloamwick/Episode01/0");
+    if (readOnly.how().empty())
+        GTEST_SKIP() << "the folder cannot be made read-only here";
+    SCOPED_TRACE("read-only " + readOnly.how());
+    int error = 0;
+    EXPECT_FALSE(ReplaceFileAtomically(folder_.savePath(), "<new />", "Closing save file error", &error));
+    EXPECT_EQ(error, readOnly.error()) << std::strerror(error);
+    EXPECT_TRUE(log_.contains("Couldn't create file for write!", 2));
+    readOnly.writableAgain();
+    EXPECT_EQ(SaveFolder::read(folder_.savePath()), "<old />");
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path() + "/data/Gloamwick/Episode01/0"))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 1);
 }
 
 // A stop at any moment of a save: the child process saves generation after

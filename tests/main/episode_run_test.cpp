@@ -25,6 +25,7 @@
 #include "program_folder.h"
 #include "program_run.h"
 #include "sample_screens.h"
+#include "test_support/unwritable_folder.h"
 #include "wave_gain.h"
 
 namespace {
@@ -989,6 +990,127 @@ TEST_F(EpisodeRun, KeepsUnreadableListsAsideAndTheFilesInALatin1FolderWithOrWith
     const std::string stored = ProgramFolder::read(shared + "/1/options.xml");
     for (const char* name : {"music_volume", "environment_volume", "sfx_voice_volume"})
         EXPECT_NE(stored.find(std::string("<") + name + " value=\"0.300000\" />"), std::string::npos) << stored;
+}
+
+// The lines of `log` that hold `text`.
+int linesHolding(const std::string& log, const std::string& text)
+{
+    int count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
+// The menu as the stored options bring it; a full screen is left through
+// the options, so that play is read at the window's own size.
+void atTheMenuInAWindow(Session& s)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(90);
+    while (countIn(s.display(), s.window(), onScreen(s.display(), s.window(), 0, 0, 1024, 120), menuSky) <= 20000 &&
+           Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(s.display(), s.window(), &attributes));
+    if (attributes.width != 1024)
+        ASSERT_NO_FATAL_FAILURE(leaveFullScreenThroughTheOptions(s, false));
+    ASSERT_GT(countPixels(s.display(), s.window(), 0, 0, 1024, 120, menuSky), 20000) << "no menu";
+}
+
+// The profile's folders go away between plays: without "Gloamwick Shared/0"
+// (the options with it) the next play
+// writes the options, the shared save and the save again, and keeps what it
+// played; without "Gloamwick/Episode01/0" play starts over and its save is
+// written again.  Then the save folder refuses new files (read-only): at the
+// hall the box says the progress could not be saved and why, once, while the
+// play goes on and its shared progress is still kept; the old save stays as
+// it was.
+TEST_F(EpisodeRun, WritesTheFilesAgainWhenTheirFoldersAreGoneAndTellsWhenTheSaveCannotBeWritten)
+{
+    const std::string data = folder_.path() + "/data";
+    const std::string sharedFolder = data + "/Gloamwick Shared/0";
+    const std::string saveFolder = data + "/Gloamwick/Episode01/0";
+    const std::string key = "6B65790000";  // the key in the inventory blob
+    {
+        Session s(folder_, display_);
+        ASSERT_NO_FATAL_FAILURE(startAndPlayIntoTheHall(s, "Max"));
+        EXPECT_EQ(s.close(), 0);
+    }
+    ASSERT_FALSE(dataFile(folder_, "Gloamwick Shared/0/options.xml").empty());
+    ASSERT_FALSE(dataFile(folder_, "Gloamwick/Episode01/0/save.xml").empty());
+    std::filesystem::remove_all(sharedFolder);
+    {
+        Session s(folder_, display_);
+        ASSERT_TRUE(s.start());
+        ASSERT_NO_FATAL_FAILURE(atTheMenuInAWindow(s));
+        pressPlay(display_, s.window());
+        EXPECT_GT(waitForPixels(display_, s.window(), 0, 0, 1024, 360, hallStar, 90), 0) << "no hall";
+        takeTheKey(s);
+        EXPECT_EQ(s.close(), 0);
+        const std::string log = s.ownLog();
+        EXPECT_NE(log.find("The missing folder \"" + sharedFolder + "\" was made"), std::string::npos);
+        EXPECT_EQ(log.find("Couldn't create file for write!"), std::string::npos);
+        EXPECT_TRUE(cleanLog(log));
+    }
+    EXPECT_NE(dataFile(folder_, "Gloamwick Shared/0/options.xml").find("<music_volume value="), std::string::npos);
+    EXPECT_NE(dataFile(folder_, "Gloamwick Shared/0/shared_save.xml").find("<tutorials"), std::string::npos);
+    EXPECT_NE(dataFile(folder_, "Gloamwick/Episode01/0/save.xml").find(key), std::string::npos)
+        << "the key taken in the play was lost";
+    std::filesystem::remove_all(saveFolder);
+    {
+        Session s(folder_, display_);
+        ASSERT_TRUE(s.start());
+        ASSERT_NO_FATAL_FAILURE(atTheMenuInAWindow(s));
+        // No save: the hall's first visit again, with its intro.
+        ASSERT_NO_FATAL_FAILURE(playIntoTheHall(s));
+        takeTheKey(s);
+        EXPECT_EQ(s.close(), 0);
+        const std::string log = s.ownLog();
+        EXPECT_EQ(log.find("Couldn't create file for write!"), std::string::npos);
+        EXPECT_TRUE(cleanLog(log));
+    }
+    const std::string oldSave = dataFile(folder_, "Gloamwick/Episode01/0/save.xml");
+    EXPECT_NE(oldSave.find(key), std::string::npos) << "the key taken in the play was lost";
+    EXPECT_NE(dataFile(folder_, "Gloamwick Shared/0/shared_save.xml").find("<cut_scene id=\"episode1_intro\" />"),
+              std::string::npos);
+
+    UnwritableFolder readOnly(saveFolder);
+    if (readOnly.how().empty())
+        GTEST_SKIP() << "the save folder cannot be made read-only here";
+    SCOPED_TRACE("the save folder is read-only " + readOnly.how());
+    {
+        Session s(folder_, display_);
+        ASSERT_TRUE(s.start());
+        ASSERT_NO_FATAL_FAILURE(atTheMenuInAWindow(s));
+        pressPlay(display_, s.window());
+        // The hall's entry saves, and its box tells why that failed.
+        const Picture box = s.waitFor([](const Picture& p) { return boxCloseButton(p) > 1000; }, 90);
+        EXPECT_GT(boxCloseButton(box), 1000) << "no box at the hall";
+        saveScreenshot(display_, s.window());
+        EXPECT_TRUE(s.log().waitFor(std::string("TMessageBoxXmlParser: box \"save_failed\" says \"Your progress could "
+                                                "not be saved: ") + std::strerror(readOnly.error()) + "\""));
+        // Its text, in the box's pale ink, on the plate above the button.
+        EXPECT_GT(countMatching(box, 372, 316, 280, 88, [](const Rgb& c) { return near(c, Rgb{248, 236, 224}, 40); }), 150)
+            << "no words in the box";
+        s.click(512, 432, 600, 300);
+        EXPECT_LT(boxCloseButton(s.waitFor([](const Picture& p) { return boxCloseButton(p) < 100; })), 100)
+            << "the box did not close";
+        // Play goes on: the saved key is in the bar, the bell rings.
+        EXPECT_EQ(itemsInTheBar(s, 1), 1) << "the key did not come back from the old save";
+        ringTheBell(s);
+        exitThroughTheHudMenu(s);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        EXPECT_LT(boxCloseButton(s.read()), 100) << "the box came again at the menu";
+        EXPECT_EQ(s.close(), 0);
+        const std::string log = s.ownLog();
+        EXPECT_EQ(linesHolding(log, "box \"save_failed\" says"), 1);
+        // The hall's entry and the HUD menu's exit each tried (the menu's exit saves no progress).
+        EXPECT_EQ(linesHolding(log, "Could not save file " + saveFolder + "/save.xml"), 2);
+    }
+    readOnly.writableAgain();
+    EXPECT_EQ(dataFile(folder_, "Gloamwick/Episode01/0/save.xml"), oldSave) << "the old save changed";
+    EXPECT_NE(dataFile(folder_, "Gloamwick Shared/0/shared_save.xml").find("<trophy id=\"golden_spoon\" />"),
+              std::string::npos)
+        << "the shared progress was held back by the save";
 }
 
 // An author edits the running game's own copy of the content: a menu button

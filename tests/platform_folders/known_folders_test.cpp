@@ -61,7 +61,11 @@ TEST(KnownFolders, FoldersAreMadePrivateAlongTheWholePath)
     EXPECT_FALSE(platformCreateFolder(base + "/x/y"));  // no parent
     // A file in the way is not a folder.
     { std::FILE* file = std::fopen((base + "/file").c_str(), "w"); ASSERT_NE(file, nullptr); std::fclose(file); }
+    errno = 0;
     EXPECT_FALSE(platformCreateFolders(base + "/file/sub"));
+    EXPECT_EQ(errno, ENOTDIR) << "the failure does not tell why";
+    EXPECT_FALSE(platformCreateFolders(base + "/file"));
+    EXPECT_EQ(errno, ENOTDIR);
     EXPECT_FALSE(platformCreateFolders(""));
     std::filesystem::remove_all(base);
 }

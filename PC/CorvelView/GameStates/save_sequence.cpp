@@ -1,5 +1,7 @@
 #include "CorvelView/GameStates/save_sequence.h"
 
+#include <cstdint>
+#include <string>
 #include <typeinfo>
 
 #include "CorvelModel/interactive_objects_model.h"
@@ -18,6 +20,7 @@
 #include "CorvelView/Minigames/five_dollar_bill_view.h"
 #include "CorvelView/Minigames/secret_message_view.h"
 #include "CorvelView/Minigames/skeleton_hieroglyph_view.h"
+#include "CorvelView/SaveLoadView/player_files.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
 #include "CorvelView/SocialCards/social_cards_view.h"
 #include "CorvelView/SystemSettings/system_settings.h"
@@ -41,8 +44,9 @@ void runLoader(const char* name, void (*loader)())
 
 #define RUN_LOADER(loader) runLoader(#loader, loader)
 
-// A failed save the player has not been shown yet.
-bool unshownFailure = false;
+const char* const kSaveFailedBox = "save_failed";
+// TMessageBoxView's last result while no answer is pending.
+const int32_t kNoMessageBoxResult = 2147483647;
 
 }  // namespace
 
@@ -68,19 +72,18 @@ bool SaveGameProgress()
     TSkeletonHieroglyphView::SaveState();
     TFiveDollarBillView::SaveState();
     TBarkingDogView::SaveState();
-    if (TSaveLoadView::Save())
-        return true;
-    unshownFailure = true;
-    return false;
+    return TSaveLoadView::Save();
 }
 
 void ShowSaveFailure()
 {
-    // Another box open goes first.
-    if (!unshownFailure || TMessageBoxView::IsShown())
+    // Another box open, or one answered and not yet reset, goes first: the
+    // notice waits rather than being dropped by a box that cannot open.
+    if (!PlayerFiles::HasUntoldFailure() || TMessageBoxView::IsShown() ||
+        TMessageBoxView::GetLastResult() != kNoMessageBoxResult)
         return;
-    unshownFailure = false;
-    TMessageBoxView::Show("save_failed");
+    const std::string reason = PlayerFiles::TakeUntoldFailure();
+    TMessageBoxView::Show(kSaveFailedBox, reason.c_str());
 }
 
 void LoadGameProgress()

@@ -7,12 +7,14 @@
 // Main thread only.
 
 // Dragged objects, letters and skeleton pieces go back to where they rest
-// first, so a save never holds something in mid-air.  False when the files
-// could not be written (the old ones stay); the failure then waits for
-// ShowSaveFailure.
+// first, so a save never holds something in mid-air.  False when a file
+// could not be written (its old one stays, the other is still written); the
+// failure then waits for ShowSaveFailure.
 bool SaveGameProgress();
-// Tells the player of a failed save not told yet, in the message box
-// "save_failed"; while another box is open it waits for the next call.
+// Tells the player of a failed write of the player's files not told yet
+// (PlayerFiles, once per failing run), in the message box "save_failed" with
+// the system's reason filled into its text.  While another box is open or an
+// answer is pending it waits for the next call.
 void ShowSaveFailure();
 
 // Its reverse when play starts, with "use_save" 1: the shared progress when

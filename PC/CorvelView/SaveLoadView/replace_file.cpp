@@ -10,14 +10,51 @@
 #include <cstring>
 
 #include "logger/logger.h"
+#include "platform/folders/known_folders.h"
 
-bool ReplaceFileAtomically(const std::string& path, const std::string& text, const char* closeError)
+namespace {
+
+std::string folderOf(const std::string& path)
 {
-    std::string part = path + ".XXXXXX";
-    const int fd = path.empty() ? -1 : ::mkstemp(part.data());
-    if (fd < 0) {
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Logs why the file at `path` was not written and hands the error on.
+bool failed(const std::string& path, int error, int* errorOut)
+{
+    LOG_MESSAGE(2, "Could not save file %s", path.c_str());
+    LOG_MESSAGE(2, "Save error number %d", error);
+    LOG_MESSAGE(2, "Save error: %s", std::strerror(error));
+    if (errorOut)
+        *errorOut = error;
+    return false;
+}
+
+}  // namespace
+
+bool ReplaceFileAtomically(const std::string& path, const std::string& text, const char* closeError, int* error)
+{
+    if (path.empty()) {
         LOG_MESSAGE(2, "Couldn't create file for write!");
-        return false;
+        return failed(path, EINVAL, error);
+    }
+    const std::string folder = folderOf(path);
+    std::string part = path + ".XXXXXX";
+    int fd = ::mkstemp(part.data());
+    if (fd < 0 && errno == ENOENT) {
+        // The folder went away since the profile was made: made again, so
+        // the player's progress has a place.
+        if (platformCreateFolders(folder)) {
+            LOG_MESSAGE(3, "The missing folder \"%s\" was made", folder.c_str());
+            part = path + ".XXXXXX";
+            fd = ::mkstemp(part.data());
+        }
+    }
+    if (fd < 0) {
+        const int cause = errno;
+        LOG_MESSAGE(2, "Couldn't create file for write!");
+        return failed(path, cause, error);
     }
     const char* data = text.data();
     size_t left = text.size();
@@ -26,33 +63,29 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& text, con
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            const int error = errno;
-            LOG_MESSAGE(2, "Could not save file %s", path.c_str());
-            LOG_MESSAGE(2, "Save error number %d", error);
+            // A write of nothing without an error is a full disk all the same.
+            const int cause = written < 0 ? errno : ENOSPC;
             ::close(fd);
             ::unlink(part.c_str());
-            return false;
+            return failed(path, cause, error);
         }
         data += written;
         left -= static_cast<size_t>(written);
     }
     // The descriptor is closed whether or not the flush worked.
-    const bool flushed = ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !flushed) {
+    const int flushed = ::fsync(fd) == 0 ? 0 : errno;
+    const int closed = ::close(fd) == 0 ? 0 : errno;
+    if (flushed != 0 || closed != 0) {
         LOG_MESSAGE(2, "%s", closeError);
         ::unlink(part.c_str());
-        return false;
+        return failed(path, flushed != 0 ? flushed : closed, error);
     }
     if (::rename(part.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        LOG_MESSAGE(2, "Could not save file %s", path.c_str());
-        LOG_MESSAGE(2, "Save error number %d", error);
+        const int cause = errno;
         ::unlink(part.c_str());
-        return false;
+        return failed(path, cause, error);
     }
     // The rename itself reaches the disk with the folder.
-    const std::string::size_type slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
         ::fsync(folderFd);
@@ -60,7 +93,6 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& text, con
     }
     return true;
 }
-
 
 int RemoveLeftoverParts(const std::string& path)
 {

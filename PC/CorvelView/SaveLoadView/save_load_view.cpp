@@ -25,6 +25,7 @@
 #include "CorvelView/Minigames/five_dollar_bill_view.h"
 #include "CorvelView/Minigames/secret_message_view.h"
 #include "CorvelView/Minigames/skeleton_hieroglyph_view.h"
+#include "CorvelView/SaveLoadView/player_files.h"
 #include "CorvelView/SaveLoadView/replace_file.h"
 #include "CorvelView/SocialCards/social_cards_view.h"
 #include "CorvelView/SystemSettings/system_settings.h"
@@ -415,10 +416,11 @@ bool Save()
     LOG_MESSAGE(3, "Episode Number: %d", TSystemSettings::GetCurrentEpisode());
     LOG_MESSAGE(3, "Save path: \"%s\"", savePath.c_str());
     // The shared file first: a stop between the two leaves it ahead of the
-    // profile's save, never behind, and a failed shared file keeps both old.
-    if (!ReplaceFileAtomically(sharedPath, sharedText, "Closing shared file error"))
-        return false;
-    return ReplaceFileAtomically(savePath, saveText, "Closing save file error");
+    // profile's save, never behind.  A file that fails does not hold the
+    // other back: whatever can be kept of the play is kept.
+    const bool shared = PlayerFiles::Write(sharedPath, sharedText, "Closing shared file error");
+    const bool saved = PlayerFiles::Write(savePath, saveText, "Closing save file error");
+    return shared && saved;
 }
 
 bool SaveOptionsFile()
@@ -430,7 +432,7 @@ bool SaveOptionsFile()
         LOG_MESSAGE(2, "The options file \"%s\" could not be read and is not written over",
                     systemPath(path).c_str());
     else if (path)
-        saved = ReplaceFileAtomically(systemPath(path), printed(optionsOutputDocument), "Closing options file error");
+        saved = PlayerFiles::Write(systemPath(path), printed(optionsOutputDocument), "Closing options file error");
     optionsOutputDocument.Clear();
     optionsSection.Clear();
     return saved;

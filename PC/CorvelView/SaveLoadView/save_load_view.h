@@ -69,14 +69,14 @@ void SaveCutScene(const char* id);
 void SaveTutorial(const char* id);
 // An option of the options file.
 void SaveOption(const char* name, float value);
-// Writes "shared_save.xml", then "save.xml", and empties the sections and
-// blobs; false (logged) when a file could not be written, which then keeps
-// its old content.  A failed shared file keeps both old: the shared progress
-// is never behind the profile's.
+// Writes "shared_save.xml", then "save.xml" (through PlayerFiles, so a
+// missing folder is made and a failure waits to be told), and empties the
+// sections and blobs; false (logged) when a file could not be written, which
+// then keeps its old content.  The other file is written all the same.
 bool Save();
-// Writes "options.xml" when the profile has an options path and empties the
-// options; false (logged) when nothing was written, also while the profile's
-// file could not be read nor kept aside.
+// Writes "options.xml" the same way when the profile has an options path and
+// empties the options; false (logged) when nothing was written, also while
+// the profile's file could not be read nor kept aside.
 bool SaveOptionsFile();
 // Reads the save file; true on success.  Failures are logged: a file that
 // cannot be opened, an empty file, a short read, a parse error.

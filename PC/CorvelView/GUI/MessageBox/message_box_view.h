@@ -39,8 +39,8 @@ void Render();
 void Shutdown();
 // Opens the box of that type, unless one is shown or an answer is pending
 // (then nothing happens).  A type the list lacks, a list that cannot be read
-// and a box without a button are refused with a log.  `text` is not shown by
-// any box type.
+// and a box without a button are refused with a log.  `text` fills the "%s"
+// of a box text whose string holds one (the failed save's reason).
 void Show(const char* type, const char* text = nullptr);
 // Whether a box is open.
 bool IsShown();

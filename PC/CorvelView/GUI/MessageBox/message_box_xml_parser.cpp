@@ -38,9 +38,28 @@ bool named(const TiXmlElement* element, const char* name)
     return element && std::strcmp(element->Value(), name) == 0;
 }
 
+// The string with its first "%s" replaced by `filler` ("" without one).
+std::string filledIn(std::string words, const char* filler)
+{
+    const std::string::size_type at = words.find("%s");
+    if (at != std::string::npos)
+        words.replace(at, 2, filler ? filler : "");
+    return words;
+}
+
+// The text on one line, for the log.
+std::string oneLine(std::string words)
+{
+    for (char& c : words)
+        if (c == '\n')
+            c = ' ';
+    return words;
+}
+
 // One text of the box: its string key, font, place and box size from its four
-// children; hidden until the box shows.
-SceneText* makeText(const TiXmlElement& element, Scene2d& scene)
+// children; hidden until the box shows.  A string holding "%s" shows
+// `filler` there.
+SceneText* makeText(const TiXmlElement& element, Scene2d& scene, const char* type, const char* filler)
 {
     const TiXmlElement* key = TiXmlExt::childElementAt(&element, 0);
     const TiXmlElement* font = TiXmlExt::childElementAt(&element, 1);
@@ -55,7 +74,11 @@ SceneText* makeText(const TiXmlElement& element, Scene2d& scene)
     node->setAlign(TAH_Center, TAV_Center);
     node->setWidth(float(number(size, 0)));
     node->setHeight(float(number(size, 1)));
-    const std::string utf8 = StringBase::existing() ? StringBase::instance()->getString(Name<StringBase>(text(key, 0))) : "";
+    std::string utf8 = StringBase::existing() ? StringBase::instance()->getString(Name<StringBase>(text(key, 0))) : "";
+    if (utf8.find("%s") != std::string::npos) {
+        utf8 = filledIn(std::move(utf8), filler);
+        LOG_MESSAGE(3, "TMessageBoxXmlParser: box \"%s\" says \"%s\"", type, oneLine(utf8).c_str());
+    }
     node->setText(PhysFsExt::utf8ToUcs2(utf8.c_str()), TFonts::GetFontColor(fontName));
     node->setVisible(false);
     return node;
@@ -63,7 +86,8 @@ SceneText* makeText(const TiXmlElement& element, Scene2d& scene)
 
 // Reads the box of that type; false when the list lacks it or the box lacks
 // its button list.
-bool readBox(const TiXmlDocument& document, const char* type, Scene2d& scene, TMessageBoxContent& content)
+bool readBox(const TiXmlDocument& document, const char* type, const char* filler, Scene2d& scene,
+             TMessageBoxContent& content)
 {
     const TiXmlElement* list = TiXmlExt::getFirstChildChecked(&document, "message_boxes_list");
     const TiXmlElement* box = list->FirstChildElement();
@@ -92,7 +116,7 @@ bool readBox(const TiXmlDocument& document, const char* type, Scene2d& scene, TM
                             TMessageBoxContent::kMaxTexts);
                 break;
             }
-            content.texts[index++] = makeText(*element, scene);
+            content.texts[index++] = makeText(*element, scene, type, filler);
         }
         next = next->NextSiblingElement();
     }
@@ -137,7 +161,7 @@ bool readBox(const TiXmlDocument& document, const char* type, Scene2d& scene, TM
 
 namespace TMessageBoxXmlParser {
 
-bool InitFromXML(const char* type, const char*)
+bool InitFromXML(const char* type, const char* filler)
 {
     Scene2d* scene = TMessageBoxView::GetScene();
     if (!scene || !type)
@@ -146,7 +170,7 @@ bool InitFromXML(const char* type, const char*)
     const XmlFileReader::Result result =
         XmlFileReader::read(XML_FILE_READER_CALLER, "TMessageBoxXmlParser", kFileName,
                             [&](const TiXmlDocument& document) {
-                                found = readBox(document, type, *scene, TMessageBoxView::GetContent());
+                                found = readBox(document, type, filler, *scene, TMessageBoxView::GetContent());
                             });
     return result == XmlFileReader::Result::Read && found;
 }

@@ -21,7 +21,8 @@ constexpr const char* kFileName = "GUI/MessageBox/message_boxes_list.xml";
 // scene.  True when the box was found and read whole; false, with a log, when
 // the file cannot be read or parsed, lacks the type or the box lacks its
 // button list (what was made stays in the content for the caller to clear).
-// `text` is not used by any box type.
+// A text whose string holds "%s" shows `text` in its place (nothing when
+// `text` is null), and the text so made is logged on one line.
 bool InitFromXML(const char* type, const char* text = nullptr);
 
 }  // namespace TMessageBoxXmlParser

@@ -13,6 +13,7 @@
 
 #include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/GameStates/ProfilesScreen/profile_paths.h"
+#include "CorvelView/SaveLoadView/player_files.h"
 #include "CorvelView/SaveLoadView/replace_file.h"
 #include "CorvelView/SoundPlayer/sound_player.h"
 #include "CorvelView/SystemSettings/system_settings.h"
@@ -422,7 +423,7 @@ void SaveProfilesList()
         TiXmlExt::addElement(list, "last_profile")->SetAttribute("name", current->name);
     TiXmlPrinter printer;
     document.Accept(&printer);
-    ReplaceFileAtomically(ProfilePaths::SystemPath(ProfilePaths::ListFile()), printer.Str(), "Closing profiles list error");
+    PlayerFiles::Write(ProfilePaths::SystemPath(ProfilePaths::ListFile()), printer.Str(), "Closing profiles list error");
 }
 
 }  // namespace TProfilesScreenView

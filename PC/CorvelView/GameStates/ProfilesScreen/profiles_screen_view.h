@@ -148,8 +148,9 @@ void SetProfilesQuantity(int32_t quantity);
 // name, as at the program's start (for a run of the game that starts over
 // within one process).  No file is touched.
 void Clear();
-// Writes the profiles list file, replacing it whole; only with "use_save" 1.
-// "last_profile" names the current profile, and is left out while none is.
+// Writes the profiles list file, replacing it whole (through PlayerFiles: a
+// missing folder is made, a failure waits to be told); only with "use_save"
+// 1.  "last_profile" names the current profile, and is left out while none is.
 void SaveProfilesList();
 // Writes the slot labels ("profiles/empty" in free slots), makes the first
 // listed record named as the current profile current, selects its slot as a
