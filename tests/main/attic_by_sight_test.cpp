@@ -304,6 +304,7 @@ TEST_P(AtticBySight, TheVasesHalvesAreCarriedOntoTheDrawnOutlineAndPlaced)
     EXPECT_TRUE(halves(after).empty()) << "a half is left lying about";
     EXPECT_LT(labelInkPixels(after), labelInkPixels(attic) * 4 / 5) << "the vase's line in the list is not found";
     EXPECT_FALSE(log_.holds("dragable object is miss")) << "a drop on the outline missed";
+    EXPECT_TRUE(cleanLog(log_.text()));
 }
 
 INSTANTIATE_TEST_SUITE_P(FullScreen, AtticBySight, ::testing::Values(std::make_pair(1024, 768), std::make_pair(1920, 1080)),
