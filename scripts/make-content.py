@@ -265,7 +265,8 @@ def barrel(x, y):
 # The attic's hidden objects (episode01/hiddenobjects/attic): copper coins
 # found by clicking them, each flashing a gold ring, and a vase mended from
 # two shards carried onto its outline.  Coins and shards are a rose red that
-# the dusk location has nowhere, so a test can tell them from it.
+# the dusk location has nowhere, so a test can tell them from it; the
+# outline is drawn in a pale chalk that nothing else in the attic has.
 def coin(x, y):
     d = math.hypot(x - 15.5, y - 15.5) - 14.0
     rim = abs(d + 3.0) - 1.2
@@ -289,8 +290,29 @@ def vase_outline(x, y):
 
 
 def vase_mask(x, y):
-    """The vase's drop target: only its alpha matters (it is never shown)."""
+    """A mask-only drop target in the vase's shape (the test HOB's jar and
+    its custom click area): only its alpha matters, it is never shown."""
     return (255, 255, 255, 255 * soft(vase_outline(x, y)))
+
+
+def vase_target(x, y):
+    """Where the shards go: the vase's place on the floor, a dusty shadow of
+    its shape ringed by a dashed chalk line just inside its edge, so the
+    mended vase covers it whole.  The shadow keeps the whole shape a drop
+    target (every texel with some alpha answers a hit)."""
+    d = vase_outline(x, y)
+    inside = soft(d)
+    # dashes of 7 pixels with gaps of 3, measured along the line: round the
+    # belly, down the neck's sides, across its mouth
+    if y >= 40:
+        along = (math.atan2((y - 66.0) / 30.0, (x - 39.5) / 36.0) + math.pi) * 33.0
+    elif y < 8:
+        along = x
+    else:
+        along = y
+    line = soft(abs(d + 2.5) - 1.5) * (along % 10.0 < 7.0)
+    colour = mix((20, 12, 8), (236, 228, 206), line)
+    return colour + (255 * inside * max(0.45, line),)
 
 
 def shard(left):
@@ -312,9 +334,27 @@ def shard_placed(left):
 
 
 def shard_fx(x, y):
-    """What follows the cursor while a shard is carried: a soft gold disc."""
+    """A soft gold disc (the test HOB's carried jar shards)."""
     r = math.hypot(x - 23.5, y - 23.5) / 23.5
     return (255, 230, 140, 200 * max(0.0, 1.0 - r) ** 1.2)
+
+
+SHARD_LIFT = 8
+
+
+def shard_carried(left):
+    """A half on the cursor: the half itself, lifted in a soft gold glow that
+    fades over 8 pixels, on a picture 8 pixels wider on each side."""
+    half = shard(left)
+
+    def pixel(x, y):
+        hx, hy = x - SHARD_LIFT, y - SHARD_LIFT
+        r, g, b, a = half(hx, hy)
+        cut = hx - 39.5 if left else 39.5 - hx
+        d = max(vase_outline(hx, hy), cut)
+        glow = (255, 214, 120, 150 * max(0.0, 1.0 - d / SHARD_LIFT) ** 1.5)
+        return mix(glow, (r, g, b, 255), a / 255.0)
+    return pixel
 
 
 # The program's icon (icon 101 of the game): a crescent moon over a dusk sky
@@ -342,6 +382,31 @@ def bead(x, y):
     d = math.hypot(x - 11.5, y - 11.5) - 10.0
     shine = soft(math.hypot(x - 8.0, y - 8.0) - 2.5)
     return mix((236, 50, 130), (255, 220, 235), shine) + (255 * soft(d),)
+
+
+def thimble(x, y):
+    """A thimble, 28 x 32: a pewter cup standing on its open end, its dome
+    pitted with rows of dimples above a rolled rose red rim; taller than wide
+    and grey, where the glass bead is a small round rose red ball."""
+    cx = 13.5
+    # The cup narrows from 11 at the rim (y 29) to 8 under the dome (y 10).
+    half = 8.0 + 3.0 * max(0.0, min(1.0, (y - 10.0) / 19.0))
+    side = abs(x - cx) - half
+    dome = math.hypot((x - cx) / 8.0, (y - 10.0) / 8.0) - 1.0
+    body = max(side, y - 30.0) if y >= 10 else dome * 8.0
+    if body > 1.0:
+        return (0, 0, 0, 0)
+    shade = 0.75 + 0.35 * (1.0 - abs(x - cx - 3.0) / 12.0)
+    colour = (150 * shade, 154 * shade, 166 * shade)
+    # dimples in offset rows
+    row = int((y - 2) // 4)
+    dx = (x - cx + (2 if row % 2 else 0)) % 4 - 2
+    dy = (y - 2) % 4 - 2
+    if y < 25 and math.hypot(dx, dy) < 1.1:
+        colour = (70, 72, 82)
+    if y >= 25:
+        colour = (200, 40, 100)
+    return colour + (255 * soft(body),)
 
 
 def attic_frame(x, y):
@@ -444,13 +509,17 @@ def main():
     write_png(attic + "coin.png", 32, 32, coin)
     write_png(attic + "coin_fx.png", 48, 48, coin_fx)
     write_png(attic + "vase_mask.png", 80, 100, vase_mask)
+    write_png(attic + "vase_target.png", 80, 100, vase_target)
     for i, left in enumerate((True, False)):
         write_png(attic + "shard_%d.png" % i, 80, 100, shard(left))
         write_png(attic + "shard_%d_placed.png" % i, 80, 100, shard_placed(left))
+        write_png(attic + "shard_%d_carried.png" % i, 80 + 2 * SHARD_LIFT, 100 + 2 * SHARD_LIFT,
+                  shard_carried(left))
     write_png(attic + "shard_fx.png", 48, 48, shard_fx)
     write_png("icons/gloamwick.png", 48, 48, program_icon)
     write_png(attic + "button.png", 28, 28, coat_button)
     write_png(attic + "bead.png", 24, 24, bead)
+    write_png(attic + "thimble.png", 28, 32, thimble)
     write_png(attic + "attic.png", 1024, 768, attic_picture)
     write_png(attic + "exit_sign.png", 112, 48, exit_sign)
 

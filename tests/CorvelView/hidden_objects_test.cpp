@@ -549,6 +549,9 @@ TEST_F(HiddenObjectsSceneTest, TheSampleAtticHasItsPoolRoundsEffectsAndSigns)
     const int32_t vaseIndex = 2;
     THobGameObject* vase = M::GetObject(0, vaseIndex);
     EXPECT_TRUE(vase->IsDraggable());
+    // Its outline, where the shards go, is drawn: a hint may point there.
+    EXPECT_TRUE(vase->GetItemSprite(0)->IsDefined());
+    EXPECT_FALSE(vase->IsFoundForHint(0));
     for (int32_t round = 0; round < 2; ++round) {
         const std::vector<int32_t> held = slots(0, round);
         EXPECT_GE(held.size(), 2u);

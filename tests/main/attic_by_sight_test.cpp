@@ -1,0 +1,315 @@
+// The attic's first round as a player who never read the content files
+// plays it, full screen on a desktop of one mode, cheat keys off: the broken
+// vase's two halves and the outline they belong on are found in the window's
+// picture by their colours, each half is carried there and stays drawn under
+// the pointer on the way, and once dropped it is placed: the mended vase
+// shows where the outline was and no half is left lying about.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "program_driver.h"
+#include "program_folder.h"
+#include "program_run.h"
+#include "sample_screens.h"
+
+namespace {
+
+using namespace program_driver;
+
+// scripts/run's settings as shipped: no cheat keys, so full screen stays.
+constexpr const char* kShippedSettings =
+    "<game_settings><use_logger value=\"1\"/><use_cheats value=\"0\"/><use_save value=\"1\"/>"
+    "<current_episode value=\"1\"/></game_settings>";
+
+// The HUD's strip starts here; the scene's objects lie above it.
+constexpr int kSceneBottom = 672;
+
+Rgb rgbOf(unsigned long v) { return Rgb{int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)}; }
+
+bool near(const Rgb& c, const Rgb& k, int d)
+{
+    return std::abs(c.r - k.r) <= d && std::abs(c.g - k.g) <= d && std::abs(c.b - k.b) <= d;
+}
+
+// The attic's findable things are a rose red its browns lack; a mended
+// vase is a glazed blue; the place where a vase belongs is ringed in chalk.
+bool rose(const Rgb& c) { return c.r >= 180 && c.g <= 70 && c.b >= 80 && c.b <= 150; }
+bool glazedBlue(const Rgb& c) { return c.b >= 180 && c.b >= c.r + 80; }
+bool chalk(const Rgb& c) { return near(c, Rgb{236, 228, 206}, 24); }
+// The list below the scene names what is still to find in a pale gold ink;
+// what is found turns grey.
+bool labelInk(const Rgb& c) { return near(c, Rgb{255, 233, 168}, 30); }
+int labelInkPixels(const Picture& p) { return countMatching(p, 0, 668, 1024, 32, labelInk); }
+
+// A patch of pixels of one kind, each within `reach` of another: its
+// bounds, its size and the pixel of it nearest its centre of mass, where a
+// press surely lands on it.
+struct Patch {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    int count = 0;
+    int grabX = 0, grabY = 0;
+    int height() const { return bottom - top + 1; }
+    bool holds(int x, int y, int slack) const
+    {
+        return x >= left - slack && x <= right + slack && y >= top - slack && y <= bottom + slack;
+    }
+};
+
+// The patches of the scene above the HUD's strip.
+std::vector<Patch> patches(const Picture& p, bool (*test)(const Rgb&), int reach)
+{
+    const auto index = [&](int x, int y) { return size_t(y) * size_t(p.width) + size_t(x); };
+    std::vector<char> kind(size_t(p.width) * size_t(kSceneBottom), 0);
+    for (int y = 0; y < kSceneBottom; ++y)
+        for (int x = 0; x < p.width; ++x)
+            kind[index(x, y)] = test(rgbOf(p.at(x, y))) ? 1 : 0;
+    std::vector<Patch> found;
+    for (int y0 = 0; y0 < kSceneBottom; ++y0)
+        for (int x0 = 0; x0 < p.width; ++x0) {
+            if (kind[index(x0, y0)] != 1)
+                continue;
+            Patch patch;
+            std::vector<std::pair<int, int>> todo{{x0, y0}}, all;
+            kind[index(x0, y0)] = 2;
+            while (!todo.empty()) {
+                const auto [x, y] = todo.back();
+                todo.pop_back();
+                all.emplace_back(x, y);
+                patch.left = std::min(patch.left, x);
+                patch.right = std::max(patch.right, x);
+                patch.top = std::min(patch.top, y);
+                patch.bottom = std::max(patch.bottom, y);
+                for (int ny = std::max(0, y - reach); ny <= std::min(kSceneBottom - 1, y + reach); ++ny)
+                    for (int nx = std::max(0, x - reach); nx <= std::min(p.width - 1, x + reach); ++nx)
+                        if (kind[index(nx, ny)] == 1) {
+                            kind[index(nx, ny)] = 2;
+                            todo.emplace_back(nx, ny);
+                        }
+            }
+            patch.count = int(all.size());
+            long sx = 0, sy = 0;
+            for (const auto& [x, y] : all) {
+                sx += x;
+                sy += y;
+            }
+            const double cx = double(sx) / patch.count, cy = double(sy) / patch.count;
+            const auto distance = [&](const std::pair<int, int>& a) {
+                return (a.first - cx) * (a.first - cx) + (a.second - cy) * (a.second - cy);
+            };
+            const auto nearest = std::min_element(all.begin(), all.end(),
+                                                  [&](const auto& a, const auto& b) { return distance(a) < distance(b); });
+            patch.grabX = nearest->first;
+            patch.grabY = nearest->second;
+            found.push_back(patch);
+        }
+    return found;
+}
+
+// The vase's halves: rose patches taller than any coin, button or bead.
+std::vector<Patch> halves(const Picture& p)
+{
+    std::vector<Patch> tall = patches(p, rose, 1);
+    tall.erase(std::remove_if(tall.begin(), tall.end(), [](const Patch& h) { return h.height() < 60; }), tall.end());
+    return tall;
+}
+
+// The chalk outline: the largest patch of chalk with its dashes joined
+// (a speck of dust may shine as pale); its middle is where a drop goes.
+bool chalkRing(const Picture& p, Patch* ring)
+{
+    const std::vector<Patch> all = patches(p, chalk, 6);
+    const auto largest =
+        std::max_element(all.begin(), all.end(), [](const Patch& a, const Patch& b) { return a.count < b.count; });
+    if (largest == all.end() || largest->count < 150)
+        return false;
+    *ring = *largest;
+    ring->grabX = (ring->left + ring->right) / 2;
+    ring->grabY = (ring->top + ring->bottom) / 2;
+    return true;
+}
+
+class AtticBySight : public ::testing::TestWithParam<std::pair<int, int>> {
+protected:
+    AtticBySight() : folder_(kShippedSettings) {}
+
+    void SetUp() override
+    {
+        binaryDir_ = binaryDirWithResources();
+        ASSERT_FALSE(binaryDir_.empty());
+        screen_ = std::make_unique<VirtualScreen>(GetParam().first, GetParam().second);
+        ASSERT_NE(screen_->display(), nullptr) << "no Xvfb";
+        // The program and xdotool go to this screen.
+        const char* display = std::getenv("DISPLAY");
+        savedDisplay_ = display ? display : "";
+        setenv("DISPLAY", screen_->name().c_str(), 1);
+        display_ = screen_->display();
+        folder_.soundToWaveFile();
+    }
+
+    void TearDown() override
+    {
+        if (window_)
+            closeWindow(display_, window_, run_);
+        setenv("DISPLAY", savedDisplay_.c_str(), 1);
+    }
+
+    // The game's 1024 x 768 picture in a window of that size: full screen
+    // puts it between bars.
+    static Area game(int width, int height)
+    {
+        const bool wide = width * 768 > height * 1024;
+        const int w = wide ? height * 1024 / 768 : width, h = wide ? height : width * 768 / 1024;
+        return {(width - w) / 2, (height - h) / 2, w, h};
+    }
+
+    // The game's picture out of a read-back of the window: each game pixel
+    // read at the centre of where it is drawn.
+    Picture logical(const Picture& window) const
+    {
+        if (window.pixels.empty())
+            return window;
+        const Area g = game(window.width, window.height);
+        Picture picture;
+        picture.width = 1024;
+        picture.height = 768;
+        picture.pixels.resize(size_t(1024) * 768);
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x)
+                picture.pixels[size_t(y) * 1024 + size_t(x)] =
+                    window.at(g.x + int((x + 0.5) * g.width / 1024), g.y + int((y + 0.5) * g.height / 768));
+        return picture;
+    }
+
+    Picture read() const { return logical(readWindow(display_, window_)); }
+
+    Picture waitFor(const std::function<bool(const Picture&)>& done, int seconds = 30) const
+    {
+        return logical(waitForPicture(display_, window_, [&](const Picture& p) { return done(logical(p)); }, seconds));
+    }
+
+    // xdotool with the pointer first at the game's pixel (x, y).
+    bool pointer(int x, int y, std::vector<std::string> then = {}) const
+    {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display_, window_, &attributes);
+        const Area g = game(attributes.width, attributes.height);
+        then.insert(then.begin(), {std::to_string(g.x + int((x + 0.5) * g.width / 1024)),
+                                   std::to_string(g.y + int((y + 0.5) * g.height / 768))});
+        return xdotool(window_, then);
+    }
+    bool click(int x, int y) const { return pointer(x, y, {"mousedown", "1", "sleep", "0.5", "mouseup", "1", "sleep", "0.5"}); }
+
+    // A new profile's first play up to the hall, its intro skipped and the
+    // welcome box answered.
+    void playIntoTheHall()
+    {
+        ASSERT_TRUE(run_.start(binaryDir_ + "/bin/Gloamwick", folder_, {withoutLeakCheck()}));
+        window_ = waitForWindow(display_, run_);
+        ASSERT_NE(window_, 0u) << "no window";
+        const auto dialog = [](const Picture& p) { return countMatching(p, 0, 0, 1024, 768, dialogOak) > 10000; };
+        ASSERT_TRUE(dialog(waitFor(dialog, 90))) << "no create dialog";
+        ASSERT_TRUE(pointer(10, 10, {"type", "--delay", "300", "Sight"}));
+        ASSERT_TRUE(pointer(10, 10, {"keydown", "Return", "sleep", "0.5", "keyup", "Return"}));
+        const auto menu = [](const Picture& p) {
+            return countMatching(p, 0, 0, 1024, 120, menuSky) > 20000 && countMatching(p, 0, 0, 1024, 768, dialogOak) < 2000;
+        };
+        ASSERT_TRUE(menu(waitFor(menu, 60))) << "no menu after the profile";
+        for (int attempt = 0; attempt < 3 && menu(read()); ++attempt) {
+            ASSERT_TRUE(click(860, 214));
+            waitFor([&](const Picture& p) { return !menu(p); }, 15);
+        }
+        ASSERT_TRUE(log_.waitFor("episode1_intro onEnter", 90)) << log_.tail();
+        ASSERT_TRUE(pointer(980, 60, {"key", "Escape"}));
+        ASSERT_TRUE(log_.waitFor("episode1_intro onFinish")) << log_.tail();
+        Picture answered = waitFor([](const Picture& p) { return countTestBoxCard(p) > 500; }, 60);
+        for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
+            ASSERT_TRUE(click(265, 678));
+            ASSERT_TRUE(pointer(980, 60));
+            answered = waitFor([](const Picture& p) { return countTestBoxCard(p) <= 100; }, 3);
+        }
+        ASSERT_LT(countTestBoxCard(answered), 100) << "the welcome box did not close";
+    }
+
+    std::unique_ptr<VirtualScreen> screen_;
+    std::string savedDisplay_;
+    std::string binaryDir_;
+    ProgramFolder folder_;
+    ProgramRun run_;
+    Display* display_ = nullptr;
+    Window window_ = 0;
+    LogWatch log_{folder_.path() + "/program.log"};
+};
+
+TEST_P(AtticBySight, TheVasesHalvesAreCarriedOntoTheDrawnOutlineAndPlaced)
+{
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall());
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(display_, window_, &attributes));
+    ASSERT_EQ(attributes.width, GetParam().first) << "not in full screen";
+    // The hall's hatch leads up into the attic's first round.
+    ASSERT_TRUE(click(930, 620));
+    ASSERT_TRUE(pointer(980, 60));
+    ASSERT_TRUE(log_.waitFor("attic round0 onEnter")) << log_.tail();
+
+    Patch ring;
+    const Picture attic = waitFor([](const Picture& p) { return halves(p).size() == 2; });
+    saveScreenshot(display_, window_);
+    ASSERT_EQ(halves(attic).size(), 2u) << "not two halves of a vase in the attic";
+    ASSERT_TRUE(chalkRing(attic, &ring)) << "nothing drawn where the halves go";
+    // The halves fit the ring: as tall as it.
+    for (const Patch& half : halves(attic))
+        EXPECT_NEAR(half.height(), ring.height(), 12) << "a half unlike the outline";
+
+    bool firstShot = true;
+    for (const Patch& half : halves(attic)) {
+        // Pressed on the half and carried half way, it follows the pointer.
+        const int midX = (half.grabX + ring.grabX) / 2, midY = (half.grabY + ring.grabY) / 2;
+        ASSERT_TRUE(pointer(half.grabX, half.grabY, {"sleep", "0.5", "mousedown", "1", "sleep", "0.5"}));
+        ASSERT_TRUE(pointer(midX, midY, {"sleep", "0.8"}));
+        const Picture carried = read();
+        if (firstShot)
+            saveScreenshot(display_, window_);
+        firstShot = false;
+        // Rose where the pointer is that the attic did not have there (the
+        // found effect sparkles over it), and none left where it lay.
+        int arrived = 0;
+        for (int y = std::max(0, midY - 50); y < std::min(kSceneBottom, midY + 50); ++y)
+            for (int x = std::max(0, midX - 40); x < std::min(1024, midX + 40); ++x)
+                arrived += rose(rgbOf(carried.at(x, y))) && !rose(rgbOf(attic.at(x, y))) ? 1 : 0;
+        EXPECT_GT(arrived, half.count / 2) << "no half under the pointer at (" << midX << ", " << midY << ")";
+        EXPECT_LT(countMatching(carried, half.left, half.top, half.right - half.left + 1, half.height(), rose),
+                  half.count / 10)
+            << "the carried half still lies where it was";
+        // Dropped inside the ring, it is placed.
+        ASSERT_TRUE(pointer(ring.grabX, ring.grabY, {"sleep", "0.5", "mouseup", "1", "sleep", "0.5"}));
+        ASSERT_TRUE(pointer(980, 60));
+        EXPECT_TRUE(log_.waitFor("dragable object is found: name hob_attic/vase", 10)) << log_.tail();
+    }
+
+    const auto mended = [&](const Picture& p) {
+        return countMatching(p, ring.left, ring.top, ring.right - ring.left + 1, ring.height(), glazedBlue);
+    };
+    const Picture after = waitFor([&](const Picture& p) { return mended(p) > 3000; }, 10);
+    saveScreenshot(display_, window_);
+    EXPECT_GT(mended(after), 3000) << "no mended vase where the outline was";
+    EXPECT_TRUE(halves(after).empty()) << "a half is left lying about";
+    EXPECT_LT(labelInkPixels(after), labelInkPixels(attic) * 4 / 5) << "the vase's line in the list is not found";
+    EXPECT_FALSE(log_.holds("dragable object is miss")) << "a drop on the outline missed";
+    EXPECT_TRUE(cleanLog(log_.text()));
+}
+
+INSTANTIATE_TEST_SUITE_P(FullScreen, AtticBySight, ::testing::Values(std::make_pair(1024, 768), std::make_pair(1920, 1080)),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& size) {
+                             return std::to_string(size.param.first) + "x" + std::to_string(size.param.second);
+                         });
+
+}  // namespace
