@@ -171,10 +171,11 @@ def bill_puzzle():
     write(os.path.join(BILL, "base.gui"),
           '<gui>\n    <button id="exitPuzzle">\n        <position x="20" y="630" />\n'
           + view("exit_button.png") + '    </button>\n</gui>\n')
-    # The shared skip bar (make-hud-content.py) beside the table: the gauge at (1000, 450), the button under it.
+    # The shared skip bar (make-hud-content.py) under the bill, between the two lower pieces' places and
+    # clear of the exit strip: the button at (462, 570), the gauge beside it.
     write(os.path.join(BILL, "skip.gui"),
           runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-hud-content.py"))["skip_gui"](
-              1000, 450, 914, 580))
+              572, 466, 462, 570))
     write(os.path.join(BILL, "gamescript.lua"),
           "-- The bill puzzle's game script: the reward closed sends onFinish, and the\n"
           "-- bill on the cellar's table is whole again; the puzzle then goes back to\n"
