@@ -534,12 +534,18 @@ protected:
             << "the journal did not close";
     }
 
-    // In the cellar: the glue pot gives the glue, and the torn bill on the
-    // table then opens the bill puzzle over its violet felt.
+    // In the cellar: the glue pot gives the glue (its record brings up the
+    // journal's tutorial, closed by a click on the journal button), and the
+    // torn bill on the table then opens the bill puzzle over its violet felt.
     void takeTheGlue()
     {
         ASSERT_TRUE(click(232, 552));
         expectLogged("TInventoryModel::AddItemToInventory(\"invisi_glue\")", 20);
+        expectLogged("Show TUTORIAL journal", 20);
+        ASSERT_TRUE(click(50, 726));
+        ASSERT_TRUE(pointer({"980", "60"}));
+        EXPECT_LT(parchmentPixels(waitFor([](const Picture& p) { return parchmentPixels(p) < 500; })), 500)
+            << "the journal's tutorial did not close";
     }
 
     void openTheBillPuzzle()

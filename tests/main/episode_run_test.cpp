@@ -286,6 +286,8 @@ void expectArrowAt(const Picture& p, const Target& target, const std::string& ty
 // album in the trophy room.
 constexpr Target kTrophiesButton{946, 696, 60};
 constexpr Target kAlbum{40, 650, 140};
+// The HUD's journal button.
+constexpr Target kJournalButton{20, 696, 60};
 
 void expectTutorialClosedByAClick(Session& s, const std::string& type, bool last = true, const Target* arrow = nullptr)
 {
@@ -917,9 +919,20 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
         s.click(230, 550);
         EXPECT_TRUE(s.log().waitFor("TInventoryModel::AddItemToInventory(\"invisi_glue\")"));
         EXPECT_EQ(itemsInTheBar(s, 2), 2) << "not the key and the glue in the bar";
+        // The glue's record is the first beside the journal's first page: the
+        // journal's tutorial points at its button, which a click there closes.
+        EXPECT_TRUE(s.log().waitFor("Tutorial before init from XML. Type journal")) << "no journal tutorial";
+        const Picture card = s.waitFor([](const Picture& p) { return parchmentPixels(p) > 20000; });
+        EXPECT_GT(parchmentPixels(card), 20000) << "no card of the journal tutorial";
+        expectArrowAt(card, kJournalButton, "journal");
+        s.click(50, 726, 600, 400);
+        EXPECT_LT(parchmentPixels(s.waitFor([](const Picture& p) { return parchmentPixels(p) < 500; })), 500)
+            << "a click on the journal button did not close its tutorial";
         journal = openTheJournal(s);
-        // The glue record's picture: the violet band of its glue pot.
-        EXPECT_GT(colourPixels(journal, 112, 128, 160, 160, Rgb{150, 90, 200}), 1200) << "no glue record in the journal";
+        // The first page's title on the left page, the glue record's picture
+        // (the violet band of its glue pot) on the right one.
+        EXPECT_GT(colourPixels(journal, 112, 100, 360, 44, Rgb{74, 42, 20}), 100) << "no first page in the journal";
+        EXPECT_GT(colourPixels(journal, 540, 128, 160, 160, Rgb{150, 90, 200}), 1200) << "no glue record in the journal";
         exitThroughTheHudMenu(s);
         EXPECT_EQ(s.close(), 0);
         EXPECT_TRUE(cleanLog(s.ownLog()));
@@ -933,7 +946,8 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
     EXPECT_NE(save.find("6B65790000"), std::string::npos) << "no key in the inventory blob";
     EXPECT_NE(save.find("696E766973695F676C7565"), std::string::npos) << "no glue in the inventory blob";
     EXPECT_TRUE(inOrder(save, {"<inventory />", "<flag_system>", "<parameter name=\"trophy_tutorial_shown\" value=\"yes\" />",
-                               "</flag_system>", "<journal>", "<record name=\"GUI/Journal/records/glue.gui\" />",
+                               "</flag_system>", "<journal>", "<record name=\"GUI/Journal/records/first_page.gui\" />",
+                               "<record name=\"GUI/Journal/records/glue.gui\" />",
                                "</journal>", "<map>", "<region name=\"old_marrow\" />", "<region name=\"brindle\" />",
                                "<location name=\"hall\" />", "<location name=\"cellar\" />",
                                "<location name=\"ep1_restful_pines\" />", "<current_region name=", "</map>"}))
@@ -941,7 +955,8 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
     const std::string shared = dataFile(folder_, "Gloamwick Shared/0/shared_save.xml");
     EXPECT_TRUE(inOrder(shared, {"<trophy id=\"golden_spoon\" />", "<card id=\"socialcards/cards/moth_keeper.gui\" />",
                                  "<card id=\"socialcards/cards/lantern_girl.gui\" />", "<cut_scene id=\"episode1_intro\" />",
-                                 "<tutorial id=\"social_card_1\" />", "<tutorial id=\"trophy\" />"}))
+                                 "<tutorial id=\"social_card_1\" />", "<tutorial id=\"trophy\" />",
+                                 "<tutorial id=\"journal\" />"}))
         << shared;
     EXPECT_NE(dataFile(folder_, "Gloamwick Shared/profiles_list.xml").find("<last_profile name=\"Bo\" />"), std::string::npos);
 
