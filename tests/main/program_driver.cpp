@@ -571,7 +571,9 @@ std::string faultLines(const std::string& log, std::initializer_list<const char*
 {
     std::map<std::string, int> counts;
     forEachLine(log, [&](const std::string& line, size_t) {
-        if (!line.empty())
+        // The loading screen's memory line comes once per texture it loads,
+        // the same while the figure stays: a step of loading, not a frame.
+        if (!line.empty() && line.find("[MEM_05] memory used") == std::string::npos)
             ++counts[line];
     });
     std::string floods;

@@ -191,7 +191,8 @@ bool dragFromTo(Window window, int x0, int y0, int x1, int y1);
 ::testing::AssertionResult noFailedLookups(const std::string& log);
 
 // Whether no line of the log comes more than `most` times: a state traced
-// every frame floods it.  The failure lists each such line with its count.
+// every frame floods it (the loading screen's memory line, once per texture
+// loaded, does not count).  The failure lists each such line with its count.
 ::testing::AssertionResult noFloods(const std::string& log, int most = 100);
 
 }  // namespace program_driver
