@@ -3,7 +3,8 @@
 and the plague-rat panel (content/gui/rat) and writes their files (rewrites
 them): the felt table, the glue hint, the board and exit masks, the torn bill
 in four pieces and the mended bill, the label banner, the exit and skip GUIs;
-the rat panel with its four ingredients, their sticks and the close button.
+the rat panel with its words, its four ingredients, their sticks and the
+close button.
 Uses the drawing helpers of make-content.py.
 """
 import math
@@ -127,10 +128,6 @@ def cross(dx, dy):
     return 2.5 - min(abs(dx - dy), abs(dx + dy)) if max(abs(dx), abs(dy)) < 9 else -1.0
 
 
-def gauge(x, y):
-    return mix(GOLD, (255, 240, 160), y / 80.0) + (255,)
-
-
 def write(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
@@ -150,8 +147,6 @@ def bill_puzzle():
         for col in range(2):
             write_png(os.path.join(pics, "piece_%d.png" % (row * 2 + col + 1)), PIECE_W, PIECE_H, piece(col, row))
     write_png(os.path.join(BILL, "exit_button.png"), 120, 40, plate(120, 40, INK))
-    write_png(os.path.join(BILL, "skip_button.png"), 90, 40, plate(90, 40, (120, 90, 20)))
-    write_png(os.path.join(BILL, "skip_gauge.png"), 24, 80, gauge)
 
     # Off the bill, left and right, with room for a piece turned upright.
     positions = [(140, 185), (876, 185), (140, 490), (876, 490)]
@@ -211,13 +206,11 @@ def bill_puzzle():
           '            <text font="/fonts/dejavu_sans_16.font" color="FFF4ECD8">'
           '$(puzzles/five_dollar_bill/leave)$</text>\n        </label>\n'
           + '    </button>\n</gui>\n')
+    # The shared skip bar (make-hud-content.py) under the bill, between the two lower pieces' places and
+    # clear of the exit strip: the button at (462, 570), the gauge beside it.
     write(os.path.join(BILL, "skip.gui"),
-          '<gui>\n    <progress id="skip_progress">\n        <position x="990" y="470" />\n'
-          '        <size width="24" />\n        <file src="skip_gauge.png" />\n'
-          '        <views default="lerp">\n            <view progress="0" height="1" />\n'
-          '            <view progress="20" height="80" />\n        </views>\n    </progress>\n'
-          '    <button id="skip_button">\n        <position x="920" y="570" />\n'
-          + view("skip_button.png") + '    </button>\n</gui>\n')
+          runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-hud-content.py"))["skip_gui"](
+              572, 466, 462, 570))
     write(os.path.join(BILL, "gamescript.lua"),
           "-- The bill puzzle's game script: the reward closed sends onFinish, and the\n"
           "-- bill on the cellar's table is whole again; the puzzle then goes back to\n"
@@ -236,7 +229,21 @@ def bill_puzzle():
           "end\n")
 
 
+RAT_INGREDIENTS = (("balls", "cotton_balls"), ("jelly", "mint_jelly"), ("color", "eye_shadow"), ("tattoo", "tattoo"))
+
+
+def rat_label(id, x, y, width, key, colour, font="/fonts/dejavu_sans_16.font"):
+    """A centred label whose first baseline is at y."""
+    return ('    <label id="%s">\n        <position x="%d" y="%d" z="-1" />\n        <size width="%d" />\n'
+            '        <align hor="center" vert="top" />\n'
+            '        <text font="%s" color="%s">$(%s)$</text>\n    </label>\n' % (id, x, y, width, font, colour, key))
+
+
 def rat_panel():
+    """The panel says what it is for, names each ingredient under its post
+    with whether it is in or still missing (a dashed ring stands where a
+    missing one goes), and says at its foot what is left to do; the game
+    shows the words and pictures that fit the ingredients added."""
     os.makedirs(RAT, exist_ok=True)
     write_png(os.path.join(RAT, "panel.png"), 560, 380, plate(560, 380, (60, 50, 45)))
     colours = {"balls": (245, 245, 240), "jelly": (110, 200, 130), "color": (130, 70, 150), "tattoo": (40, 40, 60)}
@@ -247,22 +254,43 @@ def rat_panel():
         write_png(os.path.join(RAT, name + ".png"), 80, 80, blob)
         write_png(os.path.join(RAT, name + "_stick.png"), 16, 90, lambda x, y: (180, 140, 90, 255))
         write_png(os.path.join(RAT, name + "_stick_used.png"), 16, 90, lambda x, y, c=colour: c + (255,))
+
+    def empty(x, y):
+        d = abs(math.hypot(x - 40, y - 40) - 34.0) - 1.5
+        dash = (math.degrees(math.atan2(y - 40, x - 40)) % 30.0) < 18.0
+        return (200, 180, 150, 255 * soft(d) if dash else 0)
+    write_png(os.path.join(RAT, "empty.png"), 80, 80, empty)
     write_png(os.path.join(RAT, "close.png"), 44, 44, plate(44, 44, (140, 40, 40), cross))
-    items = []
-    for i, name in enumerate(("balls", "jelly", "color", "tattoo")):
+    write_png(os.path.join(RAT, "close_hover.png"), 44, 44, plate(44, 44, (200, 60, 60), cross))
+    items = [rat_label("rat_title", 252, 236, 470, "rat_panel/title", "FFFFE6B0", "/fonts/dejavu_sans_24.font"),
+             rat_label("rat_lead", 252, 268, 520, "rat_panel/lead", "FFF4E8C8")]
+    for i, (name, key) in enumerate(RAT_INGREDIENTS):
         x = 272 + i * 130
         items.append('    <image id="%s">\n        <position x="%d" y="300" z="-1" />\n'
                      '        <file src="%s.png" />\n    </image>\n' % (name, x, name))
+        items.append('    <image id="%s_empty">\n        <position x="%d" y="300" z="-1" />\n'
+                     '        <file src="empty.png" />\n    </image>\n' % (name, x))
         for suffix in ("_stick", "_stick_used"):
             items.append('    <image id="%s%s">\n        <position x="%d" y="400" z="-1" />\n'
                          '        <file src="%s%s.png" />\n    </image>\n' % (name, suffix, x + 32, name, suffix))
+        items.append(rat_label(name + "_name", x - 25, 512, 130, "rat_panel/" + key, "FFF4E8C8"))
+        items.append(rat_label(name + "_added", x - 25, 532, 130, "rat_panel/added", "FF9CE0A0"))
+        items.append(rat_label(name + "_missing", x - 25, 532, 130, "rat_panel/missing", "FFFFB070"))
+    items.append(rat_label("rat_status_missing", 252, 560, 520, "rat_panel/status_missing", "FFF4E8C8"))
+    items.append(rat_label("rat_status_ready", 252, 560, 520, "rat_panel/status_ready", "FFFFE6B0"))
+    looks = (("normal", "close.png"), ("hover", "close_hover.png"), ("clicked", "close_hover.png"),
+             ("disabled", "close.png"))
     write(os.path.join(RAT, "rat.gui"),
+          '<?xml version="1.0" ?>\n'
+          '<!-- The plague-rat panel: its title and what it is for; per ingredient its\n'
+          '     picture (or a dashed ring while it is missing), its post, its name and\n'
+          '     whether it is in; at its foot what is left to do.  The game shows the\n'
+          '     pictures and words that fit.  Written by scripts/make-bill-content.py. -->\n'
           '<gui>\n    <image id="rat_panel">\n        <position x="232" y="194" z="1" />\n'
           '        <file src="panel.png" />\n    </image>\n' + "".join(items)
           + '    <button id="close_button">\n        <position x="732" y="204" />\n'
-          + "".join('        <view>\n' + "".join('            <%s src="close.png" />\n' % s
-                                                 for s in ("normal", "hover", "clicked", "disabled"))
-                    + '        </view>\n')
+          + '        <view>\n' + "".join('            <%s src="%s" />\n' % look for look in looks)
+          + '        </view>\n'
           + '    </button>\n</gui>\n')
 
 

@@ -474,6 +474,21 @@ def exit_sign(x, y):
     return (120, 60, 30, 255)
 
 
+def cellar_sign(x, y):
+    """The cellar's way back up: a brown board like the attic's exit sign,
+    with a white arrow pointing up on its left; the level writes its words
+    on the rest of it."""
+    inside = x >= 2 and y >= 2 and x < 148 and y < 54
+    if not inside:
+        return (0, 0, 0, 0)
+    shaft = 25 <= x <= 35 and 22 <= y <= 46
+    head = 10 <= y < 26 and abs(x - 30) <= (y - 10)
+    if shaft or head:
+        return (255, 255, 255, 255)
+    rim = x < 5 or y < 5 or x >= 145 or y >= 51
+    return (90, 44, 20, 255) if rim else (120, 60, 30, 255)
+
+
 def main():
     write_png("episode01/hall/background.png", 1024, 768, background)
     write_png("episode01/hall/lantern.png", 96, 112, lantern)
@@ -503,6 +518,7 @@ def main():
     write_png("episode01/pictures/bell.png", 64, 72, bell)
     write_png("episode01/pictures/wisp.png", 40, 40, wisp)
     write_png("episode01/pictures/barrel.png", 90, 110, barrel)
+    write_png("episode01/pictures/cellar_sign.png", 150, 56, cellar_sign)
     write_png("episode01/pictures/hatch.png", 96, 64, hatch(False))
     write_png("episode01/pictures/hatch_over.png", 96, 64, hatch(True))
     attic = "episode01/hiddenobjects/attic/"

@@ -173,8 +173,6 @@ def dog_puzzle():
               lambda x, y: (120, 255, 120, 120 * soft(rounded(CELL_SIZE, CELL_SIZE, 16, x, y))))
     write_png(DOG + "bark_hint.png", CELL_SIZE, CELL_SIZE,
               lambda x, y: FLAG + (255 * soft(abs(math.hypot(x - 60.0, y - 60.0) - 50.0) - 4.0),))
-    write_png(DOG + "skip_bar.png", 24, 120, lambda x, y: (200, 180, 90, 255))
-    write_png(DOG + "skip.png", 100, 36, lambda x, y: (90, 70, 40, 255 * soft(rounded(100, 36, 10, x, y))))
     cells = []
     for row in range(2):
         for col in range(4):
@@ -216,22 +214,9 @@ def dog_puzzle():
                "    <cells>\n%s    </cells>\n"
                "</barking_dog_puzzle>\n"
                % (pic, pic, pic, pic, pic, barks_xml, sounds_xml, pic, pic, pic, pic, pic, pic, "".join(cells)))
-    write_text(DOG + "skip.gui",
-               '<?xml version="1.0" ?>\n'
-               "<!-- The skip bar: it fills over two minutes, then the button skips. -->\n"
-               "<gui>\n"
-               '    <progress id="skip_progress">\n'
-               '        <position x="40" y="40" z="-0.5"/>\n'
-               '        <size width="24"/>\n'
-               '        <file src="skip_bar.png"/>\n'
-               '        <views default="lerp"><view progress="0" height="1"/><view progress="20" height="120"/></views>\n'
-               "    </progress>\n"
-               '    <button id="skip_button">\n'
-               '        <position x="80" y="40"/>\n'
-               '        <view><normal src="skip.png"/><hover src="skip.png"/><clicked src="skip.png"/>'
-               '<disabled src="skip.png"/></view>\n'
-               "    </button>\n"
-               "</gui>\n")
+    # The shared skip bar (make-hud-content.py): the gauge at (40, 40), the button beside it.
+    write_text(DOG + "skip.gui", runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                              "make-hud-content.py"))["skip_gui"](40, 40, 64, 40))
     write_text(DOG + "gamescript.lua",
                "-- The barking-dog puzzle's script: the first close of its reward box\n"
                "-- marks the dog found and takes the player on to the cellar.\n"

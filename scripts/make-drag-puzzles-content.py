@@ -236,31 +236,10 @@ def candle_stub(x, y):
     return (255, 190, 90, 120 * glow * glow)
 
 
-def skip_pictures(folder):
-    def bar(x, y):
-        return (120 + y, 200, 120, 230)
-
-    def button_face(fill):
-        def pixel(x, y):
-            d = rounded(90, 34, 8, x, y)
-            return mix(fill, (250, 240, 210), soft(abs(d + 2.0) - 1.2)) + (255 * soft(d),)
-        return pixel
-    write_png(folder + "/skip_bar.png", 16, 8, bar)
-    write_png(folder + "/skip_button.png", 90, 34, button_face((80, 120, 70)))
-    write_png(folder + "/skip_button_hover.png", 90, 34, button_face((110, 160, 90)))
-    write_png(folder + "/skip_button_disabled.png", 90, 34, button_face((70, 70, 70)))
-
-
 def skip_gui(x, y):
-    view = ('<view><normal src="skip_button.png"/><hover src="skip_button_hover.png"/>'
-            '<clicked src="skip_button_hover.png"/><disabled src="skip_button_disabled.png"/></view>')
-    return ('<!-- The skip bar: 20 steps of 6 seconds fill the bar; the button opens the reward. -->\n'
-            '<gui>\n'
-            '    <progress id="skip_progress"><position x="%d" y="%d"/><size width="16"/>'
-            '<file src="skip_bar.png"/><views default="lerp"><view progress="0" height="1"/>'
-            '<view progress="20" height="120"/></views></progress>\n'
-            '    <button id="skip_button"><position x="%d" y="%d"/>%s</button>\n'
-            '</gui>\n' % (x + 96, y, x, y + 130, view))
+    """The shared skip bar (make-hud-content.py): the button at (x, y + 130)
+    under the gauge at (x + 96, y)."""
+    return runpy.run_path(os.path.join(HERE, "make-hud-content.py"))["skip_gui"](x + 96, y, x, y + 130)
 
 
 def skeleton():
@@ -276,8 +255,7 @@ def skeleton():
     for i, pose in enumerate(POSES):
         for look in ("normal", "hover", "dragged", "placed"):
             write_png("%s/figure_%02d_%s.png" % (folder, i, look), FIGURE_W, FIGURE_H, figure_picture(pose, look))
-    skip_pictures(folder)
-    write_text(folder + "/skip.gui", skip_gui(910, 20))
+    write_text(folder + "/skip.gui", skip_gui(906, 20))
 
     p = "Episode01/Minigames/SkeletonHieroglyph/"
     lines = ['<?xml version="1.0" ?>',
@@ -451,8 +429,7 @@ def secret_message():
     for c in sorted(set(LETTERS)):
         for look in ("normal", "highlighted", "dragged", "placed"):
             write_png("%s/letter_%s_%s.png" % (folder, c, look), CELL_W, CELL_H, tile_picture(c, look))
-    skip_pictures(folder)
-    write_text(folder + "/skip.gui", skip_gui(910, 20))
+    write_text(folder + "/skip.gui", skip_gui(906, 20))
 
     p = "Episode01/Minigames/SecretMessage/"
     lines = ['<?xml version="1.0" ?>',

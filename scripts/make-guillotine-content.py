@@ -124,7 +124,9 @@ def box_opening(overlay, anchor):
 
 
 def board():
-    layers = [(rect(150, 70, 700, 690, 24), WOOD_DARK), (rect(164, 84, 686, 676, 16), FELT)]
+    # The board reaches under the guillotine's stand, so that the glass
+    # (680 x 560 at (172, 94)) and the screens under it lie on its felt.
+    layers = [(rect(150, 70, 880, 690, 24), WOOD_DARK), (rect(164, 84, 866, 676, 16), FELT)]
     for overlay, anchor, _ in HOLES:
         layers += box_opening(overlay, anchor) + box_front(overlay, anchor)
     # A stand for the guillotine.
@@ -349,10 +351,10 @@ def screen(fill, glyph):
 
 
 def start_glyph():
-    """A small guillotine over a play arrow."""
+    """A small guillotine: the board's own play button beside the stand
+    starts the game, so the card draws no button of its own."""
     return shifted([(rect(0, 0, 12, 200), WOOD), (rect(88, 0, 100, 200), WOOD), (rect(0, 0, 100, 14), WOOD_DARK),
-                    (polygon([(12, 30), (88, 30), (88, 60), (12, 80)]), STEEL)], -280, -60) + \
-        [(polygon([(290, 300), (390, 350), (290, 400)]), GOLD)]
+                    (polygon([(12, 30), (88, 30), (88, 60), (12, 80)]), STEEL)], -280, -60)
 
 
 def instructions_glyph():

@@ -2,9 +2,10 @@
 """Draws the game cursor's seventeen pictures under content/gui/cursors, the
 HUD's pictures (strip, buttons, inventory panel and slots, arrows, bottle,
 tooltip background, cinema bar) under content/gui/hud, the ten pictures of
-the hint list's frame under content/gui/journal/hintlist and the pictures of
-the sample inventory items under content/inventory/items (rewrites them),
-with the drawing helpers of make-content.py.
+the hint list's frame under content/gui/journal/hintlist, the puzzles' shared
+skip bar under content/gui/skip and the pictures of the sample inventory items
+under content/inventory/items (rewrites them), with the drawing helpers of
+make-content.py.  The puzzles' scripts take their skip GUI from skip_gui().
 """
 import math
 import os
@@ -298,6 +299,63 @@ def tooltip(width, height):
     return pixel
 
 
+# The skip bar every puzzle shares (content/gui/skip): a gauge that fills
+# over the puzzle's two minutes and a button that says "Skip", dimmed until
+# the gauge is full.
+SKIP_W, SKIP_H, GAUGE_W, GAUGE_H = 100, 36, 16, 120
+
+
+def skip_face(fill):
+    def pixel(x, y):
+        d = rounded(SKIP_W, SKIP_H, 9, x, y)
+        return mix(fill, (250, 240, 210), soft(abs(d + 2.0) - 1.2)) + (255 * soft(d),)
+    return pixel
+
+
+def skip_gauge(x, y):
+    return mix((220, 180, 60), (255, 240, 160), y / float(GAUGE_H)) + (255,)
+
+
+def skip_pictures():
+    write_png("gui/skip/skip_button.png", SKIP_W, SKIP_H, skip_face((80, 120, 70)))
+    write_png("gui/skip/skip_button_hover.png", SKIP_W, SKIP_H, skip_face((110, 160, 90)))
+    write_png("gui/skip/skip_button_disabled.png", SKIP_W, SKIP_H, skip_face((70, 70, 70)))
+    write_png("gui/skip/skip_gauge.png", GAUGE_W, GAUGE_H, skip_gauge)
+
+
+def skip_gui(bar_x, bar_y, button_x, button_y):
+    """A puzzle's skip GUI: "skip_progress" with its top at (bar_x, bar_y) and
+    "skip_button" at (button_x, button_y), in the shared look, the button's
+    word centred on it (a label stands at its first baseline)."""
+    view = "".join('            <%s src="/gui/skip/skip_button%s.png" />\n' % (state, suffix)
+                   for state, suffix in (("normal", ""), ("hover", "_hover"), ("clicked", "_hover"),
+                                         ("disabled", "_disabled")))
+    return ('<?xml version="1.0" ?>\n'
+            '<!-- The skip bar: 20 steps of 6 seconds fill the gauge; then the button\n'
+            '     opens the reward.  Written by scripts/make-hud-content.py\'s skip_gui. -->\n'
+            '<gui>\n'
+            '    <progress id="skip_progress">\n'
+            '        <position x="%d" y="%d" z="-0.5" />\n'
+            '        <size width="%d" />\n'
+            '        <file src="/gui/skip/skip_gauge.png" />\n'
+            '        <views default="lerp">\n'
+            '            <view progress="0" height="1" />\n'
+            '            <view progress="20" height="%d" />\n'
+            '        </views>\n'
+            '    </progress>\n'
+            '    <button id="skip_button">\n'
+            '        <position x="%d" y="%d" />\n'
+            '        <view>\n%s        </view>\n'
+            '        <label id="skip_caption">\n'
+            '            <position x="0" y="24" />\n'
+            '            <size width="%d" />\n'
+            '            <align hor="center" vert="top" />\n'
+            '            <text font="/fonts/dejavu_sans_16.font" color="FFFFF6E6">$(puzzles/skip)$</text>\n'
+            '        </label>\n'
+            '    </button>\n'
+            '</gui>\n' % (bar_x, bar_y, GAUGE_W, GAUGE_H, button_x, button_y, view, SKIP_W))
+
+
 def main():
     for name, picture in CURSORS:
         if picture is None:
@@ -330,6 +388,7 @@ def main():
     write_png("gui/hud/close_hint_list.png", 24, 24, round_button(24, (140, 60, 70), cross))
     write_png("gui/hud/tooltip_background.png", 270, 80, tooltip(270, 80))
     write_png("gui/hud/black_cinema_line.png", 1024, 96, lambda x, y: (0, 0, 0, 255))
+    skip_pictures()
     hints = "gui/journal/hintlist/"
     write_png(hints + "ttips_texture.png", 16, 16, lambda x, y: SEPIA + (245,))
     write_png(hints + "ttips_t.png", 16, BORDER, frame_edge(16, BORDER, (0, -1)))

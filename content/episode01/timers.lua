@@ -5,3 +5,7 @@ function dimLantern()
   SetParameter('lantern', 'dim')
   GoToState('lantern', 'dim')
 end
+-- The wisps the bell called up fade away again.
+function sendWispsAway()
+  SetGroupVisibility('wisps', false)
+end

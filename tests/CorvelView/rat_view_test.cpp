@@ -1,6 +1,7 @@
 // The plague-rat panel: the remarks it queues as it opens (each once, the
-// first-time remark at every empty opening), its twelve widgets, and the
-// rat finished by its close button once all four ingredients are in.
+// first-time remark at every empty opening), its ingredients' pictures and
+// words, its foot, and the rat finished by its close button once all four
+// ingredients are in.
 
 #include <string>
 #include <vector>
@@ -27,8 +28,14 @@ protected:
         opaquePicture("gui/rat/close.png", 40, 40);
         std::string widgets;
         for (const char* name : kPictures)
-            for (const std::string suffix : {"", "_stick", "_stick_used"})
+            for (const std::string suffix : {"", "_stick", "_stick_used", "_empty"})
                 widgets += "<image id=\"" + std::string(name) + suffix + "\"><file src=\"part.png\"/></image>";
+        // The words: an ingredient's "added" and "still missing", the foot's two.
+        for (const char* name : kPictures)
+            for (const std::string suffix : {"_added", "_missing"})
+                widgets += "<label id=\"" + std::string(name) + suffix + "\"><text>" + suffix + "</text></label>";
+        for (const char* id : {"rat_status_missing", "rat_status_ready"})
+            widgets += "<label id=\"" + std::string(id) + "\"><text>" + id + "</text></label>";
         fs.write("gui/rat/rat.gui", "<gui>" + widgets +
                                         "<button id=\"close_button\"><position x=\"700\" y=\"100\"/><view>"
                                         "<normal src=\"close.png\"/><hover src=\"close.png\"/><clicked "
@@ -120,8 +127,21 @@ TEST_F(RatViewTest, TheWidgetsFollowTheIngredients)
             EXPECT_EQ(shown(name), added) << name << reloaded;
             EXPECT_EQ(shown(name + "_stick"), !added) << name << reloaded;
             EXPECT_EQ(shown(name + "_stick_used"), added) << name << reloaded;
+            EXPECT_EQ(shown(name + "_empty"), !added) << name << reloaded;
+            EXPECT_EQ(shown(name + "_added"), added) << name << reloaded;
+            EXPECT_EQ(shown(name + "_missing"), !added) << name << reloaded;
         }
+        EXPECT_TRUE(shown("rat_status_missing")) << reloaded;
+        EXPECT_FALSE(shown("rat_status_ready")) << reloaded;
     }
+    // With all four in, the foot says that closing finishes the rat.
+    add(0);
+    add(2);
+    TRatView::Show();
+    EXPECT_FALSE(shown("rat_status_missing"));
+    EXPECT_TRUE(shown("rat_status_ready"));
+    for (const char* name : kPictures)
+        EXPECT_FALSE(shown(std::string(name) + "_missing")) << name;
 }
 
 TEST_F(RatViewTest, ClosingWithThreeIngredientsOnlyHidesWithFourFinishesTheRat)

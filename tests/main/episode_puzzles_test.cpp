@@ -333,9 +333,10 @@ protected:
     }
 
     // A reward box (of any puzzle, or the final one over the menu) once it
-    // shows; its only button closes it with the answer the puzzle waits for:
-    // "Continue" (110 x 32 at (372, 446)) or "Close" (at (457, 416)).
-    void closeTheRewardBox(bool playButton, const char* what)
+    // shows; its only button, "Close" (110 x 32 at (457, 416), centred under
+    // the words of every such box), closes it with the answer the puzzle
+    // waits for.
+    void closeTheRewardBox(const char* what)
     {
         const Picture box = waitFor([](const Picture& p) { return boxPlatePixels(p) > 1800; });
         ASSERT_GT(boxPlatePixels(box), 1800) << "no reward box " << what;
@@ -343,7 +344,7 @@ protected:
         // A click in a frame spent loading is tried again while the box stays.
         Picture closed = box;
         for (int attempt = 0; attempt < 3 && boxPlatePixels(closed) > 1800; ++attempt) {
-            ASSERT_TRUE(playButton ? click(427, 462) : click(512, 432));
+            ASSERT_TRUE(click(512, 432));
             // The final box's close ends the game, and its window with it.
             pointer({"980", "60"});
             closed = waitFor([](const Picture& p) { return boxPlatePixels(p) < 100; }, 4);
@@ -353,10 +354,10 @@ protected:
 
     // The open puzzle finished by its F1 cheat, which shows its reward box
     // at once; the box's button (see closeTheRewardBox) ends it.
-    void finishWithTheCheat(const std::string& puzzle, bool playButton)
+    void finishWithTheCheat(const std::string& puzzle)
     {
         ASSERT_TRUE(pointer({"980", "60", "keydown", "F1", "sleep", "0.5", "keyup", "F1"}));
-        ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(playButton, ("after F1 in " + puzzle).c_str()));
+        ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(("after F1 in " + puzzle).c_str()));
         expectLogged(puzzle + " onFinish", 20);
     }
 
@@ -383,7 +384,8 @@ protected:
         EXPECT_GT(card(waitFor([&](const Picture& p) { return card(p) > 20000; })), 20000) << "no tutorial card";
         saveScreenshot(display_, window_);
         ASSERT_TRUE(click(980, 60));
-        EXPECT_LT(card(waitFor([&](const Picture& p) { return card(p) < 500; })), 500) << "the tutorial stayed";
+        // (The panel's pale words under the card pass for parchment too.)
+        EXPECT_LT(card(waitFor([&](const Picture& p) { return card(p) < 2000; })), 2000) << "the tutorial stayed";
         ASSERT_TRUE(click(754, 226));
         ASSERT_TRUE(pointer({"980", "60"}));
         EXPECT_LT(board(waitFor([&](const Picture& p) { return board(p) < 1000; }, 10)), 1000)
@@ -535,12 +537,18 @@ protected:
             << "the journal did not close";
     }
 
-    // In the cellar: the glue pot gives the glue, and the torn bill on the
-    // table then opens the bill puzzle over its violet felt.
+    // In the cellar: the glue pot gives the glue (its record brings up the
+    // journal's tutorial, closed by a click on the journal button), and the
+    // torn bill on the table then opens the bill puzzle over its violet felt.
     void takeTheGlue()
     {
         ASSERT_TRUE(click(232, 552));
         expectLogged("TInventoryModel::AddItemToInventory(\"invisi_glue\")", 20);
+        expectLogged("Show TUTORIAL journal", 20);
+        ASSERT_TRUE(click(50, 726));
+        ASSERT_TRUE(pointer({"980", "60"}));
+        EXPECT_LT(parchmentPixels(waitFor([](const Picture& p) { return parchmentPixels(p) < 500; })), 500)
+            << "the journal's tutorial did not close";
     }
 
     void openTheBillPuzzle()
@@ -614,7 +622,7 @@ protected:
         if (boxPlatePixels(read()) <= 1800) {
             ASSERT_TRUE(click(512, 150));
         }
-        closeTheRewardBox(true, "for the mended bill");
+        closeTheRewardBox("for the mended bill");
         expectLogged("five_dollar_bill onFinish", 20);
         expectLogged("checkpoint end save");
         EXPECT_GT(barrelPixels(waitFor([](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
@@ -652,7 +660,7 @@ protected:
         }
         EXPECT_LT(pixels(0, 60, 1024, 300, wood), 500) << "letters left above the slots";
         log_.markEnd();
-        closeTheRewardBox(false, "for the secret message");
+        closeTheRewardBox("for the secret message");
         expectLogged("secret_message onFinish", 20);
         expectLogged("checkpoint end save");
         expectLogged("TInventoryModel::AddItemToInventory(\"skeleton_diagram\")", 20);
@@ -699,7 +707,7 @@ protected:
             EXPECT_TRUE(dropped) << "the figure at (" << d.fromX << ", " << d.fromY << ") was not dropped";
         }
         log_.markEnd();
-        closeTheRewardBox(false, "for the code");
+        closeTheRewardBox("for the code");
         expectLogged("skeleton_hieroglyph onFinish", 20);
         expectLogged("checkpoint end save");
         EXPECT_GT(waitForPixelsIn(0, 0, 1024, 360, hallStar), 0) << "the tomb did not lead to the hall";
@@ -738,7 +746,7 @@ protected:
                 // The figure's move takes half a second.
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
             }
-        closeTheRewardBox(true, "for the dog");
+        closeTheRewardBox("for the dog");
         expectLogged("barking_dog onFinish", 20);
     }
 
@@ -847,14 +855,14 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
     ASSERT_NO_FATAL_FAILURE(takeTheGlue());
     ASSERT_NO_FATAL_FAILURE(openTheBillPuzzle());
     log_.markEnd();
-    ASSERT_NO_FATAL_FAILURE(finishWithTheCheat("five_dollar_bill", true));
+    ASSERT_NO_FATAL_FAILURE(finishWithTheCheat("five_dollar_bill"));
     expectLogged("checkpoint end save");
     EXPECT_GT(barrelPixels(waitFor([](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
         << "the bill's reward did not lead back to the cellar";
     ASSERT_NO_FATAL_FAILURE(readTheJournal());
     ASSERT_TRUE(click(900, 195));
     expectLogged("secret_message onEnter");
-    ASSERT_NO_FATAL_FAILURE(finishWithTheCheat("secret_message", false));
+    ASSERT_NO_FATAL_FAILURE(finishWithTheCheat("secret_message"));
     expectLogged("TInventoryModel::AddItemToInventory(\"skeleton_diagram\")");
     ASSERT_NO_FATAL_FAILURE(travelToTheRestfulPines());
     ASSERT_NO_FATAL_FAILURE(openTheTomb());
@@ -866,7 +874,7 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
         ASSERT_TRUE(pointer({"980", "60", "key", "Escape"}));
         expectLogged("episode1_outro onFinish");
     }
-    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(false, "over the main menu at the episode's end"));
+    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox("over the main menu at the episode's end"));
     EXPECT_EQ(run_.wait(std::chrono::seconds(60)), 0) << "the final box's close did not end the game";
     EXPECT_TRUE(cleanLog(log_.text()));
     // Every text, voice, picture and layout the episode asked for was there,

@@ -70,6 +70,20 @@ int boxCloseButton(const Picture& p) { return colourPixels(p, 460, 418, 104, 28,
 // the ingredients, and the white cotton balls and green jelly the cellar gave.
 int ratBoard(const Picture& p) { return colourPixels(p, 250, 500, 520, 60, Rgb{60, 50, 45}); }
 
+// The hall's two wisps (content/episode01/pictures/wisp.png at (230, 230)
+// and (390, 220)): their pale cyan, which neither the sky nor its stars have.
+int wispPixels(const Picture& p)
+{
+    return countMatching(p, 220, 210, 220, 60, [](const Rgb& c) { return near(c, Rgb{150, 255, 250}, 40); });
+}
+
+// The hall's door (120 x 200 at (20, 400)): the gold of its rim, which its
+// look under the pointer has and its plain look lacks.
+int doorRim(const Picture& p)
+{
+    return countMatching(p, 20, 400, 120, 200, [](const Rgb& c) { return near(c, Rgb{250, 210, 120}, 30); });
+}
+
 // Restful pines, the second group's location: the dark green of its pine
 // forest at the foot of the screen.
 int pinesForest(const Picture& p)
@@ -273,6 +287,8 @@ void expectArrowAt(const Picture& p, const Target& target, const std::string& ty
 // album in the trophy room.
 constexpr Target kTrophiesButton{946, 696, 60};
 constexpr Target kAlbum{40, 650, 140};
+// The HUD's journal button.
+constexpr Target kJournalButton{20, 696, 60};
 
 void expectTutorialClosedByAClick(Session& s, const std::string& type, bool last = true, const Target* arrow = nullptr)
 {
@@ -716,11 +732,27 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     EXPECT_LT(countPointerArrow(overBell, 330, 315), 10) << "the idle arrow stays over the bell";
     saveScreenshot(display_, s.window());
     ringTheBell(s);
+    // The bell's moment passes: the wisps it called up fade away, and its
+    // words (a passing remark) are gone from under it.
+    const Picture afterBell = s.waitFor([](const Picture& p) { return wispPixels(p) < 40; }, 15);
+    EXPECT_LT(wispPixels(afterBell), 40) << "the wisps stay in the hall after the bell";
+    EXPECT_LT(colourPixels(afterBell, 260, 358, 170, 26, Rgb{255, 208, 112}), 20) << "the bell's words stay under it";
     goDownToTheCellar(s);
 
     s.click(290, 280);
     const Picture panel = s.waitFor([](const Picture& p) { return ratBoard(p) > 20000; });
     EXPECT_GT(ratBoard(panel), 20000) << "no plague-rat panel";
+    saveScreenshot(display_, s.window());
+    // The panel says what it is for, and under each post whether the
+    // ingredient is in (green) or still missing (amber): the cellar gave the
+    // first two.
+    EXPECT_GT(colourPixels(panel, 300, 210, 420, 32, Rgb{255, 230, 176}), 150) << "no title on the rat panel";
+    const auto added = [&](int column) { return colourPixels(panel, 247 + 130 * column, 516, 130, 22, Rgb{156, 224, 160}); };
+    const auto missing = [&](int column) { return colourPixels(panel, 247 + 130 * column, 516, 130, 22, Rgb{255, 176, 112}); };
+    for (int column = 0; column < 4; ++column) {
+        EXPECT_GT(column < 2 ? added(column) : missing(column), 30) << "no word on the state of ingredient " << column;
+        EXPECT_LT(column < 2 ? missing(column) : added(column), 5) << "the wrong word under ingredient " << column;
+    }
     EXPECT_GT(colourPixels(panel, 280, 310, 60, 40, Rgb{245, 245, 240}), 1000) << "no cotton balls on the panel";
     EXPECT_GT(colourPixels(panel, 410, 310, 60, 40, Rgb{110, 200, 130}), 1000) << "no mint jelly on the panel";
     EXPECT_LT(colourPixels(panel, 540, 310, 60, 40, Rgb{110, 200, 130}) + colourPixels(panel, 540, 310, 60, 40, Rgb{245, 245, 240}),
@@ -739,6 +771,20 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     s.click(754, 226);
     EXPECT_LT(ratBoard(s.waitFor([](const Picture& p) { return ratBoard(p) < 1000; })), 1000)
         << "the close button left the panel open";
+
+    // The cellar's sign climbs back up to the hall, whose door, opened on the
+    // way down, shows its gold rim only while the pointer is on it.
+    s.click(95, 48, 600, 100);
+    // (Left of the cellar's plaque, whose teal letters pass for stars.)
+    EXPECT_GT(s.waitForCount(0, 0, 820, 360, hallStar, 0, 30), 0) << "the cellar's sign did not lead to the hall";
+    EXPECT_LT(doorRim(s.waitFor([](const Picture& p) { return doorRim(p) < 50; }, 5)), 50)
+        << "the door keeps its outline with the pointer away";
+    ASSERT_TRUE(xdotool(s.window(), {"80", "520"}));
+    EXPECT_GT(doorRim(s.waitFor([](const Picture& p) { return doorRim(p) > 200; }, 5)), 200)
+        << "no outline with the pointer on the door";
+    ASSERT_TRUE(xdotool(s.window(), {"600", "100"}));
+    EXPECT_LT(doorRim(s.waitFor([](const Picture& p) { return doorRim(p) < 50; }, 5)), 50)
+        << "the door's outline stays after the pointer left";
 
     // The brindle region's page, its restful pines: the second group loads.
     travelByTheMap(s, 228, 265, "ep1_restful_pines");
@@ -874,9 +920,20 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
         s.click(230, 550);
         EXPECT_TRUE(s.log().waitFor("TInventoryModel::AddItemToInventory(\"invisi_glue\")"));
         EXPECT_EQ(itemsInTheBar(s, 2), 2) << "not the key and the glue in the bar";
+        // The glue's record is the first beside the journal's first page: the
+        // journal's tutorial points at its button, which a click there closes.
+        EXPECT_TRUE(s.log().waitFor("Tutorial before init from XML. Type journal")) << "no journal tutorial";
+        const Picture card = s.waitFor([](const Picture& p) { return parchmentPixels(p) > 20000; });
+        EXPECT_GT(parchmentPixels(card), 20000) << "no card of the journal tutorial";
+        expectArrowAt(card, kJournalButton, "journal");
+        s.click(50, 726, 600, 400);
+        EXPECT_LT(parchmentPixels(s.waitFor([](const Picture& p) { return parchmentPixels(p) < 500; })), 500)
+            << "a click on the journal button did not close its tutorial";
         journal = openTheJournal(s);
-        // The glue record's picture: the violet band of its glue pot.
-        EXPECT_GT(colourPixels(journal, 112, 128, 160, 160, Rgb{150, 90, 200}), 1200) << "no glue record in the journal";
+        // The first page's title on the left page, the glue record's picture
+        // (the violet band of its glue pot) on the right one.
+        EXPECT_GT(colourPixels(journal, 112, 100, 360, 44, Rgb{74, 42, 20}), 100) << "no first page in the journal";
+        EXPECT_GT(colourPixels(journal, 540, 128, 160, 160, Rgb{150, 90, 200}), 1200) << "no glue record in the journal";
         exitThroughTheHudMenu(s);
         EXPECT_EQ(s.close(), 0);
         EXPECT_TRUE(cleanLog(s.ownLog()));
@@ -890,7 +947,8 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
     EXPECT_NE(save.find("6B65790000"), std::string::npos) << "no key in the inventory blob";
     EXPECT_NE(save.find("696E766973695F676C7565"), std::string::npos) << "no glue in the inventory blob";
     EXPECT_TRUE(inOrder(save, {"<inventory />", "<flag_system>", "<parameter name=\"trophy_tutorial_shown\" value=\"yes\" />",
-                               "</flag_system>", "<journal>", "<record name=\"GUI/Journal/records/glue.gui\" />",
+                               "</flag_system>", "<journal>", "<record name=\"GUI/Journal/records/first_page.gui\" />",
+                               "<record name=\"GUI/Journal/records/glue.gui\" />",
                                "</journal>", "<map>", "<region name=\"old_marrow\" />", "<region name=\"brindle\" />",
                                "<location name=\"hall\" />", "<location name=\"cellar\" />",
                                "<location name=\"ep1_restful_pines\" />", "<current_region name=", "</map>"}))
@@ -898,7 +956,8 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
     const std::string shared = dataFile(folder_, "Gloamwick Shared/0/shared_save.xml");
     EXPECT_TRUE(inOrder(shared, {"<trophy id=\"golden_spoon\" />", "<card id=\"socialcards/cards/moth_keeper.gui\" />",
                                  "<card id=\"socialcards/cards/lantern_girl.gui\" />", "<cut_scene id=\"episode1_intro\" />",
-                                 "<tutorial id=\"social_card_1\" />", "<tutorial id=\"trophy\" />"}))
+                                 "<tutorial id=\"social_card_1\" />", "<tutorial id=\"trophy\" />",
+                                 "<tutorial id=\"journal\" />"}))
         << shared;
     EXPECT_NE(dataFile(folder_, "Gloamwick Shared/profiles_list.xml").find("<last_profile name=\"Bo\" />"), std::string::npos);
 

@@ -249,7 +249,7 @@ private:
                 picture = e->FirstChildElement("file");
             }
             if (picture && picture->Attribute("src")) {
-                const auto [w, h] = pictureSize(contentDir() + normal(folder_ + picture->Attribute("src")));
+                const auto [w, h] = pictureSize(contentDir() + resolved(picture->Attribute("src")));
                 r.width = w;
                 r.height = h;
             }
@@ -280,11 +280,16 @@ private:
         c.name = r.name;
         c.text = words;
         const std::string font = text && text->Attribute("font") ? text->Attribute("font") : "";
-        // A ".font" path from the content's root, or from the layout's folder.
-        const std::string fontPath = font.rfind("/", 0) == 0 ? normal(font) : normal(folder_ + font);
-        c.size = font.find(".font") != std::string::npos ? fontFileSize(fontPath) : namedFontSize(font);
+        c.size = font.find(".font") != std::string::npos ? fontFileSize(resolved(font)) : namedFontSize(font);
         c.box = r;
         return c;
+    }
+
+    // A path of the layout: from the content folder when it starts with "/",
+    // else from the layout's folder.
+    std::string resolved(const std::string& path) const
+    {
+        return normal(path.compare(0, 1, "/") == 0 ? path : folder_ + path);
     }
 
     std::string folder_;
@@ -601,6 +606,27 @@ TEST_F(SampleLayouts, TheRatPanelsCloseStandsClearOfTheKeepersRemarkAndTheHud)
     ASSERT_EQ(rat.images.count("rat_panel"), 1u);
     EXPECT_FALSE(frame.meets(rat.images.at("rat_panel"))) << frame << " covers the " << rat.images.at("rat_panel");
     EXPECT_FALSE(close.meets(rat.images.at("rat_panel"))) << close << " covers the " << rat.images.at("rat_panel");
+    // Its words (what it is for, each ingredient's name and state, its foot)
+    // are strings of the game and fit their places.
+    EXPECT_GE(rat.captions.size(), 16u) << "the rat panel says too little";
+    expectCaptionsFit(rat, "the rat panel");
+}
+
+// Every puzzle's skip button wears the one shared look and says "Skip" within
+// its plate.
+TEST_F(SampleLayouts, EveryPuzzlesSkipButtonSaysSkipInTheSharedLook)
+{
+    for (const char* puzzle : {"fivedollarbill", "secretmessage", "skeletonhieroglyph", "barkingdog"}) {
+        const Layout skip(std::string("episode01/minigames/") + puzzle + "/skip.gui", strings_);
+        ASSERT_TRUE(skip.loaded) << puzzle;
+        ASSERT_EQ(skip.clickables.count("skip_button"), 1u) << puzzle;
+        const Rect button = skip.clickables.at("skip_button");
+        EXPECT_EQ(button.width, 100) << puzzle << ": not the shared skip button";
+        ASSERT_EQ(skip.captions.size(), 1u) << puzzle;
+        EXPECT_EQ(skip.captions[0].text, "Skip") << puzzle;
+        EXPECT_EQ(skip.captions[0].box.width, button.width) << puzzle << ": the word is not centred on its button";
+        expectCaptionsFit(skip, puzzle);
+    }
 }
 
 // The map's pages: each header, location and region button carries its

@@ -405,10 +405,17 @@ void expectBillPuzzleOpensAndLeaves(Display* display, Window window)
     const auto mint = [](const Rgb& c) {
         return std::abs(c.r - 170) <= 25 && std::abs(c.g - 215) <= 25 && std::abs(c.b - 170) <= 25;
     };
-    // The glue pot gives the glue the bill needs; the torn bill opens it.
+    // The glue pot gives the glue the bill needs (its record brings up the
+    // journal's tutorial, which a click on the journal button closes); the
+    // torn bill opens it.
     ASSERT_TRUE(clickAt(window, 232, 552));
     ASSERT_TRUE(xdotool(window, {"980", "60"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_GT(waitForPicture(display, window, [](const Picture& p) { return parchmentPixels(p) > 20000; }).width, 0);
+    ASSERT_TRUE(clickAt(window, 50, 726));
+    ASSERT_TRUE(xdotool(window, {"980", "60"}));
+    EXPECT_LT(parchmentPixels(waitForPicture(display, window, [](const Picture& p) { return parchmentPixels(p) < 500; })),
+              500)
+        << "the journal's tutorial did not close";
     ASSERT_TRUE(clickAt(window, 680, 355));
     ASSERT_TRUE(xdotool(window, {"980", "60"}));
     const auto deadline = Clock::now() + std::chrono::seconds(20);

@@ -22,20 +22,30 @@ const char* const kSceneName = "scene_rat";
 const char* const kLayout = "GUI/Rat/rat.gui";
 const char* const kCloseButton = "close_button";
 
-// One ingredient: its parameter and the three widgets it drives.
+// One ingredient: its parameter and the widgets it drives.  The three
+// pictures come with every layout; the dashed ring and the two words are the
+// panel's telling of what is in and what is still missing, where the layout
+// has them.
 struct Ingredient {
     const char* parameter;
     const char* picture;     // shown when added
     const char* stick;       // hidden when added
     const char* usedStick;   // shown when added
+    const char* emptyRing;   // shown until added
+    const char* addedWord;   // shown when added
+    const char* missingWord; // shown until added
 };
 
 const Ingredient kIngredients[] = {
-    {"cotton_balls_found", "balls", "balls_stick", "balls_stick_used"},
-    {"mint_jelly_found", "jelly", "jelly_stick", "jelly_stick_used"},
-    {"eye_shadow_found", "color", "color_stick", "color_stick_used"},
-    {"rat_tattoo_found", "tattoo", "tattoo_stick", "tattoo_stick_used"},
+    {"cotton_balls_found", "balls", "balls_stick", "balls_stick_used", "balls_empty", "balls_added", "balls_missing"},
+    {"mint_jelly_found", "jelly", "jelly_stick", "jelly_stick_used", "jelly_empty", "jelly_added", "jelly_missing"},
+    {"eye_shadow_found", "color", "color_stick", "color_stick_used", "color_empty", "color_added", "color_missing"},
+    {"rat_tattoo_found", "tattoo", "tattoo_stick", "tattoo_stick_used", "tattoo_empty", "tattoo_added",
+     "tattoo_missing"},
 };
+// The panel's foot: what is left to do, or that closing it finishes the rat.
+const char* const kStatusMissing = "rat_status_missing";
+const char* const kStatusReady = "rat_status_ready";
 enum { kCotton, kJelly, kShadow, kTattoo, kIngredientCount };
 
 std::unique_ptr<Gui::GuiManager> gGui;
@@ -76,16 +86,24 @@ void setVisible(const char* id, bool visible)
         widget->setVisible(visible);
 }
 
-// Each ingredient's picture and used stick once added, its stick until then
-// (again after a reload of the panel's layout).
+// Each ingredient's picture, used stick and "added" once added, its stick,
+// dashed ring and "still missing" until then, and the foot that fits (again
+// after a reload of the panel's layout).
 void showIngredients()
 {
+    bool all = true;
     for (const Ingredient& ingredient : kIngredients) {
         const bool added = isTrue(ingredient.parameter);
+        all = all && added;
         setVisible(ingredient.picture, added);
         setVisible(ingredient.stick, !added);
         setVisible(ingredient.usedStick, added);
+        setVisible(ingredient.emptyRing, !added);
+        setVisible(ingredient.addedWord, added);
+        setVisible(ingredient.missingWord, !added);
     }
+    setVisible(kStatusMissing, !all);
+    setVisible(kStatusReady, all);
 }
 
 }  // namespace

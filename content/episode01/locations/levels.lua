@@ -4,9 +4,12 @@
 -- frame's seconds every update, "onShowMenu" when the menu is asked for.
 ---hall
 -- The map knows the two regions and their locations from the start (opening
--- them again changes nothing).  The first visit opens with the episode's
--- intro; the keeper's welcome follows once it ends (cutscenesscript.lua).
+-- them again changes nothing), and the journal its first page, which fills
+-- it: what the player learns starts on the page beside it.  The first visit
+-- opens with the episode's intro; the keeper's welcome follows once it ends
+-- (cutscenesscript.lua).
 function onLevelEnter()
+  AddJournalRecord('GUI/Journal/records/first_page.gui')
   OpenNewRegion('old_marrow')
   OpenNewRegion('brindle')
   OpenNewLocation('hall')
