@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -182,12 +183,15 @@ TEST_F(SoundAlTest, LengthsBeyondOneBufferFailTheLoadAndBadAudioLeavesSilence)
 {
     // Long enough for several audio pages.
     const std::string good = toneOgg(8.0);
-    // The last page claims 2^40 samples: 32-bit arithmetic would wrap.
-    const std::string huge = rewritePages(good, [](size_t i, size_t count, std::string& page) {
-        if (i + 1 == count)
-            setGranule(page, int64_t(1) << 40);
-    });
-    EXPECT_EQ(load(huge), nullptr);
+    // The last page claims 2^40 samples, where 32-bit arithmetic would wrap,
+    // or so many that the byte count overflows 64 bits.
+    for (const int64_t granule : {int64_t(1) << 40, int64_t(7277816993535752704), INT64_MAX}) {
+        const std::string huge = rewritePages(good, [granule](size_t i, size_t count, std::string& page) {
+            if (i + 1 == count)
+                setGranule(page, granule);
+        });
+        EXPECT_EQ(load(huge), nullptr) << granule;
+    }
 
     // An effect whose last page claims 268,435,455 samples keeps only what
     // its packets decode to.
