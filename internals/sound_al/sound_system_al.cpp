@@ -36,6 +36,7 @@ SoundSystemAL::SoundSystemAL(std::unique_ptr<SoundDeviceOpener> opener) : opener
         device_ = opener_ ? opener_->openDevice(nullptr) : nullptr;
         if (!device_) {
             LOG_MESSAGE(3, "SoundSystemAL: can't open any device");
+            silenceEverySound();
             return;
         }
     }
@@ -47,6 +48,7 @@ SoundSystemAL::SoundSystemAL(std::unique_ptr<SoundDeviceOpener> opener) : opener
         LOG_MESSAGE(3, "SoundSystemAL: can't create context");
         alcCloseDevice(device_);
         device_ = nullptr;
+        silenceEverySound();
         return;
     }
     alcMakeContextCurrent(context_);
@@ -93,6 +95,14 @@ SoundSystemAL::~SoundSystemAL()
     }
     if (loaderSystem_ == this)
         loaderSystem_ = nullptr;
+}
+
+void SoundSystemAL::silenceEverySound()
+{
+    // Without output no sound can load: the device's absence was logged
+    // once, and a line for every sound the game asks for would add nothing.
+    if (SoundMan* manager = SoundMan::instance())
+        manager->answerWithDefaultOnly(true);
 }
 
 Sound* SoundSystemAL::loadOgg(const char* name, const uint8_t* data, uint32_t size)

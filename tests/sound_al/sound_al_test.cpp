@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -85,6 +86,18 @@ TEST(SoundSystemAlNoDevice, StaysSilentWithoutStreamsOrLoader)
     EXPECT_EQ(system.createStream("music/theme", true), nullptr);
     const std::string data = toneOgg(0.1);
     EXPECT_EQ(system.loadFromOgg("x", bytesOf(data), uint32_t(data.size())), nullptr);
+
+    // Every sound, present or not and however often asked for, is the
+    // silent default without a line of its own: the device's absence was
+    // said once.
+    for (const char* name : {"sfx/click", "SFX/click", "sfx/missing", "sfx/click"})
+        EXPECT_EQ(SoundMan::instance()->loadResource(name), SoundMan::instance()->getDefaultResource()) << name;
+    const std::vector<LoggedLine> lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const LoggedLine& line) { return line.text.find("device") != std::string::npos; }),
+              2)
+        << "the software device, then any device";
+    EXPECT_FALSE(log.contains("SoundMan")) << "a line for a sound";
 
     Sound* sound = SoundMan::instance()->loadResource("sfx/click");
     ASSERT_NE(sound, nullptr);
