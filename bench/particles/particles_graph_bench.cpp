@@ -6,7 +6,10 @@
 // - shared-parameter: every "Linear addition" modifier writing one Float
 //   parameter.
 // Building is loading the parsed layout (making its blocks and connecting
-// them); tearing down is destroying the layout.  Making and breaking a
+// them); tearing down is destroying the layout.  A round builds and tears
+// down the smaller layout ten times over, so that both sizes time 200,000
+// blocks a round and a short measurement's noise does not pass for growth.
+// Making and breaking a
 // connection costs the same however many the shared connector holds, so the
 // time per block stays about the same at both sizes; a connector that
 // searches or shifts its whole list for each connection makes the
@@ -15,7 +18,7 @@
 //   particles-graph shape=<s> blocks=<n> build_ms=<m> teardown_ms=<m> build_ns_per_block=<t> teardown_ns_per_block=<t>
 //   particles-graph ratio shape=<s> build=<r> teardown=<r>
 // with medians over the rounds; a ratio is the 200,000-block time per block
-// over the 20,000-block one.  --rounds N (default 3).
+// over the 20,000-block one.  --rounds N (default 5).
 
 #include <tinyxml.h>
 
@@ -92,7 +95,7 @@ uint32_t sharedConnections(Shape shape, const ParticlesLayout& layout, uint32_t 
 
 int main(int argc, char** argv)
 {
-    int rounds = 3;
+    int rounds = 5;
     if (!bench::parseCountOption(argc, argv, "--rounds", rounds))
         return 2;
     const uint32_t sizes[2] = {20000, 200000};
@@ -107,21 +110,28 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "particles_graph_bench: the %s layout does not parse\n", nameOf(shape));
                 return 1;
             }
+            const uint32_t repeats = sizes[1] / n;
             std::vector<double> buildTimes, teardownTimes;
             for (int round = 0; round < rounds; ++round) {
-                auto layout = std::make_unique<ParticlesLayout>();
-                bench::Clock::time_point start = bench::Clock::now();
-                layout->load(&document);
-                buildTimes.push_back(bench::millisecondsSince(start));
-                if (sharedConnections(shape, *layout, n) != n) {
-                    std::fprintf(stderr, "particles_graph_bench: the %s layout of %u blocks lost connections\n",
-                                 nameOf(shape), n);
-                    return 1;
+                double build = 0.0, teardown = 0.0;
+                for (uint32_t r = 0; r < repeats; ++r) {
+                    auto layout = std::make_unique<ParticlesLayout>();
+                    bench::Clock::time_point start = bench::Clock::now();
+                    layout->load(&document);
+                    build += bench::millisecondsSince(start);
+                    if (sharedConnections(shape, *layout, n) != n) {
+                        std::fprintf(stderr, "particles_graph_bench: the %s layout of %u blocks lost connections\n",
+                                     nameOf(shape), n);
+                        return 1;
+                    }
+                    start = bench::Clock::now();
+                    layout.reset();
+                    teardown += bench::millisecondsSince(start);
                 }
-                start = bench::Clock::now();
-                layout.reset();
-                teardownTimes.push_back(bench::millisecondsSince(start));
+                buildTimes.push_back(build / repeats);
+                teardownTimes.push_back(teardown / repeats);
             }
+            // Times of one layout of n blocks.
             const double build = bench::median(buildTimes), teardown = bench::median(teardownTimes);
             buildPerBlock[s] = build * 1.0e6 / n;
             teardownPerBlock[s] = teardown * 1.0e6 / n;

@@ -4,17 +4,27 @@
 // hundreds of thousands of inputs, and a parameter can be written by as many
 // modifiers, so every operation a connect or a teardown makes costs constant
 // amortised time whatever the list's length:
-// - a removed entry leaves a gap that keeps the others' order; gaps at either
-//   end are dropped at once, the list is closed up when the gaps outnumber the
-//   entries, and before an index is read past a gap;
-// - past a few entries, a hash index gives each listed connector's slot.
+// - a removed entry leaves a gap that keeps the others' order.  Gaps at the
+//   back are dropped at once; gaps at the front are skipped and dropped in
+//   one move once they outnumber the entries; gaps between entries are
+//   closed up when they outnumber the entries, and before an index past one
+//   is read.
+// - past a few entries, a hash index gives each listed connector's position
+//   (counted from the first entry ever made, so that dropping the front gaps
+//   leaves it valid).  An entry removed at either end, as a teardown removes
+//   them, keeps its index entry, so that it costs no hash lookup: an index
+//   entry counts only where the slot it names still holds its connector, and
+//   the index is built anew once it holds twice the most entries the list
+//   held since the last build.
 // Reading by index right after removing from the middle closes the list up,
 // which costs its length; loading and tearing down never do that.
 //
 // Main thread only (as the block graph).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -42,25 +52,37 @@ private:
     // Lists up to this long are searched entry by entry.
     static constexpr size_t kScanLimit = 8;
 
+    // The slot that holds the connector, or kNone.
     size_t find(const T* peer) const;
+    size_t innerGaps() const { return slots_.size() - head_ - live_; }
     // Moves the entries together from slot 0 on.
     void closeUp() const;
+    // Drops the gaps before the first entry; the index stays valid.
+    void dropFrontGaps() const;
+    // A fresh index of the entries alone.
+    void rebuildIndex() const;
+
+    using PositionIndex = std::unordered_map<const T*, size_t>;
 
     // Gaps are null.  slots_[head_] and the last slot are entries whenever
-    // the list is not empty.
+    // the list is not empty; every slot before head_ is a gap.
     mutable std::vector<T*> slots_;
     mutable size_t head_ = 0;
+    // The position of slots_[0].
+    mutable size_t base_ = 0;
     size_t live_ = 0;
-    // The slot of every entry, kept while the list holds more than
-    // kScanLimit entries.
-    mutable std::unordered_map<const T*, size_t> slotOf_;
-    bool indexed_ = false;
+    // Made once the list holds more than kScanLimit entries: the position of
+    // every entry, and of some removed ones, whose slots now hold a gap or
+    // another connector.  Most connectors never need one.
+    mutable std::unique_ptr<PositionIndex> positionOf_;
+    // The most entries since the index was built.
+    mutable size_t peak_ = 0;
 };
 
 template <class T>
 T* ConnectionList<T>::at(uint32_t index) const
 {
-    if (slots_.size() - head_ != live_)
+    if (innerGaps() != 0)
         closeUp();
     return slots_[head_ + index];
 }
@@ -70,41 +92,54 @@ void ConnectionList<T>::append(T* peer)
 {
     slots_.push_back(peer);
     ++live_;
-    if (indexed_) {
-        slotOf_.emplace(peer, slots_.size() - 1);
+    if (positionOf_) {
+        // Over a removed entry of the same connector, where there is one.
+        (*positionOf_)[peer] = base_ + slots_.size() - 1;
+        peak_ = std::max(peak_, live_);
+        if (positionOf_->size() > 2 * peak_ + kScanLimit)
+            rebuildIndex();
     } else if (live_ > kScanLimit) {
-        indexed_ = true;
-        slotOf_.reserve(live_ * 2);
-        for (size_t slot = head_; slot < slots_.size(); ++slot)
-            if (slots_[slot])
-                slotOf_.emplace(slots_[slot], slot);
+        rebuildIndex();
     }
 }
 
 template <class T>
 bool ConnectionList<T>::remove(const T* peer)
 {
-    const size_t slot = find(peer);
-    if (slot == kNone)
-        return false;
+    // At either end the slot is known without the index; elsewhere the
+    // index gives it and forgets it.
+    size_t slot = kNone;
+    if (live_ > 0 && slots_.back() == peer) {
+        slot = slots_.size() - 1;
+    } else if (live_ > 0 && slots_[head_] == peer) {
+        slot = head_;
+    } else {
+        slot = find(peer);
+        if (slot == kNone)
+            return false;
+        if (positionOf_)
+            positionOf_->erase(peer);
+    }
     slots_[slot] = nullptr;
-    if (indexed_)
-        slotOf_.erase(peer);
     if (--live_ == 0) {
         slots_.clear();
         head_ = 0;
-        slotOf_.clear();
-        indexed_ = false;
+        base_ = 0;
+        positionOf_.reset();
+        peak_ = 0;
         return true;
     }
     while (!slots_.back())
         slots_.pop_back();
     while (!slots_[head_])
         ++head_;
-    // Each closing up moves the entries once and follows at least as many
-    // removals, so a removal costs constant amortised time.
-    if (slots_.size() - live_ > live_ + kScanLimit)
+    // Each closing up (with its new index) and each dropping of the front
+    // gaps handles the entries once and follows at least as many removals,
+    // so a removal costs constant amortised time.
+    if (innerGaps() > live_ + kScanLimit)
         closeUp();
+    else if (head_ > live_ + kScanLimit)
+        dropFrontGaps();
     return true;
 }
 
@@ -113,9 +148,12 @@ size_t ConnectionList<T>::find(const T* peer) const
 {
     if (!peer)
         return kNone;
-    if (indexed_) {
-        const auto it = slotOf_.find(peer);
-        return it == slotOf_.end() ? kNone : it->second;
+    if (positionOf_) {
+        const auto it = positionOf_->find(peer);
+        if (it == positionOf_->end() || it->second < base_)
+            return kNone;
+        const size_t slot = it->second - base_;
+        return slot < slots_.size() && slots_[slot] == peer ? slot : kNone;
     }
     for (size_t slot = head_; slot < slots_.size(); ++slot)
         if (slots_[slot] == peer)
@@ -127,16 +165,35 @@ template <class T>
 void ConnectionList<T>::closeUp() const
 {
     size_t to = 0;
-    for (size_t from = head_; from < slots_.size(); ++from) {
-        if (!slots_[from])
-            continue;
-        slots_[to] = slots_[from];
-        if (indexed_)
-            slotOf_[slots_[to]] = to;
-        ++to;
-    }
+    for (size_t from = head_; from < slots_.size(); ++from)
+        if (slots_[from])
+            slots_[to++] = slots_[from];
     slots_.resize(to);
     head_ = 0;
+    base_ = 0;
+    if (positionOf_)
+        rebuildIndex();
+}
+
+template <class T>
+void ConnectionList<T>::dropFrontGaps() const
+{
+    slots_.erase(slots_.begin(), slots_.begin() + std::ptrdiff_t(head_));
+    base_ += head_;
+    head_ = 0;
+}
+
+template <class T>
+void ConnectionList<T>::rebuildIndex() const
+{
+    if (!positionOf_)
+        positionOf_ = std::make_unique<PositionIndex>();
+    positionOf_->clear();
+    positionOf_->reserve(live_ * 2);
+    for (size_t slot = head_; slot < slots_.size(); ++slot)
+        if (slots_[slot])
+            positionOf_->emplace(slots_[slot], base_ + slot);
+    peak_ = live_;
 }
 
 }  // namespace Blox

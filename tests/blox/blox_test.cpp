@@ -175,6 +175,13 @@ TEST(BloxTest, ReconnectingListsAPartnerOnceAndABrokenOneAsTheNewest)
     readers[0]->getInput(0)->breakConnection(out);
     EXPECT_TRUE(capture.contains("debug check (hasConnectionWith(output))", 1));
     EXPECT_EQ(out->getNumConnections(), 18u) << "an unknown connection changes nothing";
+
+    // The first entry, broken away at the front, comes back as the newest.
+    readers[0]->getInput(0)->connect(out);
+    ASSERT_EQ(out->getNumConnections(), 19u);
+    EXPECT_EQ(out->getInput(18), readers[0]->getInput(0));
+    EXPECT_EQ(out->getInput(17), readers[5]->getInput(0));
+    EXPECT_TRUE(out->hasConnectionWith(readers[0]->getInput(0)));
 }
 
 TEST(BloxTest, CanConnectChecksDirectionAndTypeOnly)
