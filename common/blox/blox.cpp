@@ -1,7 +1,6 @@
 #include "blox/blox.h"
 
 #include <algorithm>
-#include <iterator>
 #include <typeinfo>
 
 #include "logger/logger.h"
@@ -10,12 +9,12 @@ namespace Blox {
 
 Connector* Input::getConnection(uint32_t index) const
 {
-    return connections_[index];
+    return connections_.at(index);
 }
 
 bool Input::hasConnectionWith(const Output* output) const
 {
-    return std::find(connections_.rbegin(), connections_.rend(), output) != connections_.rend();
+    return connections_.contains(output);
 }
 
 bool Input::isOutputConnectionPossible(const Output* output) const
@@ -47,9 +46,8 @@ void Input::disconnect(Connector* other)
 void Input::connectOutput(Output* output)
 {
     DEBUG_CHECK(isOutputConnectionPossible(output));
-    // The output first: it asks this input whether they are connected yet.
-    output->onConnectionMade(this);
     onConnectionMade(output);
+    output->onConnectionMade(this);
 }
 
 void Input::breakConnection(Output* output)
@@ -71,27 +69,23 @@ void Input::onConnectionMade(Output* output)
         return;
     if (!multiple_)
         breakAllConnections();
-    connections_.push_back(output);
+    connections_.append(output);
 }
 
 void Input::onConnectionBroken(Output* output)
 {
-    const auto it = std::find(connections_.rbegin(), connections_.rend(), output);
-    if (it == connections_.rend()) {
+    if (!connections_.remove(output))
         DEBUG_NOENTRY;
-        return;
-    }
-    connections_.erase(std::next(it).base());
 }
 
 Connector* Output::getConnection(uint32_t index) const
 {
-    return connections_[index];
+    return connections_.at(index);
 }
 
 bool Output::hasConnectionWith(const Input* input) const
 {
-    return std::find(connections_.rbegin(), connections_.rend(), input) != connections_.rend();
+    return connections_.contains(input);
 }
 
 bool Output::isInputConnectionPossible(const Input* input) const
@@ -142,25 +136,17 @@ void Output::breakAllConnections()
 
 void Output::onConnectionMade(Input* input)
 {
-    // Called before the input lists the new connection: the input's list,
-    // short, tells whether they are connected already, where this list may
-    // hold thousands.
-    if (input->hasConnectionWith(this))
+    if (hasConnectionWith(input))
         return;
     if (!multiple_)
         breakAllConnections();
-    connections_.push_back(input);
+    connections_.append(input);
 }
 
 void Output::onConnectionBroken(Input* input)
 {
-    // From the back: breaking all connections breaks the last one first.
-    const auto it = std::find(connections_.rbegin(), connections_.rend(), input);
-    if (it == connections_.rend()) {
+    if (!connections_.remove(input))
         DEBUG_NOENTRY;
-        return;
-    }
-    connections_.erase(std::next(it).base());
 }
 
 Block::~Block()

@@ -4,13 +4,17 @@
 // other once; a single-connection connector replaces its connection when a
 // new one is made.  Destroying a block breaks all its connections.  Every
 // block and connector also carries its editor geometry (position, size,
-// connector placement), which nothing here reads.
+// connector placement), which nothing here reads.  Making, finding and
+// breaking one connection costs constant amortised time however many
+// connections the two connectors hold.
 //
 // Main thread only.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "blox/connection_list.h"
 
 namespace Blox {
 
@@ -78,7 +82,7 @@ public:
 
     uint32_t getNumConnections() const override { return static_cast<uint32_t>(connections_.size()); }
     Connector* getConnection(uint32_t index) const override;
-    Output* getOutput(uint32_t index) const { return connections_[index]; }
+    Output* getOutput(uint32_t index) const { return connections_.at(index); }
     bool canConnect(Connector* other) override;
     // Throws std::bad_cast for a connector that is not an output.
     void connect(Connector* other) override;
@@ -96,7 +100,7 @@ public:
     void onConnectionBroken(Output* output) override;
 
 private:
-    std::vector<Output*> connections_;
+    ConnectionList<Output> connections_;
     bool multiple_;
 };
 
@@ -110,7 +114,7 @@ public:
 
     uint32_t getNumConnections() const override { return static_cast<uint32_t>(connections_.size()); }
     Connector* getConnection(uint32_t index) const override;
-    Input* getInput(uint32_t index) const { return connections_[index]; }
+    Input* getInput(uint32_t index) const { return connections_.at(index); }
     bool canConnect(Connector* other) override;
     void connect(Connector* other) override;
     void disconnect(Connector* other) override;
@@ -126,7 +130,7 @@ public:
     void onConnectionBroken(Input* input) override;
 
 private:
-    std::vector<Input*> connections_;
+    ConnectionList<Input> connections_;
     bool multiple_;
 };
 

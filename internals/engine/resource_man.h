@@ -13,6 +13,11 @@
 // such a name then gets the default resource without a new attempt or a new
 // message until its file changes (its paths are watched), it is unloaded, or
 // unloadUnused() runs.  Otherwise every request for it tries the loaders again.
+//
+// A manager whose content cannot be used at all (the sound manager without a
+// sound device) may answer every name with its default resource
+// (answerWithDefaultOnly): no loader is tried and nothing is logged, its
+// owner having said why once.
 
 #include <physfs.h>
 
@@ -153,6 +158,8 @@ public:
     T* loadResource(const char* filename)
     {
         DEBUG_CHECK(filename);
+        if (defaultOnly_)
+            return knownFailure();
         const std::string name = normalizeResourceName(filename ? filename : "");
         if (failedNames_.count(name))
             return knownFailure();
@@ -163,7 +170,7 @@ public:
     // is, so a dot in its last element is not taken for an extension again.
     T* loadNormalizedResource(const std::string& name)
     {
-        if (failedNames_.count(name))
+        if (defaultOnly_ || failedNames_.count(name))
             return knownFailure();
         return orDefault(findOrLoadNormalized(name), name.c_str());
     }
@@ -334,6 +341,9 @@ public:
 
     T* getDefaultResource() const { return defaultResource_.get(); }
     void setDefaultResource(T* resource) { defaultResource_ = resource; }
+    // With `on`, loadResource() gives the default resource for every name at
+    // once, quietly (see above); findOrLoadResource() is not affected.
+    void answerWithDefaultOnly(bool on) { defaultOnly_ = on; }
 
     const ResourceMap& getResources() const { return resources_; }
 
@@ -370,6 +380,7 @@ private:
 
     std::set<std::string> failedNames_;
     bool rememberFailures_ = false;
+    bool defaultOnly_ = false;
 
     // The file a loader reads for the name: the name, a dot and the loader's
     // extension, lower case.

@@ -36,6 +36,7 @@ SoundSystemAL::SoundSystemAL(std::unique_ptr<SoundDeviceOpener> opener) : opener
         device_ = opener_ ? opener_->openDevice(nullptr) : nullptr;
         if (!device_) {
             LOG_MESSAGE(3, "SoundSystemAL: can't open any device");
+            silenceEverySound();
             return;
         }
     }
@@ -47,6 +48,7 @@ SoundSystemAL::SoundSystemAL(std::unique_ptr<SoundDeviceOpener> opener) : opener
         LOG_MESSAGE(3, "SoundSystemAL: can't create context");
         alcCloseDevice(device_);
         device_ = nullptr;
+        silenceEverySound();
         return;
     }
     alcMakeContextCurrent(context_);
@@ -95,6 +97,14 @@ SoundSystemAL::~SoundSystemAL()
         loaderSystem_ = nullptr;
 }
 
+void SoundSystemAL::silenceEverySound()
+{
+    // Without output no sound can load: the device's absence was logged
+    // once, and a line for every sound the game asks for would add nothing.
+    if (SoundMan* manager = SoundMan::instance())
+        manager->answerWithDefaultOnly(true);
+}
+
 Sound* SoundSystemAL::loadOgg(const char* name, const uint8_t* data, uint32_t size)
 {
     return loaderSystem_ ? loaderSystem_->loadFromOgg(name, data, size) : nullptr;
@@ -138,15 +148,18 @@ SoundAL* SoundSystemAL::loadFromOgg(const char* name, const uint8_t* data, uint3
     }
     const vorbis_info* info = ov_info(&decoder, -1);
     const ogg_int64_t frames = ov_pcm_total(&decoder, -1);
-    // The size is worked out in 64 bits: a length the decoder cannot tell, or
-    // one beyond what a single OpenAL buffer takes, fails the load rather
-    // than asking for a huge or wrapped allocation.
-    const int64_t bytes = info && frames >= 0 ? int64_t(2) * info->channels * frames : -1;
-    if (bytes < 0 || bytes > INT_MAX) {
+    // A length the decoder cannot tell, or one beyond what a single OpenAL
+    // buffer takes, fails the load rather than asking for a huge or wrapped
+    // allocation.  The frame count comes straight from the last page's
+    // granule position, so it is checked against the limit before it is
+    // multiplied: any 64-bit value can stand there.
+    const int channels = info ? info->channels : 0;
+    if (channels <= 0 || frames < 0 || frames > INT_MAX / (int64_t(2) * channels)) {
         ov_clear(&decoder);
         delete sound;
         return nullptr;
     }
+    const int64_t bytes = int64_t(2) * channels * frames;
 
     // The buffer grows with what the file really decodes to, never past the
     // length it announces: a damaged last page can claim far more samples
@@ -174,7 +187,7 @@ SoundAL* SoundSystemAL::loadFromOgg(const char* name, const uint8_t* data, uint3
         if (int64_t(pcm.size()) < bytes)
             LOG_MESSAGE(3, "Ogg file \"%s\" announces %lld bytes of samples and holds %lld", name ? name : "",
                         static_cast<long long>(bytes), static_cast<long long>(pcm.size()));
-        const ALenum format = info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+        const ALenum format = channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
         alBufferData(sound->getBuffer(), format, pcm.data(), ALsizei(pcm.size()), ALsizei(info->rate));
     }
     ov_clear(&decoder);

@@ -4,7 +4,8 @@
 // manager with its Ogg Vorbis loader and default sound, makes streams for the
 // channels and refreshes the playing instances every frame.  Without a device
 // it stays usable but silent: no streams, no loader, every sound the silent
-// default.
+// default, handed out without a message of its own (the missing device is
+// logged once).
 //
 // Threads: everything runs on the main thread except takeSource() and
 // releaseSource(), which channel workers reach when their streams end; the
@@ -75,6 +76,9 @@ public:
     static constexpr unsigned kMaxSources = 32;
 
 private:
+    // Without a device: the sound manager answers every name with its silent
+    // default at once.
+    static void silenceEverySound();
     static Sound* loadOgg(const char* name, const uint8_t* data, uint32_t size);
 
     std::unique_ptr<SoundDeviceOpener> opener_;

@@ -676,6 +676,7 @@ protected:
 TEST_F(SilentSoundPlayerTest, WithoutDeviceEverythingIsSilentAndStable)
 {
     EXPECT_FALSE(gIsSoundEnabled);
+    log_.clear();
     gIsEngineRunning = false;
     TSoundPlayer::PlaySfx("sfx/tick", false);
     EXPECT_EQ(TSoundPlayer::GetSfxCount(), 0u);
@@ -699,6 +700,10 @@ TEST_F(SilentSoundPlayerTest, WithoutDeviceEverythingIsSilentAndStable)
     EXPECT_EQ(TSoundPlayer::GetSfxCount(), 0u);
     EXPECT_EQ(TSoundPlayer::GetTrackedSfx(), nullptr);
     EXPECT_EQ(TSoundPlayer::GetVoice(), nullptr);
+    // The missing device was said when the system started: no sound adds a
+    // line of its own.
+    EXPECT_FALSE(log_.contains("could not start voice"));
+    EXPECT_FALSE(log_.contains("SoundMan:"));
 
     // The volumes are kept for the options file all the same.
     TSoundPlayer::SetMusicVolume(0.3f);

@@ -196,6 +196,10 @@ def main():
     # sound once took a buffer of that length.
     write("sound", "granule_268435455.ogg",
           ogg_last_granule(os.path.join(ROOT, "content", "sfx", "logo_chime.ogg"), 268435455))
+    # Found by the sound target: the last page claims 7.3e18 samples, so the
+    # byte count of the whole sound overflowed a 64-bit integer.
+    write("sound", "granule_7277816993535752704.ogg",
+          ogg_last_granule(os.path.join(ROOT, "content", "sfx", "logo_chime.ogg"), 7277816993535752704))
     # GUI layouts: an extended label whose fade takes 1e-300 ms a character.
     write("gui", "label_ex_fade_1e-300.gui",
           b'<gui><label_ex id="t"><text font="../../fonts/dejavu_sans_16.font">ABCDEFGHIJ</text>'

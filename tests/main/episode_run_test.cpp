@@ -994,7 +994,8 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
 // cannot be read, and then one naming no profile, are each kept beside the
 // new list while the player makes a profile and plays into the hall, whose
 // entry saves; the second profile takes a slot of its own.  A start without
-// a sound device keeps the stored volumes, and the files load again.
+// a sound device keeps the stored volumes, the files load again, and the
+// missing device is logged once, the effects of the menu's buttons not at all.
 TEST_F(EpisodeRun, KeepsUnreadableListsAsideAndTheFilesInALatin1FolderWithOrWithoutSound)
 {
     const std::string data = folder_.path() + "/caf\xE9";
@@ -1042,9 +1043,17 @@ TEST_F(EpisodeRun, KeepsUnreadableListsAsideAndTheFilesInALatin1FolderWithOrWith
         ASSERT_TRUE(s.start(silent));
         EXPECT_GT(s.waitForCount(0, 0, 1024, 120, menuSky, 20000, 60), 20000) << "no menu";
         EXPECT_LT(countPixels(display_, s.window(), 0, 0, 1024, 768, dialogOak), 2000) << "a profile was asked for";
+        // The credits and back: button clicks, each an effect played.
+        expectCreditsFromTheMenu(display_, s.window());
+        EXPECT_GT(s.waitForCount(0, 0, 1024, 120, menuSky, 20000, 30), 20000) << "no menu after the credits";
         EXPECT_EQ(s.close(), 0);
         const std::string log = s.ownLog();
         EXPECT_EQ(log.find("could not open file"), log.npos) << "the files did not load again";
+        // Without a device: said once, and no line for each sound.
+        const std::string absent = "SoundSystemAL: can't open any device";
+        ASSERT_NE(log.find(absent), log.npos);
+        EXPECT_EQ(log.find(absent, log.find(absent) + absent.size()), log.npos) << "the device's absence said twice";
+        EXPECT_EQ(log.find("SoundMan: resource"), log.npos) << "a line for a sound";
     }
     const std::string stored = ProgramFolder::read(shared + "/1/options.xml");
     for (const char* name : {"music_volume", "environment_volume", "sfx_voice_volume"})

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -84,6 +86,18 @@ TEST(SoundSystemAlNoDevice, StaysSilentWithoutStreamsOrLoader)
     EXPECT_EQ(system.createStream("music/theme", true), nullptr);
     const std::string data = toneOgg(0.1);
     EXPECT_EQ(system.loadFromOgg("x", bytesOf(data), uint32_t(data.size())), nullptr);
+
+    // Every sound, present or not and however often asked for, is the
+    // silent default without a line of its own: the device's absence was
+    // said once.
+    for (const char* name : {"sfx/click", "SFX/click", "sfx/missing", "sfx/click"})
+        EXPECT_EQ(SoundMan::instance()->loadResource(name), SoundMan::instance()->getDefaultResource()) << name;
+    const std::vector<LoggedLine> lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const LoggedLine& line) { return line.text.find("device") != std::string::npos; }),
+              2)
+        << "the software device, then any device";
+    EXPECT_FALSE(log.contains("SoundMan")) << "a line for a sound";
 
     Sound* sound = SoundMan::instance()->loadResource("sfx/click");
     ASSERT_NE(sound, nullptr);
@@ -182,12 +196,15 @@ TEST_F(SoundAlTest, LengthsBeyondOneBufferFailTheLoadAndBadAudioLeavesSilence)
 {
     // Long enough for several audio pages.
     const std::string good = toneOgg(8.0);
-    // The last page claims 2^40 samples: 32-bit arithmetic would wrap.
-    const std::string huge = rewritePages(good, [](size_t i, size_t count, std::string& page) {
-        if (i + 1 == count)
-            setGranule(page, int64_t(1) << 40);
-    });
-    EXPECT_EQ(load(huge), nullptr);
+    // The last page claims 2^40 samples, where 32-bit arithmetic would wrap,
+    // or so many that the byte count overflows 64 bits.
+    for (const int64_t granule : {int64_t(1) << 40, int64_t(7277816993535752704), INT64_MAX}) {
+        const std::string huge = rewritePages(good, [granule](size_t i, size_t count, std::string& page) {
+            if (i + 1 == count)
+                setGranule(page, granule);
+        });
+        EXPECT_EQ(load(huge), nullptr) << granule;
+    }
 
     // An effect whose last page claims 268,435,455 samples keeps only what
     // its packets decode to.

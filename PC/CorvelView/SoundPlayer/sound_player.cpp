@@ -364,7 +364,8 @@ void PlayVoice(const char* name)
     // A voice that never starts never ends either: it counts as finished at
     // once, so that a text waiting for it still goes on.
     gVoiceFinished = gVoiceStream == nullptr;
-    if (!gVoiceStream)
+    // Without a sound device no voice starts, which was said once already.
+    if (!gVoiceStream && gIsSoundEnabled)
         LOG_MESSAGE(3, "TSoundPlayer::PlayVoice() could not start voice \"%s\"", name ? name : "");
 }
 
