@@ -408,6 +408,25 @@ void playTheAtticRound(Session& s)
     EXPECT_LT(countPixels(s.display(), s.window(), 904, 8, 112, 48, exitSignBrown), 100) << "the attic still shows";
 }
 
+// The journal's close button; a record that came beside the journal's first
+// page the first time brings up the journal's tutorial once the journal is
+// shut, and its card goes with a click on the journal button it points at
+// (the journal that click may open is shut again).
+void closeTheJournal(Session& s)
+{
+    s.click(960, 74, 600, 400);
+    const Picture shut = s.waitFor([](const Picture& p) { return journalPages(p) < 1000 || parchmentPixels(p) > 20000; });
+    if (journalPages(shut) >= 1000 && s.log().holds("Tutorial before init from XML. Type journal")) {
+        s.click(50, 726, 600, 400);
+        const Picture next = s.waitFor(
+            [](const Picture& p) { return journalPages(p) > 200000 || parchmentPixels(p) < 500; });
+        if (journalPages(next) > 200000)
+            s.click(960, 74, 600, 400);
+    }
+    EXPECT_LT(journalPages(s.waitFor([](const Picture& p) { return journalPages(p) < 1000; })), 1000)
+        << "the journal did not close";
+}
+
 // The HUD's journal button opens the journal on its newest spread; the
 // picture is read once it has settled.
 Picture openTheJournal(Session& s)
@@ -418,9 +437,7 @@ Picture openTheJournal(Session& s)
     const Picture journal = s.read();
     EXPECT_GT(journalPages(journal), 200000) << "no journal after its button";
     saveScreenshot(s.display(), s.window());
-    s.click(960, 74, 600, 400);
-    EXPECT_LT(journalPages(s.waitFor([](const Picture& p) { return journalPages(p) < 1000; })), 1000)
-        << "the journal did not close";
+    closeTheJournal(s);
     return journal;
 }
 
@@ -686,9 +703,7 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
     EXPECT_TRUE(s.log().waitFor("gBottleTimer 0.000000"));
     EXPECT_TRUE(s.log().waitFor("Showing journal"));
     saveScreenshot(display_, s.window());
-    s.click(960, 74);
-    EXPECT_LT(journalPages(s.waitFor([](const Picture& p) { return journalPages(p) < 1000; })), 1000)
-        << "the journal did not close";
+    closeTheJournal(s);
 
     exitThroughTheHudMenu(s);
     EXPECT_EQ(s.close(), 0);
@@ -1234,8 +1249,7 @@ TEST_F(EpisodeRun, ShowsLiveEditsOfItsContentAndStaysClean)
         chosen = s.waitFor([](const Picture& p) { return journalPages(p) > 200000; }, 10);
     }
     EXPECT_GT(journalPages(chosen), 200000) << "no journal after the hint";
-    s.click(960, 74);
-    EXPECT_LT(journalPages(s.waitFor([](const Picture& p) { return journalPages(p) < 1000; })), 1000);
+    closeTheJournal(s);
     EXPECT_EQ(itemsInTheBar(s, 1), 1) << "no key in the bar after the broken save";
 
     // Mended, then with a comment: the HUD is read again each time, while
