@@ -46,7 +46,8 @@ int count(const d3d9test::Image& image, int x0, int y0, int w, int h, const Rgb&
 }
 
 const Rgb kMint{170, 215, 170};
-const Rgb kSkipBrown{120, 90, 20};
+// The skip button's face while the gauge is still filling (disabled).
+const Rgb kSkipFace{70, 70, 70};
 
 class FiveDollarBillRenderTest : public GameStateRenderFixture {
 protected:
@@ -101,8 +102,8 @@ TEST_F(FiveDollarBillRenderTest, TheBillShowsItsPiecesOnTheTableAndTheSkipBarOnc
     }
     // The bill's place is still empty: the table's felt.
     EXPECT_EQ(count(image, 480, 280, 60, 60, kMint), 0);
-    // The skip button's face.
-    EXPECT_GT(count(image, 940, 580, 50, 20, kSkipBrown), 500);
+    // The skip button's face, between the lower pieces' places.
+    EXPECT_GT(count(image, 480, 578, 60, 16, kSkipFace), 400);
 }
 
 // Draws a level's picture, then the rat panel as the level's stage does.

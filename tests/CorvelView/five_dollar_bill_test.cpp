@@ -409,6 +409,56 @@ TEST_F(FiveDollarBillTest, AllPlacedShowsTheBillThenThePressTheRewardWhoseCloseL
     EXPECT_EQ(model().GetRequestedState(), GameState::LoadingScreen);
 }
 
+// A finished bill, then another player's state loaded over it (a change of
+// profile rebuilds the puzzle first; a load into the same build must do as
+// well): the pieces lie on each other's quarters, not placed.  The whole bill
+// and its caption are gone, and each piece is taken from where it lies.
+TEST_F(FiveDollarBillTest, AStateWithPiecesToPlaceLoadedAfterAFinishedBillHidesTheWholeBill)
+{
+    for (const bool rebuilt : {true, false}) {
+        const char* path = rebuilt ? "rebuilt" : "same build";
+        gDraw = 0;
+        TFiveDollarBillController::ResetUsedGlueFlag();
+        load();
+        enter();
+        applyGlue();
+        for (int i = 0; i < 3; ++i)
+            rightClick(100, 100);
+        dragTo(0, 400, 300);
+        dragTo(1, 500, 300);
+        press(600, 500);
+        closeBox();
+        frame();
+        ASSERT_TRUE(TFiveDollarBillView::IsCompletedBillShown()) << path;
+        leave();
+
+        if (rebuilt) {
+            TFiveDollarBillController::ResetUsedGlueFlag();
+            TFiveDollarBillView::Unload();
+            load();
+        }
+        // What the save's loader hands over, piece by piece.
+        for (int32_t i = 0; i < 2; ++i) {
+            TFiveDollarBillView::SetPiecePlacedRight(i, 0);
+            TFiveDollarBillView::SetPieceCurrent(i, 0.0f, 0.0f, 0.0f);
+            TFiveDollarBillView::SetPieceDest(i, 0.0f, float(400 + 100 * i), 300.0f);
+            TFiveDollarBillView::SetPieceStart(i, float(500 - 100 * i), 300.0f);
+        }
+        EXPECT_FALSE(TFiveDollarBillView::IsCompletedBillShown()) << path;
+        EXPECT_FALSE(TFiveDollarBillView::IsCompleteCaptionShown()) << path;
+        enter();
+        frame();
+        EXPECT_FALSE(TFiveDollarBillView::IsCompletedBillShown()) << path;
+        EXPECT_EQ(TFiveDollarBillView::GetPieceAt(500, 300), 0) << path;
+        EXPECT_EQ(TFiveDollarBillView::GetPieceAt(400, 300), 1) << path;
+        dragTo(0, 700, 450);
+        EXPECT_EQ(piece(0)->startX, 700) << path << ": piece 0 not taken";
+        dragTo(1, 650, 150);
+        EXPECT_EQ(piece(1)->startX, 650) << path << ": piece 1 not taken";
+        leave();
+    }
+}
+
 TEST_F(FiveDollarBillTest, TheSkipBarWaitsForTheGlueThenFillsInTwoMinutes)
 {
     load();

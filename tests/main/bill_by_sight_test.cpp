@@ -199,6 +199,12 @@ protected:
             << "the door did not lead to the cellar";
         ASSERT_TRUE(click(232, 552));
         expectLogged("TInventoryModel::AddItemToInventory(\"invisi_glue\")", 20);
+        // The first item brings the journal's tutorial card, which a click closes.
+        if (log_.waitFor("Show TUTORIAL journal", 10)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            ASSERT_TRUE(click(980, 60));
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        }
         ASSERT_TRUE(click(680, 355));
         ASSERT_TRUE(pointer(980, 60));
         expectLogged("five_dollar_bill onEnter");

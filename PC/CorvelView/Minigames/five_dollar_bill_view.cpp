@@ -82,6 +82,15 @@ bool isShown(const TSceneSprite& sprite)
     return sprite.object && sprite.object->isVisible();
 }
 
+// The whole bill and its caption stand for every piece placed: a state
+// loaded over a finished bill, with pieces still to place, takes them away.
+void showCompleted(bool shown)
+{
+    setShown(gPictures[kCompleted], shown);
+    if (gCompleteCaption)
+        gCompleteCaption->setVisible(shown);
+}
+
 // A text of the localized strings hung from the overlay (so it is drawn in
 // front of the pieces), in the font's colour, centred in its box.
 SceneText* createText(Scene2d& scene, const char* nodeName, const TFiveDollarBillFile::Caption& caption)
@@ -259,6 +268,7 @@ void Initialize()
                                        new Gui::WidgetClickReaction([] { gExitRequested = true; }), true);
     }
     gPuzzle.EnterSkipBar(true);
+    showCompleted(AreAllPiecesPlaced());
     gPuzzle.UpdateScene(0.0);
 }
 
@@ -383,9 +393,7 @@ bool IsGlueHintShown()
 
 void ShowCompletedBill()
 {
-    setShown(gPictures[kCompleted], true);
-    if (gCompleteCaption)
-        gCompleteCaption->setVisible(true);
+    showCompleted(true);
 }
 
 bool IsCompletedBillShown()
@@ -411,8 +419,11 @@ void SaveState()
 
 void SetPiecePlacedRight(int32_t index, int32_t placed)
 {
-    if (TFiveDollarBillPiece* piece = pieceForSetter(index, "SetPiecePlacedRight"))
+    if (TFiveDollarBillPiece* piece = pieceForSetter(index, "SetPiecePlacedRight")) {
         piece->placedRight = placed != 0 ? 1 : 0;
+        if (!piece->placedRight)
+            showCompleted(false);
+    }
 }
 
 void SetPieceCurrent(int32_t index, float rotation, float x, float y)

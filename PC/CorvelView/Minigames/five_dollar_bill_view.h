@@ -31,7 +31,8 @@ bool IsBuilt();
 // The puzzle registered with the dispatcher.
 TFiveDollarBillPuzzle& GetPuzzle();
 
-// View enter: overlays, render stage, the exit and skip GUIs.
+// View enter: overlays, render stage, the exit and skip GUIs; the whole
+// bill shown only while every piece is placed.
 void Initialize();
 // View update: overlays, scene, GUIs, skip bar, level change.
 void Update(double seconds);
@@ -71,6 +72,7 @@ bool IsCompleteCaptionShown();
 // index order, then the skip step.
 void SaveState();
 // Setters of a loaded save; an index outside the pieces is skipped (logged).
+// A piece set not placed hides the whole bill and its caption.
 void SetPiecePlacedRight(int32_t index, int32_t placed);
 // The current rotation (the sprite turned to it) and position.
 void SetPieceCurrent(int32_t index, float rotation, float x, float y);
