@@ -70,13 +70,19 @@ protected:
 
     // ---- The way to the bill -----------------------------------------------
 
-    // Down in the cellar, the glue pot, and the torn bill on the cellar's
-    // table opens the puzzle.
+    // Down in the cellar, the glue pot (its record brings up the journal's
+    // tutorial, closed by a click on the journal button), and the torn bill
+    // on the cellar's table opens the puzzle.
     void openTheBill()
     {
         ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
         ASSERT_TRUE(click(232, 552));
         expectLogged("TInventoryModel::AddItemToInventory(\"invisi_glue\")", 20);
+        expectLogged("Show TUTORIAL journal", 20);
+        ASSERT_TRUE(click(50, 726));
+        ASSERT_TRUE(pointer(980, 60));
+        EXPECT_LT(parchmentPixels(waitFor([](const Picture& p) { return parchmentPixels(p) < 500; })), 500)
+            << "the journal's tutorial did not close";
         ASSERT_TRUE(click(680, 355));
         ASSERT_TRUE(pointer(980, 60));
         expectLogged("five_dollar_bill onEnter");
