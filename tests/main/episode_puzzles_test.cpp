@@ -203,7 +203,8 @@ protected:
 
     Picture waitFor(const std::function<bool(const Picture&)>& done, int seconds = 30)
     {
-        return gamePicture(waitForPicture(display_, window_, [&](const Picture& p) { return done(gamePicture(p)); }, seconds));
+        return gamePicture(
+            waitForPicture(display_, window_, [&](const Picture& p) { return done(gamePicture(p)); }, seconds));
     }
 
     int pixels(int x, int y, int width, int height, const std::function<bool(const Rgb&)>& test)
@@ -611,7 +612,8 @@ protected:
                 ASSERT_TRUE(drag(d.fromX, d.fromY, d.toX, d.toY));
                 dropped = log_.waitFor(locked, 5);
             }
-            EXPECT_TRUE(dropped) << "the " << piece << " at (" << d.fromX << ", " << d.fromY << ") was not dropped";
+            EXPECT_TRUE(dropped) << "the " << piece << " at (" << d.fromX << ", " << d.fromY
+                                 << ") was not dropped";
         }
     }
 

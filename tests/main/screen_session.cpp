@@ -35,7 +35,8 @@ Picture ScreenSession::read() const { return gamePicture(readWindow(display_, wi
 
 Picture ScreenSession::waitFor(const std::function<bool(const Picture&)>& done, int seconds) const
 {
-    return gamePicture(waitForPicture(display_, window_, [&](const Picture& p) { return done(gamePicture(p)); }, seconds));
+    return gamePicture(
+        waitForPicture(display_, window_, [&](const Picture& p) { return done(gamePicture(p)); }, seconds));
 }
 
 std::pair<int, int> ScreenSession::onWindow(int x, int y) const
