@@ -24,6 +24,7 @@
 
 #include "bench_support/frame_times.h"
 #include "bench_support/mounted_folder.h"
+#include "emitter_blocks.h"
 #include "engine/scene_utils.h"
 #include "particle/particle_system_component.h"
 #include "particles_layout/particles_layout.h"
@@ -45,13 +46,8 @@ std::string chainText(uint32_t n)
         "<modifiers /><functions>\n";
     for (uint32_t i = 0; i < n; ++i)
         text += "<function type=\"Add\"><position x=\"0\" y=\"0\" /></function>\n";
-    text += "</functions><generator type=\"Generator\"><position x=\"0\" y=\"0\" /><phase_distribution "
-            "type=\"fixed\"><fixed value=\"1\" /></phase_distribution><time_distribution type=\"fixed\"><fixed "
-            "value=\"0.1\" /></time_distribution><burst_distribution type=\"fixed\"><fixed value=\"1\" />"
-            "</burst_distribution></generator><terminator type=\"Terminator: v1 &lt; v2\"><position x=\"0\" "
-            "y=\"0\" /></terminator><constructor type=\"Constructor\"><position x=\"0\" y=\"0\" /><slice_tex x=\"1\" "
-            "y=\"1\" /><texture src=\"particles/spark.png\" /><material src=\"materials/particle_add.mat\" />"
-            "</constructor><connections>\n";
+    text += "</functions>";
+    text += particles_bench::kEmitterBlocks;
     const auto connect = [&](uint32_t input, uint32_t index, uint32_t output) {
         text += "<connection input_block=\"" + std::to_string(input) + "\" input_index=\"" + std::to_string(index) +
                 "\" output_block=\"" + std::to_string(output) + "\" output_index=\"0\" />\n";

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench_support/frame_times.h"
+#include "emitter_blocks.h"
 #include "particles_layout/particles_layout.h"
 #include "tinyxml_ext/tinyxml_ext.h"
 
@@ -64,13 +65,7 @@ std::string layoutText(Shape shape, uint32_t n)
             text += "<function type=\"Add\"><position x=\"0\" y=\"0\" /></function>\n";
         text += "<function type=\"Clamp\"><position x=\"0\" y=\"0\" /></function></functions>";
     }
-    text += "<generator type=\"Generator\"><position x=\"0\" y=\"0\" /><phase_distribution "
-            "type=\"fixed\"><fixed value=\"1\" /></phase_distribution><time_distribution type=\"fixed\"><fixed "
-            "value=\"0.1\" /></time_distribution><burst_distribution type=\"fixed\"><fixed value=\"1\" />"
-            "</burst_distribution></generator><terminator type=\"Terminator: v1 &lt; v2\"><position x=\"0\" "
-            "y=\"0\" /></terminator><constructor type=\"Constructor\"><position x=\"0\" y=\"0\" /><slice_tex x=\"1\" "
-            "y=\"1\" /><texture src=\"particles/spark.png\" /><material src=\"materials/particle_add.mat\" />"
-            "</constructor><connections>\n";
+    text += particles_bench::kEmitterBlocks;
     if (shape == Shape::SharedParameter) {
         for (uint32_t i = 0; i < n; ++i)
             connect(0, 1 + i);

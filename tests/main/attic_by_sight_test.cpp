@@ -11,24 +11,16 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program_driver.h"
-#include "program_folder.h"
-#include "program_run.h"
-#include "sample_screens.h"
+#include "screen_session.h"
 
 namespace {
 
 using namespace program_driver;
-
-// scripts/run's settings as shipped: no cheat keys, so full screen stays.
-constexpr const char* kShippedSettings =
-    "<game_settings><use_logger value=\"1\"/><use_cheats value=\"0\"/><use_save value=\"1\"/>"
-    "<current_episode value=\"1\"/></game_settings>";
 
 // The HUD's strip starts here; the scene's objects lie above it.
 constexpr int kSceneBottom = 672;
@@ -137,121 +129,21 @@ bool chalkRing(const Picture& p, Patch* ring)
     return true;
 }
 
-class AtticBySight : public ::testing::TestWithParam<std::pair<int, int>> {
+class AtticBySight : public ScreenSession, public ::testing::WithParamInterface<std::pair<int, int>> {
 protected:
-    AtticBySight() : folder_(kShippedSettings) {}
-
-    void SetUp() override
-    {
-        binaryDir_ = binaryDirWithResources();
-        ASSERT_FALSE(binaryDir_.empty());
-        screen_ = std::make_unique<VirtualScreen>(GetParam().first, GetParam().second);
-        ASSERT_NE(screen_->display(), nullptr) << "no Xvfb";
-        // The program and xdotool go to this screen.
-        const char* display = std::getenv("DISPLAY");
-        savedDisplay_ = display ? display : "";
-        setenv("DISPLAY", screen_->name().c_str(), 1);
-        display_ = screen_->display();
-        folder_.soundToWaveFile();
-    }
+    void SetUp() override { openScreen(GetParam().first, GetParam().second); }
 
     void TearDown() override
     {
         if (window_)
             closeWindow(display_, window_, run_);
-        setenv("DISPLAY", savedDisplay_.c_str(), 1);
+        ScreenSession::TearDown();
     }
-
-    // The game's 1024 x 768 picture in a window of that size: full screen
-    // puts it between bars.
-    static Area game(int width, int height)
-    {
-        const bool wide = width * 768 > height * 1024;
-        const int w = wide ? height * 1024 / 768 : width, h = wide ? height : width * 768 / 1024;
-        return {(width - w) / 2, (height - h) / 2, w, h};
-    }
-
-    // The game's picture out of a read-back of the window: each game pixel
-    // read at the centre of where it is drawn.
-    Picture logical(const Picture& window) const
-    {
-        if (window.pixels.empty())
-            return window;
-        const Area g = game(window.width, window.height);
-        Picture picture;
-        picture.width = 1024;
-        picture.height = 768;
-        picture.pixels.resize(size_t(1024) * 768);
-        for (int y = 0; y < 768; ++y)
-            for (int x = 0; x < 1024; ++x)
-                picture.pixels[size_t(y) * 1024 + size_t(x)] =
-                    window.at(g.x + int((x + 0.5) * g.width / 1024), g.y + int((y + 0.5) * g.height / 768));
-        return picture;
-    }
-
-    Picture read() const { return logical(readWindow(display_, window_)); }
-
-    Picture waitFor(const std::function<bool(const Picture&)>& done, int seconds = 30) const
-    {
-        return logical(waitForPicture(display_, window_, [&](const Picture& p) { return done(logical(p)); }, seconds));
-    }
-
-    // xdotool with the pointer first at the game's pixel (x, y).
-    bool pointer(int x, int y, std::vector<std::string> then = {}) const
-    {
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(display_, window_, &attributes);
-        const Area g = game(attributes.width, attributes.height);
-        then.insert(then.begin(), {std::to_string(g.x + int((x + 0.5) * g.width / 1024)),
-                                   std::to_string(g.y + int((y + 0.5) * g.height / 768))});
-        return xdotool(window_, then);
-    }
-    bool click(int x, int y) const { return pointer(x, y, {"mousedown", "1", "sleep", "0.5", "mouseup", "1", "sleep", "0.5"}); }
-
-    // A new profile's first play up to the hall, its intro skipped and the
-    // welcome box answered.
-    void playIntoTheHall()
-    {
-        ASSERT_TRUE(run_.start(binaryDir_ + "/bin/Gloamwick", folder_, {withoutLeakCheck()}));
-        window_ = waitForWindow(display_, run_);
-        ASSERT_NE(window_, 0u) << "no window";
-        const auto dialog = [](const Picture& p) { return countMatching(p, 0, 0, 1024, 768, dialogOak) > 10000; };
-        ASSERT_TRUE(dialog(waitFor(dialog, 90))) << "no create dialog";
-        ASSERT_TRUE(pointer(10, 10, {"type", "--delay", "300", "Sight"}));
-        ASSERT_TRUE(pointer(10, 10, {"keydown", "Return", "sleep", "0.5", "keyup", "Return"}));
-        const auto menu = [](const Picture& p) {
-            return countMatching(p, 0, 0, 1024, 120, menuSky) > 20000 && countMatching(p, 0, 0, 1024, 768, dialogOak) < 2000;
-        };
-        ASSERT_TRUE(menu(waitFor(menu, 60))) << "no menu after the profile";
-        for (int attempt = 0; attempt < 3 && menu(read()); ++attempt) {
-            ASSERT_TRUE(click(860, 214));
-            waitFor([&](const Picture& p) { return !menu(p); }, 15);
-        }
-        ASSERT_TRUE(log_.waitFor("episode1_intro onEnter", 90)) << log_.tail();
-        ASSERT_TRUE(pointer(980, 60, {"key", "Escape"}));
-        ASSERT_TRUE(log_.waitFor("episode1_intro onFinish")) << log_.tail();
-        Picture answered = waitFor([](const Picture& p) { return countTestBoxCard(p) > 500; }, 60);
-        for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
-            ASSERT_TRUE(click(265, 678));
-            ASSERT_TRUE(pointer(980, 60));
-            answered = waitFor([](const Picture& p) { return countTestBoxCard(p) <= 100; }, 3);
-        }
-        ASSERT_LT(countTestBoxCard(answered), 100) << "the welcome box did not close";
-    }
-
-    std::unique_ptr<VirtualScreen> screen_;
-    std::string savedDisplay_;
-    std::string binaryDir_;
-    ProgramFolder folder_;
-    ProgramRun run_;
-    Display* display_ = nullptr;
-    Window window_ = 0;
-    LogWatch log_{folder_.path() + "/program.log"};
 };
 
 TEST_P(AtticBySight, TheVasesHalvesAreCarriedOntoTheDrawnOutlineAndPlaced)
 {
-    ASSERT_NO_FATAL_FAILURE(playIntoTheHall());
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Sight"));
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(display_, window_, &attributes));
     ASSERT_EQ(attributes.width, GetParam().first) << "not in full screen";

@@ -19,28 +19,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "bill_sight.h"
 #include "program_driver.h"
 #include "program_folder.h"
-#include "program_run.h"
-#include "bill_sight.h"
 #include "sample_screens.h"
+#include "screen_session.h"
 
 namespace {
 
 using namespace program_driver;
-
-// scripts/run's settings as shipped: the cheat keys off.
-constexpr const char* kShippedSettings =
-    "<game_settings><use_logger value=\"1\"/><use_cheats value=\"0\"/><use_voice value=\"1\"/>"
-    "<use_save value=\"1\"/><current_episode value=\"1\"/><use_episodes_button value=\"1\"/></game_settings>";
 
 // The reward boxes' plate, read in a strip along its left edge.
 bool boxPlate(const Rgb& c)
@@ -48,83 +42,14 @@ bool boxPlate(const Rgb& c)
     return c.r >= 20 && c.r <= 50 && c.g >= 40 && c.g <= 85 && c.b >= 25 && c.b <= 50 && c.g >= c.r + 15;
 }
 
-class BillBySight : public ::testing::Test {
+class BillBySight : public ScreenSession {
 protected:
-    BillBySight() : folder_(kShippedSettings) {}
-
     void SetUp() override
     {
         int width = 1920, height = 1080;
         if (const char* size = std::getenv("CORVEL_BILL_SCREEN"))
             std::sscanf(size, "%dx%d", &width, &height);
-        screen_ = std::make_unique<VirtualScreen>(width, height);
-        ASSERT_NE(screen_->display(), nullptr) << "no Xvfb";
-        const char* display = std::getenv("DISPLAY");
-        savedDisplay_ = display ? display : "";
-        setenv("DISPLAY", screen_->name().c_str(), 1);
-        binaryDir_ = binaryDirWithResources();
-        ASSERT_FALSE(binaryDir_.empty());
-        display_ = screen_->display();
-        folder_.soundToWaveFile();
-    }
-
-    void TearDown() override { setenv("DISPLAY", savedDisplay_.c_str(), 1); }
-
-    // ---- The game's 1024 x 768 picture, wherever the window shows it ------
-
-    static Area pictureIn(int width, int height)
-    {
-        if (width == 1024 && height == 768)
-            return {0, 0, 1024, 768};
-        const bool wide = width * 768 > height * 1024;
-        const int w = wide ? height * 1024 / 768 : width;
-        const int h = wide ? height : width * 768 / 1024;
-        return {(width - w) / 2, (height - h) / 2, w, h};
-    }
-
-    std::pair<int, int> onWindow(int x, int y) const
-    {
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(display_, window_, &attributes);
-        const Area game = pictureIn(attributes.width, attributes.height);
-        return {game.x + int((x + 0.5) * game.width / 1024), game.y + int((y + 0.5) * game.height / 768)};
-    }
-
-    static Picture logical(const Picture& window)
-    {
-        if ((window.width == 1024 && window.height == 768) || window.pixels.empty())
-            return window;
-        const Area game = pictureIn(window.width, window.height);
-        Picture picture;
-        picture.width = 1024;
-        picture.height = 768;
-        picture.pixels.resize(size_t(1024) * 768);
-        for (int y = 0; y < 768; ++y)
-            for (int x = 0; x < 1024; ++x)
-                picture.pixels[size_t(y) * 1024 + size_t(x)] =
-                    window.at(game.x + int((x + 0.5) * game.width / 1024), game.y + int((y + 0.5) * game.height / 768));
-        return picture;
-    }
-
-    Picture read() { return logical(readWindow(display_, window_)); }
-
-    Picture waitFor(const std::function<bool(const Picture&)>& done, int seconds = 30)
-    {
-        return logical(waitForPicture(display_, window_, [&](const Picture& p) { return done(logical(p)); }, seconds));
-    }
-
-    bool click(int x, int y)
-    {
-        const std::pair<int, int> at = onWindow(x, y);
-        return clickAt(window_, at.first, at.second);
-    }
-
-    // xdotool with the pointer first moved to the game's pixel (x, y).
-    bool pointer(int x, int y, std::vector<std::string> more = {})
-    {
-        const std::pair<int, int> at = onWindow(x, y);
-        more.insert(more.begin(), {std::to_string(at.first), std::to_string(at.second)});
-        return xdotool(window_, more);
+        openScreen(width, height);
     }
 
     bool rightClick(int x, int y) { return pointer(x, y, {"sleep", "0.4", "click", "3", "sleep", "0.6"}); }
@@ -143,68 +68,21 @@ protected:
 
     bool drag(int x0, int y0, int x1, int y1) { return pressAndCarry(x0, y0, x1, y1) && letGoAt(x1, y1); }
 
-    void expectLogged(const std::string& text, int seconds = 60)
-    {
-        EXPECT_TRUE(log_.waitFor(text, seconds)) << "no \"" << text << "\"; the log ends:\n" << log_.tail();
-    }
-
     // ---- The way to the bill -----------------------------------------------
 
-    // A new profile's first play into the hall, in full screen: the intro
-    // ended by Esc and the welcome's test box closed.
-    void playIntoTheHall()
-    {
-        ASSERT_TRUE(run_.start(binaryDir_ + "/bin/Gloamwick", folder_, {withoutLeakCheck()}));
-        window_ = waitForWindow(display_, run_);
-        ASSERT_NE(window_, 0u) << "no window titled \"Gloamwick   \"";
-        // The first start's dialog asks for a name; Enter makes the profile.
-        const auto oak = [](const Picture& p) { return countMatching(p, 0, 0, p.width, p.height, dialogOak); };
-        ASSERT_GT(oak(waitFor([&](const Picture& p) { return oak(p) > 20000; }, 90)), 20000) << "no create dialog";
-        ASSERT_TRUE(pointer(10, 10, {"type", "--delay", "700", "Looker"}));
-        ASSERT_TRUE(pointer(10, 10, {"sleep", "1", "keydown", "Return", "sleep", "0.5", "keyup", "Return"}));
-        EXPECT_LT(oak(waitFor([&](const Picture& p) { return oak(p) < 2000; }, 60)), 2000) << "the dialog stays";
-        const auto sky = [](const Picture& p) { return countMatching(p, 0, 0, 1024, 120, menuSky); };
-        ASSERT_GT(sky(waitFor([&](const Picture& p) { return sky(p) > 20000; }, 90)), 20000) << "no menu";
-        for (int attempt = 0; attempt < 3 && sky(read()) > 20000; ++attempt) {
-            ASSERT_TRUE(click(860, 214));
-            waitFor([&](const Picture& p) { return sky(p) <= 20000; }, 15);
-        }
-        expectLogged("episode1_intro onEnter", 90);
-        ASSERT_TRUE(pointer(980, 60, {"key", "Escape"}));
-        expectLogged("episode1_intro onFinish");
-        Picture answered = waitFor([](const Picture& p) { return countTestBoxCard(p) > 500; }, 60);
-        for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
-            ASSERT_TRUE(click(265, 678));
-            ASSERT_TRUE(pointer(980, 60));
-            answered = waitFor([](const Picture& p) { return countTestBoxCard(p) <= 100; }, 3);
-        }
-        ASSERT_LT(countTestBoxCard(answered), 100) << "the test box did not close";
-    }
-
-    // The key from the grass, the door down into the cellar, the glue pot,
-    // and the torn bill on the cellar's table opens the puzzle.
+    // Down in the cellar, the glue pot (its record brings up the journal's
+    // tutorial, closed by a click on the journal button), and the torn bill
+    // on the cellar's table opens the puzzle.
     void openTheBill()
     {
-        const Picture hall = waitFor([](const Picture& p) { return brassPixels(p) > 300; });
-        const std::pair<int, int> key = keyPoint(hall);
-        ASSERT_GE(key.first, 0) << "no key on the grass";
-        ASSERT_TRUE(click(key.first, key.second));
-        ASSERT_TRUE(pointer(980, 60));
-        expectLogged("CallLuaEventOnLMouseUp(key, ", 20);
-        log_.markEnd();
-        ASSERT_TRUE(click(80, 560));
-        ASSERT_TRUE(pointer(980, 60));
-        expectLogged("checkpoint end save");
-        ASSERT_GT(barrelPixels(waitFor([](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
-            << "the door did not lead to the cellar";
+        ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
         ASSERT_TRUE(click(232, 552));
         expectLogged("TInventoryModel::AddItemToInventory(\"invisi_glue\")", 20);
-        // The first item brings the journal's tutorial card, which a click closes.
-        if (log_.waitFor("Show TUTORIAL journal", 10)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(800));
-            ASSERT_TRUE(click(980, 60));
-            std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        }
+        expectLogged("Show TUTORIAL journal", 20);
+        ASSERT_TRUE(click(50, 726));
+        ASSERT_TRUE(pointer(980, 60));
+        EXPECT_LT(parchmentPixels(waitFor([](const Picture& p) { return parchmentPixels(p) < 500; })), 500)
+            << "the journal's tutorial did not close";
         ASSERT_TRUE(click(680, 355));
         ASSERT_TRUE(pointer(980, 60));
         expectLogged("five_dollar_bill onEnter");
@@ -232,15 +110,6 @@ protected:
             << "the tutorial did not close on a click";
         ASSERT_TRUE(pointer(980, 60));
     }
-
-    std::unique_ptr<VirtualScreen> screen_;
-    std::string savedDisplay_;
-    std::string binaryDir_;
-    ProgramFolder folder_;
-    ProgramRun run_;
-    Display* display_ = nullptr;
-    Window window_ = 0;
-    LogWatch log_{folder_.path() + "/program.log"};
 };
 
 // The seals and rings found, one piece after another: the first is let go
@@ -250,7 +119,7 @@ protected:
 // and the click brings the reward box.
 TEST_F(BillBySight, ThePiecesAreFoundTurnedAndLaidOnTheirQuartersByWhatTheScreenShows)
 {
-    ASSERT_NO_FATAL_FAILURE(playIntoTheHall());
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Looker"));
     ASSERT_NO_FATAL_FAILURE(openTheBill());
     ASSERT_NO_FATAL_FAILURE(glueTheBill());
     Picture shown = waitFor([](const Picture&) { return false; }, 1);

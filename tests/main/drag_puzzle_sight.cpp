@@ -214,32 +214,6 @@ double apart(const std::vector<std::pair<double, double>>& a, const std::vector<
 
 }  // namespace
 
-Picture gamePicture(const Picture& window)
-{
-    if ((window.width == 1024 && window.height == 768) || window.pixels.empty())
-        return window;
-    Picture game;
-    game.width = 1024;
-    game.height = 768;
-    game.pixels.resize(size_t(1024) * 768);
-    for (int y = 0; y < 768; ++y)
-        for (int x = 0; x < 1024; ++x) {
-            int wx = 0, wy = 0;
-            toWindow(window.width, window.height, x, y, wx, wy);
-            game.pixels[size_t(y) * 1024 + size_t(x)] = window.at(wx, wy);
-        }
-    return game;
-}
-
-void toWindow(int windowWidth, int windowHeight, int x, int y, int& wx, int& wy)
-{
-    const bool wide = windowWidth * 768 > windowHeight * 1024;
-    const int w = wide ? windowHeight * 1024 / 768 : windowWidth;
-    const int h = wide ? windowHeight : windowWidth * 768 / 1024;
-    wx = (windowWidth - w) / 2 + int((x + 0.5) * w / 1024);
-    wy = (windowHeight - h) / 2 + int((y + 0.5) * h / 768);
-}
-
 int tileWoodPixels(const Picture& game, int x, int y, int width, int height)
 {
     return program_driver::countMatching(game, x, y, width, height, tileWood);

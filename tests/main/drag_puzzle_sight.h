@@ -28,13 +28,6 @@ struct Reading {
     std::string why;
 };
 
-// The game's 1024 x 768 picture out of a read-back of a window of any size:
-// full screen letterboxes it between black bars, each game pixel read at the
-// centre of where it is drawn.
-program_driver::Picture gamePicture(const program_driver::Picture& window);
-// Where the game's pixel (x, y) is drawn in a window of that size.
-void toWindow(int windowWidth, int windowHeight, int x, int y, int& wx, int& wy);
-
 // The secret message as its screen shows it (the pointer off the tiles): a
 // drag for each of the fourteen tiles, into the gap whose faint letter it
 // carries.  Empty with `why` when the tiles or the gaps cannot be read.

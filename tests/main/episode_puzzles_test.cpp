@@ -41,12 +41,6 @@ constexpr const char* kSettings =
     "<game_settings><use_logger value=\"1\"/><use_cheats value=\"1\"/><use_voice value=\"1\"/>"
     "<use_save value=\"1\"/><current_episode value=\"1\"/><use_episodes_button value=\"1\"/></game_settings>";
 
-// scripts/run's settings as shipped: the cheat keys off, so full screen
-// stays and every puzzle is solved by hand.
-constexpr const char* kShippedSettings =
-    "<game_settings><use_logger value=\"1\"/><use_cheats value=\"0\"/><use_voice value=\"1\"/>"
-    "<use_save value=\"1\"/><current_episode value=\"1\"/><use_episodes_button value=\"1\"/></game_settings>";
-
 bool near(const Rgb& c, const Rgb& k, int d)
 {
     return std::abs(c.r - k.r) <= d && std::abs(c.g - k.g) <= d && std::abs(c.b - k.b) <= d;
@@ -202,45 +196,15 @@ protected:
     {
         XWindowAttributes attributes{};
         XGetWindowAttributes(display_, window_, &attributes);
-        const Area game = pictureIn(attributes.width, attributes.height);
-        return {game.x + int((x + 0.5) * game.width / 1024), game.y + int((y + 0.5) * game.height / 768)};
+        return windowPixel(gameArea(attributes.width, attributes.height), x, y);
     }
 
-    // The game's picture in a window of that size.
-    static Area pictureIn(int width, int height)
-    {
-        if (width == 1024 && height == 768)
-            return {0, 0, 1024, 768};
-        const bool wide = width * 768 > height * 1024;
-        const int w = wide ? height * 1024 / 768 : width;
-        const int h = wide ? height : width * 768 / 1024;
-        return {(width - w) / 2, (height - h) / 2, w, h};
-    }
-
-    // The game's 1024 x 768 picture out of a read-back of the window.
-    static Picture logical(const Picture& window)
-    {
-        if (window.width == 1024 && window.height == 768)
-            return window;
-        Picture picture;
-        if (window.pixels.empty())
-            return picture;
-        const Area game = pictureIn(window.width, window.height);
-        picture.width = 1024;
-        picture.height = 768;
-        picture.pixels.resize(size_t(1024) * 768);
-        for (int y = 0; y < 768; ++y)
-            for (int x = 0; x < 1024; ++x)
-                picture.pixels[size_t(y) * 1024 + size_t(x)] =
-                    window.at(game.x + int((x + 0.5) * game.width / 1024), game.y + int((y + 0.5) * game.height / 768));
-        return picture;
-    }
-
-    Picture read() { return logical(readWindow(display_, window_)); }
+    Picture read() { return gamePicture(readWindow(display_, window_)); }
 
     Picture waitFor(const std::function<bool(const Picture&)>& done, int seconds = 30)
     {
-        return logical(waitForPicture(display_, window_, [&](const Picture& p) { return done(logical(p)); }, seconds));
+        return gamePicture(
+            waitForPicture(display_, window_, [&](const Picture& p) { return done(gamePicture(p)); }, seconds));
     }
 
     int pixels(int x, int y, int width, int height, const std::function<bool(const Rgb&)>& test)
@@ -419,7 +383,7 @@ protected:
         saveScreenshot(display_, window_);
         const Picture window = readWindow(display_, window_);
         ASSERT_FALSE(window.pixels.empty());
-        const Area game = pictureIn(window.width, window.height);
+        const Area game = gameArea(window.width, window.height);
         const auto lit = [](const Rgb& c) { return c.r > 4 || c.g > 4 || c.b > 4; };
         EXPECT_EQ(countMatching(window, 0, 0, window.width, window.height, lit) -
                       countMatching(window, game.x, game.y, game.width, game.height, lit),
@@ -631,6 +595,28 @@ protected:
             << "the torn bill still lies on the table";
     }
 
+    // Waits until the puzzle's screen is read whole, then makes each drag
+    // the reading found.  A piece locked logs `locked`; a press lost on a
+    // busy machine leaves the `piece` where it lay, and its drag is made
+    // once more.
+    void dragAsRead(const std::function<drag_puzzle_sight::Reading(const Picture&)>& reader,
+                    const std::string& locked, const char* piece)
+    {
+        drag_puzzle_sight::Reading reading;
+        waitFor([&](const Picture& p) { return (reading = reader(p)).why.empty(); });
+        saveScreenshot(display_, window_);
+        ASSERT_TRUE(reading.why.empty()) << reading.why;
+        for (const drag_puzzle_sight::Drag& d : reading.drags) {
+            bool dropped = false;
+            for (int attempt = 0; attempt < 2 && !dropped; ++attempt) {
+                ASSERT_TRUE(drag(d.fromX, d.fromY, d.toX, d.toY));
+                dropped = log_.waitFor(locked, 5);
+            }
+            EXPECT_TRUE(dropped) << "the " << piece << " at (" << d.fromX << ", " << d.fromY
+                                 << ") was not dropped";
+        }
+    }
+
     // The cellar's plaque opens the secret message.  Each letter tile is
     // carried into the gap whose faint letter it carries, as the screen
     // shows them, and locks there.  With the fourteenth the reward box
@@ -645,19 +631,8 @@ protected:
         const auto wood = [](const Rgb& c) { return near(c, Rgb{150, 98, 52}, 10); };
         EXPECT_GT(waitForPixelsIn(0, 60, 1024, 300, wood), 15000) << "no letter tiles";
         expectOwnPicture(cellar, "the secret message");
-        drag_puzzle_sight::Reading reading;
-        waitFor([&](const Picture& p) { return (reading = drag_puzzle_sight::readSecretMessage(p)).why.empty(); });
-        saveScreenshot(display_, window_);
-        ASSERT_TRUE(reading.why.empty()) << reading.why;
-        for (const drag_puzzle_sight::Drag& d : reading.drags) {
-            // A press lost on a busy machine leaves the letter where it lay.
-            bool dropped = false;
-            for (int attempt = 0; attempt < 2 && !dropped; ++attempt) {
-                ASSERT_TRUE(drag(d.fromX, d.fromY, d.toX, d.toY));
-                dropped = log_.waitFor("[61] TSecretMessageView::IsFinishSlotClicked() slot 13", 5);
-            }
-            EXPECT_TRUE(dropped) << "the letter at (" << d.fromX << ", " << d.fromY << ") was not dropped";
-        }
+        ASSERT_NO_FATAL_FAILURE(dragAsRead(drag_puzzle_sight::readSecretMessage,
+                                           "[61] TSecretMessageView::IsFinishSlotClicked() slot 13", "letter"));
         EXPECT_LT(pixels(0, 60, 1024, 300, wood), 500) << "letters left above the slots";
         log_.markEnd();
         closeTheRewardBox("for the secret message");
@@ -694,18 +669,9 @@ protected:
         ASSERT_TRUE(pointer({"980", "60"}));
         expectLogged("skeleton_hieroglyph onEnter");
         expectOwnPicture(pines, "the code lock");
-        drag_puzzle_sight::Reading reading;
-        waitFor([&](const Picture& p) { return (reading = drag_puzzle_sight::readSkeletonLock(p)).why.empty(); });
-        saveScreenshot(display_, window_);
-        ASSERT_TRUE(reading.why.empty()) << reading.why;
-        for (const drag_puzzle_sight::Drag& d : reading.drags) {
-            bool dropped = false;
-            for (int attempt = 0; attempt < 2 && !dropped; ++attempt) {
-                ASSERT_TRUE(drag(d.fromX, d.fromY, d.toX, d.toY));
-                dropped = log_.waitFor("[66] TSkeletonHieroglyphView::IsFinishSlotClicked() finish slot 4", 5);
-            }
-            EXPECT_TRUE(dropped) << "the figure at (" << d.fromX << ", " << d.fromY << ") was not dropped";
-        }
+        ASSERT_NO_FATAL_FAILURE(dragAsRead(drag_puzzle_sight::readSkeletonLock,
+                                           "[66] TSkeletonHieroglyphView::IsFinishSlotClicked() finish slot 4",
+                                           "figure"));
         log_.markEnd();
         closeTheRewardBox("for the code");
         expectLogged("skeleton_hieroglyph onFinish", 20);
@@ -922,7 +888,7 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
 // centre of its row, and the journal keeps that hint.
 class FullScreenEpisode : public EpisodePuzzles {
 protected:
-    FullScreenEpisode() : EpisodePuzzles(kShippedSettings) { fullScreen_ = true; }
+    FullScreenEpisode() : EpisodePuzzles(ProgramFolder::kShippedSettings) { fullScreen_ = true; }
 
     void SetUp() override
     {

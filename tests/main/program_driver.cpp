@@ -244,6 +244,36 @@ int countIn(Display* display, Window window, const Area& a, const std::function<
     return countPixels(display, window, a.x, a.y, a.width, a.height, test);
 }
 
+Area gameArea(int windowWidth, int windowHeight)
+{
+    const bool wide = windowWidth * 768 > windowHeight * 1024;
+    const int width = wide ? windowHeight * 1024 / 768 : windowWidth;
+    const int height = wide ? windowHeight : windowWidth * 768 / 1024;
+    return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+}
+
+std::pair<int, int> windowPixel(const Area& game, int x, int y)
+{
+    return {game.x + int((x + 0.5) * game.width / 1024), game.y + int((y + 0.5) * game.height / 768)};
+}
+
+Picture gamePicture(const Picture& window)
+{
+    if ((window.width == 1024 && window.height == 768) || window.pixels.empty())
+        return window;
+    const Area game = gameArea(window.width, window.height);
+    Picture picture;
+    picture.width = 1024;
+    picture.height = 768;
+    picture.pixels.resize(size_t(1024) * 768);
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const auto [wx, wy] = windowPixel(game, x, y);
+            picture.pixels[size_t(y) * 1024 + size_t(x)] = window.at(wx, wy);
+        }
+    return picture;
+}
+
 bool xdotool(Window window, std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), {"xdotool", "mousemove", "--window", std::to_string(window)});

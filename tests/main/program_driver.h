@@ -15,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ProgramRun;
@@ -78,6 +79,18 @@ void saveScreenshot(Display* display, Window window);
 // first, and centres it between black bars.
 Area onScreen(Display* display, Window window, int x, int y, int width, int height);
 int countIn(Display* display, Window window, const Area& a, const std::function<bool(const Rgb&)>& test);
+
+// Where the game's 1024 x 768 picture lies in a window of that size: all of
+// it at the game's own size; in full screen scaled to the window's height or
+// width, whichever it meets first, and centred between black bars.
+Area gameArea(int windowWidth, int windowHeight);
+// The window's pixel where the game's pixel (x, y) is drawn in `game` (a
+// gameArea): the centre of the window's pixels it covers.
+std::pair<int, int> windowPixel(const Area& game, int x, int y);
+// The game's 1024 x 768 picture out of a read-back of a window of any size,
+// each game pixel read where windowPixel draws it; empty when the read-back
+// is.
+Picture gamePicture(const Picture& window);
 
 // Runs xdotool with the pointer first moved to `arguments`' x and y on the
 // window, then the rest of them (no shell); true when it succeeded.

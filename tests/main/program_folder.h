@@ -11,6 +11,14 @@
 
 class ProgramFolder {
 public:
+    // scripts/general_settings.xml, the settings the game ships with: the
+    // logger on, the cheat keys off (so the first start's full screen stays
+    // and every puzzle is solved by hand), voices, saves and the episodes
+    // button on, episode 1.
+    static constexpr const char* kShippedSettings =
+        "<game_settings><use_logger value=\"1\"/><use_cheats value=\"0\"/><use_voice value=\"1\"/>"
+        "<use_save value=\"1\"/><current_episode value=\"1\"/><use_episodes_button value=\"1\"/></game_settings>";
+
     // A new folder under /tmp holding `settings` as its general settings.
     explicit ProgramFolder(const std::string& settings);
     ~ProgramFolder();

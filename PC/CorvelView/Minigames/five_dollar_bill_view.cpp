@@ -125,15 +125,7 @@ SceneText* createText(Scene2d& scene, const char* nodeName, const TFiveDollarBil
 
 void createLabels(Scene2d& scene, const TFiveDollarBillFile& file)
 {
-    TFiveDollarBillFile::Caption label;
-    label.text = file.labelText;
-    label.font = file.labelFont;
-    label.x = file.labelX;
-    label.y = file.labelY;
-    label.z = file.labelZ;
-    label.width = file.labelWidth;
-    label.height = file.labelHeight;
-    gLabel = createText(scene, "five_dollar_label", label);
+    gLabel = createText(scene, "five_dollar_label", file.label);
     gCompleteCaption = nullptr;
     if (!file.complete.text.empty()) {
         gCompleteCaption = createText(scene, "five_dollar_complete", file.complete);

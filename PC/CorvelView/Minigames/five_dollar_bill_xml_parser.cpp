@@ -33,6 +33,23 @@ int32_t intAttr(const TiXmlElement* element, const char* name)
     return static_cast<int32_t>(std::strtol(TiXmlExt::readAttrChecked<std::string>(element, name).c_str(), nullptr, 10));
 }
 
+// A caption's children "text" (value), "font" (id), "position" (x, y, z)
+// and "size" (width, height), all required.
+TFiveDollarBillFile::Caption readCaption(const TiXmlElement* element)
+{
+    TFiveDollarBillFile::Caption caption;
+    caption.text = TiXmlExt::readAttrChecked<std::string>(TiXmlExt::getFirstChildChecked(element, "text"), "value");
+    caption.font = TiXmlExt::readAttrChecked<std::string>(TiXmlExt::getFirstChildChecked(element, "font"), "id");
+    const TiXmlElement* position = TiXmlExt::getFirstChildChecked(element, "position");
+    caption.x = intAttr(position, "x");
+    caption.y = intAttr(position, "y");
+    caption.z = intAttr(position, "z");
+    const TiXmlElement* size = TiXmlExt::getFirstChildChecked(element, "size");
+    caption.width = intAttr(size, "width");
+    caption.height = intAttr(size, "height");
+    return caption;
+}
+
 // The count children of `list`; false (logged) when it has fewer.
 template <typename Read>
 bool readList(const char* path, const TiXmlElement* list, int32_t count, const char* what, Read read)
@@ -108,29 +125,9 @@ bool InitFromXML(const char* path, TFiveDollarBillFile& out)
         if (!listed)
             return;
 
-        const TiXmlElement* label = TiXmlExt::getFirstChildChecked(root, "puzzle_label");
-        out.labelText = TiXmlExt::readAttrChecked<std::string>(TiXmlExt::getFirstChildChecked(label, "text"), "value");
-        out.labelFont = TiXmlExt::readAttrChecked<std::string>(TiXmlExt::getFirstChildChecked(label, "font"), "id");
-        const TiXmlElement* position = TiXmlExt::getFirstChildChecked(label, "position");
-        out.labelX = intAttr(position, "x");
-        out.labelY = intAttr(position, "y");
-        out.labelZ = intAttr(position, "z");
-        const TiXmlElement* size = TiXmlExt::getFirstChildChecked(label, "size");
-        out.labelWidth = intAttr(size, "width");
-        out.labelHeight = intAttr(size, "height");
-
-        if (const TiXmlElement* caption = root->FirstChildElement("complete_label")) {
-            TFiveDollarBillFile::Caption& c = out.complete;
-            c.text = TiXmlExt::readAttrChecked<std::string>(TiXmlExt::getFirstChildChecked(caption, "text"), "value");
-            c.font = TiXmlExt::readAttrChecked<std::string>(TiXmlExt::getFirstChildChecked(caption, "font"), "id");
-            const TiXmlElement* at = TiXmlExt::getFirstChildChecked(caption, "position");
-            c.x = intAttr(at, "x");
-            c.y = intAttr(at, "y");
-            c.z = intAttr(at, "z");
-            const TiXmlElement* extent = TiXmlExt::getFirstChildChecked(caption, "size");
-            c.width = intAttr(extent, "width");
-            c.height = intAttr(extent, "height");
-        }
+        out.label = readCaption(TiXmlExt::getFirstChildChecked(root, "puzzle_label"));
+        if (const TiXmlElement* caption = root->FirstChildElement("complete_label"))
+            out.complete = readCaption(caption);
 
         if (out.rotationStep == 0) {
             LOG_MESSAGE(3, "%s: file \"%s\" has a rotation step of 0", kReader, path);

@@ -37,24 +37,8 @@ struct TFiveDollarBillFile {
         int32_t x = 0;
         int32_t y = 0;
     };
-    // In file order: background, glue hint, board, exit, completed bill,
-    // overlay.
-    static constexpr int kPictureCount = 6;
-    Picture pictures[kPictureCount];
-    int32_t tolerance = 0;
-    int32_t rotationStep = 0;
-    std::vector<Point> layout;
-    std::vector<Piece> pieces;
-
-    std::string labelText;
-    std::string labelFont;
-    int32_t labelX = 0;
-    int32_t labelY = 0;
-    int32_t labelZ = 0;
-    int32_t labelWidth = 0;
-    int32_t labelHeight = 0;
-
-    // The caption of the whole bill; its text is empty without one.
+    // A text of the localized strings in its box: the string's id, the
+    // font's id, its position and its box's size.
     struct Caption {
         std::string text;
         std::string font;
@@ -64,6 +48,18 @@ struct TFiveDollarBillFile {
         int32_t width = 0;
         int32_t height = 0;
     };
+    // In file order: background, glue hint, board, exit, completed bill,
+    // overlay.
+    static constexpr int kPictureCount = 6;
+    Picture pictures[kPictureCount];
+    int32_t tolerance = 0;
+    int32_t rotationStep = 0;
+    std::vector<Point> layout;
+    std::vector<Piece> pieces;
+
+    // The puzzle's label.
+    Caption label;
+    // The caption of the whole bill; its text is empty without one.
     Caption complete;
 };
 

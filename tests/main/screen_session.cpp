@@ -1,0 +1,118 @@
+#include "screen_session.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "sample_screens.h"
+
+namespace program_driver {
+
+ScreenSession::ScreenSession(const char* settings) : folder_(settings) {}
+
+void ScreenSession::openScreen(int width, int height)
+{
+    binaryDir_ = binaryDirWithResources();
+    ASSERT_FALSE(binaryDir_.empty());
+    screen_ = std::make_unique<VirtualScreen>(width, height);
+    ASSERT_NE(screen_->display(), nullptr) << "no Xvfb";
+    // The program and xdotool go to this screen.
+    const char* display = std::getenv("DISPLAY");
+    savedDisplay_ = display ? display : "";
+    setenv("DISPLAY", screen_->name().c_str(), 1);
+    display_ = screen_->display();
+    // Without a device no sound would load.
+    folder_.soundToWaveFile();
+}
+
+void ScreenSession::TearDown()
+{
+    if (screen_)
+        setenv("DISPLAY", savedDisplay_.c_str(), 1);
+}
+
+Picture ScreenSession::read() const { return gamePicture(readWindow(display_, window_)); }
+
+Picture ScreenSession::waitFor(const std::function<bool(const Picture&)>& done, int seconds) const
+{
+    return gamePicture(
+        waitForPicture(display_, window_, [&](const Picture& p) { return done(gamePicture(p)); }, seconds));
+}
+
+std::pair<int, int> ScreenSession::onWindow(int x, int y) const
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, window_, &attributes);
+    return windowPixel(gameArea(attributes.width, attributes.height), x, y);
+}
+
+bool ScreenSession::pointer(int x, int y, std::vector<std::string> then) const
+{
+    const std::pair<int, int> at = onWindow(x, y);
+    then.insert(then.begin(), {std::to_string(at.first), std::to_string(at.second)});
+    return xdotool(window_, then);
+}
+
+bool ScreenSession::click(int x, int y) const
+{
+    const std::pair<int, int> at = onWindow(x, y);
+    return clickAt(window_, at.first, at.second);
+}
+
+void ScreenSession::expectLogged(const std::string& text, int seconds)
+{
+    EXPECT_TRUE(log_.waitFor(text, seconds)) << "no \"" << text << "\"; the log ends:\n" << log_.tail();
+}
+
+void ScreenSession::playIntoTheHall(const std::string& name)
+{
+    ASSERT_TRUE(run_.start(binaryDir_ + "/bin/Gloamwick", folder_, {withoutLeakCheck()}));
+    window_ = waitForWindow(display_, run_);
+    ASSERT_NE(window_, 0u) << "no window titled \"Gloamwick   \"";
+    // The first start's dialog over the menu asks for a name; Enter makes
+    // the profile.
+    const auto oak = [](const Picture& p) { return countMatching(p, 0, 0, 1024, 768, dialogOak); };
+    ASSERT_GT(oak(waitFor([&](const Picture& p) { return oak(p) > 20000; }, 90)), 20000) << "no create dialog";
+    ASSERT_TRUE(pointer(10, 10, {"type", "--delay", "700", name}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(pointer(10, 10, {"keydown", "Return", "sleep", "0.5", "keyup", "Return"}));
+    const auto menu = [&](const Picture& p) {
+        return oak(p) < 2000 && countMatching(p, 0, 0, 1024, 120, menuSky) > 20000;
+    };
+    ASSERT_TRUE(menu(waitFor(menu, 90))) << "no menu after the name";
+    // Play; a click in a frame spent loading is tried again while the menu
+    // stays.
+    for (int attempt = 0; attempt < 3 && menu(read()); ++attempt) {
+        ASSERT_TRUE(click(860, 214));
+        waitFor([&](const Picture& p) { return !menu(p); }, 15);
+    }
+    ASSERT_TRUE(log_.waitFor("episode1_intro onEnter", 90)) << log_.tail();
+    ASSERT_TRUE(pointer(980, 60, {"key", "Escape"}));
+    ASSERT_TRUE(log_.waitFor("episode1_intro onFinish", 60)) << log_.tail();
+    // The box holds the pointer until it is answered.
+    Picture answered = waitFor([](const Picture& p) { return countTestBoxCard(p) > 500; }, 60);
+    for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
+        ASSERT_TRUE(click(265, 678));
+        ASSERT_TRUE(pointer(980, 60));
+        answered = waitFor([](const Picture& p) { return countTestBoxCard(p) <= 100; }, 3);
+    }
+    ASSERT_LT(countTestBoxCard(answered), 100) << "the test box did not close";
+}
+
+void ScreenSession::goDownToTheCellar()
+{
+    const Picture hall = waitFor([](const Picture& p) { return brassPixels(p) > 300; });
+    const std::pair<int, int> key = keyPoint(hall);
+    ASSERT_GE(key.first, 0) << "no key on the grass";
+    ASSERT_TRUE(click(key.first, key.second));
+    ASSERT_TRUE(pointer(980, 60));
+    expectLogged("CallLuaEventOnLMouseUp(key, ", 20);
+    log_.markEnd();
+    ASSERT_TRUE(click(80, 560));
+    ASSERT_TRUE(pointer(980, 60));
+    expectLogged("checkpoint end save");
+    ASSERT_GT(barrelPixels(waitFor([](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
+        << "the door did not lead to the cellar";
+}
+
+}  // namespace program_driver
