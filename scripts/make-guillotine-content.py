@@ -453,12 +453,12 @@ def main():
     write_png(FOLDER + "ring.png", 120, 110, paint(shifted(ring_layers(), 0, -20)))
     write_png(FOLDER + "exit_mask.png", 1024, 50, lambda x, y: (40, 30, 30, 255))
     write_png(FOLDER + "glass.png", 680, 560, glass())
-    write_png(FOLDER + "button_play.png", 120, 40, button((30, 110, 50), [(polygon([(48, 10), (74, 20), (48, 30)]),
-                                                                                   IVORY)]))
-    write_png(FOLDER + "button_play_hover.png", 120, 40, button((50, 150, 70), [(polygon([(48, 10), (74, 20),
-                                                                                          (48, 30)]), IVORY)]))
-    reset = [(lower(lambda x, y: abs(math.hypot(x - 60, y - 20) - 11) - 2.5, 12), IVORY),
-             (polygon([(66, 4), (76, 12), (64, 16)]), IVORY)]
+    # The glyph at the left, the word (a label of hud_buttons.gui) beside it.
+    play = [(polygon([(16, 10), (40, 20), (16, 30)]), IVORY)]
+    write_png(FOLDER + "button_play.png", 120, 40, button((30, 110, 50), play))
+    write_png(FOLDER + "button_play_hover.png", 120, 40, button((50, 150, 70), play))
+    reset = [(lower(lambda x, y: abs(math.hypot(x - 27, y - 20) - 10) - 2.5, 12), IVORY),
+             (polygon([(32, 5), (42, 12), (30, 16)]), IVORY)]
     write_png(FOLDER + "button_reset.png", 120, 40, button((110, 40, 40), reset))
     write_png(FOLDER + "button_reset_hover.png", 120, 40, button((150, 60, 60), reset))
     # The hall's box that opens the board.
