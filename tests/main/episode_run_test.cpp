@@ -934,9 +934,9 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
         goDownToTheCellar(s);
         s.click(230, 550);
         EXPECT_TRUE(s.log().waitFor("TInventoryModel::AddItemToInventory(\"invisi_glue\")"));
-        EXPECT_EQ(itemsInTheBar(s, 2), 2) << "not the key and the glue in the bar";
         // The glue's record is the first beside the journal's first page: the
-        // journal's tutorial points at its button, which a click there closes.
+        // journal's tutorial points at its button, which a click there closes
+        // (while its card shows, the bar does not come up).
         EXPECT_TRUE(s.log().waitFor("Tutorial before init from XML. Type journal")) << "no journal tutorial";
         const Picture card = s.waitFor([](const Picture& p) { return parchmentPixels(p) > 20000; });
         EXPECT_GT(parchmentPixels(card), 20000) << "no card of the journal tutorial";
@@ -944,6 +944,7 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
         s.click(50, 726, 600, 400);
         EXPECT_LT(parchmentPixels(s.waitFor([](const Picture& p) { return parchmentPixels(p) < 500; })), 500)
             << "a click on the journal button did not close its tutorial";
+        EXPECT_EQ(itemsInTheBar(s, 2), 2) << "not the key and the glue in the bar";
         journal = openTheJournal(s);
         // The first page's title on the left page, the glue record's picture
         // (the violet band of its glue pot) on the right one.
