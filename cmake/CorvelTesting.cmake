@@ -45,9 +45,10 @@ add_custom_target(threads_tests)
 # OWN_SCREEN runs them on an X server of their own (tests/own_screen), since a
 # screen read-back must not see other tests' windows over its own; they can then
 # run beside other tests.  GAME_RUN marks tests that run the game program: a
-# game renders as fast as the cores let it and its tests' clicks and fades are
-# timed, so one such test runs at a time, beside the short tests only, and
-# they start first.
+# game takes a core or more even at the display's refresh rate, and its
+# tests' clicks and fades are timed, so only as many such tests run at once
+# as the "game_run" resource has slots (scripts/ctest-runner gives ctest the
+# resource file), beside the short tests, and they start first.
 #
 # Every test case is a ctest entry of its own, labelled "of_<name>" (the only
 # label a discovered case can carry: test discovery splits a list), and the
@@ -56,8 +57,8 @@ add_custom_target(threads_tests)
 # process of its own, and they spare a process start per case, which under the
 # sanitizers costs more than most tests.  scripts/test (through
 # scripts/ctest-runner) runs the whole binaries and, for one that fails, its
-# cases one by one (`ctest -L '^of_<name>$'`) to name the failures; the
-# "game_run" lock also marks the only tests it gives a second try.
+# cases one by one (`ctest -L '^of_<name>$'`) to name the failures; a
+# "game_run" slot also marks the only tests it gives a second try.
 function(corvel_test name)
   cmake_parse_arguments(A "DISPLAY;OWN_SCREEN;GAME_RUN" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -89,7 +90,7 @@ function(corvel_test name)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
   set(case_props TIMEOUT 300 LABELS of_${name})
   if(A_GAME_RUN)
-    list(APPEND case_props RESOURCE_LOCK game_run)
+    list(APPEND case_props RESOURCE_GROUPS game_run:1)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
@@ -101,9 +102,10 @@ function(corvel_test name)
   add_test(NAME ${name}.whole COMMAND ${name} --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${name}.xml)
   set(whole_props WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests TIMEOUT 1800)
   if(A_GAME_RUN)
-    # The longest runs, one after another: started first, the short tests
-    # fill the cores beside them.
-    list(APPEND whole_props COST 1000 RESOURCE_LOCK game_run)
+    # The longest runs, a few at a time (the slots of the "game_run"
+    # resource that scripts/ctest-runner hands ctest): started first, the
+    # short tests fill the cores beside them.
+    list(APPEND whole_props COST 1000 RESOURCE_GROUPS game_run:1)
   endif()
   set_tests_properties(${name}.whole PROPERTIES ${whole_props})
   set_property(TEST ${name}.whole PROPERTY LABELS whole ${labels})

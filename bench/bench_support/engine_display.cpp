@@ -12,10 +12,12 @@ EngineDisplay::EngineDisplay(const wchar_t* title, int width, int height)
     adapter.modes = {{UINT(width), UINT(height), 60, D3DFMT_X8R8G8B8}};
     adapter.desktop = adapter.modes[0];
     d3d9test::setScriptedAdapters({adapter});
+    d3d9test::setPresentsUnpaced(true);
     try {
         RenderSystemDX::initialize(title, 0, 0, width, height);
     } catch (...) {
         d3d9test::clearScriptedAdapters();
+        d3d9test::setPresentsUnpaced(false);
         throw;
     }
 }
@@ -24,6 +26,7 @@ EngineDisplay::~EngineDisplay()
 {
     RenderSystemDX::shutdown();
     d3d9test::clearScriptedAdapters();
+    d3d9test::setPresentsUnpaced(false);
 }
 
 }  // namespace bench

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's render system for a benchmark: a scripted adapter with one
-// mode of the window's size, then RenderSystemDX with one window; the
+// mode of the window's size and presents that never wait for the refresh
+// rate (a frame's own work is timed), then RenderSystemDX with one window; the
 // destructor shuts the render system down and clears the adapters.  Main
 // thread only, one at a time.
 

@@ -355,6 +355,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     PHYSFS_init(argv[0]);
     PHYSFS_mount(CORVEL_SOURCE_DIR "/content", nullptr, 1);
+    // A frame's own work is timed, not the wait for the refresh rate.
+    d3d9test::setPresentsUnpaced(true);
     RenderSystemDX::initialize(L"render bench", 0, 0, kScreenW, kScreenH);
     {
         BenchScene scene;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "platform/d3d9/d3d9_impl.h"
@@ -564,7 +565,19 @@ bool Device::applyWindowMode(D3DPRESENT_PARAMETERS& params)
             params.BackBufferHeight = UINT(dh);
         }
     }
-    SDL_GL_SetSwapInterval(params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    const bool paced = params.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
+    SDL_GL_SetSwapInterval(paced ? 1 : 0);
+    // A driver without a vertical retrace to wait for (a virtual X server)
+    // swaps at once; the device keeps to the refresh rate itself.
+    SDL_DisplayMode mode{};
+    int hz = 0;
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(sdlWindow_)), &mode) == 0)
+        hz = mode.refresh_rate;
+    if (hz <= 0)
+        hz = 60;
+    swapPeriod_ = paced ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(1.0 / hz))
+                        : std::chrono::steady_clock::duration::zero();
     return true;
 }
 
@@ -1055,6 +1068,19 @@ HRESULT Device::EndScene()
     return D3D_OK;
 }
 
+void Device::paceSwap()
+{
+    if (swapPeriod_ == std::chrono::steady_clock::duration::zero() ||
+        lastSwap_ == std::chrono::steady_clock::time_point{} || testSettings().presentsUnpaced)
+        return;
+    // A driver that waits for the retrace itself still meets it: the wait
+    // ends this much before the period does.
+    constexpr auto kDriverMargin = std::chrono::milliseconds(2);
+    const auto until = lastSwap_ + swapPeriod_ - kDriverMargin;
+    if (std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_until(until);
+}
+
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*)
 {
     if (isLost())
@@ -1078,7 +1104,9 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*)
                             (bw == dw && bh == dh) ? GL_NEAREST : GL_LINEAR);
         gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     }
+    paceSwap();
     SDL_GL_SwapWindow(sdlWindow_);
+    lastSwap_ = std::chrono::steady_clock::now();
     // The next frame decides again where the back buffer lives.
     frameStarted_ = false;
     ++counters_.presents;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -32,6 +33,7 @@ struct TestSettings {
     int failCreations = 0;
     bool queriesSupported = true;
     bool queriesNeverReady = false;
+    bool presentsUnpaced = false;
     bool throwOnQueryCreation = false;
     int liveDevices = 0;
 };
@@ -327,6 +329,9 @@ private:
     bool drawsOpaque(const uint8_t* vertices, UINT stride, UINT count) const;
     // The GL side of the stage's texture; all empty without one (d3d9_texture.cpp).
     TextureBinding stageBinding(DWORD stage) const;
+    // Waits, for a swap interval of one, until a refresh period has passed
+    // since the last swap (less a little, for a driver that waits itself).
+    void paceSwap();
     // Drops every stage's texture (d3d9_texture.cpp).
     void releaseStageTextures();
     // The running stages: textures bound and enabled, their sampler states,
@@ -364,6 +369,10 @@ private:
     bool backBufferInWindow_ = false;
     bool autoDepthInWindow_ = false;  // where the automatic depth surface's content is
     bool frameStarted_ = false;
+    // When the last swap returned: a swap interval of one or more shows at
+    // most one frame per refresh even where the driver does not wait for it.
+    std::chrono::steady_clock::time_point lastSwap_{};
+    std::chrono::steady_clock::duration swapPeriod_{};  // zero: swaps are not paced
     // The transforms as last loaded: for screen positions or not, flipped.
     bool transformsRhw_ = false;
     bool transformsFlipped_ = false;

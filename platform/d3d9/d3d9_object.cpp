@@ -192,6 +192,8 @@ void setQueriesNeverReady(bool neverReady)
     d3d9impl::testSettings().queriesNeverReady = neverReady;
 }
 
+void setPresentsUnpaced(bool unpaced) { d3d9impl::testSettings().presentsUnpaced = unpaced; }
+
 void throwOnNextQueryCreation() { d3d9impl::testSettings().throwOnQueryCreation = true; }
 
 int liveDevices() { return d3d9impl::testSettings().liveDevices; }

@@ -39,6 +39,9 @@ void failResets(IDirect3DDevice9* device, int count, HRESULT result = D3DERR_DEV
 void setOcclusionQueriesSupported(bool supported);
 // While true, GetData of every issued query keeps reporting S_FALSE.
 void setQueriesNeverReady(bool neverReady);
+// While true, Present never waits for the refresh rate, whatever the swap
+// interval: benchmarks time a frame's own work.
+void setPresentsUnpaced(bool unpaced);
 // The next CreateQuery that makes a query throws std::bad_alloc, as running
 // out of memory there would.
 void throwOnNextQueryCreation();

@@ -304,9 +304,11 @@ VirtualScreen::VirtualScreen(int width, int height)
     // The read end first: it may be descriptor 3 itself.
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
+    // -noreset: a server that resets when its last client leaves drops a
+    // client still connecting then, as a game started after one ends is.
     std::vector<std::string> arguments = {"Xvfb", "-displayfd", "3", "-screen", "0",
                                           std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                          "-nolisten", "tcp"};
+                                          "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());

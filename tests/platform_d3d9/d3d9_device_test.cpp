@@ -1,5 +1,7 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -541,6 +543,38 @@ TEST_F(DeviceTest, SceneBracketsAreChecked)
     EXPECT_EQ(device_->BeginScene(), D3D_OK);
     EXPECT_EQ(device_->BeginScene(), D3DERR_INVALIDCALL);
     EXPECT_EQ(device_->EndScene(), D3D_OK);
+}
+
+// A virtual X server has no retrace for the swap to wait for: the device
+// keeps to the display's refresh rate itself, unless told to present at once.
+TEST_F(DeviceTest, PresentsKeepToTheRefreshRateUnlessImmediate)
+{
+    SDL_DisplayMode mode{};
+    ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &mode), 0);
+    const double period = 1.0 / (mode.refresh_rate > 0 ? mode.refresh_rate : 60);
+    const auto presents = [&](int count) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // Only a lower bound: a busy machine can make any run longer.  The
+    // first swap starts the clock; each later one waits for the rest of a
+    // period (less the 2 ms left for a driver that waits itself).
+    presents(5);  // a new window's first swaps are slow whatever the pacing
+    EXPECT_GE(presents(13), 12 * (period - 0.002));
+
+    d3d9test::setPresentsUnpaced(true);
+    const double unpaced = presents(13);
+    d3d9test::setPresentsUnpaced(false);
+    params_.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    ASSERT_EQ(device_->Reset(&params_), D3D_OK);
+    presents(5);
+    const double immediate = presents(13);
+    // Neither waits: the quicker of the two stays under what a paced run
+    // must take (13 swaps of a small window are a few milliseconds each).
+    EXPECT_LT(std::min(unpaced, immediate), 12 * (period - 0.002))
+        << "presents at once took " << unpaced << " s and " << immediate << " s";
 }
 
 TEST(Direct3DObject, ScriptedAdaptersAndCreationFailures)

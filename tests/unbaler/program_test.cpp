@@ -180,8 +180,10 @@ public:
         if (::pipe(fds) != 0)
             return;
         const std::string fd = std::to_string(fds[1]);
+        // -noreset: a server that resets when its last client leaves drops a
+        // client still connecting then, as the next program is after one ends.
         std::vector<std::string> argv = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24",
-            "-nolisten", "tcp"};
+            "-nolisten", "tcp", "-noreset"};
         std::vector<char*> args;
         for (const std::string& arg : argv)
             args.push_back(const_cast<char*>(arg.c_str()));
