@@ -408,20 +408,50 @@ void playTheAtticRound(Session& s)
     EXPECT_LT(countPixels(s.display(), s.window(), 904, 8, 112, 48, exitSignBrown), 100) << "the attic still shows";
 }
 
-// The journal's close button; a record that came beside the journal's first
-// page the first time brings up the journal's tutorial once the journal is
-// shut, and its card goes with a click on the journal button it points at
-// (the journal that click may open is shut again).
+// Times the journal's tutorial came up in this run.
+int journalTutorials(Session& s)
+{
+    const std::string shown = "Tutorial before init from XML. Type journal";
+    const std::string log = s.log().text();
+    int count = 0;
+    for (size_t at = log.find(shown); at != std::string::npos; at = log.find(shown, at + shown.size()))
+        ++count;
+    return count;
+}
+
+// The journal's close button, pressed again when a busy machine missed the
+// press.  A record that came beside the journal's first page the first time
+// brings up the journal's tutorial once the journal is shut and no remark
+// shows (seconds later on a busy machine); its card (far smaller than the
+// open journal) goes with a click on the journal button it points at (the
+// journal that click may open is shut again).
 void closeTheJournal(Session& s)
 {
-    s.click(960, 74, 600, 400);
-    const Picture shut = s.waitFor([](const Picture& p) { return journalPages(p) < 1000 || parchmentPixels(p) > 20000; });
-    if (journalPages(shut) >= 1000 && s.log().holds("Tutorial before init from XML. Type journal")) {
-        s.click(50, 726, 600, 400);
-        const Picture next = s.waitFor(
-            [](const Picture& p) { return journalPages(p) > 200000 || parchmentPixels(p) < 500; });
-        if (journalPages(next) > 200000)
+    const auto open = [](const Picture& p) { return journalPages(p) > 100000; };
+    const auto card = [&](const Picture& p) {
+        return !open(p) && journalPages(p) >= 1000 && parchmentPixels(p) > 20000;
+    };
+    const auto shut = [&](int attempts) {
+        Picture picture = s.read();
+        for (int attempt = 0; attempt < attempts && open(picture); ++attempt) {
             s.click(960, 74, 600, 400);
+            picture = s.waitFor([&](const Picture& p) { return !open(p); }, 10);
+        }
+        return picture;
+    };
+    const int tutorialsBefore = journalTutorials(s);
+    Picture after = shut(3);
+    if (!open(after) && !card(after)) {
+        if (journalTutorials(s) > tutorialsBefore)
+            after = s.waitFor(card);
+        else if (tutorialsBefore == 0)
+            after = s.waitFor(card, 8);  // it may still come; it comes once a run at most
+    }
+    if (card(after)) {
+        s.click(50, 726, 600, 400);
+        const Picture next = s.waitFor([&](const Picture& p) { return open(p) || parchmentPixels(p) < 500; });
+        if (open(next))
+            shut(3);
     }
     EXPECT_LT(journalPages(s.waitFor([](const Picture& p) { return journalPages(p) < 1000; })), 1000)
         << "the journal did not close";
@@ -885,23 +915,50 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     // The pines' music goes from 0.8 to 0.2 of its level in 0.3 s, give or
     // take the smoothing and the worker's passes, which a busy machine (other
     // games running beside this one) spaces out by a few tenths of a second.
-    // The pines' one track is sought by a part after its fade-in; its level
-    // is the one it had in the second and a half before the click.
-    // (The click's fade begins a second or so after the click.)
+    // The pines' one track is sought by a part after its fade-in.
     const MusicInRecording pines = findMusic(recording, "music/location_01.ogg", pinesShown - 10 * WaveGain::kRate,
                                              leavingPines + WaveGain::kRate, 1.0, 3.0, {1.0, 4.0});
     if (pines.start >= 0) {
+        // The recording's length when the click went out tells only roughly
+        // where the click lands in it (the click's fade begins a second or so
+        // later, and a busy machine's writer runs ahead or lags): the fall is
+        // sought from 3 s before to 4.6 s after, after the last block at the
+        // music's level, whose level is that of the 38 blocks up to it.
         const double clicked = double(leavingPines - pines.start) / WaveGain::kRate;
-        std::vector<double> fall = pines.relative(clicked - 1.5, 38 + 150);
-        std::vector<double> before(fall.begin(), fall.begin() + 38);
+        std::vector<double> around = pines.relative(clicked - 3.0, 75 + 115);
+        // Three blocks in a row, none silent in the track itself.
+        const auto three = [&](size_t b, double (*pick)(std::initializer_list<double>)) {
+            if (std::isnan(around[b - 1]) || std::isnan(around[b]) || std::isnan(around[b + 1]))
+                return std::nan("");
+            return pick({around[b - 1], around[b], around[b + 1]});
+        };
+        const auto lowest = [](std::initializer_list<double> g) { return std::min(g); };
+        const auto highest = [](std::initializer_list<double> g) { return std::max(g); };
+        // The first silence after the click's estimate less 3 s, then the
+        // last three blocks at the level before it (later sounds of the
+        // trophy room can match the track by chance).
+        size_t silent = 1;
+        while (silent + 1 < around.size() && !(three(silent, highest) < 0.2))
+            ++silent;
+        size_t last = around.size();
+        for (size_t b = 1; b < silent; ++b)
+            if (three(b, lowest) > 0.8)
+                last = b + 1;
+        ASSERT_LT(last, around.size()) << "the pines' music was not playing when left";
+        const size_t from = last >= 37 ? last - 37 : 0;
+        std::vector<double> before(around.begin() + long(from), around.begin() + long(last) + 1);
         before.erase(std::remove_if(before.begin(), before.end(), [](double g) { return std::isnan(g); }), before.end());
-        ASSERT_FALSE(before.empty());
         std::nth_element(before.begin(), before.begin() + long(before.size() / 2), before.end());
         const double level = before[before.size() / 2];
-        EXPECT_GT(level, 0.5) << "the pines' music was not playing when left";
+        std::string series;
+        for (double g : around)
+            series += std::to_string(int(std::isnan(g) ? -1 : std::lround(g * 100))) + " ";
+        EXPECT_GT(level, 0.5) << "the pines' music was not playing when left; its gains in % from 3 s before the click: "
+                              << series;
+        std::vector<double> fall(around.begin() + long(from), around.end());
         for (double& g : fall)
             g /= level;
-        const double falling = fadeTime(fall, 38, false);
+        const double falling = fadeTime(fall, last - from >= 4 ? last - from - 4 : 0, false);
         EXPECT_GE(falling, 0.16) << "the pines' music did not fade out";
         EXPECT_LE(falling, 0.9) << "the pines' music faded out too slowly";
     }
