@@ -922,10 +922,11 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
         // The recording's length when the click went out tells only roughly
         // where the click lands in it (the click's fade begins a second or so
         // later, and a busy machine's writer runs ahead or lags): the fall is
-        // sought from 3 s before to 4.6 s after, after the last block at the
-        // music's level, whose level is that of the 38 blocks up to it.
+        // sought in the track's whole stay, up to 4.6 s after that estimate,
+        // after the last blocks at the music's level before its first
+        // silence, and its level is that of the 38 blocks up to them.
         const double clicked = double(leavingPines - pines.start) / WaveGain::kRate;
-        std::vector<double> around = pines.relative(clicked - 3.0, 75 + 115);
+        std::vector<double> around = pines.relative(0.0, long((clicked + 4.6) / 0.04));
         // Three blocks in a row, none silent in the track itself.
         const auto three = [&](size_t b, double (*pick)(std::initializer_list<double>)) {
             if (std::isnan(around[b - 1]) || std::isnan(around[b]) || std::isnan(around[b + 1]))
@@ -934,27 +935,27 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
         };
         const auto lowest = [](std::initializer_list<double> g) { return std::min(g); };
         const auto highest = [](std::initializer_list<double> g) { return std::max(g); };
-        // The first silence after the click's estimate less 3 s, then the
-        // last three blocks at the level before it (later sounds of the
-        // trophy room can match the track by chance).
-        size_t silent = 1;
+        // Later sounds of the trophy room can match the track by chance.
+        size_t playing = 1;
+        while (playing + 1 < around.size() && !(three(playing, lowest) > 0.8))
+            ++playing;
+        size_t silent = playing;
         while (silent + 1 < around.size() && !(three(silent, highest) < 0.2))
             ++silent;
         size_t last = around.size();
-        for (size_t b = 1; b < silent; ++b)
+        for (size_t b = playing; b < silent; ++b)
             if (three(b, lowest) > 0.8)
                 last = b + 1;
-        ASSERT_LT(last, around.size()) << "the pines' music was not playing when left";
+        std::string series;
+        for (size_t b = last < around.size() && last >= 100 ? last - 100 : 0; b < around.size(); ++b)
+            series += std::to_string(std::isnan(around[b]) ? -1 : std::lround(around[b] * 100)) + " ";
+        ASSERT_LT(last, around.size()) << "the pines' music was not playing when left; its gains in %: " << series;
         const size_t from = last >= 37 ? last - 37 : 0;
         std::vector<double> before(around.begin() + long(from), around.begin() + long(last) + 1);
         before.erase(std::remove_if(before.begin(), before.end(), [](double g) { return std::isnan(g); }), before.end());
         std::nth_element(before.begin(), before.begin() + long(before.size() / 2), before.end());
         const double level = before[before.size() / 2];
-        std::string series;
-        for (double g : around)
-            series += std::to_string(int(std::isnan(g) ? -1 : std::lround(g * 100))) + " ";
-        EXPECT_GT(level, 0.5) << "the pines' music was not playing when left; its gains in % from 3 s before the click: "
-                              << series;
+        EXPECT_GT(level, 0.5) << "the pines' music was not playing when left; its gains in %: " << series;
         std::vector<double> fall(around.begin() + long(from), around.end());
         for (double& g : fall)
             g /= level;
