@@ -1,10 +1,11 @@
 // The five-dollar-bill puzzle played through the dispatcher on a device-less
 // window: the file and the puzzles it refuses, the glue, turning and dropping
-// the pieces, the skip bar, the reward and the saved state.  The HUD and the
-// journal are stand-ins defined here, linked ahead of the game library,
-// whose own definitions the linker passes over.
+// the pieces, the skip bar, the reward and the saved state.  The HUD, the
+// journal and the sound effects are stand-ins defined here, linked ahead of
+// the game library, whose own definitions the linker passes over.
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@
 #include "CorvelView/Minigames/five_dollar_bill_puzzle.h"
 #include "CorvelView/Minigames/five_dollar_bill_view.h"
 #include "CorvelView/Minigames/mini_games_manager.h"
+#include "CorvelView/ReactiveText/reactive_text.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
+#include "CorvelView/SoundPlayer/sound_player.h"
 #include "CorvelView/Tutorial/tutorial_view.h"
 #include "engine/gui/button.h"
 #include "engine/gui/gui_manager.h"
@@ -33,8 +36,19 @@ namespace {
 
 bool gOverHud = false;
 int gDrops = 0;
+// The sound effects played, by name.
+std::vector<std::string> gSounds;
 
 }  // namespace
+
+namespace TSoundPlayer {
+
+void PlaySfx(const char* name, bool)
+{
+    gSounds.push_back(name);
+}
+
+}  // namespace TSoundPlayer
 
 namespace THudView {
 
@@ -98,6 +112,31 @@ std::string puzzleFile(int32_t step = 90, int32_t layoutCount = 2, int32_t piece
            "</complete_label></five_follar_bill_puzzle>";
 }
 
+// The sample bill's geometry: the table fills the screen under a 56 high
+// band, the board is 480 x 220 at (272, 200), the exit strip lies at y 620,
+// the tolerance is 25, and the four 240 x 110 pieces, turning about their
+// middles, belong on the board's quarters (392, 255), (632, 255),
+// (392, 365) and (632, 365).
+std::string billFile()
+{
+    std::string pieces;
+    for (int32_t i = 0; i < 4; ++i)
+        pieces += "<piece><t path=\"" + kFolder + "wide\"/><pivot x=\"120\" y=\"55\"/><d x=\"" +
+                  std::to_string(392 + 240 * (i % 2)) + "\" y=\"" + std::to_string(255 + 110 * (i / 2)) +
+                  "\"/></piece>";
+    return "<five_follar_bill_puzzle><bg path=\"" + kFolder + "table\"/><hint path=\"" + kFolder +
+           "hint\" x=\"472\" y=\"270\"/><board path=\"" + kFolder + "wideboard\" x=\"272\" y=\"200\"/>"
+           "<exit path=\"" + kFolder + "strip\" x=\"0\" y=\"620\"/><done path=\"" + kFolder +
+           "wideboard\" x=\"272\" y=\"200\"/><over path=\"" + kFolder + "band\" x=\"0\" y=\"0\"/>"
+           "<tol v=\"25\"/><step v=\"90\"/><layout count=\"4\"><p x=\"140\" y=\"185\"/>"
+           "<p x=\"876\" y=\"185\"/><p x=\"140\" y=\"490\"/><p x=\"876\" y=\"490\"/></layout><pieces>" +
+           pieces +
+           "</pieces><puzzle_label><text value=\"t/one\"/><font id=\"plain\"/><position x=\"0\" y=\"0\" z=\"-1\"/>"
+           "<size width=\"200\" height=\"30\"/></puzzle_label><complete_label><text value=\"t/two\"/>"
+           "<font id=\"plain\"/><position x=\"0\" y=\"444\" z=\"-1\"/><size width=\"1024\" height=\"36\"/>"
+           "</complete_label></five_follar_bill_puzzle>";
+}
+
 class FiveDollarBillTest : public PuzzleFixture {
 protected:
     void SetUp() override
@@ -106,6 +145,7 @@ protected:
         gOverHud = false;
         gDrops = 0;
         gDraw = 0;
+        gSounds.clear();
         previousSource_ = setRandomSource(countingSource);
         opaquePicture(kFolder + "bill.png", 1024, 600);
         opaquePicture(kFolder + "hint.png", 20, 20);
@@ -113,6 +153,11 @@ protected:
         opaquePicture(kFolder + "exit.png", 100, 60);
         opaquePicture(kFolder + "piece.png", 40, 40);
         opaquePicture(kFolder + "button.png", 80, 30);
+        opaquePicture(kFolder + "table.png", 1024, 768);
+        opaquePicture(kFolder + "band.png", 1024, 56);
+        opaquePicture(kFolder + "wideboard.png", 480, 220);
+        opaquePicture(kFolder + "strip.png", 1024, 60);
+        opaquePicture(kFolder + "wide.png", 240, 110);
         const std::string view = buttonView();
         fs.write(kFolder + "base.gui",
                  "<gui><button id=\"exitPuzzle\"><position x=\"20\" y=\"20\"/>" + view + "</button></gui>");
@@ -319,68 +364,222 @@ TEST_F(FiveDollarBillTest, DropsFollowTheBoardTheToleranceTheTurnAndTheTable)
     load();
     enter();
     applyGlue();
+    const std::string place = "SFX/minigames/5_dollar/sfx_place_part";
+    const std::string correct = "SFX/minigames/5_dollar/sfx_place_part_correct";
     struct Drop {
         const char* what;
         int32_t piece;
         int x, y;
         int startX, startY;  // where the piece lies afterwards
         int placed;
+        std::string sound;  // empty: none
     };
     const Drop drops[] = {
         // Piece 0 is turned by 90: near its place it stays where let go ...
-        {"turned, within tolerance", 0, 405, 295, 405, 295, 0},
-        // ... and a later failed drop brings it back there.
-        {"off the board, outside the table", 0, 200, 550, 405, 295, 0},
-        {"off the board, on the exit", 0, 350, 430, 405, 295, 0},
-        {"on the board and the exit", 0, 350, 390, 405, 295, 0},
-        {"on the board, beyond the tolerance", 0, 330, 250, 330, 250, 0},
-        {"off the board, on the table", 0, 700, 450, 700, 450, 0},
-        {"upright, within tolerance", 1, 508, 292, 500, 300, 1},
+        {"turned, within tolerance", 0, 405, 295, 405, 295, 0, ""},
+        // ... and a drop on the exit brings it back there.
+        {"off the board, on the exit", 0, 350, 430, 405, 295, 0, ""},
+        {"on the board and the exit", 0, 350, 390, 405, 295, 0, ""},
+        {"on the board, beyond the tolerance", 0, 330, 250, 330, 250, 0, place},
+        // Off the board it stays wherever it is let go on the table (the
+        // bill's picture under the band), kept whole on it.
+        {"off the board, beside the bill", 0, 700, 450, 700, 450, 0, place},
+        {"off the board, far from the bill", 0, 200, 550, 200, 550, 0, place},
+        {"off the board, at the table's corner", 0, 1020, 598, 1004, 580, 0, place},
+        {"off the board, over the band", 0, 150, 5, 150, 40, 0, place},
+        {"upright, within tolerance", 1, 508, 292, 500, 300, 1, correct},
     };
     for (const Drop& d : drops) {
+        gSounds.clear();
         dragTo(d.piece, d.x, d.y);
         EXPECT_EQ(piece(d.piece)->startX, d.startX) << d.what;
         EXPECT_EQ(piece(d.piece)->startY, d.startY) << d.what;
         EXPECT_EQ(piece(d.piece)->placedRight, d.placed) << d.what;
         EXPECT_EQ(spriteAt(d.piece).x, float(d.startX)) << d.what;
         EXPECT_EQ(spriteAt(d.piece).y, float(d.startY)) << d.what;
+        EXPECT_EQ(gSounds, d.sound.empty() ? std::vector<std::string>{} : std::vector<std::string>{d.sound})
+            << d.what;
     }
+    // The placed piece lies behind the resting one, both behind the band.
     EXPECT_EQ(spriteAt(1).z, -1.0f) << "placed";
-    EXPECT_EQ(spriteAt(0).z, -2.0f) << "resting";
+    EXPECT_LE(spriteAt(0).z, -2.0f) << "resting";
+    EXPECT_GT(spriteAt(0).z, -3.0f) << "resting";
     // A placed piece is not taken again.
     EXPECT_EQ(TFiveDollarBillView::GetPieceAt(500, 300), -1);
 }
 
-// A piece let go on another piece's quarter lies there as it lies anywhere
-// else and is taken, turned and carried on from there; only its own
-// quarter, upright, locks it.
-TEST_F(FiveDollarBillTest, APieceOnAnotherQuarterIsTakenAgainAndLocksOnlyOnItsOwnUpright)
+// A piece let go on another piece's quarter, or on another piece, never lies
+// flush there: it is moved straight out, away from the bill's middle (the
+// board's middle is (450, 300)), until it lies twice the tolerance apart, and
+// is taken from there again; let go on the table it stays there.
+TEST_F(FiveDollarBillTest, APieceLetGoOnAnotherQuarterOrPieceLiesApartAndIsTakenFromThere)
 {
     load();
     enter();
     applyGlue();
-    // Piece 1 (upright) on piece 0's quarter, piece 0 (turned) on its own.
-    dragTo(1, 400, 300);
-    EXPECT_EQ(piece(1)->placedRight, 0);
-    EXPECT_EQ(TFiveDollarBillView::GetPieceAt(400, 300), 1);
-    dragTo(1, 700, 450);
-    EXPECT_EQ(piece(1)->startX, 700) << "not taken from the other quarter";
-    dragTo(0, 400, 300);
-    EXPECT_EQ(piece(0)->placedRight, 0) << "locked while turned";
-    dragTo(1, 400, 300);
-    ASSERT_EQ(TFiveDollarBillView::GetPieceAt(400, 300), 0) << "the piece let go first is taken first";
-    // Turned upright where it lies, then let go on the other quarter and
-    // back on its own.
-    for (int i = 0; i < 3; ++i)
-        rightClick(400, 300);
-    ASSERT_EQ(piece(0)->currentRotation, 0);
-    dragTo(0, 500, 300);
-    EXPECT_EQ(piece(0)->placedRight, 0) << "locked on the other quarter";
-    dragTo(0, 402, 298);
-    EXPECT_EQ(piece(0)->placedRight, 1);
-    EXPECT_EQ(TFiveDollarBillView::GetPieceAt(400, 300), 1) << "the piece under the locked one";
-    dragTo(1, 500, 300);
-    EXPECT_EQ(piece(1)->placedRight, 1);
+    struct Drop {
+        const char* what;
+        int32_t piece;
+        int x, y;
+        int startX, startY;
+    };
+    const Drop drops[] = {
+        {"on the other quarter's middle", 1, 400, 300, 380, 300},
+        {"on the other quarter, a little off", 1, 404, 296, 420, 296},
+        {"on the table", 1, 700, 450, 700, 450},
+        // Piece 0 is turned: on its own quarter it stays where let go.
+        {"turned, on its own quarter", 0, 403, 298, 403, 298},
+        // Piece 1 on it comes apart from its quarter, then from the piece.
+        {"on the other piece", 1, 405, 300, 423, 300},
+    };
+    for (const Drop& d : drops) {
+        dragTo(d.piece, d.x, d.y);
+        EXPECT_EQ(piece(d.piece)->placedRight, 0) << d.what;
+        EXPECT_EQ(piece(d.piece)->startX, d.startX) << d.what;
+        EXPECT_EQ(piece(d.piece)->startY, d.startY) << d.what;
+        EXPECT_EQ(spriteAt(d.piece).x, float(d.startX)) << d.what;
+        EXPECT_EQ(spriteAt(d.piece).y, float(d.startY)) << d.what;
+        EXPECT_EQ(TFiveDollarBillView::GetPieceAt(d.startX + 10, d.startY), d.piece) << d.what << ": not taken";
+    }
+    // Neither hides the other: each answers where it alone lies.
+    EXPECT_EQ(TFiveDollarBillView::GetPieceAt(388, 298), 0);
+    EXPECT_EQ(TFiveDollarBillView::GetPieceAt(438, 300), 1);
+}
+
+// Where pieces overlap, the one drawn on top (the one let go or turned last)
+// takes the presses and the right clicks.  A turn keeps a piece where it
+// lies, and a piece turned upright where it lies on its own quarter is
+// placed: the sound, and it snaps flush into its quarter.
+TEST_F(FiveDollarBillTest, ClicksTakeThePieceOnTopAndOneTurnedUprightWhereItLiesIsPlaced)
+{
+    load();
+    enter();
+    applyGlue();
+    dragTo(0, 403, 298);  // turned by 90, on its own quarter
+    dragTo(1, 423, 300);  // upright, across it
+    ASSERT_EQ(piece(0)->startX, 403);
+    ASSERT_EQ(piece(1)->startX, 423);
+    EXPECT_LT(spriteAt(1).z, spriteAt(0).z) << "the piece let go last is not drawn on top";
+    EXPECT_EQ(TFiveDollarBillView::GetPieceAt(413, 300), 1);
+
+    rightClick(413, 300);
+    EXPECT_EQ(piece(1)->currentRotation, 90);
+    EXPECT_EQ(piece(0)->currentRotation, 90);
+    EXPECT_EQ(piece(1)->startX, 423);
+    EXPECT_EQ(spriteAt(1).x, 423.0f) << "turned away from where it lies";
+    EXPECT_EQ(spriteAt(1).y, 300.0f) << "turned away from where it lies";
+
+    // The piece under it, turned where it shows, comes on top.
+    rightClick(390, 298);
+    EXPECT_EQ(piece(0)->currentRotation, 180);
+    EXPECT_LT(spriteAt(0).z, spriteAt(1).z);
+    // A press where both lie takes it.
+    press(413, 300);
+    EXPECT_EQ(spriteAt(0).z, -4.0f) << "the piece on top is not the one taken";
+    pointAt(402, 299);
+    frame();
+    release(402, 299);
+    ASSERT_EQ(piece(0)->startX, 402);
+
+    rightClick(413, 300);
+    EXPECT_EQ(piece(0)->currentRotation, 270);
+    gSounds.clear();
+    rightClick(413, 300);
+    EXPECT_EQ(piece(0)->placedRight, 1) << "upright where it lies on its quarter, not placed";
+    EXPECT_EQ(gSounds, (std::vector<std::string>{"SFX/minigames/5_dollar/sfx_spin_part",
+                                                 "SFX/minigames/5_dollar/sfx_place_part_correct"}));
+    EXPECT_EQ(spriteAt(0).x, 400.0f);
+    EXPECT_EQ(spriteAt(0).y, 300.0f);
+    EXPECT_EQ(spriteAt(0).z, -1.0f);
+    EXPECT_EQ(TFiveDollarBillView::GetPieceAt(413, 300), 1) << "the placed piece still takes clicks";
+}
+
+// The two bills players saved looking whole: three pieces placed, the fourth
+// lying upright a pixel off its quarter, not placed.  Entering the puzzle
+// finds it in its place: it locks with the sound, flush, and the whole bill,
+// its caption and the reward follow.
+TEST_F(FiveDollarBillTest, ASavedBillWhosePieceLiesUprightInItsPlaceIsFinishedOnEntering)
+{
+    struct Saved {
+        const char* profile;
+        int32_t loose;
+        int startX, startY;
+    };
+    const Saved saves[] = {{"Second", 3, 632, 364}, {"the other", 2, 391, 364}};
+    for (const Saved& saved : saves) {
+        SaveFolder folder;
+        gDraw = 0;
+        TFiveDollarBillController::ResetUsedGlueFlag();
+        load(billFile());
+        ASSERT_TRUE(TFiveDollarBillView::IsBuilt());
+        std::string pieces;
+        for (int32_t i = 0; i < 4; ++i) {
+            const int destX = 392 + 240 * (i % 2), destY = 255 + 110 * (i / 2);
+            const bool loose = i == saved.loose;
+            pieces += "<piece piece_index=\"" + std::to_string(i) + "\" piece_placed_right=\"" +
+                      (loose ? "0" : "1") +
+                      "\" piece_current_rot=\"0\" piece_current_x=\"0\" piece_current_y=\"0\" "
+                      "piece_dest_rot=\"0\" piece_dest_x=\"" + std::to_string(destX) + "\" piece_dest_y=\"" +
+                      std::to_string(destY) + "\" piece_start_x=\"" + std::to_string(loose ? saved.startX : destX) +
+                      "\" piece_start_y=\"" + std::to_string(loose ? saved.startY : destY) + "\"/>";
+        }
+        SaveFolder::write(folder.savePath(),
+                          "<root><five_dollar>" + pieces + "<skip_step value=\"4\"/></five_dollar></root>");
+        ASSERT_TRUE(TSaveLoadView::Load()) << saved.profile;
+        TSaveLoadView::LoadFiveDollar();
+        ASSERT_EQ(piece(saved.loose)->placedRight, 0) << saved.profile;
+        // The glue was applied in that game: found and gone from the bar.
+        TInventoryModel::GetItem("invisi_glue")->MarkAsFound();
+        gSounds.clear();
+        enter();
+        frame();
+        EXPECT_EQ(piece(saved.loose)->placedRight, 1) << saved.profile;
+        EXPECT_EQ(gSounds, std::vector<std::string>{"SFX/minigames/5_dollar/sfx_place_part_correct"})
+            << saved.profile;
+        EXPECT_EQ(spriteAt(saved.loose).x, float(piece(saved.loose)->destX)) << saved.profile;
+        EXPECT_EQ(spriteAt(saved.loose).y, float(piece(saved.loose)->destY)) << saved.profile;
+        EXPECT_EQ(spriteAt(saved.loose).z, -1.0f) << saved.profile;
+        EXPECT_TRUE(TFiveDollarBillView::IsCompletedBillShown()) << saved.profile;
+        EXPECT_TRUE(TFiveDollarBillView::IsCompleteCaptionShown()) << saved.profile;
+        press(512, 300);
+        ASSERT_TRUE(TMessageBoxView::IsShown()) << saved.profile;
+        clearReports();
+        closeBox();
+        frame();
+        EXPECT_EQ(reports(),
+                  (std::vector<std::string>{"reward_five_dollar_bill onClose []", "fiveDollar onFinish []"}))
+            << saved.profile;
+        EXPECT_EQ(model().GetRequestedState(), GameState::LoadingScreen) << saved.profile;
+        leave();
+    }
+}
+
+// The remark asking for the glue closes on its Close button: the press on the
+// button does not queue the remark again behind itself.
+TEST_F(FiveDollarBillTest, TheRemarkAskingForTheGlueClosesOnItsCloseButton)
+{
+    gIsSoundEnabled = false;  // shown 5 s, without its voice
+    opaquePicture("gui/reactivetext/frame.png", 300, 80);
+    opaquePicture("gui/reactivetext/button.png", 80, 26);
+    fs.write("gui/reactivetext/config.xml",
+             "<reactive_text><variants><variant name=\"reactive_corvel\"><background src=\"frame.png\"/>"
+             "<position x=\"430\" y=\"60\"/><font type=\"plain\"/><text center=\"0\"/>"
+             "<margins left=\"8\" right=\"8\" top=\"4\" bottom=\"4\"/><show_time ms=\"6000\"/>"
+             "<stackable value=\"1\"/><fade_speed alpha_per_sec=\"4\"/><close_by_click value=\"1\"/>"
+             "<button x=\"640\" y=\"162\"/></variant></variants></reactive_text>");
+    fs.write("gui/reactivetext/buttons.gui", "<gui><button id=\"dialog_next\">" + buttonView() +
+                                                 "</button><button id=\"dialog_close\">" + buttonView() +
+                                                 "</button></gui>");
+    recorder("episode01/dialogs.lua", {"defaultState"}, {"onDialogFinished"});
+    load();
+    enter();
+    frame();
+    clickAt(600, 500);
+    ASSERT_TRUE(TReactiveText::IsShown());
+    clickAt(680, 175);
+    for (int i = 0; i < 10; ++i)
+        frame(0.1);
+    EXPECT_FALSE(TReactiveText::IsShown()) << "the Close button did not close the remark";
 }
 
 TEST_F(FiveDollarBillTest, AllPlacedShowsTheBillThenThePressTheRewardWhoseCloseLeaves)
@@ -412,7 +611,8 @@ TEST_F(FiveDollarBillTest, AllPlacedShowsTheBillThenThePressTheRewardWhoseCloseL
 // A finished bill, then another player's state loaded over it (a change of
 // profile rebuilds the puzzle first; a load into the same build must do as
 // well): the pieces lie on each other's quarters, not placed.  The whole bill
-// and its caption are gone, and each piece is taken from where it lies.
+// and its caption are gone, each piece comes apart from the quarter it lay
+// flush on, and each is taken from where it lies.
 TEST_F(FiveDollarBillTest, AStateWithPiecesToPlaceLoadedAfterAFinishedBillHidesTheWholeBill)
 {
     for (const bool rebuilt : {true, false}) {
@@ -449,8 +649,11 @@ TEST_F(FiveDollarBillTest, AStateWithPiecesToPlaceLoadedAfterAFinishedBillHidesT
         enter();
         frame();
         EXPECT_FALSE(TFiveDollarBillView::IsCompletedBillShown()) << path;
-        EXPECT_EQ(TFiveDollarBillView::GetPieceAt(500, 300), 0) << path;
-        EXPECT_EQ(TFiveDollarBillView::GetPieceAt(400, 300), 1) << path;
+        // Each lay flush on the other's quarter: now it lies apart from it.
+        EXPECT_EQ(piece(0)->startX, 520) << path;
+        EXPECT_EQ(piece(1)->startX, 380) << path;
+        EXPECT_EQ(TFiveDollarBillView::GetPieceAt(525, 300), 0) << path;
+        EXPECT_EQ(TFiveDollarBillView::GetPieceAt(375, 300), 1) << path;
         dragTo(0, 700, 450);
         EXPECT_EQ(piece(0)->startX, 700) << path << ": piece 0 not taken";
         dragTo(1, 650, 150);

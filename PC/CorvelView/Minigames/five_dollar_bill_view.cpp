@@ -1,5 +1,6 @@
 #include "CorvelView/Minigames/five_dollar_bill_view.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -67,6 +68,11 @@ std::vector<TFiveDollarBillFile::Point> gLayout;
 std::vector<int32_t> gAngles;
 int32_t gTolerance = 0;
 int32_t gStep = 0;
+// The layer the next piece laid down takes: it lies on top.
+int32_t gNextLayer = 0;
+// Pieces laid down move at most this many times to stay apart; a table too
+// crowded to part them leaves the last place found.
+constexpr int kPartingMoves = 8;
 
 std::unique_ptr<Gui::GuiManager> gBaseGui;
 bool gExitRequested = false;
@@ -133,6 +139,102 @@ void createLabels(Scene2d& scene, const TFiveDollarBillFile& file)
     }
 }
 
+// The resting pieces' depths by their layers: each one higher lies in front,
+// all of them behind the overlay's band and in front of the placed pieces.
+void restack()
+{
+    const int32_t count = static_cast<int32_t>(gPieces.size());
+    for (TFiveDollarBillPiece& piece : gPieces) {
+        if (piece.placedRight)
+            continue;
+        int32_t below = 0;
+        for (const TFiveDollarBillPiece& other : gPieces)
+            below += !other.placedRight && other.layer < piece.layer;
+        piece.SetDepth(float(kPieceZ) - 0.9f * float(below) / float(count));
+    }
+}
+
+void raise(TFiveDollarBillPiece& piece)
+{
+    piece.layer = gNextLayer++;
+}
+
+int32_t sign(int32_t value)
+{
+    return value > 0 ? 1 : value < 0 ? -1 : 0;
+}
+
+int32_t bottomOf(const TSceneSprite& sprite)
+{
+    return sprite.object ? sprite.y + static_cast<int32_t>(sprite.object->getHeight()) : 0;
+}
+
+// The point moved so that the turned piece lies whole on the table: the
+// background's picture below the overlay's band and above an exit strip
+// lying below the board (a piece reaching into it would leave the puzzle
+// when taken there).
+void keepOnTable(const TFiveDollarBillPiece& piece, int32_t& x, int32_t& y)
+{
+    int32_t left, up, right, down;
+    piece.Reach(left, up, right, down);
+    const TSceneSprite& background = gPictures[kBackground];
+    const int32_t width = background.object ? static_cast<int32_t>(background.object->getWidth()) : 0;
+    const int32_t top = bottomOf(gPictures[kOverlay]);
+    int32_t bottom = bottomOf(background);
+    if (gPictures[kExit].y >= bottomOf(gPictures[kBoard]))
+        bottom = std::min(bottom, gPictures[kExit].y);
+    if (width > left + right)
+        x = std::clamp(x, left, width - right);
+    if (bottom - top > up + down)
+        y = std::clamp(y, top + up, bottom - down);
+}
+
+// A place (x, y) nearer than `apart` on both axes to something the piece
+// must stay clear of; the spot found, or false.
+bool crowded(int32_t index, int32_t x, int32_t y, int32_t apart, int32_t& spotX, int32_t& spotY)
+{
+    for (int32_t i = 0; i < static_cast<int32_t>(gPieces.size()); ++i) {
+        if (i == index)
+            continue;
+        const TFiveDollarBillPiece& other = gPieces[size_t(i)];
+        // Its quarter, and the piece itself where it rests.
+        const int32_t spots[2][2] = {{other.destX, other.destY}, {other.startX, other.startY}};
+        for (int k = 0; k < (other.placedRight ? 1 : 2); ++k)
+            if (std::abs(x - spots[k][0]) < apart && std::abs(y - spots[k][1]) < apart) {
+                spotX = spots[k][0];
+                spotY = spots[k][1];
+                return true;
+            }
+    }
+    return false;
+}
+
+// Where the piece comes to rest when let go at (x, y): there when that is
+// clear; else moved straight out of each spot it crowds, along the axis
+// needing the shorter move and away from the spot (from a spot's very
+// middle, away from the bill's middle).
+void partFromOthers(int32_t index, int32_t& x, int32_t& y)
+{
+    const TFiveDollarBillPiece& piece = gPieces[size_t(index)];
+    const int32_t apart = 2 * gTolerance;
+    keepOnTable(piece, x, y);
+    const TSceneSprite& board = gPictures[kBoard];
+    const int32_t middleX = board.object ? board.x + static_cast<int32_t>(board.object->getWidth()) / 2 : 0;
+    const int32_t middleY = board.object ? board.y + static_cast<int32_t>(board.object->getHeight()) / 2 : 0;
+    int32_t spotX = 0, spotY = 0;
+    for (int move = 0; move < kPartingMoves && apart > 0 && crowded(index, x, y, apart, spotX, spotY); ++move) {
+        const int32_t dx = x - spotX, dy = y - spotY;
+        if (std::abs(dx) >= std::abs(dy)) {
+            const int32_t away = dx != 0 ? sign(dx) : (spotX >= middleX ? 1 : -1);
+            x = spotX + away * apart;
+        } else {
+            const int32_t away = dy != 0 ? sign(dy) : (spotY >= middleY ? 1 : -1);
+            y = spotY + away * apart;
+        }
+        keepOnTable(piece, x, y);
+    }
+}
+
 // Each layout position in turn takes a piece not yet placed on the layout,
 // drawn at random, turned by a random angle of the table.
 void shuffle()
@@ -151,6 +253,10 @@ void shuffle()
         piece.currentRotation = gAngles[size_t(randomInt() % static_cast<int32_t>(gAngles.size()))];
         piece.TurnSprite(piece.currentRotation);
     }
+    // They lie in index order, the last on top.
+    for (TFiveDollarBillPiece& piece : gPieces)
+        raise(piece);
+    restack();
 }
 
 TFiveDollarBillPiece* pieceForSetter(int32_t index, const char* setter)
@@ -213,6 +319,9 @@ void Load()
         piece.destY = from.destY;
     }
     createLabels(*scene, file);
+    gNextLayer = 0;
+    // The pieces' sizes are known from the first update on.
+    gPuzzle.UpdateScene(0.0);
     shuffle();
     gPuzzle.SetExitSprite(&gPictures[kExit]);
     gPuzzle.UpdateScene(0.0);
@@ -333,10 +442,49 @@ TFiveDollarBillPiece* GetPiece(int32_t index)
 
 int32_t GetPieceAt(int32_t x, int32_t y)
 {
+    int32_t found = -1;
+    for (int32_t i = 0; i < GetPieceCount(); ++i) {
+        const TFiveDollarBillPiece& piece = gPieces[size_t(i)];
+        if (!piece.placedRight && piece.HitTest(x, y) && (found < 0 || piece.layer > gPieces[size_t(found)].layer))
+            found = i;
+    }
+    return found;
+}
+
+void LayPiece(int32_t index, int32_t x, int32_t y)
+{
+    TFiveDollarBillPiece* piece = GetPiece(index);
+    if (!piece)
+        return;
+    partFromOthers(index, x, y);
+    piece->startX = x;
+    piece->startY = y;
+    piece->MoveToStart(kPieceZ);
+    raise(*piece);
+    restack();
+}
+
+void ReturnPiece(int32_t index)
+{
+    TFiveDollarBillPiece* piece = GetPiece(index);
+    if (!piece)
+        return;
+    piece->MoveToStart(kPieceZ);
+    raise(*piece);
+    restack();
+}
+
+void SettlePieces()
+{
+    std::vector<int32_t> order;
+    // A piece lying in its place is left there to be placed.
     for (int32_t i = 0; i < GetPieceCount(); ++i)
-        if (!gPieces[size_t(i)].placedRight && gPieces[size_t(i)].HitTest(x, y))
-            return i;
-    return -1;
+        if (!gPieces[size_t(i)].placedRight && !gPieces[size_t(i)].LiesInPlace(gTolerance))
+            order.push_back(i);
+    std::sort(order.begin(), order.end(),
+              [](int32_t a, int32_t b) { return gPieces[size_t(a)].layer < gPieces[size_t(b)].layer; });
+    for (const int32_t i : order)
+        LayPiece(i, gPieces[size_t(i)].startX, gPieces[size_t(i)].startY);
 }
 
 bool AreAllPiecesPlaced()
@@ -443,6 +591,7 @@ void SetPieceStart(int32_t index, float x, float y)
         piece->startX = static_cast<int32_t>(x);
         piece->startY = static_cast<int32_t>(y);
         piece->MoveToStart(piece->placedRight ? kPlacedZ : kPieceZ);
+        restack();
     }
 }
 

@@ -47,11 +47,24 @@ void Render();
 bool IsExitRequested();
 void ClearExitRequest();
 
-// Pieces: the count, one by index (null outside), and the first piece not
-// placed right whose sprite is opaque at the point (-1 for none).
+// Pieces: the count, one by index (null outside), and the topmost piece
+// not placed right whose sprite is opaque at the point (-1 for none).
 int32_t GetPieceCount();
 TFiveDollarBillPiece* GetPiece(int32_t index);
 int32_t GetPieceAt(int32_t x, int32_t y);
+// The piece comes to rest at (x, y), on top of the other resting pieces:
+// kept whole on the table between the overlay's band and the exit, and
+// never nearer than twice the tolerance (on both axes) to a quarter that is
+// not its own or to another resting piece, so it never looks placed where
+// it is not and never hides another piece; it is moved straight out until
+// it is that far apart.
+void LayPiece(int32_t index, int32_t x, int32_t y);
+// The piece goes back to its start position, on top of the resting pieces.
+void ReturnPiece(int32_t index);
+// Every piece not placed right laid again where it rests, in the order they
+// lie (a state saved with pieces flush on quarters not their own or on each
+// other comes apart); a piece lying upright in its place is left there.
+void SettlePieces();
 bool AreAllPiecesPlaced();
 int32_t GetTolerance();
 int32_t GetRotationStep();

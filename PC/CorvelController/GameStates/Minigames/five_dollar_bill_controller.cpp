@@ -25,16 +25,10 @@ const char* const kSpinSound = "SFX/minigames/5_dollar/sfx_spin_part";
 const char* const kPlaceSound = "SFX/minigames/5_dollar/sfx_place_part";
 const char* const kCorrectSound = "SFX/minigames/5_dollar/sfx_place_part_correct";
 
-// Depths of a piece: dragged (in front of the overlay), resting, placed.
-constexpr int32_t kDraggedZ = -4;
-constexpr int32_t kRestingZ = -2;
-constexpr int32_t kPlacedZ = -1;
-
-// Off the board a piece may be left only inside this part of the screen.
-constexpr int32_t kTableLeft = 259;
-constexpr int32_t kTableRight = 737;
-constexpr int32_t kTableTop = 131;
-constexpr int32_t kTableBottom = 490;
+// Depths of a piece: dragged (in front of the overlay) and placed; resting
+// pieces lie between, each by its layer (the view keeps them).
+constexpr float kDraggedZ = -4.0f;
+constexpr float kPlacedZ = -1.0f;
 
 bool gGlueUsed = false;
 int32_t gHeld = -1;
@@ -60,54 +54,75 @@ const TInventoryItemModel* glueItem()
     return nullptr;
 }
 
-void leaveAt(TFiveDollarBillPiece& piece, int32_t x, int32_t y)
+// The piece locks on its quarter: the sound, and it snaps flush into it.
+void place(TFiveDollarBillPiece& piece)
 {
-    piece.startX = x;
-    piece.startY = y;
-    piece.MoveSprite(x, y, kRestingZ);
+    TSoundPlayer::PlaySfx(kCorrectSound, false);
+    piece.startX = piece.destX;
+    piece.startY = piece.destY;
+    piece.MoveSprite(piece.destX, piece.destY, kPlacedZ);
+    piece.placedRight = 1;
 }
 
-void drop(TFiveDollarBillPiece& piece, int32_t x, int32_t y)
+// A piece that lies upright within the tolerance of its quarter is placed
+// however it came there: let go there, turned upright where it lies, or
+// loaded so.  True when it was placed now.
+bool placeWhereItLies(int32_t index)
 {
+    TFiveDollarBillPiece* piece = TFiveDollarBillView::GetPiece(index);
+    if (!piece || piece->placedRight || index == gHeld || !piece->LiesInPlace(TFiveDollarBillView::GetTolerance()))
+        return false;
+    place(*piece);
+    return true;
+}
+
+void placeAllThatLieInPlace()
+{
+    for (int32_t i = 0; i < TFiveDollarBillView::GetPieceCount(); ++i)
+        placeWhereItLies(i);
+}
+
+// Where a piece let go comes to rest.  Off the board it stays wherever it
+// was let go on the table (kept whole on it), so it never jumps back onto a
+// quarter it was taken from; only the exit sends it back.
+void drop(int32_t index, int32_t x, int32_t y)
+{
+    TFiveDollarBillPiece& piece = *TFiveDollarBillView::GetPiece(index);
     const bool onExit = puzzle().PassesExitTest(x, y);
-    if (TFiveDollarBillView::IsOverBoard(x, y)) {
+    if (onExit) {
+        TFiveDollarBillView::ReturnPiece(index);
+    } else if (TFiveDollarBillView::IsOverBoard(x, y)) {
         const int32_t tolerance = TFiveDollarBillView::GetTolerance();
-        if (onExit) {
-            piece.MoveToStart(kRestingZ);
-        } else if (std::abs(x - piece.destX) <= tolerance) {
-            if (std::abs(y - piece.destY) <= tolerance && piece.currentRotation == piece.destRotation) {
-                TSoundPlayer::PlaySfx(kCorrectSound, false);
-                piece.startX = piece.destX;
-                piece.startY = piece.destY;
-                piece.MoveSprite(piece.destX, piece.destY, kPlacedZ);
-                piece.placedRight = 1;
+        if (std::abs(x - piece.destX) <= tolerance) {
+            if (std::abs(y - piece.destY) <= tolerance && piece.IsUpright()) {
+                place(piece);
             } else {
                 // Near its place but turned: it stays where it was let go.
-                leaveAt(piece, x, y);
+                TFiveDollarBillView::LayPiece(index, x, y);
             }
         } else {
             TSoundPlayer::PlaySfx(kPlaceSound, false);
-            leaveAt(piece, x, y);
+            TFiveDollarBillView::LayPiece(index, x, y);
         }
-    } else if (onExit) {
-        piece.MoveToStart(kRestingZ);
     } else {
         TSoundPlayer::PlaySfx(kPlaceSound, false);
-        if (x >= kTableLeft && x <= kTableRight && y >= kTableTop && y <= kTableBottom)
-            leaveAt(piece, x, y);
-        else
-            piece.MoveToStart(kRestingZ);
+        TFiveDollarBillView::LayPiece(index, x, y);
     }
 }
 
-void turn(TFiveDollarBillPiece& piece)
+// Turns the piece a step where it lies, about its middle, and brings it on
+// top of the others.
+void turn(int32_t index)
 {
+    TFiveDollarBillPiece& piece = *TFiveDollarBillView::GetPiece(index);
     const int32_t step = TFiveDollarBillView::GetRotationStep();
     TSoundPlayer::PlaySfx(kSpinSound, false);
     piece.TurnSprite(piece.currentRotation + step);
     piece.currentRotation += step;
     if (std::abs(piece.currentRotation) > 359)
         piece.currentRotation = 0;
+    if (!placeWhereItLies(index))
+        TFiveDollarBillView::LayPiece(index, piece.startX, piece.startY);
 }
 
 // The glue carried from the inventory bar; true when it was applied.
@@ -144,17 +159,18 @@ bool movePieces(bool pressed, bool released, bool held, bool right, int32_t x, i
             return false;
     }
     if (right && gHeld < 0) {
-        TFiveDollarBillPiece* piece = TFiveDollarBillView::GetPiece(TFiveDollarBillView::GetPieceAt(x, y));
-        if (!piece)
+        const int32_t under = TFiveDollarBillView::GetPieceAt(x, y);
+        if (under < 0)
             return false;
-        turn(*piece);
+        turn(under);
     }
     TFiveDollarBillPiece* piece = TFiveDollarBillView::GetPiece(gHeld);
     if (piece && held)
         piece->MoveSprite(x, y, kDraggedZ);
     if (piece && released) {
+        const int32_t index = gHeld;
         gHeld = -1;
-        drop(*piece, x, y);
+        drop(index, x, y);
     }
     return true;
 }
@@ -168,9 +184,12 @@ void Initialize()
     puzzle().StartScript();
     TFiveDollarBillView::ClearExitRequest();
     // A piece carried when the puzzle was last left goes back where it lay.
-    if (TFiveDollarBillPiece* piece = TFiveDollarBillView::GetPiece(gHeld))
-        piece->MoveToStart(kRestingZ);
+    const int32_t carried = gHeld;
     gHeld = -1;
+    TFiveDollarBillView::ReturnPiece(carried);
+    // A state saved with pieces flush on each other or on quarters not
+    // their own comes apart.
+    TFiveDollarBillView::SettlePieces();
     gAllPlacedLastFrame = false;
     LOG_MESSAGE(3, "[02] TFiveDollarBillController::Initialize() - isGlueUsed = %d", gGlueUsed ? 1 : 0);
 }
@@ -197,12 +216,15 @@ void Update()
         TFiveDollarBillView::HideGlueHint();
 
     if (!gGlueUsed) {
-        if (pressed && !game.PassesExitTest(x, y) && !TFiveDollarBillView::IsOverWidget(x, y) &&
-            THudView::IsCursorOverHud() == 0)
+        // While the remark shows, a press may be on its Close button: the
+        // remark is not queued again behind itself.
+        if (pressed && !TReactiveText::IsShown() && !game.PassesExitTest(x, y) &&
+            !TFiveDollarBillView::IsOverWidget(x, y) && THudView::IsCursorOverHud() == 0)
             TReactiveText::Show("puzzles/five_dollar_bill/need_glue", "reactive_corvel",
                                 "Episode01/VoiceOvers/ep1_vr_street_2/corvel_i_might_be_able", "defaultState", 5.0,
                                 0);
     } else if (!gAllPlacedLastFrame) {
+        placeAllThatLieInPlace();
         if (!movePieces(pressed, released, held, right, x, y))
             return;
     }
