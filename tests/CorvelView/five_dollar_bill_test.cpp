@@ -409,7 +409,8 @@ TEST_F(FiveDollarBillTest, DropsFollowTheBoardTheToleranceTheTurnAndTheTable)
 }
 
 // A piece let go on another piece's quarter, or on another piece, never lies
-// flush there: it is moved straight out, away from the bill's middle (the
+// flush there: it is moved straight out, to the side it lies on or, from
+// within the tolerance of the middle, away from the bill's middle (the
 // board's middle is (450, 300)), until it lies twice the tolerance apart, and
 // is taken from there again; let go on the table it stays there.
 TEST_F(FiveDollarBillTest, APieceLetGoOnAnotherQuarterOrPieceLiesApartAndIsTakenFromThere)
@@ -425,12 +426,11 @@ TEST_F(FiveDollarBillTest, APieceLetGoOnAnotherQuarterOrPieceLiesApartAndIsTaken
     };
     const Drop drops[] = {
         {"on the other quarter's middle", 1, 400, 300, 380, 300},
-        {"on the other quarter, a little off", 1, 404, 296, 420, 296},
-        {"on the table", 1, 700, 450, 700, 450},
-        // Piece 0 is turned: on its own quarter it stays where let go.
-        {"turned, on its own quarter", 0, 403, 298, 403, 298},
-        // Piece 1 on it comes apart from its quarter, then from the piece.
-        {"on the other piece", 1, 405, 300, 423, 300},
+        {"on the other quarter, a little off", 1, 404, 296, 380, 296},
+        {"on the other quarter, off towards the bill's middle", 1, 415, 300, 420, 300},
+        {"on the table", 0, 700, 450, 700, 450},
+        {"on the other piece", 1, 705, 452, 720, 452},
+        {"on the other piece, off its side", 1, 688, 450, 680, 450},
     };
     for (const Drop& d : drops) {
         dragTo(d.piece, d.x, d.y);
@@ -442,8 +442,8 @@ TEST_F(FiveDollarBillTest, APieceLetGoOnAnotherQuarterOrPieceLiesApartAndIsTaken
         EXPECT_EQ(TFiveDollarBillView::GetPieceAt(d.startX + 10, d.startY), d.piece) << d.what << ": not taken";
     }
     // Neither hides the other: each answers where it alone lies.
-    EXPECT_EQ(TFiveDollarBillView::GetPieceAt(388, 298), 0);
-    EXPECT_EQ(TFiveDollarBillView::GetPieceAt(438, 300), 1);
+    EXPECT_EQ(TFiveDollarBillView::GetPieceAt(715, 450), 0);
+    EXPECT_EQ(TFiveDollarBillView::GetPieceAt(665, 450), 1);
 }
 
 // Where pieces overlap, the one drawn on top (the one let go or turned last)

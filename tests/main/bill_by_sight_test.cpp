@@ -1,15 +1,18 @@
 // The five-dollar-bill puzzle played in the real game program by what its
 // screen shows, as a player who never read its files plays it: on a
 // 1920 x 1080 desktop in full screen, cheat keys off, the way leads through
-// the hall and the cellar to the torn bill, the glue is let go over it, and
+// the hall and the cellar to the torn bill, the keeper's remark asking for
+// glue is closed at its Close button, the glue is let go over the bill, and
 // then every piece and every quarter it belongs on are found in the picture
 // by their colours and outlines.  Each piece carries a coloured seal in its
 // outer corner, and each quarter drawn on the table shows a ring of that
-// colour where the seal belongs: a piece is turned by right clicks until its
-// seal lies in the ring's corner of the piece, and carried onto the
-// quarter.  One piece is first dropped on a wrong quarter, where it stays,
-// and taken from there again.  With the last piece the bill says it waits
-// for a click, and the click brings the reward box.
+// colour where the seal belongs: a piece lies upright when its seal lies in
+// the ring's corner of the piece.  The pieces are played as a player played
+// them: one carried still turned onto its own quarter and turned upright
+// where it lies, one let go on a quarter not its own and moved on from
+// there, the others turned and carried onto their quarters.  With the last
+// piece the bill says it waits for a click, and the click brings the reward
+// box.
 //
 // CORVEL_BILL_SCREEN ("1024x768") plays it on a desktop of another size.
 
@@ -21,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -68,6 +72,89 @@ protected:
 
     bool drag(int x0, int y0, int x1, int y1) { return pressAndCarry(x0, y0, x1, y1) && letGoAt(x1, y1); }
 
+    // ---- Reading the pieces ------------------------------------------------
+
+    // The quarters found when the glue was let go, before any piece covered
+    // a ring.
+    std::vector<SealView> start_;
+
+    // What the screen shows of the seal now, with its quarter as found at
+    // the start.
+    SealView seen(const Picture& p, int seal) const
+    {
+        SealView v = findSeal(p, seal);
+        v.ring = start_[size_t(seal)].ring;
+        v.quarter = start_[size_t(seal)].quarter;
+        return v;
+    }
+    // Reads the screen until the seal's view passes the test (or the time is
+    // up); that view.
+    SealView waitForSeal(int seal, const std::function<bool(const SealView&)>& done, int seconds = 10) const
+    {
+        return seen(waitFor([&](const Picture& p) { return done(seen(p, seal)); }, seconds), seal);
+    }
+    // The corner of its piece the seal lies towards: (-1 or 1, -1 or 1).
+    static std::pair<int, int> sealCorner(const SealView& v)
+    {
+        return {v.disc.cx() < v.piece.cx() ? -1 : 1, v.disc.cy() < v.piece.cy() ? -1 : 1};
+    }
+    // Whether the piece's seal lies on its quarter's ring: the piece is
+    // flush in its quarter.
+    static bool onItsRing(const SealView& v, int slack)
+    {
+        return v.pieceSeen && std::abs(v.disc.cx() - v.ring.cx()) < slack && std::abs(v.disc.cy() - v.ring.cy()) < slack;
+    }
+
+    // Right clicks on the piece where it lies until it lies upright; each
+    // turn, about the piece's middle, leaves it where it lay.  A turn that
+    // brings it upright on its own quarter may lock it there.
+    SealView turnUpright(int seal)
+    {
+        SealView v = seen(read(), seal);
+        EXPECT_TRUE(v.pieceSeen) << "piece with seal " << seal << " is gone";
+        const int x = v.piece.cx(), y = v.piece.cy();
+        for (int turn = 0; turn < 4 && v.pieceSeen && !liesUpright(v); ++turn) {
+            const std::pair<int, int> corner = sealCorner(v);
+            EXPECT_TRUE(rightClick(x, y));
+            v = waitForSeal(seal, [&](const SealView& now) { return now.pieceSeen && sealCorner(now) != corner; });
+            EXPECT_TRUE(v.pieceSeen && sealCorner(v) != corner) << "a right click did not turn piece " << seal;
+            if (!liesUpright(v)) {
+                EXPECT_TRUE(std::abs(v.piece.cx() - x) < 6 && std::abs(v.piece.cy() - y) < 6)
+                    << "piece " << seal << " turned off where it lay: from (" << x << ", " << y << ") to ("
+                    << v.piece.cx() << ", " << v.piece.cy() << ")";
+            }
+        }
+        EXPECT_TRUE(liesUpright(v)) << "right clicks did not turn the piece with seal " << seal << " upright";
+        return v;
+    }
+    // Where the middle of the upright piece lies, from its seal: the seal
+    // sits as far from the piece's middle as its ring from its quarter's.
+    std::pair<int, int> uprightMiddle(const SealView& v, int seal) const
+    {
+        const SealView& at = start_[size_t(seal)];
+        const auto [qx, qy] = at.quarterMiddle();
+        return {v.disc.cx() - (at.ring.cx() - qx), v.disc.cy() - (at.ring.cy() - qy)};
+    }
+    // Takes the piece by its seal (the piece is on top where its seal
+    // shows, and a piece taken is carried by its middle), carries it to
+    // (x, y) and lets go there; what then shows of it.
+    SealView carry(int seal, int x, int y, const std::function<bool(const SealView&)>& done)
+    {
+        const SealView v = seen(read(), seal);
+        EXPECT_TRUE(v.pieceSeen) << "piece with seal " << seal << " is gone";
+        EXPECT_TRUE(drag(v.disc.cx(), v.disc.cy(), x, y));
+        EXPECT_TRUE(pointer(980, 60));
+        return waitForSeal(seal, done);
+    }
+    // Carries the upright piece onto its quarter's middle, where it locks:
+    // its seal covers the ring.
+    void layOnItsQuarter(int seal)
+    {
+        const auto [qx, qy] = start_[size_t(seal)].quarterMiddle();
+        const SealView laid = carry(seal, qx, qy, [](const SealView& v) { return !v.ringSeen && onItsRing(v, 6); });
+        EXPECT_TRUE(onItsRing(laid, 6)) << "the piece with seal " << seal << " did not lock on its quarter";
+    }
+
     // ---- The way to the bill -----------------------------------------------
 
     // Down in the cellar, the glue pot (its record brings up the journal's
@@ -92,6 +179,27 @@ protected:
             << "no felt table of the bill puzzle";
     }
 
+    // Before the glue a click on the bill brings the keeper's remark asking
+    // for it, with its Close button under its frame; the button closes it at
+    // once, long before its voice and time run out (pressed, the remark was
+    // once queued again behind itself and stayed some 5 s).
+    void closeTheRemarkAskingForGlue()
+    {
+        const Picture before = read();
+        const auto remark = [&](const Picture& p) { return countChanged(before, p, 440, 70, 280, 80); };
+        ASSERT_TRUE(click(512, 300));
+        ASSERT_TRUE(pointer(980, 60));
+        ASSERT_GT(remark(waitFor([&](const Picture& p) { return remark(p) > 8000; }, 10)), 8000)
+            << "no remark asking for the glue after a click on the bill";
+        const auto clicked = std::chrono::steady_clock::now();
+        ASSERT_TRUE(click(680, 175));
+        ASSERT_TRUE(pointer(980, 60));
+        EXPECT_LT(remark(waitFor([&](const Picture& p) { return remark(p) < 300; }, 10)), 300)
+            << "the remark did not go";
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count();
+        EXPECT_LT(took, 2.5) << "the remark stayed " << took << " s after its Close button was clicked";
+    }
+
     // The glue from the inventory bar's second slot, let go over the bill;
     // its tutorial card closes on a click.
     void glueTheBill()
@@ -112,79 +220,111 @@ protected:
     }
 };
 
-// The seals and rings found, one piece after another: the first is let go
-// on another piece's quarter and taken from there again; each is turned
-// until it lies as its quarter wants and carried there, where it locks (its
-// ring is covered).  Then the caption under the whole bill asks for a click,
-// and the click brings the reward box.
-TEST_F(BillBySight, ThePiecesAreFoundTurnedAndLaidOnTheirQuartersByWhatTheScreenShows)
+// The player's way: the remark closed, the glue let go, the quarters found.
+// A piece still turned is carried onto its own quarter, a little off its
+// middle, and lies there as let go; right clicks turn it upright where it
+// lies, and it locks flush in its quarter.  Another piece, upright, let go
+// on a quarter not its own, lies visibly apart from that quarter; taken from
+// there and let go on the felt above the bill it stays there, and from there
+// it locks on its own quarter.  The other two are turned and laid on theirs.
+// Then the caption under the whole bill asks for a click, and the click
+// brings the reward box.
+TEST_F(BillBySight, APieceTurnedUprightWhereItLiesLocksAndOneLetGoOnAnotherQuarterMovesOn)
 {
     ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Looker"));
     ASSERT_NO_FATAL_FAILURE(openTheBill());
+    ASSERT_NO_FATAL_FAILURE(closeTheRemarkAskingForGlue());
     ASSERT_NO_FATAL_FAILURE(glueTheBill());
-    Picture shown = waitFor([](const Picture&) { return false; }, 1);
+    const Picture shown = waitFor([](const Picture& p) {
+        for (int seal = 0; seal < kSealCount; ++seal) {
+            const SealView v = findSeal(p, seal);
+            if (!v.pieceSeen || !v.ringSeen)
+                return false;
+        }
+        return true;
+    });
     saveScreenshot(display_, window_);
-
-    std::vector<SealView> views;
     for (int seal = 0; seal < kSealCount; ++seal) {
-        views.push_back(findSeal(shown, seal));
-        EXPECT_TRUE(views.back().pieceSeen) << "no piece with seal " << seal;
-        EXPECT_TRUE(views.back().ringSeen) << "no quarter with the ring of seal " << seal;
+        start_.push_back(findSeal(shown, seal));
+        EXPECT_TRUE(start_.back().pieceSeen) << "no piece with seal " << seal;
+        EXPECT_TRUE(start_.back().ringSeen) << "no quarter with the ring of seal " << seal;
     }
     ASSERT_FALSE(HasFailure()) << "the pieces or their quarters cannot be told apart on the screen";
     int billLeft = 1024, billRight = 0, billBottom = 0;
-    for (const SealView& v : views) {
+    for (const SealView& v : start_) {
         billLeft = std::min(billLeft, v.quarter.left);
         billRight = std::max(billRight, v.quarter.right);
         billBottom = std::max(billBottom, v.quarter.bottom);
     }
 
-    // The first piece goes onto the next seal's quarter: while carried it is
-    // drawn under the pointer, and let go it lies there.
+    // The piece to turn where it lies: one still turned (or one given a turn).
+    int turned = 0;
+    while (turned < kSealCount && liesUpright(seen(shown, turned)))
+        ++turned;
+    if (turned == kSealCount) {
+        turned = 0;
+        const SealView v = seen(shown, 0);
+        ASSERT_TRUE(rightClick(v.piece.cx(), v.piece.cy()));
+        ASSERT_FALSE(liesUpright(waitForSeal(0, [](const SealView& now) { return !liesUpright(now); })));
+    }
+    // Another piece goes onto the quarter across the bill from the first's
+    // (quarters 0 to 3 lie left to right, top to bottom).
+    const int otherQuarter = kSealCount - 1 - turned;
+    int wrong = (turned + 1) % kSealCount;
+    if (wrong == otherQuarter)
+        wrong = (turned + 2) % kSealCount;
+
+    // Still turned, onto its own quarter a little off the middle: it lies as
+    // let go, not placed.
     {
-        const SealView& first = views[0];
-        const auto [wx, wy] = views[1].quarterMiddle();
-        ASSERT_TRUE(pressAndCarry(first.piece.cx(), first.piece.cy(), wx, wy));
-        const int mx = (first.piece.cx() + wx) / 2, my = (first.piece.cy() + wy) / 2;
-        const SealView carried = findSeal(read(), 0);
-        EXPECT_TRUE(carried.pieceSeen && std::abs(carried.piece.cx() - mx) < 20 && std::abs(carried.piece.cy() - my) < 20)
-            << "the carried piece is not drawn under the pointer at (" << mx << ", " << my << ")";
-        ASSERT_TRUE(letGoAt(wx, wy));
-        ASSERT_TRUE(pointer(980, 60));
-        const SealView lying = findSeal(waitFor([](const Picture&) { return false; }, 1), 0);
-        EXPECT_TRUE(lying.pieceSeen && std::abs(lying.piece.cx() - wx) < 20 && std::abs(lying.piece.cy() - wy) < 20)
-            << "the piece does not lie where it was let go";
+        const auto [qx, qy] = start_[size_t(turned)].quarterMiddle();
+        const int x = qx + 10, y = qy + 8;
+        const SealView lying = carry(turned, x, y, [&](const SealView& v) {
+            return v.pieceSeen && std::abs(v.piece.cx() - x) < 8 && std::abs(v.piece.cy() - y) < 8;
+        });
+        EXPECT_TRUE(lying.pieceSeen && std::abs(lying.piece.cx() - x) < 8 && std::abs(lying.piece.cy() - y) < 8)
+            << "the turned piece does not lie where it was let go on its quarter";
+        EXPECT_FALSE(liesUpright(lying));
+        saveScreenshot(display_, window_);
+        // Turned upright where it lies, it locks: it snaps flush into its
+        // quarter, its seal on the ring.
+        turnUpright(turned);
+        const SealView locked = waitForSeal(turned, [](const SealView& v) { return onItsRing(v, 4); });
+        EXPECT_TRUE(onItsRing(locked, 4)) << "the piece turned upright where it lies did not lock flush in its quarter";
         saveScreenshot(display_, window_);
     }
 
-    // Each piece, taken from wherever it lies: turned until it lies as its
-    // quarter wants, then carried there.
+    // Upright, onto a quarter not its own: it lies visibly apart from that
+    // quarter, not flush in it.
+    {
+        turnUpright(wrong);
+        const auto [wx, wy] = start_[size_t(otherQuarter)].quarterMiddle();
+        const auto near = [&](const SealView& v, int x, int y, int slack) {
+            const auto [mx, my] = uprightMiddle(v, wrong);
+            return v.pieceSeen && std::abs(mx - x) < slack && std::abs(my - y) < slack;
+        };
+        const SealView apart = carry(wrong, wx, wy, [&](const SealView& v) { return near(v, wx, wy, 100); });
+        const auto [ax, ay] = uprightMiddle(apart, wrong);
+        EXPECT_TRUE(near(apart, wx, wy, 100) && (std::abs(ax - wx) >= 30 || std::abs(ay - wy) >= 30))
+            << "the piece let go on another quarter's middle (" << wx << ", " << wy << ") lies flush in it, at ("
+            << ax << ", " << ay << ")";
+        saveScreenshot(display_, window_);
+        // Taken from there and let go on the felt above the bill, it stays.
+        const int fx = 512, fy = 128;
+        const SealView felt = carry(wrong, fx, fy, [&](const SealView& v) { return near(v, fx, fy, 10); });
+        const auto [lx, ly] = uprightMiddle(felt, wrong);
+        EXPECT_TRUE(near(felt, fx, fy, 10))
+            << "the piece let go on the felt above the bill at (" << fx << ", " << fy << ") went to (" << lx << ", "
+            << ly << ")";
+        layOnItsQuarter(wrong);
+    }
+
+    // The other two, turned where they lie and laid on their quarters.
     for (int seal = 0; seal < kSealCount; ++seal) {
-        SealView v = findSeal(read(), seal);
-        ASSERT_TRUE(v.pieceSeen) << "piece with seal " << seal << " is gone";
-        // Its quarter's ring may lie under another piece: the quarter found
-        // at the start stays where it is.
-        v.ring = views[size_t(seal)].ring;
-        v.quarter = views[size_t(seal)].quarter;
-        for (int turn = 0; turn < 4 && !liesUpright(v); ++turn) {
-            ASSERT_TRUE(rightClick(v.piece.cx(), v.piece.cy()));
-            const Box ring = v.ring, quarter = v.quarter;
-            v = findSeal(waitFor([](const Picture&) { return false; }, 1), seal);
-            ASSERT_TRUE(v.pieceSeen) << "piece with seal " << seal << " lost by a right click";
-            v.ring = ring;
-            v.quarter = quarter;
-        }
-        EXPECT_TRUE(liesUpright(v)) << "right clicks did not turn the piece with seal " << seal << " upright";
-        const auto [qx, qy] = v.quarterMiddle();
-        ASSERT_TRUE(drag(v.piece.cx(), v.piece.cy(), qx, qy));
-        ASSERT_TRUE(pointer(980, 60));
-        const SealView laid = findSeal(waitFor([](const Picture&) { return false; }, 1), seal);
-        EXPECT_FALSE(laid.ringSeen) << "the ring of seal " << seal << " still shows: the piece did not go there";
-        // Its seal lies in the ring's place (the last one locked brings the
-        // whole bill under it, which joins the pieces' paper).
-        const Box& ring = views[size_t(seal)].ring;
-        EXPECT_TRUE(laid.pieceSeen && std::abs(laid.disc.cx() - ring.cx()) < 6 && std::abs(laid.disc.cy() - ring.cy()) < 6)
-            << "the piece with seal " << seal << " did not lock on its quarter";
+        if (seal == turned || seal == wrong)
+            continue;
+        turnUpright(seal);
+        layOnItsQuarter(seal);
     }
 
     // The whole bill asks for a click in words: text appears under it.

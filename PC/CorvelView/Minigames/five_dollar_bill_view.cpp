@@ -209,10 +209,19 @@ bool crowded(int32_t index, int32_t x, int32_t y, int32_t apart, int32_t& spotX,
     return false;
 }
 
+// Which way a piece `offset` pixels off a spot at `spot` leaves it: to the
+// side it lies on, or from within the tolerance of the spot's middle away
+// from the bill's middle `middle` (out of the bill rather than across it).
+int32_t awayFrom(int32_t offset, int32_t spot, int32_t middle)
+{
+    if (std::abs(offset) > gTolerance)
+        return sign(offset);
+    return spot >= middle ? 1 : -1;
+}
+
 // Where the piece comes to rest when let go at (x, y): there when that is
 // clear; else moved straight out of each spot it crowds, along the axis
-// needing the shorter move and away from the spot (from a spot's very
-// middle, away from the bill's middle).
+// needing the shorter move.
 void partFromOthers(int32_t index, int32_t& x, int32_t& y)
 {
     const TFiveDollarBillPiece& piece = gPieces[size_t(index)];
@@ -224,13 +233,10 @@ void partFromOthers(int32_t index, int32_t& x, int32_t& y)
     int32_t spotX = 0, spotY = 0;
     for (int move = 0; move < kPartingMoves && apart > 0 && crowded(index, x, y, apart, spotX, spotY); ++move) {
         const int32_t dx = x - spotX, dy = y - spotY;
-        if (std::abs(dx) >= std::abs(dy)) {
-            const int32_t away = dx != 0 ? sign(dx) : (spotX >= middleX ? 1 : -1);
-            x = spotX + away * apart;
-        } else {
-            const int32_t away = dy != 0 ? sign(dy) : (spotY >= middleY ? 1 : -1);
-            y = spotY + away * apart;
-        }
+        if (std::abs(dx) >= std::abs(dy))
+            x = spotX + awayFrom(dx, spotX, middleX) * apart;
+        else
+            y = spotY + awayFrom(dy, spotY, middleY) * apart;
         keepOnTable(piece, x, y);
     }
 }

@@ -57,7 +57,7 @@ int32_t GetPieceAt(int32_t x, int32_t y);
 // never nearer than twice the tolerance (on both axes) to a quarter that is
 // not its own or to another resting piece, so it never looks placed where
 // it is not and never hides another piece; it is moved straight out until
-// it is that far apart.
+// it is that far apart (from near a spot's middle, away from the bill's).
 void LayPiece(int32_t index, int32_t x, int32_t y);
 // The piece goes back to its start position, on top of the resting pieces.
 void ReturnPiece(int32_t index);
