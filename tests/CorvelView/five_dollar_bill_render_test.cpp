@@ -1,6 +1,7 @@
 // The sample content's five-dollar bill and plague-rat panel on the device:
 // the bill's felt table with its scattered mint pieces and the skip bar once
-// the glue is found, and the rat panel drawn over a level's picture.
+// the glue is found, the whole bill's caption clear of the full skip gauge,
+// and the rat panel drawn over a level's picture.
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,46 @@ TEST_F(FiveDollarBillRenderTest, TheBillShowsItsPiecesOnTheTableAndTheSkipBarOnc
     EXPECT_EQ(count(image, 480, 280, 60, 60, kMint), 0);
     // The skip button's face, between the lower pieces' places.
     EXPECT_GT(count(image, 480, 578, 60, 16, kSkipFace), 400);
+}
+
+// The whole bill with its caption asking for the click, the skip gauge
+// full: the gauge stands under the caption, never through its words.
+TEST_F(FiveDollarBillRenderTest, TheWholeBillsCaptionIsClearOfTheFullSkipGauge)
+{
+    TMiniGamesManager::Initialize();
+    TFiveDollarBillView::Load();
+    ASSERT_TRUE(TFiveDollarBillView::IsBuilt());
+    for (int32_t i = 0; i < TFiveDollarBillView::GetPieceCount(); ++i) {
+        const TFiveDollarBillPiece& piece = *TFiveDollarBillView::GetPiece(i);
+        TFiveDollarBillView::SetPiecePlacedRight(i, 1);
+        TFiveDollarBillView::SetPieceCurrent(i, 0.0f, 0.0f, 0.0f);
+        TFiveDollarBillView::SetPieceStart(i, float(piece.destX), float(piece.destY));
+    }
+    TFiveDollarBillView::SetSkipStep(20);
+    TInventoryModel::GetItem("invisi_glue")->MarkAsFound();
+    TMiniGamesManager::GoToPuzzle("pz_five_dollar_bill");
+    game().Update(0.0);
+    ASSERT_EQ(model().GetCurrentState(), GameState::Minigame);
+    game().Update(0.02);
+    ASSERT_TRUE(TFiveDollarBillView::IsCompleteCaptionShown());
+    const d3d9test::Image image = frame("five_dollar_bill_whole");
+
+    // The gauge's gold, at least 95 redder than it is blue; the caption's
+    // cream (255, 230, 176) is at most 79.
+    const auto gauge = [&](int x0, int y0, int w, int h) {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) {
+                const Rgb c = rgb(image.pixel(x, y));
+                n += c.r >= 210 && c.g >= 170 && c.r - c.b >= 90;
+            }
+        return n;
+    };
+    EXPECT_GT(gauge(0, 444, 1024, 200), 1500) << "no full gauge under the bill";
+    // The caption's box: y 444 to 480, across the screen.
+    EXPECT_LT(gauge(0, 444, 1024, 38), 20) << "the gauge runs through the caption's words";
+    // The caption's words are there.
+    EXPECT_GT(count(image, 256, 446, 512, 34, Rgb{255, 230, 176}), 200);
 }
 
 // Draws a level's picture, then the rat panel as the level's stage does.

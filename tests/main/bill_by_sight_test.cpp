@@ -191,13 +191,15 @@ protected:
         ASSERT_TRUE(pointer(980, 60));
         ASSERT_GT(remark(waitFor([&](const Picture& p) { return remark(p) > 8000; }, 10)), 8000)
             << "no remark asking for the glue after a click on the bill";
+        // A click on the button (the pointer stays there, clear of the
+        // frame); the time runs from the button's release.
+        ASSERT_TRUE(pointer(680, 175, {"sleep", "0.3", "mousedown", "1", "sleep", "0.2", "mouseup", "1"}));
         const auto clicked = std::chrono::steady_clock::now();
-        ASSERT_TRUE(click(680, 175));
-        ASSERT_TRUE(pointer(980, 60));
         EXPECT_LT(remark(waitFor([&](const Picture& p) { return remark(p) < 300; }, 10)), 300)
             << "the remark did not go";
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count();
         EXPECT_LT(took, 2.5) << "the remark stayed " << took << " s after its Close button was clicked";
+        ASSERT_TRUE(pointer(980, 60));
     }
 
     // The glue from the inventory bar's second slot, let go over the bill;
@@ -244,12 +246,14 @@ TEST_F(BillBySight, APieceTurnedUprightWhereItLiesLocksAndOneLetGoOnAnotherQuart
         return true;
     });
     saveScreenshot(display_, window_);
+    bool told = true;
     for (int seal = 0; seal < kSealCount; ++seal) {
         start_.push_back(findSeal(shown, seal));
         EXPECT_TRUE(start_.back().pieceSeen) << "no piece with seal " << seal;
         EXPECT_TRUE(start_.back().ringSeen) << "no quarter with the ring of seal " << seal;
+        told = told && start_.back().pieceSeen && start_.back().ringSeen;
     }
-    ASSERT_FALSE(HasFailure()) << "the pieces or their quarters cannot be told apart on the screen";
+    ASSERT_TRUE(told) << "the pieces or their quarters cannot be told apart on the screen";
     int billLeft = 1024, billRight = 0, billBottom = 0;
     for (const SealView& v : start_) {
         billLeft = std::min(billLeft, v.quarter.left);
