@@ -1,15 +1,19 @@
 #pragma once
 // The five-dollar-bill puzzle's rules: the glue ("invisi_glue" carried from
 // the inventory bar and let go over the bill), taking, turning and dropping
-// the pieces, the way out, the completed bill's reward and the use-cheats
-// key.  It keeps whether the glue was used; a loaded game re-derives that
-// from the inventory (the item found and no longer in it).
+// the pieces (always the piece drawn on top), the way out, the completed
+// bill's reward and the use-cheats key.  A piece that lies upright within
+// the tolerance of its quarter is placed however it came there: let go
+// there, turned upright where it lies, or loaded so.  It keeps whether the
+// glue was used; a loaded game re-derives that from the inventory (the item
+// found and no longer in it).
 //
 // Main thread only.
 
 namespace TFiveDollarBillController {
 
-// Controller enter: the game script, no piece held, no exit request.
+// Controller enter: the game script, no piece held, no exit request; pieces
+// lying flush on quarters not their own or on each other come apart.
 void Initialize();
 // One frame of the rules.
 void Update();
