@@ -102,7 +102,8 @@ protected:
     // flush in its quarter.
     static bool onItsRing(const SealView& v, int slack)
     {
-        return v.pieceSeen && std::abs(v.disc.cx() - v.ring.cx()) < slack && std::abs(v.disc.cy() - v.ring.cy()) < slack;
+        return v.pieceSeen && std::abs(v.disc.cx() - v.ring.cx()) < slack &&
+               std::abs(v.disc.cy() - v.ring.cy()) < slack;
     }
 
     // Right clicks on the piece where it lies until it lies upright; each
@@ -181,8 +182,8 @@ protected:
 
     // Before the glue a click on the bill brings the keeper's remark asking
     // for it, with its Close button under its frame; the button closes it at
-    // once, long before its voice and time run out (pressed, the remark was
-    // once queued again behind itself and stayed some 5 s).
+    // once, long before its voice and time run out (a press there that
+    // queued the remark again behind itself would keep it some 5 s).
     void closeTheRemarkAskingForGlue()
     {
         const Picture before = read();
