@@ -186,17 +186,22 @@ def tomb_picture(x, y):
     return c + (255 * soft(d),)
 
 
-def exit_band(width, height, ground):
+def exit_band(width, height, ground, caption):
     """The way out, above the HUD's strip: a dark rounded plate with a down
-    arrow."""
+    arrow on its left and the words saying where it leads."""
     def pixel(x, y):
         t = y / float(height - 1)
         c = mix(ground, (0, 0, 0), 0.4 * t)
-        ax, ay = x - width / 2.0, y - height / 2.0
+        ax, ay = x - 30.0, y - height / 2.0
         arrow = min(max(abs(ax) - 6, abs(ay + 6) - 12), max(abs(ax) + ay - 14, -ay - 2))
         c = mix(c, (230, 220, 190), soft(arrow))
         return c + (200 * soft(rounded(width, height, 16, x, y)),)
-    return pixel
+    lettering = runpy.run_path(os.path.join(HERE, "font-lettering.py"))
+    size = 18
+    while size > 12 and lettering["text_width"](caption, size) > width - 64:
+        size -= 1
+    words = lettering["Words"](caption, size, (54 + width - 8) / 2.0, height / 2.0 - size * 0.6, (240, 230, 200))
+    return lettering["lettered"](pixel, [words], width, height)
 
 
 def diagram_picture(x, y):
@@ -246,7 +251,8 @@ def skeleton():
     folder = SKELETON
     write_png(folder + "/background.png", 1024, 768, pines_background)
     write_png(folder + "/tomb.png", 1024, 768, tomb_picture)
-    write_png(folder + "/exit.png", 200, 80, exit_band(200, 80, (40, 46, 40)))
+    # The way out leads back among the pines, where the tomb stands.
+    write_png(folder + "/exit.png", 200, 80, exit_band(200, 80, (40, 46, 40), "To Restful Pines"))
     write_png(folder + "/pine_needles.png", 260, 120, ivy)
     write_png(folder + "/candle.png", 60, 190, candle_stub)
     write_png(folder + "/diagram.png", 120, 330, diagram_picture)
@@ -424,7 +430,8 @@ def secret_message():
     folder = MESSAGE
     write_png(folder + "/background.png", 1024, 768, desk)
     write_png(folder + "/overlay.png", 1024, 768, vignette)
-    write_png(folder + "/exit.png", 200, 80, exit_band(200, 80, (60, 36, 20)))
+    # The plaque hangs in the cellar, where the way out leads back.
+    write_png(folder + "/exit.png", 200, 80, exit_band(200, 80, (60, 36, 20), "To the cellar"))
     write_png(folder + "/slot.png", CELL_W, CELL_H, letter_slot)
     for c in sorted(set(LETTERS)):
         for look in ("normal", "highlighted", "dragged", "placed"):
