@@ -120,8 +120,8 @@ def yard(x, y):
 
 
 def yard_with_sign():
-    return _lettering["lettered"](yard, [_lettering["Words"]("To the hall", 20, EXIT_X + 48, EXIT_Y + 12, IVORY,
-                                                             align="left")], 1024, 768)
+    words = _lettering["Words"]("To the hall", 20, EXIT_X + (48 + EXIT_W - 8) / 2.0, EXIT_Y + 12, IVORY)
+    return _lettering["lettered"](yard, [words], 1024, 768)
 
 
 def shape(width, height, inside, colour):

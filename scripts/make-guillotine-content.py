@@ -563,7 +563,7 @@ def main():
     write_png(FOLDER + "reward_eye_mask.png", 100, 100, eye_mask())
     # The ring in its reward box: between the title and the close button
     # (content/gui/messagebox/message_boxes_list.xml places it).
-    write_png(FOLDER + "ring.png", 90, 70, paint(scaled(ring_layers(), 0.75, -0.0, -2.0)))
+    write_png(FOLDER + "ring.png", 90, 70, paint(scaled(ring_layers(), 0.75, 0.0, 4.0)))
     write_png(FOLDER + "exit_mask.png", 1024, 50, lambda x, y: (40, 30, 30, 255))
     write_png(FOLDER + "glass.png", 680, 560, glass())
     # The glyph at the left, the word (a label of hud_buttons.gui) beside it.
