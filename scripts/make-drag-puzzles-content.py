@@ -204,6 +204,24 @@ def exit_band(width, height, ground, caption):
     return lettering["lettered"](pixel, [words], width, height)
 
 
+# Where both puzzles' exit areas lie (their files place them; the areas are
+# never drawn, so the backgrounds draw the signs there).
+EXIT_X, EXIT_Y, EXIT_W, EXIT_H = 412, 600, 200, 80
+
+
+def with_exit_sign(background, sign):
+    """The background with the way out's sign laid over it where the exit
+    area lies."""
+    def pixel(x, y):
+        c = background(x, y)
+        if not (EXIT_X <= x < EXIT_X + EXIT_W and EXIT_Y <= y < EXIT_Y + EXIT_H):
+            return c
+        s = sign(x - EXIT_X, y - EXIT_Y)
+        a = s[3] / 255.0
+        return tuple(c[i] * (1 - a) + s[i] * a for i in range(3)) + (c[3],)
+    return pixel
+
+
 def diagram_picture(x, y):
     """The code on a scrap of parchment: the five expected poses, top down,
     each numbered by a column of pips as the tomb numbers its recesses."""
@@ -249,10 +267,12 @@ def skip_gui(x, y):
 
 def skeleton():
     folder = SKELETON
-    write_png(folder + "/background.png", 1024, 768, pines_background)
+    # The way out leads back among the pines, where the tomb stands; the
+    # exit picture is its hit area, the background shows it.
+    sign = exit_band(EXIT_W, EXIT_H, (40, 46, 40), "To Restful Pines")
+    write_png(folder + "/background.png", 1024, 768, with_exit_sign(pines_background, sign))
     write_png(folder + "/tomb.png", 1024, 768, tomb_picture)
-    # The way out leads back among the pines, where the tomb stands.
-    write_png(folder + "/exit.png", 200, 80, exit_band(200, 80, (40, 46, 40), "To Restful Pines"))
+    write_png(folder + "/exit.png", EXIT_W, EXIT_H, sign)
     write_png(folder + "/pine_needles.png", 260, 120, ivy)
     write_png(folder + "/candle.png", 60, 190, candle_stub)
     write_png(folder + "/diagram.png", 120, 330, diagram_picture)
@@ -271,7 +291,7 @@ def skeleton():
              '     five finish slots (picture; x, y; rotation; size; expected pose; rest point). -->',
              '<skeleton_puzzle>',
              '    <background path="%sbackground"/>' % p,
-             '    <exit path="%sexit" x="412" y="600"/>' % p,
+             '    <exit path="%sexit" x="%d" y="%d"/>' % (p, EXIT_X, EXIT_Y),
              '    <decoration path="%spine_needles" x="0" y="0" z="2"/>' % p,
              '    <decoration path="%scandle" x="930" y="380" z="2"/>' % p,
              '    <diagram path="%sdiagram" x="16" y="190" z="-3"/>' % p,
@@ -428,10 +448,12 @@ def start_places():
 
 def secret_message():
     folder = MESSAGE
-    write_png(folder + "/background.png", 1024, 768, desk)
+    # The plaque hangs in the cellar, where the way out leads back; the exit
+    # picture is its hit area, the background shows it.
+    sign = exit_band(EXIT_W, EXIT_H, (60, 36, 20), "To the cellar")
+    write_png(folder + "/background.png", 1024, 768, with_exit_sign(desk, sign))
     write_png(folder + "/overlay.png", 1024, 768, vignette)
-    # The plaque hangs in the cellar, where the way out leads back.
-    write_png(folder + "/exit.png", 200, 80, exit_band(200, 80, (60, 36, 20), "To the cellar"))
+    write_png(folder + "/exit.png", EXIT_W, EXIT_H, sign)
     write_png(folder + "/slot.png", CELL_W, CELL_H, letter_slot)
     for c in sorted(set(LETTERS)):
         for look in ("normal", "highlighted", "dragged", "placed"):
@@ -447,7 +469,7 @@ def secret_message():
              '     locks only in a gap of its own letter. -->',
              '<secret_message_puzzle>',
              '    <background path="%sbackground"/>' % p,
-             '    <exit path="%sexit" x="412" y="600"/>' % p,
+             '    <exit path="%sexit" x="%d" y="%d"/>' % (p, EXIT_X, EXIT_Y),
              '    <overlay path="%soverlay" x="0" y="0" z="2"/>' % p,
              '    <letters>']
     for c in LETTERS:
