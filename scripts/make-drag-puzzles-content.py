@@ -186,7 +186,7 @@ def tomb_picture(x, y):
     return c + (255 * soft(d),)
 
 
-def exit_band(width, height, ground, caption):
+def exit_band(width, height, ground, caption, opacity=200):
     """The way out, above the HUD's strip: a dark rounded plate with a down
     arrow on its left and the words saying where it leads."""
     def pixel(x, y):
@@ -195,7 +195,9 @@ def exit_band(width, height, ground, caption):
         ax, ay = x - 30.0, y - height / 2.0
         arrow = min(max(abs(ax) - 6, abs(ay + 6) - 12), max(abs(ax) + ay - 14, -ay - 2))
         c = mix(c, (230, 220, 190), soft(arrow))
-        return c + (200 * soft(rounded(width, height, 16, x, y)),)
+        d = rounded(width, height, 16, x, y)
+        c = mix(c, (200, 180, 120), soft(abs(d + 2.0) - 1.0) * soft(d))
+        return c + (opacity * soft(d),)
     lettering = runpy.run_path(os.path.join(HERE, "font-lettering.py"))
     size = 18
     while size > 12 and lettering["text_width"](caption, size) > width - 64:
@@ -269,7 +271,8 @@ def skeleton():
     folder = SKELETON
     # The way out leads back among the pines, where the tomb stands; the
     # exit picture is its hit area, the background shows it.
-    sign = exit_band(EXIT_W, EXIT_H, (40, 46, 40), "To Restful Pines")
+    # Opaque and dark, so that it reads under the fog drifting over it.
+    sign = exit_band(EXIT_W, EXIT_H, (22, 28, 24), "To Restful Pines", opacity=255)
     write_png(folder + "/background.png", 1024, 768, with_exit_sign(pines_background, sign))
     write_png(folder + "/tomb.png", 1024, 768, tomb_picture)
     write_png(folder + "/exit.png", EXIT_W, EXIT_H, sign)
