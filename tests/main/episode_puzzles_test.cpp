@@ -471,7 +471,11 @@ protected:
     // close leads back to the hall.
     void winTheGuillotine()
     {
-        const auto violet = [](const Rgb& c) { return c.b >= c.r + 25 && c.r >= c.g + 10 && c.b >= 80 && c.b <= 140; };
+        const auto start = [](const Picture& p) {
+            return countMatching(p, 200, 120, 620, 440, [](const Rgb& c) {
+                return c.b >= c.r + 25 && c.r >= c.g + 10 && c.b >= 80 && c.b <= 140;
+            });
+        };
         const auto card = [](const Picture& p) {
             return countMatching(p, 200, 120, 620, 440, [](const Rgb& c) {
                 return c.r <= 60 && c.g >= 75 && c.g <= 120 && c.b >= 85 && c.b <= 135 && c.b >= c.g;
@@ -480,13 +484,15 @@ protected:
         const auto bannerGreen = [](const Picture& p) { return countMatching(p, 296, 283, 440, 160, boardGreen); };
         const auto digits = [](const Picture& p) { return countMatching(p, 749, 128, 76, 52, levelDigit); };
         ASSERT_TRUE(click(960, 280));
-        ASSERT_GT(waitForPixelsIn(200, 120, 620, 440, violet), 50000) << "no guillotine start screen";
+        ASSERT_GT(start(waitFor([&](const Picture& p) { return start(p) > 50000; })), 50000)
+            << "no guillotine start screen";
         saveScreenshot(display_, window_);
         bool green = false;
         for (int draw = 0; draw < 60 && !green; ++draw) {
             if (draw > 0) {
                 ASSERT_TRUE(click(820, 576));
-                ASSERT_GT(waitForPixelsIn(200, 120, 620, 440, violet), 50000) << "reset did not show the start";
+                ASSERT_GT(start(waitFor([&](const Picture& p) { return start(p) > 50000; })), 50000)
+                    << "reset did not show the start";
             }
             ASSERT_TRUE(click(820, 520));
             ASSERT_GT(card(waitFor([&](const Picture& p) { return card(p) > 50000; })), 50000) << "no rules card";
