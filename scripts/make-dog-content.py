@@ -12,6 +12,7 @@ import runpy
 
 _helpers = runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-content.py"))
 write_png, mix, soft, rounded = (_helpers[name] for name in ("write_png", "mix", "soft", "rounded"))
+_lettering = runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)), "font-lettering.py"))
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 # The loading screen: a wine-red dusk no level or menu has, and an amber
@@ -88,21 +89,39 @@ def loading():
 
 # The barking-dog puzzle: a night yard of eight cells (2 x 4), the dog's
 # kennel on the right, the bark pictures in sulphur yellow, a colour the yard
-# lacks, so that a screen read-back finds them.
+# lacks, so that a screen read-back finds them.  The puzzle is opened from
+# the hall's kennel and its way out leads back there.
 DOG = "episode01/minigames/barkingdog/"
 YARD_TOP, YARD_LOW = (16, 30, 44), (30, 52, 40)
 FLAG, SULPHUR, FUR, FUR_DARK = (200, 40, 40), (255, 235, 40), (150, 100, 60), (90, 60, 35)
 CELL_X, CELL_Y, CELL_STEP, CELL_SIZE = 120, 250, 150, 120
 
 
+# The way out: the puzzle's exit area (EXIT_W x EXIT_H at EXIT_X, EXIT_Y),
+# drawn on the yard as a wooden sign with an arrow down and its words.
+EXIT_X, EXIT_Y, EXIT_W, EXIT_H = 392, 600, 240, 50
+
+
 def yard(x, y):
-    """1024 x 768: the night yard with paving stones under the cells."""
+    """1024 x 768: the night yard with paving stones under the cells and the
+    sign of the way out."""
     c = mix(YARD_TOP, YARD_LOW, y / 767.0)
     for row in range(2):
         for col in range(4):
             d = rounded(CELL_SIZE, CELL_SIZE, 16, x - (CELL_X + col * CELL_STEP), y - (CELL_Y + row * CELL_STEP))
             c = mix(c, (70, 76, 70), 0.8 * soft(d))
+    sign = rounded(EXIT_W, EXIT_H, 10, x - EXIT_X, y - EXIT_Y)
+    if sign < 1.0:
+        c = mix(c, mix((120, 60, 30), (90, 44, 20), soft(abs(sign + 2.5) - 1.5)), soft(sign))
+        ax, ay = x - (EXIT_X + 28.0), y - (EXIT_Y + EXIT_H / 2.0)
+        arrow = min(max(abs(ax) - 4.0, abs(ay + 5.0) - 11.0), max(abs(ax) + ay - 12.0, -ay - 2.0))
+        c = mix(c, IVORY, soft(arrow))
     return c + (255,)
+
+
+def yard_with_sign():
+    words = _lettering["Words"]("To the hall", 20, EXIT_X + (48 + EXIT_W - 8) / 2.0, EXIT_Y + 12, IVORY)
+    return _lettering["lettered"](yard, [words], 1024, 768)
 
 
 def shape(width, height, inside, colour):
@@ -113,8 +132,12 @@ def shape(width, height, inside, colour):
     return pixel
 
 
-def barks(count):
-    """160 x 100: `count` sulphur arcs, one per step of the distance."""
+def barks(distance):
+    """160 x 100: sulphur arcs spreading from the dog's side, the more the
+    nearer the figure stands: 6 at distance 1, one fewer per step, 1 at
+    distance 6."""
+    count = 7 - distance
+
     def inside(x, y):
         r = math.hypot(x - 10.0, y - 50.0)
         ring = min(abs(r - (20.0 + 22.0 * k)) for k in range(count)) - 4.0
@@ -153,8 +176,8 @@ def glow_disc(x, y):
 
 
 def dog_puzzle():
-    write_png(DOG + "background.png", 1024, 768, yard)
-    write_png(DOG + "exit_mask.png", 240, 50, lambda x, y: (255, 255, 255, 255))
+    write_png(DOG + "background.png", 1024, 768, yard_with_sign())
+    write_png(DOG + "exit_mask.png", EXIT_W, EXIT_H, lambda x, y: (255, 255, 255, 255))
     write_png(DOG + "clouds_overlay.png", 1024, 200,
               lambda x, y: (60, 70, 90, 90 * soft(y - 80.0 - 30.0 * math.sin(x * 0.02), 40.0)))
     write_png(DOG + "blood_bank_overlay.png", 100, 100,
@@ -190,7 +213,7 @@ def dog_puzzle():
                "<!-- The barking-dog puzzle: a 2 x 4 yard, the kennel on the right. -->\n"
                "<barking_dog_puzzle>\n"
                '    <background path="%sbackground.png"/>\n'
-               '    <exit_mask path="%sexit_mask.png" x="392" y="600"/>\n'
+               '    <exit_mask path="%sexit_mask.png" x="%d" y="%d"/>\n'
                '    <clouds_overlay path="%sclouds_overlay.png" z="1"/>\n'
                '    <blood_bank_overlay path="%sblood_bank_overlay.png" x="880" y="60" z="0"/>\n'
                '    <dog_found path="%sdog_found.png" x="0" y="0" z="-5"/>\n'
@@ -213,7 +236,7 @@ def dog_puzzle():
                '    <wrong_turns value="0"/>\n'
                "    <cells>\n%s    </cells>\n"
                "</barking_dog_puzzle>\n"
-               % (pic, pic, pic, pic, pic, barks_xml, sounds_xml, pic, pic, pic, pic, pic, pic, "".join(cells)))
+               % (pic, pic, EXIT_X, EXIT_Y, pic, pic, pic, barks_xml, sounds_xml, pic, pic, pic, pic, pic, pic, "".join(cells)))
     # The shared skip bar (make-hud-content.py): the gauge at (40, 40), the button beside it.
     write_text(DOG + "skip.gui", runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                               "make-hud-content.py"))["skip_gui"](40, 40, 64, 40))

@@ -186,16 +186,41 @@ def tomb_picture(x, y):
     return c + (255 * soft(d),)
 
 
-def exit_band(width, height, ground):
+def exit_band(width, height, ground, caption, opacity=200):
     """The way out, above the HUD's strip: a dark rounded plate with a down
-    arrow."""
+    arrow on its left and the words saying where it leads."""
     def pixel(x, y):
         t = y / float(height - 1)
         c = mix(ground, (0, 0, 0), 0.4 * t)
-        ax, ay = x - width / 2.0, y - height / 2.0
+        ax, ay = x - 30.0, y - height / 2.0
         arrow = min(max(abs(ax) - 6, abs(ay + 6) - 12), max(abs(ax) + ay - 14, -ay - 2))
         c = mix(c, (230, 220, 190), soft(arrow))
-        return c + (200 * soft(rounded(width, height, 16, x, y)),)
+        d = rounded(width, height, 16, x, y)
+        c = mix(c, (200, 180, 120), soft(abs(d + 2.0) - 1.0) * soft(d))
+        return c + (opacity * soft(d),)
+    lettering = runpy.run_path(os.path.join(HERE, "font-lettering.py"))
+    size = 18
+    while size > 12 and lettering["text_width"](caption, size) > width - 64:
+        size -= 1
+    words = lettering["Words"](caption, size, (54 + width - 8) / 2.0, height / 2.0 - size * 0.6, (240, 230, 200))
+    return lettering["lettered"](pixel, [words], width, height)
+
+
+# Where both puzzles' exit areas lie (their files place them; the areas are
+# never drawn, so the backgrounds draw the signs there).
+EXIT_X, EXIT_Y, EXIT_W, EXIT_H = 412, 600, 200, 80
+
+
+def with_exit_sign(background, sign):
+    """The background with the way out's sign laid over it where the exit
+    area lies."""
+    def pixel(x, y):
+        c = background(x, y)
+        if not (EXIT_X <= x < EXIT_X + EXIT_W and EXIT_Y <= y < EXIT_Y + EXIT_H):
+            return c
+        s = sign(x - EXIT_X, y - EXIT_Y)
+        a = s[3] / 255.0
+        return tuple(c[i] * (1 - a) + s[i] * a for i in range(3)) + (c[3],)
     return pixel
 
 
@@ -244,9 +269,13 @@ def skip_gui(x, y):
 
 def skeleton():
     folder = SKELETON
-    write_png(folder + "/background.png", 1024, 768, pines_background)
+    # The way out leads back among the pines, where the tomb stands; the
+    # exit picture is its hit area, the background shows it.
+    # Opaque and dark, so that it reads under the fog drifting over it.
+    sign = exit_band(EXIT_W, EXIT_H, (22, 28, 24), "To Restful Pines", opacity=255)
+    write_png(folder + "/background.png", 1024, 768, with_exit_sign(pines_background, sign))
     write_png(folder + "/tomb.png", 1024, 768, tomb_picture)
-    write_png(folder + "/exit.png", 200, 80, exit_band(200, 80, (40, 46, 40)))
+    write_png(folder + "/exit.png", EXIT_W, EXIT_H, sign)
     write_png(folder + "/pine_needles.png", 260, 120, ivy)
     write_png(folder + "/candle.png", 60, 190, candle_stub)
     write_png(folder + "/diagram.png", 120, 330, diagram_picture)
@@ -265,7 +294,7 @@ def skeleton():
              '     five finish slots (picture; x, y; rotation; size; expected pose; rest point). -->',
              '<skeleton_puzzle>',
              '    <background path="%sbackground"/>' % p,
-             '    <exit path="%sexit" x="412" y="600"/>' % p,
+             '    <exit path="%sexit" x="%d" y="%d"/>' % (p, EXIT_X, EXIT_Y),
              '    <decoration path="%spine_needles" x="0" y="0" z="2"/>' % p,
              '    <decoration path="%scandle" x="930" y="380" z="2"/>' % p,
              '    <diagram path="%sdiagram" x="16" y="190" z="-3"/>' % p,
@@ -422,9 +451,12 @@ def start_places():
 
 def secret_message():
     folder = MESSAGE
-    write_png(folder + "/background.png", 1024, 768, desk)
+    # The plaque hangs in the cellar, where the way out leads back; the exit
+    # picture is its hit area, the background shows it.
+    sign = exit_band(EXIT_W, EXIT_H, (60, 36, 20), "To the cellar")
+    write_png(folder + "/background.png", 1024, 768, with_exit_sign(desk, sign))
     write_png(folder + "/overlay.png", 1024, 768, vignette)
-    write_png(folder + "/exit.png", 200, 80, exit_band(200, 80, (60, 36, 20)))
+    write_png(folder + "/exit.png", EXIT_W, EXIT_H, sign)
     write_png(folder + "/slot.png", CELL_W, CELL_H, letter_slot)
     for c in sorted(set(LETTERS)):
         for look in ("normal", "highlighted", "dragged", "placed"):
@@ -440,7 +472,7 @@ def secret_message():
              '     locks only in a gap of its own letter. -->',
              '<secret_message_puzzle>',
              '    <background path="%sbackground"/>' % p,
-             '    <exit path="%sexit" x="412" y="600"/>' % p,
+             '    <exit path="%sexit" x="%d" y="%d"/>' % (p, EXIT_X, EXIT_Y),
              '    <overlay path="%soverlay" x="0" y="0" z="2"/>' % p,
              '    <letters>']
     for c in LETTERS:

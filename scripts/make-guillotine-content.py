@@ -16,6 +16,8 @@ _here = os.path.dirname(os.path.abspath(__file__))
 _pictures = runpy.run_path(os.path.join(_here, "make-content.py"))
 write_png, mix, soft, rounded = (_pictures[name] for name in ("write_png", "mix", "soft", "rounded"))
 _effects = runpy.run_path(os.path.join(_here, "make-particles.py"))
+_lettering = runpy.run_path(os.path.join(_here, "font-lettering.py"))
+lettered, Words = _lettering["lettered"], _lettering["Words"]
 
 FOLDER = "episode01/minigames/guillotine/"
 
@@ -32,6 +34,10 @@ HOLES = [
     ((337, 400), (438, 423), (369, 271)), ((499, 448), (595, 476), (534, 305)),
 ]
 BOX_DEPTH = 160
+# The exit strip's top (the game places "exit_mask" at y 649; the HUD covers
+# it from y 684) and the centre of its words.
+EXIT_TOP, EXIT_WORDS_X = 649, 512
+EXIT_WORDS = "To the hall"
 
 
 # Signed distances (negative inside).
@@ -101,6 +107,11 @@ def paint(layers, background=(0, 0, 0, 0)):
     return pixel
 
 
+def scaled(layers, k, dx, dy):
+    """The layers drawn k times their size, then moved by (dx, dy)."""
+    return [((lambda s: lambda x, y: s((x - dx) / k, (y - dy) / k) * k)(shape), colour) for shape, colour in layers]
+
+
 def shifted(layers, dx, dy):
     return [((lambda s: lambda x, y: s(x + dx, y + dy))(shape), colour) for shape, colour in layers]
 
@@ -131,6 +142,12 @@ def board():
         layers += box_opening(overlay, anchor) + box_front(overlay, anchor)
     # A stand for the guillotine.
     layers += [(rect(690, 420, 960, 470, 8), WOOD_DARK)]
+    # The way out: the board's exit strip (EXIT_TOP down to the HUD) drawn as
+    # a band with arrows down either side of its words.
+    layers += [(rect(-20, EXIT_TOP, 1044, 700), (52, 30, 18)), (rect(-20, EXIT_TOP, 1044, EXIT_TOP + 3), GOLD)]
+    for cx in (EXIT_WORDS_X - 110, EXIT_WORDS_X + 110):
+        layers += [(rect(cx - 4, EXIT_TOP + 7, cx + 4, EXIT_TOP + 19), IVORY),
+                   (polygon([(cx - 11, EXIT_TOP + 17), (cx + 11, EXIT_TOP + 17), (cx, EXIT_TOP + 30)]), IVORY)]
 
     def sky(x, y):
         return mix((30, 24, 44), (70, 50, 60), y / 767.0) + (255,)
@@ -182,15 +199,28 @@ ATTRIBUTES = ["red", "humanoid", "single-eyed", "green", "plant", "knife", "unde
 PLATE = (60, 36, 80)
 
 
+# What each attribute's banner calls the creatures to hit.
+MARK_WORDS = {"red": "RED", "humanoid": "PERSON-SHAPED", "single-eyed": "ONE-EYED", "green": "GREEN",
+              "plant": "A PLANT", "knife": "HOLDING A KNIFE", "undead": "UNDEAD"}
+
+
 def phrase(attribute, width, height):
+    """The enemy's banner: its pictogram on the left and the words naming
+    what to hit.  The large one (shown before a game) says it in full, the
+    small one (over the board while playing) in short."""
     layers = [(rect(0, 0, width, height, 14), GOLD), (rect(4, 4, width - 4, height - 4, 11), PLATE)]
-    side = height * 0.7
-    # The pictogram twice, either side of an arrow pointing at the board.
-    layers += attribute_icon(attribute, width * 0.25, height / 2.0, side)
-    layers += attribute_icon(attribute, width * 0.75, height / 2.0, side)
-    layers += [(polygon([(width * 0.42, height * 0.35), (width * 0.58, height * 0.5), (width * 0.42, height * 0.65)]),
-                GOLD)]
-    return paint(layers)
+    side = min(height * 0.7, 112)
+    layers += attribute_icon(attribute, 12 + side / 2.0, height / 2.0, side)
+    text_x = (24 + side + width - 8) / 2.0
+    if height >= 100:
+        words = [Words("Hit every creature that is", 20, text_x, height * 0.5 - 46, IVORY),
+                 Words(MARK_WORDS[attribute], 30 if len(MARK_WORDS[attribute]) < 12 else 24, text_x,
+                       height * 0.5 - 12, GOLD),
+                 Words("and nothing else.", 18, text_x, height * 0.5 + 28, IVORY)]
+    else:
+        words = [Words("Hit: " + MARK_WORDS[attribute], 18 if len(MARK_WORDS[attribute]) < 12 else 16,
+                       (side + width) / 2.0, height / 2.0 - 12, IVORY)]
+    return lettered(paint(layers), words, width, height)
 
 
 # Seven-segment digits: segments a to g.
@@ -354,17 +384,93 @@ def start_glyph():
     """A small guillotine: the board's own play button beside the stand
     starts the game, so the card draws no button of its own."""
     return shifted([(rect(0, 0, 12, 200), WOOD), (rect(88, 0, 100, 200), WOOD), (rect(0, 0, 100, 14), WOOD_DARK),
-                    (polygon([(12, 30), (88, 30), (88, 60), (12, 80)]), STEEL)], -280, -60)
+                    (polygon([(12, 30), (88, 30), (88, 60), (12, 80)]), STEEL)], -280, -90)
 
 
-def instructions_glyph():
-    """A creature rising from a box, a pointer clicking it, a tick."""
-    layers = [(ellipse(230, 260, 60, 80), GREEN), (circle(215, 240, 6), IVORY), (circle(245, 240, 6), IVORY),
-              (rect(150, 300, 310, 400, 8), WOOD), (ellipse(230, 300, 80, 16), (150, 96, 52))]
-    layers += [(polygon([(300, 200), (300, 260), (315, 248), (330, 275), (340, 270), (326, 244), (345, 242)]),
-                IVORY)]
-    layers += [(segment(430, 260, 470, 300, 16), GREEN), (segment(470, 300, 540, 200, 16), GREEN)]
+START_WORDS = [Words("The guillotine board", 28, 330, 40, GOLD),
+               Words("Press Play beside the board for the rules.", 18, 330, 320, IVORY),
+               Words("The way out is the sign at the bottom.", 16, 330, 400, IVORY)]
+
+
+def mini_box(cx, top):
+    return [(rect(cx - 40, top, cx + 40, top + 30, 5), WOOD), (ellipse(cx, top, 40, 8), (150, 96, 52)),
+            (ellipse(cx, top, 32, 5), (12, 8, 10))]
+
+
+def eyes(cx, cy):
+    return [layer for side in (-1, 1) for layer in ((circle(cx + side * 8, cy, 5), IVORY),
+                                                   (circle(cx + side * 8, cy, 2.5), INK))]
+
+
+def tick(cx, cy):
+    return [(segment(cx - 12, cy, cx - 3, cy + 10, 7), IVORY), (segment(cx - 3, cy + 10, cx + 14, cy - 12, 7), IVORY)]
+
+
+def cross_mark(cx, cy):
+    return [(segment(cx - 11, cy - 11, cx + 11, cy + 11, 7), RED), (segment(cx + 11, cy - 11, cx - 11, cy + 11, 7), RED)]
+
+
+# The rules card's rows: top of the row, its picture, its words.  They say
+# what the board counts: a hit on the mark raises the level; a wrong hit
+# lowers it at once from level 3, and below 3 on every third one, ending the
+# game at 0; the third escaped marked creature (the fourth from level 3, the
+# fifth from level 7) lowers it, any click clearing that count, and falling
+# to 0 that way loses; 10 wins.
+RULE_TOP, RULE_STEP, RULE_TEXT_X = 112, 78, 168
+
+
+def rule_pictures():
+    layers = []
+    # A marked (green) creature risen from its box, and a tick.
+    top = RULE_TOP
+    layers += [(ellipse(76, top + 30, 22, 26), GREEN)] + eyes(76, top + 24) + mini_box(76, top + 46)
+    layers += tick(138, top + 30)
+    # An unmarked (grey) one, and a cross.
+    top += RULE_STEP
+    layers += [(ellipse(76, top + 30, 22, 26), (150, 150, 160)),
+               (polygon([(58, top + 14), (62, top - 2), (70, top + 8)]), (150, 150, 160)),
+               (polygon([(94, top + 14), (90, top - 2), (82, top + 8)]), (150, 150, 160))]
+    layers += eyes(76, top + 26) + mini_box(76, top + 46) + cross_mark(138, top + 30)
+    # A marked one sinking back unclicked: only its head shows, an arrow down.
+    top += RULE_STEP
+    layers += [(max_shape(ellipse(76, top + 48, 22, 26), top + 46), GREEN)] + eyes(76, top + 36) + mini_box(76, top + 46)
+    layers += [(segment(138, top + 8, 138, top + 40, 6), IVORY),
+               (polygon([(126, top + 34), (150, top + 34), (138, top + 52)]), IVORY)]
+    # The counter at 10 under the blade.
+    top += RULE_STEP
+    for i, d in enumerate("10"):
+        layers += shifted([(shape, colour) for shape, colour in digit_layers(d, 0, 24, 40)], -(36 + i * 28),
+                          -(top + 8))
+    layers += [(polygon([(100, top + 4), (150, top + 4), (150, top + 24), (100, top + 36)]), STEEL),
+               (rect(100, top + 4, 150, top + 9), IRON)]
     return layers
+
+
+def max_shape(shape, line):
+    """Only the part of the shape above y = line."""
+    return lambda x, y: max(shape(x, y), y - line)
+
+
+RULE_WORDS = [
+    "Has the mark: +1 on the counter,\nand the blade rises a notch.",
+    "No mark: \u22121 at once from level 3 up. Below 3,\nevery third wrong click costs 1; at 0 it loses.",
+    "A marked one gets away: the 3rd escape costs 1\n(the 4th from level 3, the 5th from 7). A click\n"
+    "clears that count; dropping to 0 this way loses.",
+    "Reach 10: the blade falls and the prize is yours.\nLost? Play starts again, Reset draws a new mark.",
+]
+
+
+def instructions_card():
+    w, h, pixel = screen((20, 90, 100), rule_pictures())
+    words = [Words("How the board counts", 26, w / 2.0, 18, GOLD),
+             Words("The banner names this round's mark (here: GREEN).\nClick every creature that has the mark:", 17,
+                   w / 2.0, 58, IVORY)]
+    for row, text in enumerate(RULE_WORDS):
+        lines = text.count("\n") + 1
+        top = RULE_TOP + row * RULE_STEP + 30 - lines * 10
+        words.append(Words(text, 16, RULE_TEXT_X, top, IVORY, align="left", leading=1.25))
+    words.append(Words("Click anywhere to begin.", 18, w / 2.0, h - 44, GOLD))
+    return w, h, lettered(pixel, words, w, h)
 
 
 def plate(width, height, fill, glyph):
@@ -419,7 +525,10 @@ def glow_effects():
 
 
 def main():
-    write_png(FOLDER + "background.png", 1024, 768, board())
+    # The board is opened from the hall's board-game box; its way out leads
+    # back there.
+    write_png(FOLDER + "background.png", 1024, 768,
+              lettered(board(), [Words(EXIT_WORDS, 20, EXIT_WORDS_X, EXIT_TOP + 6, IVORY)], 1024, 768))
     for i in range(6):
         w, h, pixel = overlay_picture(i)
         write_png(FOLDER + "slot_%d_overlay.png" % (i + 1), w, h, pixel)
@@ -432,12 +541,14 @@ def main():
         write_png(FOLDER + "victim_%s.png" % attribute, 200, 130, victim(attribute))
         write_png(FOLDER + "screenphrase/%s.png" % attribute, 440, 160, phrase(attribute, 440, 160))
         write_png(FOLDER + "topphrase/%s.png" % attribute, 340, 44, phrase(attribute, 340, 44))
-    for text in ["0%d" % n for n in range(10)] + ["010"]:
-        w, h, pixel = number(text)
-        write_png(FOLDER + "numbers/%s.png" % text, w, h, pixel)
+    # The board names a level's picture "0" followed by the level in
+    # decimal ("010" for 10); each picture shows the level in two digits.
+    for level in range(11):
+        w, h, pixel = number("%02d" % level)
+        write_png(FOLDER + "numbers/0%d.png" % level, w, h, pixel)
     w, h, pixel = screen((50, 30, 90), start_glyph())
-    write_png(FOLDER + "start_screen.png", w, h, pixel)
-    w, h, pixel = screen((20, 90, 100), instructions_glyph())
+    write_png(FOLDER + "start_screen.png", w, h, lettered(pixel, START_WORDS, w, h))
+    w, h, pixel = instructions_card()
     write_png(FOLDER + "instructions_screen.png", w, h, pixel)
     write_png(FOLDER + "go.png", 260, 120, plate(260, 120, (30, 130, 50),
                                                  [(polygon([(100, 25), (170, 60), (100, 95)]), IVORY)]))
@@ -450,7 +561,9 @@ def main():
     write_png(FOLDER + "guillotine_4.png", 8, 8, lambda x, y: (0, 0, 0, 0))
     write_png(FOLDER + "reward_mask.png", 120, 100, ring_mask())
     write_png(FOLDER + "reward_eye_mask.png", 100, 100, eye_mask())
-    write_png(FOLDER + "ring.png", 120, 110, paint(shifted(ring_layers(), 0, -20)))
+    # The ring in its reward box: between the title and the close button
+    # (content/gui/messagebox/message_boxes_list.xml places it).
+    write_png(FOLDER + "ring.png", 90, 70, paint(scaled(ring_layers(), 0.75, 0.0, 4.0)))
     write_png(FOLDER + "exit_mask.png", 1024, 50, lambda x, y: (40, 30, 30, 255))
     write_png(FOLDER + "glass.png", 680, 560, glass())
     # The glyph at the left, the word (a label of hud_buttons.gui) beside it.

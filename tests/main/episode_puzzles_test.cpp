@@ -81,6 +81,41 @@ bool levelDigit(const Rgb& c)
     return c.r >= 200 && c.g >= 70 && c.g <= 120 && c.b >= 30 && c.b <= 90;
 }
 
+// The board's green (content/episode01/minigames/guillotine): the "Green"
+// mark's pictogram and the creatures that have the mark, seen through the
+// board's faint glass.  The plants' stems and the felt are darker.
+bool boardGreen(const Rgb& c)
+{
+    return c.r >= 35 && c.r <= 110 && c.g >= 150 && c.g <= 215 && c.b >= 35 && c.b <= 120 && c.g >= c.r + 70;
+}
+
+// The columns of the level counter (at (749, 128)) that show lit segments,
+// as runs of neighbouring columns: one run per glyph, since a digit's top
+// and bottom segments join its sides and a "1" is one stroke.
+std::vector<std::pair<int, int>> counterGlyphs(const Picture& picture)
+{
+    std::vector<std::pair<int, int>> runs;
+    if (picture.pixels.empty())
+        return runs;
+    for (int x = 740; x < 880; ++x) {
+        if (countMatching(picture, x, 128, 1, 52, levelDigit) < 3)
+            continue;
+        if (!runs.empty() && x - runs.back().second <= 3)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    return runs;
+}
+
+// Whether the counter shows a one and a zero: the "1" a narrow stroke, the
+// "0" a full digit.
+bool counterShowsTen(const std::vector<std::pair<int, int>>& glyphs)
+{
+    return glyphs.size() == 2 && glyphs[0].second - glyphs[0].first <= 10 &&
+           glyphs[1].second - glyphs[1].first >= 18;
+}
+
 // Whether the save file's section holds `text` `count` times.
 ::testing::AssertionResult sectionHolds(const std::string& save, const std::string& section, const std::string& text,
                                         int count)
@@ -424,6 +459,97 @@ protected:
         ASSERT_TRUE(pointer({"980", "60"}));
         EXPECT_GT(waitForPixelsIn(0, 0, 1024, 360, hallStar), 0) << "the exit did not lead to the hall";
         EXPECT_LT(pixels(200, 120, 620, 440, violet), 1000) << "the board still shows";
+    }
+
+    // The board game won as a player wins it: "play" (760, 500) leads to the
+    // rules card and on to the mark's banner, and "reset" (760, 556) draws a
+    // new mark until the banner names Green, the mark a screen read-back
+    // tells apart; then every hole whose risen creature shows that green is
+    // clicked until the counter reaches 10.  The counter at 10 shows two
+    // glyphs, "1" and "0", in the same places and sizes as the digits of the
+    // numbers before it.  The blade falls, the ring is taken and its box's
+    // close leads back to the hall.
+    void winTheGuillotine()
+    {
+        const auto start = [](const Picture& p) {
+            return countMatching(p, 200, 120, 620, 440, [](const Rgb& c) {
+                return c.b >= c.r + 25 && c.r >= c.g + 10 && c.b >= 80 && c.b <= 140;
+            });
+        };
+        const auto card = [](const Picture& p) {
+            return countMatching(p, 200, 120, 620, 440, [](const Rgb& c) {
+                return c.r <= 60 && c.g >= 75 && c.g <= 120 && c.b >= 85 && c.b <= 135 && c.b >= c.g;
+            });
+        };
+        const auto bannerGreen = [](const Picture& p) { return countMatching(p, 296, 283, 440, 160, boardGreen); };
+        const auto digits = [](const Picture& p) { return countMatching(p, 749, 128, 76, 52, levelDigit); };
+        ASSERT_TRUE(click(960, 280));
+        ASSERT_GT(start(waitFor([&](const Picture& p) { return start(p) > 50000; })), 50000)
+            << "no guillotine start screen";
+        saveScreenshot(display_, window_);
+        bool green = false;
+        for (int draw = 0; draw < 60 && !green; ++draw) {
+            if (draw > 0) {
+                ASSERT_TRUE(click(820, 576));
+                ASSERT_GT(start(waitFor([&](const Picture& p) { return start(p) > 50000; })), 50000)
+                    << "reset did not show the start";
+            }
+            ASSERT_TRUE(click(820, 520));
+            ASSERT_GT(card(waitFor([&](const Picture& p) { return card(p) > 50000; })), 50000) << "no rules card";
+            if (draw == 0)
+                saveScreenshot(display_, window_);
+            ASSERT_TRUE(click(820, 520));
+            const Picture banner = waitFor([&](const Picture& p) { return card(p) < 1000; });
+            ASSERT_LT(card(banner), 1000) << "the rules card stayed";
+            green = bannerGreen(banner) > 4000;
+        }
+        ASSERT_TRUE(green) << "no banner named Green in 60 draws";
+        ASSERT_GT(digits(waitFor([&](const Picture& p) { return digits(p) > 200; })), 200) << "the game did not start";
+        const std::vector<std::pair<int, int>> zero = counterGlyphs(read());
+        ASSERT_EQ(zero.size(), 2u) << "the counter at 0 does not show two glyphs";
+        // The holes' anchors: a risen creature stands on one, its box's rim
+        // hides what is below it; the click goes to the hole above the rim.
+        const std::pair<int, int> holes[] = {{282, 284}, {442, 250}, {600, 287}, {291, 478}, {438, 423}, {595, 476}};
+        const auto risen = [](const Picture& p, const std::pair<int, int>& hole) {
+            return countMatching(p, hole.first - 70, hole.second - 150, 140, 146, boardGreen);
+        };
+        // The reward on the win screen (120 x 100 at (452, 534)) gives the
+        // ring's box.
+        const auto ring = [](const Picture& p) {
+            return countMatching(p, 452, 534, 120, 100, [](const Rgb& c) { return near(c, Rgb{200, 205, 215}, 30); });
+        };
+        std::vector<std::pair<int, int>> ten;
+        const auto deadline = Clock::now() + std::chrono::minutes(4);
+        while (ten.empty() && Clock::now() < deadline) {
+            const Picture board = read();
+            if (board.pixels.empty() || ring(board) > 800)
+                break;
+            if (counterShowsTen(counterGlyphs(board))) {
+                ten = counterGlyphs(board);
+                saveScreenshot(display_, window_);
+                break;
+            }
+            for (const auto& hole : holes) {
+                if (risen(board, hole) < 150)
+                    continue;
+                ASSERT_TRUE(click(hole.first, hole.second - 34));
+                // A hit hides the creature at once; waiting for that keeps a
+                // second click off the hole's next creature.
+                waitFor([&](const Picture& p) { return risen(p, hole) < 60 || counterShowsTen(counterGlyphs(p)); }, 2);
+                break;
+            }
+        }
+        ASSERT_FALSE(ten.empty()) << "the counter never showed 10";
+        // The "0" of 10 stands where the second digit of 00 stands, as wide;
+        // the "1" ends where the first digit ends.
+        EXPECT_NEAR(ten[1].first, zero[1].first, 2) << "the 0 of 10 is not in the second digit's place";
+        EXPECT_NEAR(ten[1].second, zero[1].second, 2) << "the 0 of 10 is not as wide as the other digits";
+        EXPECT_NEAR(ten[0].second, zero[0].second, 2) << "the 1 of 10 is not in the first digit's place";
+        ASSERT_GT(ring(waitFor([&](const Picture& p) { return ring(p) > 800; })), 800) << "no reward after 10";
+        ASSERT_TRUE(click(512, 560));
+        ASSERT_NO_FATAL_FAILURE(closeTheRewardBox("for the board game"));
+        ASSERT_TRUE(pointer({"980", "60"}));
+        EXPECT_GT(waitForPixelsIn(0, 0, 1024, 360, hallStar), 0) << "the ring's box did not lead to the hall";
     }
 
     // The full bottle (826, 690) opens the hint list beside it: the hints
@@ -941,6 +1067,18 @@ TEST_F(FullScreenEpisode, EveryPuzzleDrawsAndTakesItsClicksInTheLetterboxedPictu
     EXPECT_TRUE(sectionHolds(saved, "secret_message", "letter_locked=\"1\"", 14));
     const std::string logged = log_.text();
     EXPECT_TRUE(cleanLog(logged.substr(0, logged.find("episode1_outro onEnter"))));
+}
+
+// The board game played to its end on the wide desktop: its rules card, the
+// banner's mark, the counter at 10 read off the screen, the ring and the
+// way back to the hall.
+TEST_F(FullScreenEpisode, TheBoardGameIsWonBySightAndItsCounterShowsTen)
+{
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Board"));
+    ASSERT_NO_FATAL_FAILURE(takeTheKey());
+    ASSERT_NO_FATAL_FAILURE(winTheGuillotine());
+    close();
+    EXPECT_TRUE(cleanLog(log_.text()));
 }
 
 }  // namespace

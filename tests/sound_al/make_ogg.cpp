@@ -413,8 +413,10 @@ int main(int argc, char** argv)
             return 2;
         }
     } else if (kind.size() == 6 && kind.compare(0, 5, "bark_") == 0 && kind[5] >= '1' && kind[5] <= '6') {
-        // The barking dog's barks: as many woofs as the distance.
-        const Mono m = barks(kind[5] - '0');
+        // The barking dog's barks for distances 1 to 6: the nearer the dog,
+        // the more woofs (6 beside it, 1 at distance 6), as its bark
+        // pictures draw more arcs.
+        const Mono m = barks(7 - (kind[5] - '0'));
         data = OggWriter::encode(m.samples, 1, m.rate, 0.4f);
     } else if (kind == "default") {
         data = OggWriter::encode(chime(), 2, 22050, 0.1f);
