@@ -1051,7 +1051,12 @@ TEST_F(EpisodeRun, ATutorialShowsOnlyInThePlayOfTheProfileThatBroughtIt)
     EXPECT_GT(s.waitForCount(0, 0, 1024, 120, menuSky, 20000, 60), 20000) << "no menu after the list";
     EXPECT_GT(s.waitForCount(40, 32, 260, 36, darkInk, 100), 100) << "no profile name on the plate";
     EXPECT_EQ(s.close(), 0);
-    EXPECT_TRUE(cleanLog(s.ownLog()));
+    // Bob's profile, just made, has no save for the menu to read yet.
+    const std::string noSaveYet = "could not open file: " + folder_.path() + "/data/Gloamwick/Episode01/1/save.xml";
+    std::string logged = s.ownLog();
+    for (size_t at = logged.find(noSaveYet); at != std::string::npos; at = logged.find(noSaveYet))
+        logged.erase(logged.rfind('\n', at) + 1, logged.find('\n', at) - logged.rfind('\n', at));
+    EXPECT_TRUE(cleanLog(logged));
     EXPECT_NE(dataFile(folder_, "Gloamwick Shared/0/shared_save.xml").find("<tutorial id=\"social_card_1\""),
               std::string::npos);
     EXPECT_EQ(dataFile(folder_, "Gloamwick Shared/1/shared_save.xml").find("<tutorial id=\"social_card_1\""),
