@@ -117,8 +117,8 @@ void Initialize()
 
 void Update(double seconds)
 {
-    if (!gShown && !TReactiveText::IsShown() && !TJournalView::IsShown() && !TJournalView::WasHintClicked() &&
-        !TMessageBoxView::IsShown()) {
+    if (!gShown && !gQueue.empty() && !TReactiveText::IsShown() && !TJournalView::IsShown() &&
+        !TJournalView::WasHintClicked() && !TMessageBoxView::IsShown()) {
         // The first entry of the profile in play; another profile's entries
         // wait in the queue for that profile's next play.
         const std::string profile = TProfilesScreenView::GetCurrentProfileName();

@@ -120,7 +120,8 @@ void markSlot(int32_t current)
 {
     const int32_t quantity = TProfilesScreenView::GetProfilesQuantity();
     for (int32_t slot = 0; slot < quantity && slot < kSlots; ++slot)
-        setSlotLabel(slot, wide(TProfilesScreenView::GetRecordName(slot)), slot == current ? kCurrentColour : kUsedColour);
+        setSlotLabel(slot, wide(TProfilesScreenView::GetRecordName(slot)),
+                     slot == current ? kCurrentColour : kUsedColour);
 }
 
 void selectSlot(int32_t slot)
