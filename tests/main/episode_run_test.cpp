@@ -289,6 +289,8 @@ constexpr Target kTrophiesButton{946, 696, 60};
 constexpr Target kAlbum{40, 650, 140};
 // The HUD's journal button.
 constexpr Target kJournalButton{20, 696, 60};
+// The plague-rat panel's title, "The plague rat", as its letters stand.
+constexpr Target kRatTitle{399, 219, 175};
 
 void expectTutorialClosedByAClick(Session& s, const std::string& type, bool last = true, const Target* arrow = nullptr)
 {
@@ -808,6 +810,8 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     EXPECT_TRUE(s.log().waitFor("Tutorial before init from XML. Type rat_construction", 40));
     const Picture tutorial = s.waitFor([](const Picture& p) { return parchmentPixels(p) > 20000; });
     EXPECT_GT(parchmentPixels(tutorial), 20000) << "no tutorial over the panel";
+    // Its arrow points down at the panel's title from above, not over it.
+    expectArrowAt(tutorial, kRatTitle, "rat_construction");
     saveScreenshot(display_, s.window());
     // The first click closes the tutorial only; the panel's close button then closes it.
     s.click(980, 60);
