@@ -173,47 +173,35 @@ def panel(width, height, wells=()):
 
 # The hint list's frame: a dark sepia ground under the list's cream labels
 # with a pewter border, in pieces that the HUD stretches around the list.
-# BORDER is the border pieces' thickness.
+# BORDER is the border's thickness.  The HUD puts the list's close mark left
+# of the rows and below the last one's baseline: the left and bottom pieces
+# reach that far (GUTTER, FOOT), their inner part sepia ground, so that the
+# mark sits inside the frame.
 BORDER = 10
+GUTTER = 72
+FOOT = 40
 SEPIA, INK = (58, 38, 34), (24, 16, 14)
 # The sample items' parchment.
 PARCHMENT = (236, 222, 186)
 
 
-def frame_edge(width, height, outward):
-    """A border piece: parchment fading to a pewter edge on its outer side
-    (`outward` is the direction (dx, dy) away from the list)."""
-    def pixel(x, y):
-        ox, oy = outward
-        # Distance from the inner side, 0 .. BORDER.
-        t = (x + 0.5 if ox > 0 else width - x - 0.5) if ox else (y + 0.5 if oy > 0 else height - y - 0.5)
-        c = mix(SEPIA, PEWTER, min(1.0, max(0.0, (t - 4.0) / 3.0)))
-        c = mix(c, INK, soft(abs(t - (BORDER - 2.0)) - 1.0))
-        return c + (255 * soft(t - BORDER + 0.5),)
-    return pixel
-
-
-def frame_corner(outward):
-    """A corner piece, rounded toward `outward`."""
+def frame_piece(width, height, outward):
+    """A border or corner piece: sepia ground up to the last BORDER pixels on
+    its outer sides, where it turns to a pewter edge with an ink line
+    (`outward` is the direction (dx, dy) away from the list; a corner, with
+    both set, is rounded toward it)."""
     ox, oy = outward
 
     def pixel(x, y):
-        px = x + 0.5 if ox > 0 else BORDER - x - 0.5
-        py = y + 0.5 if oy > 0 else BORDER - y - 0.5
-        t = math.hypot(px, py)
+        # How far into the outer BORDER pixels, along each outward axis.
+        px = ((x + 0.5 if ox > 0 else width - x - 0.5) - (width - BORDER)) if ox else 0.0
+        py = ((y + 0.5 if oy > 0 else height - y - 0.5) - (height - BORDER)) if oy else 0.0
+        if px <= 0 and py <= 0:
+            return SEPIA + (245,)
+        t = math.hypot(max(px, 0.0), max(py, 0.0))
         c = mix(SEPIA, PEWTER, min(1.0, max(0.0, (t - 4.0) / 3.0)))
         c = mix(c, INK, soft(abs(t - (BORDER - 2.0)) - 1.0))
         return c + (255 * soft(t - BORDER + 0.5),)
-    return pixel
-
-
-def connection(width, height):
-    """The knot joining the list to the bottle's side: a pewter ring."""
-    def pixel(x, y):
-        d = math.hypot(x + 0.5 - width / 2.0, y + 0.5 - height / 2.0)
-        ring_d = abs(d - width / 2.0 + 4.0) - 2.5
-        c = mix(PEWTER, INK, soft(-ring_d - 1.5))
-        return c + (255 * soft(ring_d),)
     return pixel
 
 
@@ -391,15 +379,17 @@ def main():
     skip_pictures()
     hints = "gui/journal/hintlist/"
     write_png(hints + "ttips_texture.png", 16, 16, lambda x, y: SEPIA + (245,))
-    write_png(hints + "ttips_t.png", 16, BORDER, frame_edge(16, BORDER, (0, -1)))
-    write_png(hints + "ttips_b.png", 16, BORDER, frame_edge(16, BORDER, (0, 1)))
-    write_png(hints + "ttips_l.png", BORDER, 16, frame_edge(BORDER, 16, (-1, 0)))
-    write_png(hints + "ttips_r.png", BORDER, 16, frame_edge(BORDER, 16, (1, 0)))
-    write_png(hints + "ttips_t_l.png", BORDER, BORDER, frame_corner((-1, -1)))
-    write_png(hints + "ttips_t_r.png", BORDER, BORDER, frame_corner((1, -1)))
-    write_png(hints + "ttips_b_l.png", BORDER, BORDER, frame_corner((-1, 1)))
-    write_png(hints + "ttips_b_r.png", BORDER, BORDER, frame_corner((1, 1)))
-    write_png(hints + "connection.png", 30, 30, connection(30, 30))
+    write_png(hints + "ttips_t.png", 16, BORDER, frame_piece(16, BORDER, (0, -1)))
+    write_png(hints + "ttips_b.png", 16, FOOT, frame_piece(16, FOOT, (0, 1)))
+    write_png(hints + "ttips_l.png", GUTTER, 16, frame_piece(GUTTER, 16, (-1, 0)))
+    write_png(hints + "ttips_r.png", BORDER, 16, frame_piece(BORDER, 16, (1, 0)))
+    write_png(hints + "ttips_t_l.png", GUTTER, BORDER, frame_piece(GUTTER, BORDER, (-1, -1)))
+    write_png(hints + "ttips_t_r.png", BORDER, BORDER, frame_piece(BORDER, BORDER, (1, -1)))
+    write_png(hints + "ttips_b_l.png", GUTTER, FOOT, frame_piece(GUTTER, FOOT, (-1, 1)))
+    write_png(hints + "ttips_b_r.png", BORDER, FOOT, frame_piece(BORDER, FOOT, (1, 1)))
+    # The list is its own box beside the bottle: no knot or ring is drawn
+    # on its border, which would read as a mark of the list.
+    write_png(hints + "connection.png", 30, 30, lambda x, y: (0, 0, 0, 0))
     # The sample items of "inventory/_items.xml" beside the level's own.
     write_png("inventory/items/invisi_glue.png", 64, 64, item_tile(glue_tube, 40, 60))
     write_png("inventory/items/skeleton_diagram.png", 64, 64, item_tile(diagram, 56, 56))

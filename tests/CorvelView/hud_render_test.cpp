@@ -181,9 +181,10 @@ TEST_F(HudRenderTest, TheOpenBarShowsItsItemsAndATooltipTheHintListItsFrameAndAn
     EXPECT_GT(countNear(image, 159 + 10, 600 + 4, 250, 20, 0xFFF4E4BCu, 24), 3000);
     EXPECT_GT(countNear(image, 169, 630, 250, 40, 0xFF3A2410u, 40), 40) << "no tooltip text";
 
-    // The hint list: the content's journal offers one hint; its entry and
+    // The hint list: the content's journal offers its hints; the entries and
     // the title stand on the frame's sepia ground from the corner (680, 648)
-    // beside the bottle, its pewter-and-ink border just left of x 674.
+    // beside the bottle.  Left of x 674 the ground goes on 62 pixels (the
+    // close mark's gutter) to the pewter-and-ink border.
     constexpr int left = 680, bottom = 648;
     step(600, 300, 0.5);
     step(600, 300, 0.5);
@@ -202,8 +203,10 @@ TEST_F(HudRenderTest, TheOpenBarShowsItsItemsAndATooltipTheHintListItsFrameAndAn
     EXPECT_GT(countNear(image, left - 6, top, 6, bottom - 3 - top, 0xFF3A2622u, 14), 6 * (bottom - 3 - top) * 3 / 4)
         << "no sepia ground left of the list";
     EXPECT_GT(countNear(image, left, top, 200, bottom - 3 - top, 0xFFF4E8C8u, 40), 60) << "no cream letters";
-    EXPECT_TRUE(near(image.pixel(left - 14, top + 4), 0xFF18100Eu, 30)) << "no ink border left of the frame";
-    EXPECT_TRUE(near(image.pixel(left - 20, top + 4), kGrey)) << "the frame reaches too far";
+    EXPECT_GT(countNear(image, left - 66, top, 60, bottom - 3 - top, 0xFF3A2622u, 14), 60 * (bottom - 3 - top) * 3 / 4)
+        << "no sepia gutter left of the list";
+    EXPECT_TRUE(near(image.pixel(left - 76, top + 4), 0xFF18100Eu, 30)) << "no ink border left of the gutter";
+    EXPECT_TRUE(near(image.pixel(left - 84, top + 4), kGrey)) << "the frame reaches too far";
     THudView::HideHintList();
     TJournalView::Shutdown();
 

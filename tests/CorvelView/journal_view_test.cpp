@@ -4,13 +4,16 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "CorvelModel/inventory_model.h"
 #include "CorvelView/GUI/Hud/hud_view.h"
 #include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/Journal/journal_page.h"
 #include "CorvelView/Journal/journal_view.h"
+#include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
 #include "CorvelView/ReactiveText/reactive_text.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
 #include "CorvelView/Tutorial/tutorial_view.h"
@@ -18,6 +21,7 @@
 #include "engine/gui/check_box.h"
 #include "overlay_fixture.h"
 #include "save_folder.h"
+#include "test_support/source_file.h"
 
 namespace {
 
@@ -501,6 +505,51 @@ TEST_F(JournalViewTest, TheHintListAsksTheScriptAndAUsedHintHoldsUntilTheRecordP
     EXPECT_TRUE(TJournalView::WasHintClicked());
     TJournalView::Show();
     EXPECT_FALSE(TJournalView::WasHintClicked());
+}
+
+// The sample episode's journal script, asked as the hint list asks it, along
+// the episode's way: it offers a hint for each thing still to do, and a
+// thing done (a puzzle solved or skipped alike, both end it) withdraws its
+// hint for good.  No hint of another episode is ever offered.
+TEST_F(JournalViewTest, TheSampleScriptOffersWhatIsStillToDoAndWithdrawsWhatIsDone)
+{
+    fs.write("strings.xml", sourceFile("content/strings.xml"));
+    StringBase::shutdown();
+    StringBase::initialize();
+    fs.write("inventory/_items.xml", "<inventory_items><key texture=\"k.png\" tooltip=\"k\"/>"
+                                     "<invisi_glue texture=\"g.png\" tooltip=\"g\"/></inventory_items>");
+    TInventoryModel::Initialize();
+    // The journal again, with the sample script in place of the recorder.
+    TJournalView::Shutdown();
+    fs.write("gui/journal/journalscript.lua", sourceFile("content/gui/journal/journalscript.lua"));
+    LuaFsmMan::existing()->unloadUnused();
+    TJournalView::Initialize();
+    const auto offered = [] {
+        TJournalView::SendCheckHints();
+        std::vector<std::string> keys;
+        for (int i = 0; i < TJournalView::kHintSlots; ++i)
+            if (!TJournalView::GetHintKey(i).empty())
+                keys.push_back(TJournalView::GetHintKey(i).substr(std::string("journal/hints/").size()));
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    using Keys = std::vector<std::string>;
+    EXPECT_EQ(offered(), (Keys{"dog", "key"}));
+    TInventoryModel::AddItemToInventory("key");
+    EXPECT_EQ(offered(), (Keys{"dog", "door", "plaque"}));
+    TInventoryModel::AddItemToInventory("invisi_glue");
+    EXPECT_EQ(offered(), (Keys{"bill_glue", "dog", "plaque"}));
+    // The plaque read and the bill skipped (its end is the same as a mend).
+    TGameParameters::SetParameter("secret_message_read", "yes");
+    TGameParameters::SetParameter("five_dollar_bill_mended", "true");
+    EXPECT_EQ(offered(), (Keys{"dog", "tomb"}));
+    EXPECT_TRUE(TJournalView::IsHintUsed("GUI/Journal/hints/bill_glue.gui"));
+    TGameParameters::SetParameter("tomb_opened", "yes");
+    TGameParameters::SetParameter("dog_found", "yes");
+    EXPECT_EQ(offered(), Keys{});
+    EXPECT_TRUE(TJournalView::AreHintsEmpty());
+    EXPECT_FALSE(log.contains("Error while")) << "the script did not run cleanly";
+    TInventoryModel::Shutdown();
 }
 
 }  // namespace

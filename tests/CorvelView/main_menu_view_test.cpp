@@ -15,13 +15,16 @@
 #include "CorvelController/GameStates/profiles_screen_controller.h"
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/game_state.h"
+#include "CorvelView/GUI/MessageBox/message_box_content.h"
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
 #include "CorvelView/GUI/Options/options_view.h"
 #include "CorvelView/GameParameters/game_parameters.h"
+#include "CorvelView/GameStates/EpisodesList/episodes_list_view.h"
 #include "CorvelView/GameStates/MainMenu/main_menu_view.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_list_xml_parser.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
 #include "CorvelView/Localization/string_base.h"
+#include "CorvelView/SaveLoadView/player_files.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "engine/core.h"
 #include "engine/gui/button.h"
@@ -275,6 +278,69 @@ TEST_F(MainMenuViewTest, TheListMarksItsSlotsAndGuardsTheLastProfile)
     click("profiles_list", "accept_slot1");
     EXPECT_EQ(TProfilesScreenView::IsShown(), 0);
     EXPECT_TRUE(log.contains("Reinit all systems time is:", 3));
+}
+
+// A click on a listed slot moves the mark to it: the profile chosen is the
+// one Play then takes, and the list opened again after Play marks it too.
+TEST_F(MainMenuViewTest, TheMarkFollowsTheProfileChosen)
+{
+    writeList(profile("Ann", 0) + profile("Bob", 1), "Bob");
+    enter(GameState::Startup);
+    TProfilesScreenView::ShowProfilesList();
+    const auto colour = [](int slot) { return in<Gui::Label>("profiles_list", "label_slot" + std::to_string(slot))->getColor(); };
+    ASSERT_NE(in<Gui::Label>("profiles_list", "label_slot0"), nullptr);
+    EXPECT_EQ(colour(1), 0xFF911B18u);
+    click("profiles_list", "slot0");
+    EXPECT_EQ(colour(0), 0xFF911B18u) << "the profile just chosen is not marked";
+    EXPECT_EQ(colour(1), 0xFF000000u) << "the profile chosen before keeps the mark";
+    click("profiles_list", "accept_slot0");
+    frame();
+    EXPECT_EQ(platformToUtf8(find<Gui::Label>("profile_name")->getWideText()), "Ann");
+    TProfilesScreenView::ShowProfilesList();
+    EXPECT_EQ(colour(0), 0xFF911B18u);
+    EXPECT_EQ(colour(1), 0xFF000000u);
+    // An empty slot's create dialog, closed, leaves the mark where it was.
+    click("profiles_list", "slot3");
+    frame();
+    click("profile_create", "close_profile_create");
+    EXPECT_EQ(colour(0), 0xFF911B18u);
+    EXPECT_EQ(colour(3), 0xFF778899u);
+}
+
+// Two notices wait at the menu's entry: the failed save's box comes first,
+// and the episode without content waits for its answer rather than being
+// dropped while the first is on screen; then it comes.
+TEST_F(MainMenuViewTest, ANoticeWaitsForTheBoxOnScreen)
+{
+    writeList(profile("Ann", 0), "Ann");
+    fs.write("gui/messagebox/message_boxes_list.xml",
+             "<message_boxes_list><box type=\"save_failed\">"
+             "<background src=\"gui/messagebox/round_bg.png\" x=\"352\" y=\"304\" z=\"0\"/>"
+             "<buttons><button id=\"button_close_big\"/></buttons></box>"
+             "<box type=\"episode_without_content\">"
+             "<background src=\"gui/messagebox/round_bg.png\" x=\"352\" y=\"304\" z=\"0\"/>"
+             "<buttons><button id=\"button_close_small\"/></buttons></box></message_boxes_list>");
+    // A write that fails: its folder is a file.
+    SaveFolder::write(folder.path() + "/plain", "x");
+    EXPECT_FALSE(PlayerFiles::Write(folder.path() + "/plain/save.xml", "<save/>", "close"));
+    ASSERT_TRUE(PlayerFiles::HasUntoldFailure());
+    TEpisodesListView::ChooseEpisode(2);
+    enter(GameState::EpisodesList);
+    const auto boxButton = [] { return TMessageBoxView::GetContent().buttonNames[0]; };
+    ASSERT_TRUE(TMessageBoxView::IsShown());
+    EXPECT_EQ(boxButton(), "button_close_big") << "not the failed save's box first";
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(boxButton(), "button_close_big") << "a notice replaced the box on screen";
+    click("message_box_buttons", "button_close_big");
+    frame();
+    ASSERT_TRUE(TMessageBoxView::IsShown()) << "the episode's notice was lost";
+    EXPECT_EQ(boxButton(), "button_close_small");
+    click("message_box_buttons", "button_close_small");
+    TMainMenuController::Update(model(), TCorvelGame::Instance().GetView());
+    frame();
+    EXPECT_FALSE(TMessageBoxView::IsShown()) << "a notice came twice";
+    PlayerFiles::Reset();
 }
 
 // The list is read at start-up and again on entering the menu: a

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
 #include "CorvelView/ReactiveText/reactive_text.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
 #include "CorvelView/Tutorial/tutorial_view.h"
@@ -84,6 +85,36 @@ TEST_F(TutorialViewTest, ATypeQueuedTwiceShowsOnceAndTellsItsState)
     TTutorialView::Show("trophy");
     EXPECT_TRUE(TTutorialView::IsShown());
     EXPECT_FALSE(log.contains("TTutorialXmlParser"));
+}
+
+// A type queued in one profile's play waits for that profile: after a switch
+// the other profile's play shows its own types only, and the first
+// profile's comes up when that profile plays again.
+TEST_F(TutorialViewTest, ATypeQueuedInOneProfilesPlayShowsOnlyInThatProfilesPlay)
+{
+    const std::string before = TProfilesScreenView::GetCurrentProfileName();
+    TProfilesScreenView::SelectProfileByName("Ann");
+    TTutorialView::ShowTutorial("journal");
+    // The switch empties the shown list before the next profile's is read.
+    TProfilesScreenView::SelectProfileByName("Bob");
+    TTutorialView::ClearShownTutorials();
+    TTutorialView::Update(0.1);
+    EXPECT_FALSE(TTutorialView::IsShown()) << "Ann's tutorial came up in Bob's play";
+    TTutorialView::ShowTutorial("trophy");
+    TTutorialView::Update(0.1);
+    EXPECT_TRUE(TTutorialView::IsShown());
+    TTutorialView::OnFinished();
+    TTutorialView::Update(0.1);
+    EXPECT_FALSE(TTutorialView::IsShown()) << "Ann's tutorial came up in Bob's play";
+    EXPECT_EQ(logged("Show TUTORIAL journal"), 0);
+    TProfilesScreenView::SelectProfileByName("Ann");
+    TTutorialView::ClearShownTutorials();
+    TTutorialView::Update(0.1);
+    EXPECT_TRUE(TTutorialView::IsShown()) << "Ann's tutorial was lost in the switch";
+    TTutorialView::OnFinished();
+    EXPECT_EQ(reports(), (std::vector<std::string>{"trophy onTutorialStarted []", "trophy onTutorialFinished []",
+                                                   "journal onTutorialStarted []", "journal onTutorialFinished []"}));
+    TProfilesScreenView::SelectProfileByName(before.c_str());
 }
 
 TEST_F(TutorialViewTest, QueuedTutorialsWaitForAReactiveText)

@@ -627,6 +627,56 @@ protected:
             << "the journal did not close";
     }
 
+    // Once the bottle is full again (a minute after a hint emptied it; a
+    // click before then only says it is not full yet), the list offers a
+    // hint for each thing still to do in this episode and for nothing done
+    // or of another episode: `open`, one row each on the screen under the
+    // title.  Its close mark sits inside its box, with the box's ground to
+    // its left, and closes it.
+    void expectOnlyTheOpenTasksHinted(std::vector<std::string> open)
+    {
+        const auto deadline = Clock::now() + std::chrono::seconds(150);
+        size_t from = 0;
+        bool listed = false;
+        while (!listed && Clock::now() < deadline) {
+            log_.markEnd();
+            from = log_.text().size();
+            ASSERT_TRUE(click(848, 740));
+            ASSERT_TRUE(pointer({"980", "60"}));
+            listed = log_.waitFor("Hint Name: ", 6);
+        }
+        ASSERT_TRUE(listed) << "the bottle did not fill again, or the list offered nothing";
+        // The rows' cream ink over the list's sepia ground, below the
+        // reactive texts' place.
+        const auto rows = [](const Picture& p) {
+            int count = 0;
+            bool inRow = false;
+            for (int y = 400; y < 672; ++y) {
+                const bool ink = countMatching(p, 680, y, 340, 1, [](const Rgb& c) { return near(c, Rgb{244, 232, 200}, 45); }) > 0;
+                count += ink && !inRow;
+                inRow = ink;
+            }
+            return count;
+        };
+        const Picture list = waitFor([&](const Picture& p) { return rows(p) == int(open.size()) + 1; }, 10);
+        saveScreenshot(display_, window_);
+        std::vector<std::string> names;
+        const std::string logged = log_.text().substr(from);
+        const std::string tag = "Hint Name: ";
+        for (size_t at = logged.find(tag); at != std::string::npos; at = logged.find(tag, at + 1))
+            names.push_back(logged.substr(at + tag.size(), logged.find_first_of("\r\n", at) - at - tag.size()));
+        std::sort(names.begin(), names.end());
+        std::sort(open.begin(), open.end());
+        EXPECT_EQ(names, open) << "the hint list offers what is done or not of this episode";
+        EXPECT_EQ(rows(list), int(open.size()) + 1) << "not one row for each hint and the title";
+        // The close mark (24 x 24 at (625, 646)): the box's ground left of it.
+        EXPECT_GT(countMatching(list, 612, 640, 12, 30, [](const Rgb& c) { return near(c, Rgb{58, 38, 34}, 14); }), 200)
+            << "the close mark sits outside the list's box";
+        ASSERT_TRUE(click(637, 658));
+        ASSERT_TRUE(pointer({"980", "60"}));
+        EXPECT_EQ(rows(waitFor([&](const Picture& p) { return rows(p) == 0; }, 10)), 0) << "the close mark left the list open";
+    }
+
     // In the cellar: the glue pot gives the glue (its record brings up the
     // journal's tutorial, closed by a click on the journal button), and the
     // torn bill on the table then opens the bill puzzle over its violet felt.
@@ -1053,6 +1103,8 @@ TEST_F(FullScreenEpisode, EveryPuzzleDrawsAndTakesItsClicksInTheLetterboxedPictu
     ASSERT_NO_FATAL_FAILURE(openTheBillPuzzle());
     ASSERT_NO_FATAL_FAILURE(mendTheBill());
     ASSERT_NO_FATAL_FAILURE(readTheSecretMessage());
+    // The plaque read and the bill mended: the tomb and the dog are left.
+    ASSERT_NO_FATAL_FAILURE(expectOnlyTheOpenTasksHinted({"journal/hints/tomb", "journal/hints/dog"}));
     ASSERT_NO_FATAL_FAILURE(travelToTheRestfulPines());
     ASSERT_NO_FATAL_FAILURE(openTheTomb());
     ASSERT_NO_FATAL_FAILURE(findTheDog());

@@ -289,6 +289,8 @@ constexpr Target kTrophiesButton{946, 696, 60};
 constexpr Target kAlbum{40, 650, 140};
 // The HUD's journal button.
 constexpr Target kJournalButton{20, 696, 60};
+// The plague-rat panel's title, "The plague rat", as its letters stand.
+constexpr Target kRatTitle{399, 219, 175};
 
 void expectTutorialClosedByAClick(Session& s, const std::string& type, bool last = true, const Target* arrow = nullptr)
 {
@@ -714,10 +716,11 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
     for (const char* line : {"onEnter", "Show TUTORIAL", "Showing journal", "AddItemToInventory"})
         EXPECT_EQ(keyedLog.find(line), std::string::npos) << "after the keys: " << line << "\n" << keyedLog;
 
-    // The full bottle opens the hint list with the hint the journal offers;
+    // The full bottle opens the hint list with the hints the journal offers
+    // for what is still to do, the way down to the cellar at the bottom;
     // choosing it empties the bottle and opens the journal 0.79 s later.
     s.click(846, 740, 700, 300);
-    EXPECT_TRUE(s.log().waitFor("Hint Name: journal/hints/orrin"));
+    EXPECT_TRUE(s.log().waitFor("Hint Name: journal/hints/door"));
     // The list stands over the strip beside the bottle (its corner at
     // (680, 648)); its one entry's text lies on the row's click mask.
     const Picture list = s.waitFor([](const Picture& p) { return colourPixels(p, 680, 600, 180, 45, Rgb{57, 38, 34}) > 2000; });
@@ -807,6 +810,8 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     EXPECT_TRUE(s.log().waitFor("Tutorial before init from XML. Type rat_construction", 40));
     const Picture tutorial = s.waitFor([](const Picture& p) { return parchmentPixels(p) > 20000; });
     EXPECT_GT(parchmentPixels(tutorial), 20000) << "no tutorial over the panel";
+    // Its arrow points down at the panel's title from above, not over it.
+    expectArrowAt(tutorial, kRatTitle, "rat_construction");
     saveScreenshot(display_, s.window());
     // The first click closes the tutorial only; the panel's close button then closes it.
     s.click(980, 60);
@@ -973,6 +978,93 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
                                  "<tutorial id=\"trophy\" />", "<tutorial id=\"rat_construction\" />",
                                  "<tutorial id=\"social_card_2\" />"}))
         << shared;
+}
+
+// The profiles list opened from the menu's profiles button.
+void openTheProfilesList(Session& s)
+{
+    s.click(860, 342);
+    EXPECT_GT(s.waitForCount(0, 0, 1024, 768, dialogOak, 20000), 20000) << "no profiles list";
+}
+
+// The create dialog, opened from the list in the game's window: the name
+// typed and Enter make the profile, which the menu then plays.
+void makeAProfileInTheWindow(Session& s, const std::string& name)
+{
+    EXPECT_GT(s.waitForCount(0, 0, 1024, 768, dialogOak, 20000), 20000) << "no create dialog";
+    ASSERT_TRUE(xdotool(s.window(), {"10", "10", "type", "--delay", "700", name}));
+    ASSERT_TRUE(xdotool(s.window(), {"10", "10", "keydown", "Return", "sleep", "0.5", "keyup", "Return"}));
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (countPixels(s.display(), s.window(), 0, 0, 1024, 768, dialogOak) > 2000 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LT(countPixels(s.display(), s.window(), 0, 0, 1024, 768, dialogOak), 2000) << "the dialog stays";
+}
+
+// The name labels' red ink of the profile in play, in slot `slot`'s label.
+int markedSlotInk(const Picture& p, int slot)
+{
+    return colourPixels(p, 340, 230 + 66 * slot, 180, 32, Rgb{145, 27, 24});
+}
+
+// A tutorial comes up in the play of the profile that brought it, never in
+// another's.  Ida rings the bell, and its card and trophy tutorials come up.
+// Bob, made then, plays into the cellar, where the rat panel's own tutorial
+// comes up and none of Ida's before it.  The profiles list marks the profile
+// in play, and a click on another moves the mark to it.
+TEST_F(EpisodeRun, ATutorialShowsOnlyInThePlayOfTheProfileThatBroughtIt)
+{
+    Session s(folder_, display_);
+    ASSERT_NO_FATAL_FAILURE(startAndPlayIntoTheHall(s, "Ida"));
+    takeTheKey(s);
+    ringTheBell(s);
+    exitThroughTheHudMenu(s);
+
+    openTheProfilesList(s);
+    s.click(512, 565);
+    makeAProfileInTheWindow(s, "Bob");
+    s.log().markEnd();
+    const size_t switched = s.log().text().size();
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall(s));
+    takeTheKey(s);
+    goDownToTheCellar(s);
+    s.click(290, 280);
+    EXPECT_TRUE(s.log().waitFor("Tutorial before init from XML. Type rat_construction", 40));
+    const std::string bobs = s.log().text().substr(switched);
+    for (const char* type : {"social_card_1", "trophy"})
+        EXPECT_EQ(bobs.find(std::string("Tutorial before init from XML. Type ") + type), std::string::npos)
+            << "Ida's tutorial " << type << " came up in Bob's play";
+    const Picture tutorial = s.waitFor([](const Picture& p) { return parchmentPixels(p) > 20000; });
+    EXPECT_GT(parchmentPixels(tutorial), 20000) << "no tutorial over the panel";
+    s.click(980, 60);
+    EXPECT_LT(parchmentPixels(s.waitFor([](const Picture& p) { return parchmentPixels(p) < 500; })), 500);
+    s.click(754, 226);
+    EXPECT_LT(ratBoard(s.waitFor([](const Picture& p) { return ratBoard(p) < 1000; })), 1000);
+    exitThroughTheHudMenu(s);
+
+    // Bob in play is marked; a click on Ida moves the mark to her.
+    openTheProfilesList(s);
+    Picture list = s.read();
+    EXPECT_GT(markedSlotInk(list, 1), 25) << "the profile in play is not marked";
+    EXPECT_LT(markedSlotInk(list, 0), 5);
+    s.click(432, 245);
+    list = s.waitFor([](const Picture& p) { return markedSlotInk(p, 0) > 25; }, 10);
+    saveScreenshot(s.display(), s.window());
+    EXPECT_GT(markedSlotInk(list, 0), 25) << "the profile just chosen is not marked";
+    EXPECT_LT(markedSlotInk(list, 1), 5) << "the profile chosen before keeps its mark";
+    s.click(626, 245);
+    EXPECT_GT(s.waitForCount(0, 0, 1024, 120, menuSky, 20000, 60), 20000) << "no menu after the list";
+    EXPECT_GT(s.waitForCount(40, 32, 260, 36, darkInk, 100), 100) << "no profile name on the plate";
+    EXPECT_EQ(s.close(), 0);
+    // Bob's profile, just made, has no save for the menu to read yet.
+    const std::string noSaveYet = "could not open file: " + folder_.path() + "/data/Gloamwick/Episode01/1/save.xml";
+    std::string logged = s.ownLog();
+    for (size_t at = logged.find(noSaveYet); at != std::string::npos; at = logged.find(noSaveYet))
+        logged.erase(logged.rfind('\n', at) + 1, logged.find('\n', at) - logged.rfind('\n', at));
+    EXPECT_TRUE(cleanLog(logged));
+    EXPECT_NE(dataFile(folder_, "Gloamwick Shared/0/shared_save.xml").find("<tutorial id=\"social_card_1\""),
+              std::string::npos);
+    EXPECT_EQ(dataFile(folder_, "Gloamwick Shared/1/shared_save.xml").find("<tutorial id=\"social_card_1\""),
+              std::string::npos);
 }
 
 // A shorter way through the hall and the cellar, left through the HUD's
@@ -1294,7 +1386,7 @@ TEST_F(EpisodeRun, ShowsLiveEditsOfItsContentAndStaysClean)
     saveContent(hudPath, hud.substr(0, hud.rfind("</gui>")));
     EXPECT_TRUE(s.log().waitFor("GuiUpdateListener: reload failed"));
     s.click(846, 740, 700, 300);
-    EXPECT_TRUE(s.log().waitFor("Hint Name: journal/hints/orrin"));
+    EXPECT_TRUE(s.log().waitFor("Hint Name: journal/hints/door"));
     EXPECT_GT(colourPixels(s.waitFor([](const Picture& p) { return colourPixels(p, 680, 600, 180, 45, Rgb{57, 38, 34}) > 2000; }),
                            680, 600, 180, 45, Rgb{57, 38, 34}),
               2000)

@@ -229,9 +229,10 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     // keeper's text has faded in with his portrait beside it.
     EXPECT_GT(countWelcomeFrame(first), 5000) << "no welcome text, or not faded in";
     EXPECT_GT(countWelcomePortrait(first), 400) << "no portrait beside the welcome";
-    // The test box is open with its buttons.
+    // The test box is open with its one button, Close: no green apply
+    // button whose caption ("Trophies") would not say what it does here.
     EXPECT_GT(countTestBoxCard(first), 500) << "no message box";
-    EXPECT_GT(countApplyButton(first), 150) << "no Apply button on the message box";
+    EXPECT_LT(countApplyButton(first), 20) << "an apply button on the keeper's letter";
     // The box holds the pointer until it is answered: its Close button
     // (110 x 32 at (210, 656)) closes it, and the level gets clicks again.
     Picture answered = first;

@@ -410,11 +410,12 @@ TEST_F(SampleLayouts, TheJournalsButtonsAndRecordsStandClearOfEachOtherAndOfTheH
 }
 
 // The hints the content can offer: the keys of its scripts' SetHintEnabled
-// calls, in the order found.
+// calls and of the journal script's table rows (a row opens with its title
+// key), sorted.
 std::vector<std::string> offeredHints()
 {
     std::vector<std::string> keys;
-    const std::regex call(R"(SetHintEnabled\(\s*'([^']+)')");
+    const std::regex call(R"(SetHintEnabled\(\s*'([^']+)'|\{\s*'(journal/hints/[^']+)')");
     for (const auto& file : std::filesystem::recursive_directory_iterator(contentDir())) {
         if (file.path().extension() != ".lua")
             continue;
@@ -422,9 +423,11 @@ std::vector<std::string> offeredHints()
         std::stringstream text;
         text << in.rdbuf();
         const std::string script = text.str();
-        for (std::sregex_iterator m(script.begin(), script.end(), call), end; m != end; ++m)
-            if (std::find(keys.begin(), keys.end(), (*m)[1].str()) == keys.end())
-                keys.push_back((*m)[1].str());
+        for (std::sregex_iterator m(script.begin(), script.end(), call), end; m != end; ++m) {
+            const std::string key = (*m)[1].matched ? (*m)[1].str() : (*m)[2].str();
+            if (std::find(keys.begin(), keys.end(), key) == keys.end())
+                keys.push_back(key);
+        }
     }
     std::sort(keys.begin(), keys.end());
     return keys;

@@ -21,8 +21,8 @@ int countWelcomeFrame(const Picture& picture);
 int countWelcomePortrait(const Picture& picture);
 
 // The message box "test" (content/gui/messagebox) at (40, 560): the wine red
-// of its card in a strip left of its seal, and the green of its Apply button
-// at (60, 662).
+// of its card in a strip left of its seal, and the green of the apply button
+// where boxes of its place show it (60, 662).
 int countTestBoxCard(const Picture& picture);
 
 int countApplyButton(const Picture& picture);

@@ -8,6 +8,7 @@
 
 #include "CorvelView/Fonts/fonts.h"
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
+#include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
 #include "CorvelView/Journal/journal_view.h"
 #include "CorvelView/LUA/lua_fsm/lua_event_args.h"
 #include "CorvelView/LUA/lua_fsm/lua_fsm_inst.h"
@@ -34,7 +35,14 @@ namespace {
 // The arrow's degrees to radians, as the definitions were made for.
 constexpr float kRadiansPerDegree = 0.01745329238474369f;
 
-std::deque<std::string> gQueue;
+// A queued type and the profile whose play queued it: the type shows only
+// while that profile plays, since the shown list it joins is that profile's.
+struct TQueued {
+    std::string name;
+    std::string profile;
+};
+
+std::deque<TQueued> gQueue;
 std::vector<std::string> gShownTutorials;
 bool gShown = false;
 int32_t gInputKind = 0;
@@ -111,11 +119,18 @@ void Update(double seconds)
 {
     if (!gShown && !gQueue.empty() && !TReactiveText::IsShown() && !TJournalView::IsShown() &&
         !TJournalView::WasHintClicked() && !TMessageBoxView::IsShown()) {
-        // Off the queue first: the script that hears the start may queue more.
-        const std::string name = gQueue.front();
-        gQueue.pop_front();
-        Show(name.c_str());
-        LOG_MESSAGE(3, "Show TUTORIAL %s", name.c_str());
+        // The first entry of the profile in play; another profile's entries
+        // wait in the queue for that profile's next play.
+        const std::string profile = TProfilesScreenView::GetCurrentProfileName();
+        const auto next = std::find_if(gQueue.begin(), gQueue.end(),
+                                       [&](const TQueued& entry) { return entry.profile == profile; });
+        if (next != gQueue.end()) {
+            // Off the queue first: the script that hears the start may queue more.
+            const std::string name = next->name;
+            gQueue.erase(next);
+            Show(name.c_str());
+            LOG_MESSAGE(3, "Show TUTORIAL %s", name.c_str());
+        }
     }
     if (gScene)
         gScene->update(seconds);
@@ -148,7 +163,7 @@ void SetInput(int32_t kind, int32_t x, int32_t y)
 
 void ShowTutorial(const char* name)
 {
-    gQueue.emplace_back(name ? name : "");
+    gQueue.push_back(TQueued{name ? name : "", TProfilesScreenView::GetCurrentProfileName()});
 }
 
 void Show(const char* type)

@@ -9,8 +9,9 @@
 // from the state of that name in the state machine "GUI/Tutorial/tutorials",
 // which hears "onTutorialStarted" and "onTutorialFinished".
 //
-// The queue and the list of shown types live for the whole process; the
-// scene "scene_tutorial" lives from Initialize to Shutdown.  Main thread only.
+// The queue and the list of shown types live for the whole process (each
+// queued type keeps the profile that queued it); the scene "scene_tutorial"
+// lives from Initialize to Shutdown.  Main thread only.
 
 #include <cstdint>
 
@@ -18,8 +19,9 @@ namespace TTutorialView {
 
 // Builds the scene and a new state machine instance; nothing is shown.
 void Initialize();
-// Shows the first queued type when nothing is in the way (it leaves the
-// queue, shown or not: a type already shown is dropped), then steps the scene.
+// Shows the first type queued by the profile in play when nothing is in the
+// way (it leaves the queue, shown or not: a type already shown is dropped),
+// then steps the scene.  Types another profile queued wait for its play.
 void Update(double seconds);
 // Draws the tutorial while one is shown.
 void Render();
@@ -29,7 +31,7 @@ void Shutdown();
 bool IsShown();
 // The frame's pointer event kind and position, kept for the shown tutorial.
 void SetInput(int32_t kind, int32_t x, int32_t y);
-// Queues a type.
+// Queues a type for the profile in play (the current profile name).
 void ShowTutorial(const char* name);
 // Shows the type at once, bypassing the queue; nothing happens while another
 // is shown or when the type was shown before.  A definition that cannot be

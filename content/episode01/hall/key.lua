@@ -1,6 +1,7 @@
 -- The brass key on the grass.  A click takes it into the inventory and dims
--- it (the dimmed look fades in over the lying one); a click on the dimmed key
--- brings it back.  "key_dimmed" keeps which it is for the next run.
+-- it (the dimmed look fades in over the lying one): only the faint print of
+-- where it lay stays, which the pointer passes over as over the grass.
+-- "key_dimmed" keeps which it is for the next run.
 ---lying
 function onLMouseUp(object, x, y)
   PlaySfx('sfx/sfx_button_click')
@@ -12,7 +13,4 @@ function onLMouseUp(object, x, y)
 end
 ---dimmed
 function onLMouseUp(object, x, y)
-  PlaySfx('sfx/sfx_button_click')
-  GoToState('key', 'lying')
-  SetParameter('key_dimmed', 'no')
 end

@@ -1,5 +1,6 @@
--- The cellar's barrel: a click climbs back up to the hall.
+-- The cellar's wine barrel: nothing to take or use, only a look; the keeper
+-- says so.  The way back up is the sign "To the hall".
 ---full
 function onLMouseUp(object, x, y)
-  GoToLocation(0)
+  ShowCorvelText('levels/cellar_barrel')
 end

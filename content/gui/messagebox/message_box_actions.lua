@@ -8,11 +8,9 @@ function onClose(value) end
 function onSkip(value) end
 function onApply(value) end
 function onPublish(value) end
+-- The keeper's letter: its one button closes it with a word.
 ---test
-function onApply(value)
-  ResetLastMessageBoxResult()
-  ShowText('messagebox/test/applied')
-end
+function onApply(value) ResetLastMessageBoxResult() end
 function onClose(value)
   ResetLastMessageBoxResult()
   ShowCorvelText('messagebox/test/closed')

@@ -91,6 +91,13 @@ const char* const kThirdLayers[kEpisodes] = {"third_plan", "third_plan_ep2", "th
 const char* const kFinalMessages[kEpisodes] = {"final_game_message_ep1_all", "final_game_message_ep2_all",
                                                "final_game_message_ep3_all", "final_game_message_ep4_all"};
 
+// TMessageBoxView's last result while no answer is pending.
+constexpr int32_t kNoMessageBoxResult = 2147483647;
+
+// The episodes list was left for an episode without content: its notice
+// waits until no other box is on screen or unanswered.
+bool gEpisodeNoticePending = false;
+
 int32_t gPointerKind = kNoPointerEvent;
 int32_t gPointerX = 0;
 int32_t gPointerY = 0;
@@ -418,6 +425,18 @@ bool episodeDone(int32_t episode)
     }
 }
 
+// The notices that wait for the box on screen, the save's failure first:
+// a box shown while another is open or unanswered would be dropped unread.
+void showPendingNotices()
+{
+    ShowSaveFailure();
+    if (!gEpisodeNoticePending || TMessageBoxView::IsShown() ||
+        TMessageBoxView::GetLastResult() != kNoMessageBoxResult)
+        return;
+    gEpisodeNoticePending = false;
+    TMessageBoxView::Show(kEpisodeWithoutContentBox);
+}
+
 // When the menu was last entered.
 std::chrono::steady_clock::time_point gLastEntry;
 
@@ -461,11 +480,11 @@ void Initialize(TCorvelModel& model)
     gLastEntry = entered;
     LOG_MESSAGE(3, "General switching time is: %d seconds", wholeSecondsSince(switchStart));
     hideEpisodesButton();
-    // The save of the play just left, when it failed; the episode's final box goes first.
-    if (!finished)
-        ShowSaveFailure();
+    // The save of the play just left, when it failed, and the episode
+    // without content; the episode's final box goes first.
     if (TEpisodesListView::TakeEpisodeWithoutContent() != 0)
-        TMessageBoxView::Show(kEpisodeWithoutContentBox);
+        gEpisodeNoticePending = true;
+    showPendingNotices();
 }
 
 void Update(TCorvelModel& model, double seconds)
@@ -475,6 +494,10 @@ void Update(TCorvelModel& model, double seconds)
         held.scene->update(seconds);
     TCursorView::Update(seconds);
     TMessageBoxView::Update(seconds);
+    // Not over the profiles screen or the options, which take the pointer
+    // before the box would.
+    if (TProfilesScreenView::IsShown() == 0 && TOptionsView::IsShown() == 0)
+        showPendingNotices();
     if (held.gui) {
         held.gui->update(seconds);
         // Each event reaches the menu once.

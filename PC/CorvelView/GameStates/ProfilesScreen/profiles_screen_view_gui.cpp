@@ -114,12 +114,23 @@ std::string typedName()
     return box ? PhysFsExt::ucs2ToUtf8(box->getText().c_str()) : std::string();
 }
 
+// The listed profiles' labels in their colour, the current one's marked:
+// the mark follows the profile chosen last, which Play then takes.
+void markSlot(int32_t current)
+{
+    const int32_t quantity = TProfilesScreenView::GetProfilesQuantity();
+    for (int32_t slot = 0; slot < quantity && slot < kSlots; ++slot)
+        setSlotLabel(slot, wide(TProfilesScreenView::GetRecordName(slot)),
+                     slot == current ? kCurrentColour : kUsedColour);
+}
+
 void selectSlot(int32_t slot)
 {
     if (!TProfilesScreenView::SwitchToSlot(slot)) {
         TProfilesScreenView::ShowCreateDialog();
         return;
     }
+    markSlot(slot);
     TProfilesScreenView::HideSlotButtons();
     for (const char* prefix : {"delete_slot", "accept_slot"})
         if (Gui::Widget* button = widget<Gui::Widget>(objects().list, slotId(prefix, slot)))
