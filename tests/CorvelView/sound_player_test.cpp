@@ -142,9 +142,10 @@ TEST_F(SoundPlayerTest, OneTrackReplaysAfterItsSilenceWithAOneSecondFadeIn)
     }
     EXPECT_NEAR(played, 1.5, 0.2);
     // The update that saw the end counted its frame: the silence is frame
-    // time from there on.
+    // time from there on.  The replay's stream may take the freed stream's
+    // address, so its start is told by the channel playing again.
     double silent = 0.05;
-    while (TSoundPlayer::GetLevelMusic() == first && silent < 8.0) {
+    while (!plays(Channel::Music, TSoundPlayer::GetLevelMusic()) && silent < 8.0) {
         EXPECT_EQ(system_->freeSources(), SoundSystemAL::kMaxSources);
         frame();
         silent += 0.05;
