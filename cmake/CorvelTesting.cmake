@@ -51,14 +51,18 @@ add_custom_target(threads_tests)
 # resource file), beside the short tests, and they start first.
 #
 # Every test case is a ctest entry of its own, labelled "of_<name>" (the only
-# label a discovered case can carry: test discovery splits a list), and the
+# label a discovered case can carry: test discovery splits a list), which
+# writes its report to test-results/cases/<name>/<Suite.Case>.xml, and the
 # binary run whole, every case in one process, is one more, labelled "whole"
-# and with the binary's labels.  The whole runs show that no test relies on a
-# process of its own, and they spare a process start per case, which under the
-# sanitizers costs more than most tests.  scripts/test (through
-# scripts/ctest-runner) runs the whole binaries and, for one that fails, its
-# cases one by one (`ctest -L '^of_<name>$'`) to name the failures; a
-# "game_run" slot also marks the only tests it gives a second try.
+# and with the binary's labels.  scripts/test (through scripts/ctest-runner)
+# runs a unit test binary whole: that shows that no test relies on a process
+# of its own, and spares a process start per case, which under the
+# sanitizers costs more than most tests; for one that fails, it runs its
+# cases one by one (`ctest -L '^of_<name>$'`) to name the failures.  It runs
+# a GAME_RUN binary case by case instead, each case in a process of its own
+# in the first run and in its one retry alike, so that a retry repeats the
+# run that failed; the case's report tells a failed check (retried) from a
+# process that failed at its exit (not retried).
 function(corvel_test name)
   cmake_parse_arguments(A "DISPLAY;OWN_SCREEN;GAME_RUN" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -88,12 +92,16 @@ function(corvel_test name)
     list(APPEND emulator ${corvel_root}/tests/own_screen)
   endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
-  set(case_props TIMEOUT 300 LABELS of_${name})
   if(A_GAME_RUN)
-    list(APPEND case_props RESOURCE_GROUPS game_run:1)
+    # A program case runs a game for minutes; the longest, started first,
+    # take the "game_run" slots while the short tests fill the other cores.
+    set(case_props TIMEOUT 1200 LABELS of_${name} COST 1000 RESOURCE_GROUPS game_run:1)
+  else()
+    set(case_props TIMEOUT 300 LABELS of_${name})
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    XML_OUTPUT_DIR ${CMAKE_BINARY_DIR}/test-results/cases/${name}
     PROPERTIES ${case_props}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60)
@@ -102,9 +110,8 @@ function(corvel_test name)
   add_test(NAME ${name}.whole COMMAND ${name} --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${name}.xml)
   set(whole_props WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests TIMEOUT 1800)
   if(A_GAME_RUN)
-    # The longest runs, a few at a time (the slots of the "game_run"
-    # resource that scripts/ctest-runner hands ctest): started first, the
-    # short tests fill the cores beside them.
+    # A program binary run whole, by hand (CI runs its cases instead): a
+    # few at a time, with the slots of the "game_run" resource.
     list(APPEND whole_props COST 1000 RESOURCE_GROUPS game_run:1)
   endif()
   set_tests_properties(${name}.whole PROPERTIES ${whole_props})

@@ -1,6 +1,7 @@
 #include "program_driver.h"
 
 #include "program_run.h"
+#include "test_support/own_screen_server.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -294,40 +295,11 @@ bool clickAt(Window window, int x, int y)
                             "sleep", "0.5"});
 }
 
-VirtualScreen::VirtualScreen(int width, int height)
+VirtualScreen::VirtualScreen(int width, int height) : server_(std::make_unique<OwnScreenServer>(width, height))
 {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
+    name_ = server_->name();
+    if (name_.empty())
         return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The read end first: it may be descriptor 3 itself.
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
-    // -noreset: a server that resets when its last client leaves drops a
-    // client still connecting then, as a game started after one ends is.
-    std::vector<std::string> arguments = {"Xvfb", "-displayfd", "3", "-screen", "0",
-                                          std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                          "-nolisten", "tcp", "-noreset"};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const bool started = posix_spawnp(&server_, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    std::string number;
-    char c = 0;
-    while (started && read(pipeFds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(pipeFds[0]);
-    if (!started) {
-        server_ = -1;
-        return;
-    }
-    if (number.empty())
-        return;
-    name_ = ":" + number;
     display_ = XOpenDisplay(name_.c_str());
     if (display_)
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
@@ -337,10 +309,6 @@ VirtualScreen::~VirtualScreen()
 {
     if (display_)
         XCloseDisplay(display_);
-    if (server_ > 0) {
-        kill(server_, SIGTERM);
-        waitpid(server_, nullptr, 0);
-    }
 }
 
 std::string LogWatch::text() const

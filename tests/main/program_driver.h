@@ -14,10 +14,12 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class OwnScreenServer;
 class ProgramRun;
 
 namespace program_driver {
@@ -101,7 +103,9 @@ bool xdotool(Window window, std::vector<std::string> arguments);
 bool clickAt(Window window, int x, int y);
 
 // An X server of its own for one test, with one screen of the given size
-// (Xvfb), stopped at the end; its display is opened with X errors ignored.
+// (Xvfb, with own_screen's start deadline, and removed with its socket
+// however the test ends), stopped at the end; its display is opened with X
+// errors ignored.
 class VirtualScreen {
 public:
     VirtualScreen(int width, int height);
@@ -115,7 +119,7 @@ public:
     Display* display() const { return display_; }
 
 private:
-    pid_t server_ = -1;
+    std::unique_ptr<OwnScreenServer> server_;
     std::string name_;
     Display* display_ = nullptr;
 };

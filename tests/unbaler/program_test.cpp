@@ -3,6 +3,7 @@
 #include <IL/il.h> // before wx, which defines _UNICODE
 
 #include "pack_fixture.h"
+#include "test_support/own_screen_server.h"
 #include "x_close.h"
 
 #include <gtest/gtest.h>
@@ -174,53 +175,11 @@ void Click(const std::string& id, int x, int y)
 // at the same time on a shared display would get in each other's way.
 class PrivateDisplay {
 public:
-    PrivateDisplay()
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        const std::string fd = std::to_string(fds[1]);
-        // -noreset: a server that resets when its last client leaves drops a
-        // client still connecting then, as the next program is after one ends.
-        std::vector<std::string> argv = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24",
-            "-nolisten", "tcp", "-noreset"};
-        std::vector<char*> args;
-        for (const std::string& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        const int spawned = ::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, args.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        if (spawned != 0) {
-            pid_ = -1;
-            ::close(fds[0]);
-            return;
-        }
-        // Xvfb writes its display number once it accepts connections.
-        char buffer[32];
-        std::string number;
-        ssize_t got = 0;
-        while (number.find('\n') == std::string::npos && (got = ::read(fds[0], buffer, sizeof buffer)) > 0)
-            number.append(buffer, static_cast<std::size_t>(got));
-        ::close(fds[0]);
-        if (!number.empty() && number.back() == '\n')
-            name_ = ":" + number.substr(0, number.size() - 1);
-    }
-    ~PrivateDisplay()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& Name() const { return name_; }
+    PrivateDisplay() : server_(1280, 1024) {}
+    const std::string& Name() const { return server_.name(); }
 
 private:
-    pid_t pid_ = -1;
-    std::string name_;
+    OwnScreenServer server_;
 };
 
 // A gettext catalog (.mo) holding `texts` (original, translation), UTF-8.
