@@ -462,9 +462,16 @@ void closeTheJournal(Session& s)
 Picture openTheJournal(Session& s)
 {
     s.click(50, 726, 600, 400);
-    s.waitFor([](const Picture& p) { return journalPages(p) > 200000; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const Picture journal = s.read();
+    // Read once two read-backs in a row show the same pages.
+    Picture last;
+    const Picture journal = s.waitFor(
+        [&](const Picture& p) {
+            const bool same = journalPages(p) > 200000 && last.width == p.width &&
+                              countChanged(last, p, 62, 74, 900, 620) < 900 * 620 / 1000;
+            last = p;
+            return same;
+        },
+        30);
     EXPECT_GT(journalPages(journal), 200000) << "no journal after its button";
     saveScreenshot(s.display(), s.window());
     closeTheJournal(s);
@@ -702,13 +709,19 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
         ASSERT_TRUE(xdotool(s.window(), {"980", "60", "key", std::string(1, letter)}));
     s.key("F1");
     s.key("F2");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    // The game reads input in the order it came: once the pointer's move to
+    // the bottom edge after the keys has brought the bar up, every key has
+    // had its frame.
+    EXPECT_GT(openInventoryBar(display_, s.window()), 100) << "the bar did not come up after the keys";
     const Picture keyed = s.read();
+    ASSERT_TRUE(xdotool(s.window(), {"980", "60"}));
     EXPECT_LT(journalPages(keyed), 1000) << "a key opened the journal";
     EXPECT_LT(optionsCard(keyed), 100) << "a key opened the options";
     EXPECT_LT(parchmentPixels(keyed), 500) << "a key brought a tutorial";
     EXPECT_LT(ratBoard(keyed), 1000) << "a key opened the plague-rat panel";
-    EXPECT_LT(introPixels(keyed), 1000) << "a key played the intro";
+    // The intro fills nineteen twentieths of the screen; the hall shows about
+    // a thousand pixels of its colours.
+    EXPECT_LT(introPixels(keyed), 1024 * 700 / 2) << "a key played the intro";
     EXPECT_GT(countMatching(keyed, 0, 0, 1024, 360, hallStar), 0) << "the hall left the screen";
     const std::string keyedLog = s.log().text().substr(beforeKeys);
     for (const char* line : {"onEnter", "Show TUTORIAL", "Showing journal", "AddItemToInventory"})
@@ -837,8 +850,12 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
         << "no restful pines";
     const long pinesShown = WaveGain::recordedSamples(wav_);
     saveScreenshot(display_, s.window());
-    // The pines' music (its one track) past its fade-in.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    // The pines' music (its one track) past its fade-in: three seconds more
+    // of it in the recording.
+    for (const auto deadline = Clock::now() + std::chrono::seconds(90);
+         WaveGain::recordedSamples(wav_) < pinesShown + 3 * WaveGain::kRate && Clock::now() < deadline;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_GE(WaveGain::recordedSamples(wav_), pinesShown + 3 * WaveGain::kRate) << "the recording stopped in the pines";
 
     // The trophy room, entered with two cards, shows their tutorial at once.
     const long leavingPines = WaveGain::recordedSamples(wav_);
@@ -1043,7 +1060,7 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
     EXPECT_LT(countPixels(display_, s.window(), 0, 0, 1024, 768, dialogOak), 2000) << "a profile was asked for again";
     const Picture cellar = s.waitFor([](const Picture& p) { return barrelPixels(p) > 2000; }, 90);
     EXPECT_GT(barrelPixels(cellar), 2000) << "play did not go on in the cellar";
-    EXPECT_LT(introPixels(cellar), 1000) << "the intro played again";
+    EXPECT_LT(introPixels(cellar), 1024 * 700 / 2) << "the intro played again";
     EXPECT_EQ(itemsInTheBar(s, 2), 2) << "the bar lost its items";
     // The cards read back queue their tutorial again; it was shown before, so
     // it is dropped.
@@ -1056,8 +1073,17 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
     // attic's second round.
     travelByTheMap(s, 148, 185, "hall");
     EXPECT_GT(waitForPixels(display_, s.window(), 0, 0, 1024, 360, hallStar, 60), 0) << "no hall";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    s.click(930, 620, 600, 300);
+    // A click in a frame the hall's arrival spends loading is made again
+    // while the hall stays and no round began.
+    bool entered = false;
+    for (int attempt = 0; attempt < 3 && !entered; ++attempt) {
+        if (attempt > 0 && (s.log().holds("attic round") ||
+                            countPixels(display_, s.window(), 0, 0, 1024, 360, hallStar) <= 0))
+            break;
+        s.click(930, 620, 600, 300);
+        entered = s.log().holds("attic round") ||
+                  s.waitForCount(904, 8, 112, 48, exitSignBrown, 2000, 15) > 2000;
+    }
     EXPECT_TRUE(s.log().waitFor("attic round1 onEnter")) << "the finished round was played again";
     EXPECT_EQ(s.close(), 0);
     const std::string log = s.ownLog();
@@ -1154,8 +1180,9 @@ void atTheMenuInAWindow(Session& s)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(s.display(), s.window(), &attributes));
-    if (attributes.width != 1024)
+    if (attributes.width != 1024) {
         ASSERT_NO_FATAL_FAILURE(leaveFullScreenThroughTheOptions(s, false));
+    }
     ASSERT_GT(countPixels(s.display(), s.window(), 0, 0, 1024, 120, menuSky), 20000) << "no menu";
 }
 
@@ -1241,8 +1268,11 @@ TEST_F(EpisodeRun, WritesTheFilesAgainWhenTheirFoldersAreGoneAndTellsWhenTheSave
         EXPECT_EQ(itemsInTheBar(s, 1), 1) << "the key did not come back from the old save";
         ringTheBell(s);
         exitThroughTheHudMenu(s);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-        EXPECT_LT(boxCloseButton(s.read()), 100) << "the box came again at the menu";
+        // The menu's entry shows a failed save's box right after it logs
+        // the switch's time; the box would show within frames of that.
+        EXPECT_TRUE(s.log().waitFor("General switching time is: "));
+        EXPECT_LT(boxCloseButton(s.waitFor([](const Picture& p) { return boxCloseButton(p) > 1000; }, 10)), 100)
+            << "the box came again at the menu";
         EXPECT_EQ(s.close(), 0);
         const std::string log = s.ownLog();
         EXPECT_EQ(linesHolding(log, "box \"save_failed\" says"), 1);

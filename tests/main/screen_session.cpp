@@ -59,6 +59,24 @@ bool ScreenSession::click(int x, int y) const
     return clickAt(window_, at.first, at.second);
 }
 
+bool ScreenSession::drag(const drag_puzzle_sight::Drag& d) const
+{
+    return pointer(d.fromX, d.fromY, {"sleep", "0.5", "mousedown", "1", "sleep", "0.5"}) &&
+           pointer((d.fromX + d.toX) / 2, (d.fromY + d.toY) / 2, {"sleep", "0.3"}) &&
+           pointer(d.toX, d.toY, {"sleep", "0.5", "mouseup", "1", "sleep", "0.5"});
+}
+
+Hands ScreenSession::hands() const
+{
+    Hands h;
+    h.waitFor = [this](const std::function<bool(const Picture&)>& done, int seconds) { return waitFor(done, seconds); };
+    h.click = [this](int x, int y) { return click(x, y); };
+    h.rest = [this](int x, int y) { return pointer(x, y); };
+    h.drag = [this](const drag_puzzle_sight::Drag& d) { return drag(d); };
+    h.screenshot = [this] { saveScreenshot(display_, window_); };
+    return h;
+}
+
 void ScreenSession::expectLogged(const std::string& text, int seconds)
 {
     EXPECT_TRUE(log_.waitFor(text, seconds)) << "no \"" << text << "\"; the log ends:\n" << log_.tail();
