@@ -1,8 +1,6 @@
 #include "screen_session.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "sample_screens.h"
 
@@ -92,7 +90,10 @@ void ScreenSession::playIntoTheHall(const std::string& name)
     const auto oak = [](const Picture& p) { return countMatching(p, 0, 0, 1024, 768, dialogOak); };
     ASSERT_GT(oak(waitFor([&](const Picture& p) { return oak(p) > 20000; }, 90)), 20000) << "no create dialog";
     ASSERT_TRUE(pointer(10, 10, {"type", "--delay", "700", name}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // Enter once the name shows in the box (three letters ink some 150 of
+    // its pixels).
+    const auto typed = [](const Picture& p) { return countMatching(p, 362, 338, 300, 36, darkInk); };
+    EXPECT_GT(typed(waitFor([&](const Picture& p) { return typed(p) > 150; }, 20)), 150) << "no typed name in the dialog";
     ASSERT_TRUE(pointer(10, 10, {"keydown", "Return", "sleep", "0.5", "keyup", "Return"}));
     const auto menu = [&](const Picture& p) {
         return oak(p) < 2000 && countMatching(p, 0, 0, 1024, 120, menuSky) > 20000;
