@@ -242,7 +242,10 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
         ASSERT_TRUE(clickAt(window, 265, 678));
         ASSERT_TRUE(xdotool(window, {"980", "60"}));
-        answered = waitForPicture(display, window, [](const Picture& p) { return countTestBoxCard(p) <= 100; }, 10);
+        // Closed, and the game's own pointer drawn where the pointer went.
+        answered = waitForPicture(display, window, [](const Picture& p) {
+            return countTestBoxCard(p) <= 100 && countPointerArrow(p, 980, 60) > 30;
+        }, 10);
         ASSERT_EQ(answered.width, 1024);
     }
     EXPECT_LT(countTestBoxCard(answered), 100) << "the message box did not close on its Close button";
