@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "program_driver.h"
+#include "sample_screens.h"
 #include "screen_session.h"
 #include "screen_sight.h"
 
@@ -112,10 +113,9 @@ std::vector<Patch> halves(const Picture& p)
 }
 
 // The chalk outline: the largest patch of chalk with its dashes joined
-// (a speck of dust may shine as pale); its middle is where a drop goes.
-// The attic's dust drifts over it as green glows that hide the chalk under
-// them (up to 10 pixels across): dashes that far apart still join, so that a
-// speck over the outline's neck does not cut the neck off.
+// (a speck of dust may shine as pale), a gap the size of a speck of the
+// attic's dust (its green glow hides the chalk under it) bridged too; its
+// middle is where a drop goes.
 bool chalkRing(const Picture& p, Patch* ring)
 {
     const std::vector<Patch> all = patches(p, chalk, 12);
@@ -131,40 +131,56 @@ bool chalkRing(const Picture& p, Patch* ring)
     return true;
 }
 
-// The vase as the attic shows it before it is mended: its two halves and
-// the outline they go on.
-struct VaseView {
-    std::vector<Patch> halves;
-    Patch ring;
-    bool whole = false;  // both halves and the outline seen
-};
-
-VaseView vaseView(const Picture& p)
-{
-    VaseView view;
-    view.halves = halves(p);
-    view.whole = chalkRing(p, &view.ring) && view.halves.size() == 2;
-    return view;
-}
-
-bool sameBounds(const Patch& a, const Patch& b)
-{
-    return std::abs(a.left - b.left) <= 2 && std::abs(a.top - b.top) <= 2 && std::abs(a.right - b.right) <= 2 &&
-           std::abs(a.bottom - b.bottom) <= 2;
-}
-
-// Whether two read-backs, one after the other, show the vase alike: the
-// screen has settled (nothing fades or flies in), and what drifts over it
-// has not changed what was found.
-bool settled(const VaseView& before, const VaseView& now)
-{
-    if (!before.whole || !now.whole || !sameBounds(before.ring, now.ring))
-        return false;
-    for (size_t i = 0; i < now.halves.size(); ++i)
-        if (!sameBounds(before.halves[i], now.halves[i]))
+// The vase as the attic shows it before it is mended: its two halves, and
+// the outline they go on as a run of read-backs shows it: the dust that
+// drifts over it hides a little of its chalk in each (two specks over the
+// neck's sides cut it off), never the same chalk for long, so the outline is
+// read from every chalk pixel any of them showed.
+class VaseWatch {
+public:
+    // Takes one more read-back; whether the vase has settled: the last five
+    // read-backs (a second or more, in which the dust drifts on) showed two
+    // halves alike and the outline they add up to kept its bounds.
+    bool add(const Picture& p)
+    {
+        // Only the attic's own read-backs count (the hall may show a while).
+        if (countMatching(p, 904, 8, 112, 48, exitSignBrown) < 2000) {
+            *this = VaseWatch();
             return false;
-    return true;
-}
+        }
+        if (outline_.pixels.empty())
+            outline_ = p;
+        for (int y = 0; y < kSceneBottom; ++y)
+            for (int x = 0; x < p.width; ++x)
+                if (chalk(rgbOf(p.at(x, y))))
+                    outline_.pixels[size_t(y) * size_t(p.width) + size_t(x)] = 0xECE4CE;
+        std::vector<Patch> now = halves(p);
+        Patch ring;
+        const bool whole = chalkRing(outline_, &ring) && now.size() == 2;
+        bool alike = whole && halves_.size() == 2 && sameBounds(ring, ring_);
+        for (size_t i = 0; alike && i < now.size(); ++i)
+            alike = sameBounds(now[i], halves_[i]);
+        steady_ = alike ? steady_ + 1 : 0;
+        halves_ = now;
+        ring_ = ring;
+        return steady_ >= 4;
+    }
+    const std::vector<Patch>& halvesSeen() const { return halves_; }
+    // False when no outline was seen.
+    bool outline(Patch* ring) const { return chalkRing(outline_, ring); }
+
+private:
+    static bool sameBounds(const Patch& a, const Patch& b)
+    {
+        return std::abs(a.left - b.left) <= 2 && std::abs(a.top - b.top) <= 2 && std::abs(a.right - b.right) <= 2 &&
+               std::abs(a.bottom - b.bottom) <= 2;
+    }
+
+    Picture outline_;
+    std::vector<Patch> halves_;
+    Patch ring_;
+    int steady_ = 0;
+};
 
 class AtticBySight : public ScreenSession, public ::testing::WithParamInterface<std::pair<int, int>> {
 protected:
@@ -190,26 +206,18 @@ TEST_P(AtticBySight, TheVasesHalvesAreCarriedOntoTheDrawnOutlineAndPlaced)
     ASSERT_TRUE(log_.waitFor("attic round0 onEnter")) << log_.tail();
 
     // The attic's picture once two read-backs in a row show the vase alike.
-    VaseView last;
-    const Picture attic = waitFor(
-        [&](const Picture& p) {
-            const VaseView now = vaseView(p);
-            const bool same = settled(last, now);
-            last = now;
-            return same;
-        },
-        60);
+    VaseWatch vase;
+    const Picture attic = waitFor([&](const Picture& p) { return vase.add(p); }, 60);
     saveScreenshot(display_, window_);
-    const VaseView vase = vaseView(attic);
-    ASSERT_EQ(vase.halves.size(), 2u) << "not two halves of a vase in the attic";
-    ASSERT_TRUE(vase.whole) << "nothing drawn where the halves go";
-    const Patch ring = vase.ring;
+    ASSERT_EQ(vase.halvesSeen().size(), 2u) << "not two halves of a vase in the attic";
+    Patch ring;
+    ASSERT_TRUE(vase.outline(&ring)) << "nothing drawn where the halves go";
     // The halves fit the ring: as tall as it.
-    for (const Patch& half : vase.halves)
+    for (const Patch& half : vase.halvesSeen())
         EXPECT_NEAR(half.height(), ring.height(), 12) << "a half unlike the outline";
 
     bool firstShot = true;
-    for (const Patch& half : vase.halves) {
+    for (const Patch& half : vase.halvesSeen()) {
         // Pressed on the half and carried half way, it follows the pointer.
         const int midX = (half.grabX + ring.grabX) / 2, midY = (half.grabY + ring.grabY) / 2;
         ASSERT_TRUE(pointer(half.grabX, half.grabY, {"sleep", "0.5", "mousedown", "1", "sleep", "0.5"}));
