@@ -533,9 +533,19 @@ protected:
         const auto mended = [](const Picture& p) { return countMatching(p, 272, 200, 480, 220, billMint); };
         EXPECT_LT(mended(read()), 30000) << "the bill shows mended before the glue";
         // The bar slides up under the pointer at the bottom edge.
+        // Read until it has come up and stopped: its first item shows, and
+        // two read-backs in a row show the bar alike.
         ASSERT_TRUE(pointer({"345", "752"}));
-        EXPECT_GT(itemRimPixels(waitFor([](const Picture& p) { return itemRimPixels(p) > 100; }, 20)), 100)
-            << "the bar did not come up";
+        Picture last;
+        const Picture bar = waitFor(
+            [&](const Picture& p) {
+                const bool still = itemRimPixels(p) > 100 && last.width == p.width &&
+                                   countChanged(last, p, 200, 672, 620, 96) < 100;
+                last = p;
+                return still;
+            },
+            20);
+        EXPECT_GT(itemRimPixels(bar), 100) << "the bar did not come up";
         ASSERT_TRUE(click(345, 720));
         ASSERT_TRUE(pointer({"512", "400"}));
         ASSERT_TRUE(click(512, 400));

@@ -289,7 +289,10 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
         ASSERT_GE(key.first, 0);
         ASSERT_TRUE(clickAt(window, key.first, key.second));
         ASSERT_TRUE(xdotool(window, {"980", "60"}));
-        dimmed = waitForPicture(display, window, [&](const Picture& p) { return brassPixels(p) < brass / 4; }, 10);
+        // Dimmed, its over look gone with the pointer.
+        dimmed = waitForPicture(display, window, [&](const Picture& p) {
+            return brassPixels(p) < brass / 4 && palePixels(p) < 20;
+        }, 10);
         ASSERT_EQ(dimmed.width, 1024);
     }
     EXPECT_LT(brassPixels(dimmed), brass / 4) << "the clicked key is not dimmed";
