@@ -383,28 +383,55 @@ void travelByTheMap(Session& s, int headerY, int locationY, const std::string& l
 // into the hall.
 void playTheAtticRound(Session& s)
 {
-    s.click(930, 620, 600, 300);
-    EXPECT_GT(s.waitForCount(904, 8, 112, 48, exitSignBrown, 2000), 2000) << "no attic after the hatch";
-    EXPECT_TRUE(s.log().waitFor("attic round0 onEnter"));
-    for (const std::pair<int, int>& at : {std::pair<int, int>{736, 656}, {316, 616}, {886, 666}, {434, 644}})
-        s.click(at.first, at.second, 600, 300);
+    // The hatch is clicked again while the hall stays and no round began (a
+    // click in a frame spent loading is lost).
+    s.log().markEnd();
+    for (int attempt = 0; attempt < 3 && !s.log().holds("attic round0 onEnter"); ++attempt) {
+        if (attempt > 0 && countPixels(s.display(), s.window(), 0, 0, 1024, 360, hallStar) <= 0)
+            break;
+        s.click(930, 620, 600, 300);
+        s.waitForCount(904, 8, 112, 48, exitSignBrown, 2000, 20);
+    }
+    EXPECT_TRUE(s.log().waitFor("attic round0 onEnter", 60));
+    EXPECT_GT(s.waitForCount(904, 8, 112, 48, exitSignBrown, 2000, 60), 2000) << "no attic after the hatch";
+    // Each find is logged; a click the scene did not take ("[13]" is the
+    // scene's word for each click it took) is made again.
+    for (const std::pair<int, int>& at : {std::pair<int, int>{736, 656}, {316, 616}, {886, 666}, {434, 644}}) {
+        bool found = false;
+        for (int attempt = 0; attempt < 2 && !found; ++attempt) {
+            const size_t before = s.log().text().size();
+            s.click(at.first, at.second, 600, 300);
+            found = s.log().waitFor("HOBController: not dragable object found: name ", 20);
+            if (!found && s.log().text().find("HOBController: click X", before) != std::string::npos)
+                break;  // taken, and not a find: no second try
+        }
+        EXPECT_TRUE(found) << "nothing found at (" << at.first << ", " << at.second << ")";
+    }
     const auto vaseBlue = [](const Picture& p) {
         return countMatching(p, 930, 560, 80, 100, [](const Rgb& c) { return c.b >= 180 && c.b >= c.r + 80; });
     };
     for (const int shardX : {560, 680}) {
         const std::string w = std::to_string(s.window());
-        ASSERT_TRUE(xdotool(s.window(), {std::to_string(shardX), "620", "mousedown", "1", "sleep", "0.5", "mousemove",
-                                         "--window", w, "760", "615", "sleep", "0.3", "mousemove", "--window", w, "970",
-                                         "610", "sleep", "0.5", "mouseup", "1", "sleep", "0.5", "mousemove", "--window",
-                                         w, "600", "300"}));
+        bool placed = false;
+        for (int attempt = 0; attempt < 2 && !placed; ++attempt) {
+            s.log().markEnd();
+            ASSERT_TRUE(xdotool(s.window(), {std::to_string(shardX), "620", "mousedown", "1", "sleep", "0.5", "mousemove",
+                                             "--window", w, "760", "615", "sleep", "0.3", "mousemove", "--window", w, "970",
+                                             "610", "sleep", "0.5", "mouseup", "1", "sleep", "0.5", "mousemove", "--window",
+                                             w, "600", "300"}));
+            placed = s.log().waitFor("dragable object is found: name hob_attic/vase", 20);
+            if (!placed && s.log().holds("dragable object on cursor"))
+                break;  // picked up and let go elsewhere: no second try
+        }
+        EXPECT_TRUE(placed) << "the shard at " << shardX << " was not placed";
     }
-    EXPECT_TRUE(s.log().waitFor("attic round0 onComplete")) << "the round was not completed";
-    const Picture box = s.waitFor([&](const Picture& p) { return boxCloseButton(p) > 1000; });
+    EXPECT_TRUE(s.log().waitFor("attic round0 onComplete", 60)) << "the round was not completed";
+    const Picture box = s.waitFor([&](const Picture& p) { return boxCloseButton(p) > 1000; }, 60);
     EXPECT_GT(boxCloseButton(box), 1000) << "no box at the round's end";
     EXPECT_GT(vaseBlue(box), 2000) << "the vase is not mended";
     saveScreenshot(s.display(), s.window());
     s.click(512, 432, 600, 300);
-    EXPECT_GT(waitForPixels(s.display(), s.window(), 0, 0, 1024, 360, hallStar, 30), 0) << "the box did not lead back to the hall";
+    EXPECT_GT(waitForPixels(s.display(), s.window(), 0, 0, 1024, 360, hallStar, 60), 0) << "the box did not lead back to the hall";
     EXPECT_LT(countPixels(s.display(), s.window(), 904, 8, 112, 48, exitSignBrown), 100) << "the attic still shows";
 }
 

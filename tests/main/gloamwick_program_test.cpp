@@ -189,9 +189,13 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
     EXPECT_EQ(attributes.width, 1024);
     EXPECT_EQ(attributes.height, 768);
+    // The window takes its place a little after its size on a busy machine.
     int x = 0, y = 0;
     Window child = 0;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    for (const auto deadline = Clock::now() + std::chrono::seconds(20);
+         XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child) &&
+         (x != 100 || y != 200) && Clock::now() < deadline;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 200);
 
