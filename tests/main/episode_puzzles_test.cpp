@@ -440,9 +440,7 @@ protected:
         // The labels' pale ink where the picture changed, above the HUD's
         // strip and right of the list's close button (left of its corner).
         const auto ink = [&](const Picture& p, int x, int y) {
-            const unsigned long v = p.at(x, y);
-            return v != before.at(x, y) && near(Rgb{int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)},
-                                                 Rgb{244, 232, 200}, 45);
+            return p.at(x, y) != before.at(x, y) && near(rgbOf(p.at(x, y)), Rgb{244, 232, 200}, 45);
         };
         struct Row {
             int top, bottom, left, right;

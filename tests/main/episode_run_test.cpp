@@ -25,6 +25,7 @@
 #include "program_folder.h"
 #include "program_run.h"
 #include "sample_screens.h"
+#include "screen_sight.h"
 #include "test_support/unwritable_folder.h"
 #include "wave_gain.h"
 
@@ -37,11 +38,6 @@ using namespace program_driver;
 constexpr const char* kPlayerSettings =
     "<game_settings><use_logger value=\"1\"/><use_save value=\"1\"/><current_episode value=\"1\"/>"
     "<use_episodes_button value=\"1\"/></game_settings>";
-
-bool near(const Rgb& c, const Rgb& k, int tolerance = 12)
-{
-    return std::abs(c.r - k.r) <= tolerance && std::abs(c.g - k.g) <= tolerance && std::abs(c.b - k.b) <= tolerance;
-}
 
 // The options panel's cobalt card, in a strip inside its rim clear of the widgets.
 int optionsCard(const Picture& p) { return colourPixels(p, 300, 230, 20, 300, Rgb{28, 40, 120}); }
@@ -192,8 +188,7 @@ void leaveFullScreenThroughTheOptions(Session& s, bool moveSlider)
         int sum = 0, count = 0;
         for (int x = 460; x < 700; ++x)
             for (int y = 262; y < 278; ++y) {
-                const unsigned long rgb = panel.at(x, y);
-                if (knob(Rgb{int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)})) {
+                if (knob(rgbOf(panel.at(x, y)))) {
                     sum += x;
                     ++count;
                 }
@@ -269,8 +264,7 @@ void expectArrowAt(const Picture& p, const Target& target, const std::string& ty
     int left = p.width, right = -1, bottom = -1;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
-            const unsigned long v = p.at(x, y);
-            if (near(Rgb{int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)}, Rgb{200, 30, 40}, 16)) {
+            if (near(rgbOf(p.at(x, y)), Rgb{200, 30, 40}, 16)) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 bottom = y;
