@@ -71,9 +71,9 @@ TEST_P(DragPuzzlesBySight, TheMessageAndTheTombAreSolvedFromWhatTheScreenShows)
         drags[i].toX += i % 2 ? 20 : -20;
         drags[i].toY += i % 3 == 0 ? 0 : (i % 3 == 1 ? 28 : -28);
     }
-    Hands hands = this->hands();
+    Hands carrying = hands();
     bool first = true;
-    hands.drag = [&](const Drag& d) {
+    carrying.drag = [&](const Drag& d) {
         if (!first)
             return drag(d);
         first = false;
@@ -86,8 +86,8 @@ TEST_P(DragPuzzlesBySight, TheMessageAndTheTombAreSolvedFromWhatTheScreenShows)
         saveScreenshot(display_, window_);
         return pointer(d.toX, d.toY, {"sleep", "0.5", "mouseup", "1", "sleep", "0.5"});
     };
-    ASSERT_NO_FATAL_FAILURE(dragEachIntoItsLock(hands, log_, DragPuzzle::SecretMessage, drags, "letter"));
-    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(hands, "for the secret message"));
+    ASSERT_NO_FATAL_FAILURE(dragEachIntoItsLock(carrying, log_, DragPuzzle::SecretMessage, drags, "letter"));
+    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(hands(), "for the secret message"));
     expectLogged("secret_message onFinish", 20);
     expectLogged("checkpoint end save");
     expectLogged("TInventoryModel::AddItemToInventory(\"skeleton_diagram\")", 20);
@@ -110,8 +110,8 @@ TEST_P(DragPuzzlesBySight, TheMessageAndTheTombAreSolvedFromWhatTheScreenShows)
     expectLogged("skeleton_hieroglyph onEnter");
     const Reading lock = readWhole(drag_puzzle_sight::readSkeletonLock, "the tomb's code lock");
     ASSERT_EQ(lock.drags.size(), 5u);
-    ASSERT_NO_FATAL_FAILURE(dragEachIntoItsLock(this->hands(), log_, DragPuzzle::SkeletonLock, lock.drags, "figure"));
-    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(this->hands(), "for the tomb's code"));
+    ASSERT_NO_FATAL_FAILURE(dragEachIntoItsLock(hands(), log_, DragPuzzle::SkeletonLock, lock.drags, "figure"));
+    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(hands(), "for the tomb's code"));
     expectLogged("skeleton_hieroglyph onFinish", 20);
     EXPECT_EQ(closeWindow(display_, window_, run_), 0) << log_.tail();
     EXPECT_TRUE(cleanLog(log_.text()));
