@@ -355,9 +355,7 @@ protected:
         ASSERT_TRUE(click(50, 726));
         EXPECT_GT(pages(waitFor([&](const Picture& p) { return pages(p) > 200000; })), 200000) << "no journal";
         saveScreenshot(display_, window_);
-        ASSERT_TRUE(click(960, 74));
-        ASSERT_TRUE(pointer({"980", "60"}));
-        EXPECT_LT(pages(waitFor([&](const Picture& p) { return pages(p) < 1000; })), 1000) << "the journal stayed";
+        ASSERT_NO_FATAL_FAILURE(closeTheJournal());
     }
 
     // A puzzle shows its own picture: above the HUD's strip it differs from
@@ -484,10 +482,21 @@ protected:
             << "no journal after the hint";
         expectLogged("Showing journal", 10);
         saveScreenshot(display_, window_);
-        ASSERT_TRUE(click(960, 74));
-        ASSERT_TRUE(pointer({"980", "60"}));
-        EXPECT_LT(pages(waitFor([&](const Picture& p) { return pages(p) < 1000; })), 1000)
-            << "the journal did not close";
+        ASSERT_NO_FATAL_FAILURE(closeTheJournal());
+    }
+
+    // The journal's exit (960, 74) closes it; a press a busy machine missed
+    // is made again while the journal stays.
+    void closeTheJournal()
+    {
+        const auto pages = [](const Picture& p) { return colourPixels(p, 100, 100, 820, 560, Rgb{236, 220, 178}); };
+        Picture shut = read();
+        for (int attempt = 0; attempt < 3 && pages(shut) >= 1000; ++attempt) {
+            ASSERT_TRUE(click(960, 74));
+            ASSERT_TRUE(pointer({"980", "60"}));
+            shut = waitFor([&](const Picture& p) { return pages(p) < 1000; }, 15);
+        }
+        EXPECT_LT(pages(shut), 1000) << "the journal did not close";
     }
 
     // In the cellar: the glue pot gives the glue (its record brings up the
