@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "program_driver.h"
+#include "sample_screens.h"
 #include "screen_session.h"
+#include "screen_sight.h"
 
 namespace {
 
@@ -25,17 +27,13 @@ using namespace program_driver;
 // The HUD's strip starts here; the scene's objects lie above it.
 constexpr int kSceneBottom = 672;
 
-Rgb rgbOf(unsigned long v) { return Rgb{int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)}; }
-
-bool near(const Rgb& c, const Rgb& k, int d)
-{
-    return std::abs(c.r - k.r) <= d && std::abs(c.g - k.g) <= d && std::abs(c.b - k.b) <= d;
-}
-
 // The attic's findable things are a rose red its browns lack; a mended
 // vase is a glazed blue; the place where a vase belongs is ringed in chalk.
 bool rose(const Rgb& c) { return c.r >= 180 && c.g <= 70 && c.b >= 80 && c.b <= 150; }
 bool glazedBlue(const Rgb& c) { return c.b >= 180 && c.b >= c.r + 80; }
+// The mended vase's glaze covers about 3,700 to 3,900 pixels of the
+// outline's box (at either desktop size); the box shows none of it before.
+constexpr int kMendedVase = 1800;
 bool chalk(const Rgb& c) { return near(c, Rgb{236, 228, 206}, 24); }
 // The list below the scene names what is still to find in a pale gold ink;
 // what is found turns grey.
@@ -115,19 +113,74 @@ std::vector<Patch> halves(const Picture& p)
 }
 
 // The chalk outline: the largest patch of chalk with its dashes joined
-// (a speck of dust may shine as pale); its middle is where a drop goes.
+// (a speck of dust may shine as pale), a gap the size of a speck of the
+// attic's dust (its green glow hides the chalk under it) bridged too; its
+// middle is where a drop goes.
 bool chalkRing(const Picture& p, Patch* ring)
 {
-    const std::vector<Patch> all = patches(p, chalk, 6);
+    const std::vector<Patch> all = patches(p, chalk, 12);
     const auto largest =
         std::max_element(all.begin(), all.end(), [](const Patch& a, const Patch& b) { return a.count < b.count; });
-    if (largest == all.end() || largest->count < 150)
+    // The outline has about 440 pixels of chalk at the game's size and 270
+    // read back from a wide desktop's scaled picture; the attic has none.
+    if (largest == all.end() || largest->count < 100)
         return false;
     *ring = *largest;
     ring->grabX = (ring->left + ring->right) / 2;
     ring->grabY = (ring->top + ring->bottom) / 2;
     return true;
 }
+
+// The vase as the attic shows it before it is mended: its two halves, and
+// the outline they go on as a run of read-backs shows it: the dust that
+// drifts over it hides a little of its chalk in each (two specks over the
+// neck's sides cut it off), never the same chalk for long, so the outline is
+// read from every chalk pixel any of them showed.
+class VaseWatch {
+public:
+    // Takes one more read-back; whether the vase has settled: the last five
+    // read-backs (a second or more, in which the dust drifts on) showed two
+    // halves alike and the outline they add up to kept its bounds.
+    bool add(const Picture& p)
+    {
+        // Only the attic's own read-backs count (the hall may show a while).
+        if (countMatching(p, 904, 8, 112, 48, exitSignBrown) < 2000) {
+            *this = VaseWatch();
+            return false;
+        }
+        if (outline_.pixels.empty())
+            outline_ = p;
+        for (int y = 0; y < kSceneBottom; ++y)
+            for (int x = 0; x < p.width; ++x)
+                if (chalk(rgbOf(p.at(x, y))))
+                    outline_.pixels[size_t(y) * size_t(p.width) + size_t(x)] = 0xECE4CE;
+        std::vector<Patch> now = halves(p);
+        Patch ring;
+        const bool whole = chalkRing(outline_, &ring) && now.size() == 2;
+        bool alike = whole && halves_.size() == 2 && sameBounds(ring, ring_);
+        for (size_t i = 0; alike && i < now.size(); ++i)
+            alike = sameBounds(now[i], halves_[i]);
+        steady_ = alike ? steady_ + 1 : 0;
+        halves_ = now;
+        ring_ = ring;
+        return steady_ >= 4;
+    }
+    const std::vector<Patch>& halvesSeen() const { return halves_; }
+    // False when no outline was seen.
+    bool outline(Patch* ring) const { return chalkRing(outline_, ring); }
+
+private:
+    static bool sameBounds(const Patch& a, const Patch& b)
+    {
+        return std::abs(a.left - b.left) <= 2 && std::abs(a.top - b.top) <= 2 && std::abs(a.right - b.right) <= 2 &&
+               std::abs(a.bottom - b.bottom) <= 2;
+    }
+
+    Picture outline_;
+    std::vector<Patch> halves_;
+    Patch ring_;
+    int steady_ = 0;
+};
 
 class AtticBySight : public ScreenSession, public ::testing::WithParamInterface<std::pair<int, int>> {
 protected:
@@ -152,35 +205,43 @@ TEST_P(AtticBySight, TheVasesHalvesAreCarriedOntoTheDrawnOutlineAndPlaced)
     ASSERT_TRUE(pointer(980, 60));
     ASSERT_TRUE(log_.waitFor("attic round0 onEnter")) << log_.tail();
 
-    Patch ring;
-    const Picture attic = waitFor([](const Picture& p) { return halves(p).size() == 2; });
+    // The attic's picture once two read-backs in a row show the vase alike.
+    VaseWatch vase;
+    const Picture attic = waitFor([&](const Picture& p) { return vase.add(p); }, 60);
     saveScreenshot(display_, window_);
-    ASSERT_EQ(halves(attic).size(), 2u) << "not two halves of a vase in the attic";
-    ASSERT_TRUE(chalkRing(attic, &ring)) << "nothing drawn where the halves go";
+    ASSERT_EQ(vase.halvesSeen().size(), 2u) << "not two halves of a vase in the attic";
+    Patch ring;
+    ASSERT_TRUE(vase.outline(&ring)) << "nothing drawn where the halves go";
     // The halves fit the ring: as tall as it.
-    for (const Patch& half : halves(attic))
+    for (const Patch& half : vase.halvesSeen())
         EXPECT_NEAR(half.height(), ring.height(), 12) << "a half unlike the outline";
 
     bool firstShot = true;
-    for (const Patch& half : halves(attic)) {
+    for (const Patch& half : vase.halvesSeen()) {
         // Pressed on the half and carried half way, it follows the pointer.
         const int midX = (half.grabX + ring.grabX) / 2, midY = (half.grabY + ring.grabY) / 2;
         ASSERT_TRUE(pointer(half.grabX, half.grabY, {"sleep", "0.5", "mousedown", "1", "sleep", "0.5"}));
-        ASSERT_TRUE(pointer(midX, midY, {"sleep", "0.8"}));
-        const Picture carried = read();
+        ASSERT_TRUE(pointer(midX, midY));
+        // Rose where the pointer is that the attic did not have there (the
+        // found effect sparkles over it), and none left where it lay; read
+        // once the game has drawn the pointer's move.
+        const auto arrived = [&](const Picture& p) {
+            int count = 0;
+            for (int y = std::max(0, midY - 50); y < std::min(kSceneBottom, midY + 50); ++y)
+                for (int x = std::max(0, midX - 40); x < std::min(1024, midX + 40); ++x)
+                    count += rose(rgbOf(p.at(x, y))) && !rose(rgbOf(attic.at(x, y))) ? 1 : 0;
+            return count;
+        };
+        const auto left = [&](const Picture& p) {
+            return countMatching(p, half.left, half.top, half.right - half.left + 1, half.height(), rose);
+        };
+        const Picture carried =
+            waitFor([&](const Picture& p) { return arrived(p) > half.count / 2 && left(p) < half.count / 10; }, 20);
         if (firstShot)
             saveScreenshot(display_, window_);
         firstShot = false;
-        // Rose where the pointer is that the attic did not have there (the
-        // found effect sparkles over it), and none left where it lay.
-        int arrived = 0;
-        for (int y = std::max(0, midY - 50); y < std::min(kSceneBottom, midY + 50); ++y)
-            for (int x = std::max(0, midX - 40); x < std::min(1024, midX + 40); ++x)
-                arrived += rose(rgbOf(carried.at(x, y))) && !rose(rgbOf(attic.at(x, y))) ? 1 : 0;
-        EXPECT_GT(arrived, half.count / 2) << "no half under the pointer at (" << midX << ", " << midY << ")";
-        EXPECT_LT(countMatching(carried, half.left, half.top, half.right - half.left + 1, half.height(), rose),
-                  half.count / 10)
-            << "the carried half still lies where it was";
+        EXPECT_GT(arrived(carried), half.count / 2) << "no half under the pointer at (" << midX << ", " << midY << ")";
+        EXPECT_LT(left(carried), half.count / 10) << "the carried half still lies where it was";
         // Dropped inside the ring, it is placed.
         ASSERT_TRUE(pointer(ring.grabX, ring.grabY, {"sleep", "0.5", "mouseup", "1", "sleep", "0.5"}));
         ASSERT_TRUE(pointer(980, 60));
@@ -190,9 +251,9 @@ TEST_P(AtticBySight, TheVasesHalvesAreCarriedOntoTheDrawnOutlineAndPlaced)
     const auto mended = [&](const Picture& p) {
         return countMatching(p, ring.left, ring.top, ring.right - ring.left + 1, ring.height(), glazedBlue);
     };
-    const Picture after = waitFor([&](const Picture& p) { return mended(p) > 3000; }, 10);
+    const Picture after = waitFor([&](const Picture& p) { return mended(p) > kMendedVase && halves(p).empty(); }, 30);
     saveScreenshot(display_, window_);
-    EXPECT_GT(mended(after), 3000) << "no mended vase where the outline was";
+    EXPECT_GT(mended(after), kMendedVase) << "no mended vase where the outline was";
     EXPECT_TRUE(halves(after).empty()) << "a half is left lying about";
     EXPECT_LT(labelInkPixels(after), labelInkPixels(attic) * 4 / 5) << "the vase's line in the list is not found";
     EXPECT_FALSE(log_.holds("dragable object is miss")) << "a drop on the outline missed";

@@ -262,17 +262,29 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
     EXPECT_TRUE(log.holds("\"particles/dust.psysl\" starts at 1e+09 seconds")) << "the attic's dust";
     // The HUD's trophy button opens the room; its viewer replays the intro,
     // empty again, until Esc; the viewer's close and the room's exit lead back.
+    // Each click waits for the screen it needs: the room's wine-red wall,
+    // the viewer's enabled intro button.
+    const auto wall = [](const Picture& p) {
+        return countMatching(p, 0, 0, 1024, 100,
+                             [](const Rgb& c) { return c.r >= 60 && c.r <= 125 && c.g <= 35 && c.b >= 20 && c.b <= 55; });
+    };
+    const auto viewer = [](const Picture& p) { return colourPixels(p, 290, 210, 180, 36, Rgb{40, 70, 110}); };
     ASSERT_TRUE(clickAt(window, 976, 726));
     EXPECT_TRUE(log.waitFor("TTrophyRoomView: could not find widget \"golden_spoon\"", 30)) << log.tail();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_GT(wall(waitForPicture(display, window, [&](const Picture& p) { return wall(p) > 60000; }, 60)), 60000)
+        << "no trophy room";
     ASSERT_TRUE(clickAt(window, 512, 697));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_GT(viewer(waitForPicture(display, window, [&](const Picture& p) { return viewer(p) > 3000; }, 30)), 3000)
+        << "no viewer";
     ASSERT_TRUE(clickAt(window, 380, 228));
     EXPECT_TRUE(log.waitFor("episode1_intro.ogv\" cannot be played: the file is empty", 30)) << "no replay; " << log.tail();
     ASSERT_TRUE(xdotool(window, {"980", "60", "key", "Escape"}));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_GT(viewer(waitForPicture(display, window, [&](const Picture& p) { return viewer(p) > 3000; }, 30)), 3000)
+        << "Esc did not end the replay";
     ASSERT_TRUE(clickAt(window, 512, 642));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_GT(wall(waitForPicture(display, window, [&](const Picture& p) { return viewer(p) < 100 && wall(p) > 60000; }, 30)),
+              60000)
+        << "the viewer did not close";
     ASSERT_TRUE(clickAt(window, 920, 697));
     EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360, hallStar, 30), 0) << "the room's exit did not lead to the hall";
 

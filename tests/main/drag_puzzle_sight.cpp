@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "screen_sight.h"
+
 namespace drag_puzzle_sight {
 
 namespace {
@@ -14,16 +16,8 @@ namespace {
 using program_driver::Picture;
 using program_driver::Rgb;
 
-Rgb colourAt(const Picture& p, int x, int y)
-{
-    const unsigned long v = p.at(x, y);
-    return Rgb{int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)};
-}
-
-bool near(const Rgb& c, const Rgb& k, int d)
-{
-    return std::abs(c.r - k.r) <= d && std::abs(c.g - k.g) <= d && std::abs(c.b - k.b) <= d;
-}
+using program_driver::near;
+using program_driver::rgbOf;
 
 struct Point {
     int x, y;
@@ -50,7 +44,7 @@ std::vector<Blob> blobs(const Picture& p, int rx, int ry, int rw, int rh, const 
     std::vector<Blob> found;
     for (int y = ry; y < ry + rh; ++y)
         for (int x = rx; x < rx + rw; ++x) {
-            if (seen[index(x, y)] || !test(colourAt(p, x, y)))
+            if (seen[index(x, y)] || !test(rgbOf(p.at(x, y))))
                 continue;
             Blob blob;
             blob.x0 = blob.x1 = x;
@@ -70,7 +64,7 @@ std::vector<Blob> blobs(const Picture& p, int rx, int ry, int rw, int rh, const 
                         const int nx = at.x + dx, ny = at.y + dy;
                         if (nx < rx || ny < ry || nx >= rx + rw || ny >= ry + rh || seen[index(nx, ny)])
                             continue;
-                        if (!test(colourAt(p, nx, ny)))
+                        if (!test(rgbOf(p.at(nx, ny))))
                             continue;
                         seen[index(nx, ny)] = 1;
                         stack.push_back({nx, ny});
@@ -119,7 +113,7 @@ Glyph glyphIn(const Picture& p, const Blob& box, const std::function<bool(const 
     Glyph glyph;
     for (int y = box.y0 + 4; y <= box.y1 - 4; ++y)
         for (int x = box.x0 + 4; x <= box.x1 - 4; ++x)
-            if (ink(colourAt(p, x, y)))
+            if (ink(rgbOf(p.at(x, y))))
                 glyph.add(x - box.centreX(), y - box.centreY());
     return glyph;
 }

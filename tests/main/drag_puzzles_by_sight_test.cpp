@@ -14,25 +14,19 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "drag_puzzle_sight.h"
 #include "program_driver.h"
 #include "sample_screens.h"
 #include "screen_session.h"
+#include "screen_sight.h"
 
 namespace {
 
 using namespace program_driver;
 using drag_puzzle_sight::Drag;
 using drag_puzzle_sight::Reading;
-
-// The reward boxes' bottle-green plate, in a strip along its left edge.
-int rewardPlatePixels(const Picture& game)
-{
-    return countMatching(game, 338, 280, 12, 200, [](const Rgb& c) {
-        return c.r >= 20 && c.r <= 50 && c.g >= 40 && c.g <= 85 && c.b >= 25 && c.b <= 50 && c.g >= c.r + 15;
-    });
-}
 
 // The verdigris of the plaque's carved letters, on the cellar's wall.
 int plaqueLetterPixels(const Picture& game)
@@ -46,14 +40,6 @@ class DragPuzzlesBySight : public ScreenSession, public ::testing::WithParamInte
 protected:
     void SetUp() override { openScreen(GetParam().first, GetParam().second); }
 
-    // A drag as a hand makes it (see dragFromTo), in the game's pixels.
-    bool drag(const Drag& d)
-    {
-        return pointer(d.fromX, d.fromY, {"sleep", "0.5", "mousedown", "1", "sleep", "0.5"}) &&
-               pointer((d.fromX + d.toX) / 2, (d.fromY + d.toY) / 2, {"sleep", "0.3"}) &&
-               pointer(d.toX, d.toY, {"sleep", "0.5", "mouseup", "1", "sleep", "0.5"});
-    }
-
     // Waits for a puzzle's screen to be read whole; fails with what was
     // missing.
     Reading readWhole(const std::function<Reading(const Picture&)>& reader, const char* what)
@@ -63,20 +49,6 @@ protected:
         saveScreenshot(display_, window_);
         EXPECT_TRUE(reading.why.empty()) << what << " cannot be solved by looking: " << reading.why;
         return reading;
-    }
-
-    // The reward box shows; its button closes it.
-    void closeTheRewardBox(const char* what)
-    {
-        Picture box = waitFor([](const Picture& p) { return rewardPlatePixels(p) > 1800; });
-        ASSERT_GT(rewardPlatePixels(box), 1800) << "no reward box for " << what;
-        saveScreenshot(display_, window_);
-        for (int attempt = 0; attempt < 3 && rewardPlatePixels(box) > 1800; ++attempt) {
-            ASSERT_TRUE(click(512, 432));
-            ASSERT_TRUE(pointer(980, 60));
-            box = waitFor([](const Picture& p) { return rewardPlatePixels(p) < 100; }, 4);
-        }
-        EXPECT_LT(rewardPlatePixels(box), 100) << "the reward box for " << what << " did not close";
     }
 };
 
@@ -92,31 +64,30 @@ TEST_P(DragPuzzlesBySight, TheMessageAndTheTombAreSolvedFromWhatTheScreenShows)
     expectLogged("secret_message onEnter");
     const Reading message = readWhole(drag_puzzle_sight::readSecretMessage, "the secret message");
     ASSERT_EQ(message.drags.size(), 14u);
-    for (size_t i = 0; i < message.drags.size(); ++i) {
-        Drag d = message.drags[i];
-        // Let go a little off the gap's middle, as a hand does.
-        d.toX += i % 2 ? 20 : -20;
-        d.toY += i % 3 == 0 ? 0 : (i % 3 == 1 ? 28 : -28);
-        if (i == 0) {
-            // The tile hangs on the pointer, drawn, on the way.
-            ASSERT_TRUE(pointer(d.fromX, d.fromY, {"sleep", "0.5", "mousedown", "1", "sleep", "0.5"}));
-            ASSERT_TRUE(pointer(512, 400, {"sleep", "0.5"}));
-            EXPECT_GT(drag_puzzle_sight::tileWoodPixels(read(), 482, 365, 60, 70), 1200)
-                << "the dragged tile is not drawn under the pointer";
-            saveScreenshot(display_, window_);
-            ASSERT_TRUE(pointer(d.toX, d.toY, {"sleep", "0.5", "mouseup", "1", "sleep", "0.5"}));
-        } else {
-            ASSERT_TRUE(drag(d));
-        }
-        const bool locked = log_.waitFor("[61] TSecretMessageView::IsFinishSlotClicked() slot 13", 5);
-        if (!locked) {
-            // A press lost on a busy machine leaves the tile where it lay.
-            ASSERT_TRUE(drag(d));
-            EXPECT_TRUE(log_.waitFor("[61] TSecretMessageView::IsFinishSlotClicked() slot 13", 5))
-                << "letter " << i << " was not dropped";
-        }
+    // Each tile is let go a little off its gap's middle, as a hand lets go;
+    // the first hangs on the pointer, drawn, on the way.
+    std::vector<Drag> drags = message.drags;
+    for (size_t i = 0; i < drags.size(); ++i) {
+        drags[i].toX += i % 2 ? 20 : -20;
+        drags[i].toY += i % 3 == 0 ? 0 : (i % 3 == 1 ? 28 : -28);
     }
-    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox("the secret message"));
+    Hands carrying = hands();
+    bool first = true;
+    carrying.drag = [&](const Drag& d) {
+        if (!first)
+            return drag(d);
+        first = false;
+        if (!pointer(d.fromX, d.fromY, {"sleep", "0.5", "mousedown", "1", "sleep", "0.5"}) ||
+            !pointer(512, 400, {"sleep", "0.5"}))
+            return false;
+        const auto carried = [](const Picture& p) { return drag_puzzle_sight::tileWoodPixels(p, 482, 365, 60, 70); };
+        EXPECT_GT(carried(waitFor([&](const Picture& p) { return carried(p) > 1200; }, 10)), 1200)
+            << "the dragged tile is not drawn under the pointer";
+        saveScreenshot(display_, window_);
+        return pointer(d.toX, d.toY, {"sleep", "0.5", "mouseup", "1", "sleep", "0.5"});
+    };
+    ASSERT_NO_FATAL_FAILURE(dragEachIntoItsLock(carrying, log_, DragPuzzle::SecretMessage, drags, "letter"));
+    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(hands(), "for the secret message"));
     expectLogged("secret_message onFinish", 20);
     expectLogged("checkpoint end save");
     expectLogged("TInventoryModel::AddItemToInventory(\"skeleton_diagram\")", 20);
@@ -139,13 +110,8 @@ TEST_P(DragPuzzlesBySight, TheMessageAndTheTombAreSolvedFromWhatTheScreenShows)
     expectLogged("skeleton_hieroglyph onEnter");
     const Reading lock = readWhole(drag_puzzle_sight::readSkeletonLock, "the tomb's code lock");
     ASSERT_EQ(lock.drags.size(), 5u);
-    for (const Drag& d : lock.drags) {
-        ASSERT_TRUE(drag(d));
-        if (!log_.waitFor("[66] TSkeletonHieroglyphView::IsFinishSlotClicked() finish slot 4", 5)) {
-            ASSERT_TRUE(drag(d));
-        }
-    }
-    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox("the tomb's code"));
+    ASSERT_NO_FATAL_FAILURE(dragEachIntoItsLock(hands(), log_, DragPuzzle::SkeletonLock, lock.drags, "figure"));
+    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(hands(), "for the tomb's code"));
     expectLogged("skeleton_hieroglyph onFinish", 20);
     EXPECT_EQ(closeWindow(display_, window_, run_), 0) << log_.tail();
     EXPECT_TRUE(cleanLog(log_.text()));
@@ -155,8 +121,8 @@ TEST_P(DragPuzzlesBySight, TheMessageAndTheTombAreSolvedFromWhatTheScreenShows)
 // letterboxes the picture.
 INSTANTIATE_TEST_SUITE_P(Desktops, DragPuzzlesBySight,
                          ::testing::Values(std::make_pair(1024, 768), std::make_pair(1920, 1080)),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         [](const auto& desktop) {
+                             return std::to_string(desktop.param.first) + "x" + std::to_string(desktop.param.second);
                          });
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "program_folder.h"
 #include "program_run.h"
 #include "sample_screens.h"
+#include "screen_sight.h"
 
 namespace {
 
@@ -40,25 +41,6 @@ using namespace program_driver;
 constexpr const char* kSettings =
     "<game_settings><use_logger value=\"1\"/><use_cheats value=\"1\"/><use_voice value=\"1\"/>"
     "<use_save value=\"1\"/><current_episode value=\"1\"/><use_episodes_button value=\"1\"/></game_settings>";
-
-bool near(const Rgb& c, const Rgb& k, int d)
-{
-    return std::abs(c.r - k.r) <= d && std::abs(c.g - k.g) <= d && std::abs(c.b - k.b) <= d;
-}
-
-// The reward boxes' plate (content/gui/messagebox/reward_bg.png, at
-// (332, 274)): a deep bottle green, read in a strip along its left edge that
-// no text or button reaches.
-bool boxPlate(const Rgb& c)
-{
-    return c.r >= 20 && c.r <= 50 && c.g >= 40 && c.g <= 85 && c.b >= 25 && c.b <= 50 && c.g >= c.r + 15;
-}
-
-int boxPlatePixels(const Picture& picture)
-{
-    // Read after the game may have ended with the box's close.
-    return picture.width == 1024 ? countMatching(picture, 338, 280, 12, 200, boxPlate) : 0;
-}
 
 // The tutorial cards' parchment.
 bool parchment(const Rgb& c)
@@ -331,25 +313,21 @@ protected:
             << "the door did not lead to the cellar";
     }
 
-    // A reward box (of any puzzle, or the final one over the menu) once it
-    // shows; its only button, "Close" (110 x 32 at (457, 416), centred under
-    // the words of every such box), closes it with the answer the puzzle
-    // waits for.
-    void closeTheRewardBox(const char* what)
+    // The steps of screen_sight.h played through this test's window.
+    Hands hands()
     {
-        const Picture box = waitFor([](const Picture& p) { return boxPlatePixels(p) > 1800; });
-        ASSERT_GT(boxPlatePixels(box), 1800) << "no reward box " << what;
-        saveScreenshot(display_, window_);
-        // A click in a frame spent loading is tried again while the box stays.
-        Picture closed = box;
-        for (int attempt = 0; attempt < 3 && boxPlatePixels(closed) > 1800; ++attempt) {
-            ASSERT_TRUE(click(512, 432));
-            // The final box's close ends the game, and its window with it.
-            pointer({"980", "60"});
-            closed = waitFor([](const Picture& p) { return boxPlatePixels(p) < 100; }, 4);
-        }
-        EXPECT_LT(boxPlatePixels(closed), 100) << "the reward box " << what << " did not close";
+        Hands h;
+        h.waitFor = [this](const std::function<bool(const Picture&)>& done, int seconds) { return waitFor(done, seconds); };
+        h.click = [this](int x, int y) { return click(x, y); };
+        h.rest = [this](int x, int y) { return pointer({std::to_string(x), std::to_string(y)}); };
+        h.drag = [this](const drag_puzzle_sight::Drag& d) { return drag(d.fromX, d.fromY, d.toX, d.toY); };
+        h.screenshot = [this] { saveScreenshot(display_, window_); };
+        return h;
     }
+
+    // A reward box (of any puzzle, or the final one over the menu) closed
+    // with the answer the puzzle waits for.
+    void closeTheRewardBox(const std::string& what) { program_driver::closeTheRewardBox(hands(), what); }
 
     // The open puzzle finished by its F1 cheat, which shows its reward box
     // at once; the box's button (see closeTheRewardBox) ends it.
@@ -369,6 +347,17 @@ protected:
 
     // ---- The screens beside the puzzles -------------------------------------
 
+    // A tutorial's card, once its log line came: its parchment over most of
+    // its rectangle (`card` counts it), read until it shows; the test's log
+    // and picture are kept when it does not.
+    void expectTutorialCard(const std::function<int(const Picture&)>& card, const char* type)
+    {
+        const Picture shown = waitFor([&](const Picture& p) { return card(p) > 20000; }, 60);
+        if (card(shown) <= 20000)
+            saveScreenshot(display_, window_);
+        EXPECT_GT(card(shown), 20000) << "no tutorial card " << type << "; the log ends:\n" << log_.tail();
+    }
+
     // The cellar's rat cage opens the plague-rat panel (its dark board below
     // the ingredients): the keeper remarks on the cotton and the jelly the
     // cellar gave, the tutorial follows and closes on a click, and the
@@ -378,9 +367,11 @@ protected:
         const auto board = [](const Picture& p) { return colourPixels(p, 250, 500, 520, 60, Rgb{60, 50, 45}); };
         ASSERT_TRUE(click(290, 280));
         EXPECT_GT(board(waitFor([&](const Picture& p) { return board(p) > 20000; })), 20000) << "no plague-rat panel";
-        expectLogged("Tutorial before init from XML. Type rat_construction", 40);
+        // The tutorial waits for the keeper's two remarks (5 s each on the
+        // game's clock, which a busy machine slows) to go.
+        expectLogged("Tutorial before init from XML. Type rat_construction", 120);
         const auto card = [](const Picture& p) { return countMatching(p, 322, 260, 380, 250, parchment); };
-        EXPECT_GT(card(waitFor([&](const Picture& p) { return card(p) > 20000; })), 20000) << "no tutorial card";
+        expectTutorialCard(card, "rat_construction");
         saveScreenshot(display_, window_);
         ASSERT_TRUE(click(980, 60));
         // (The panel's pale words under the card pass for parchment too.)
@@ -399,9 +390,7 @@ protected:
         ASSERT_TRUE(click(50, 726));
         EXPECT_GT(pages(waitFor([&](const Picture& p) { return pages(p) > 200000; })), 200000) << "no journal";
         saveScreenshot(display_, window_);
-        ASSERT_TRUE(click(960, 74));
-        ASSERT_TRUE(pointer({"980", "60"}));
-        EXPECT_LT(pages(waitFor([&](const Picture& p) { return pages(p) < 1000; })), 1000) << "the journal stayed";
+        ASSERT_NO_FATAL_FAILURE(closeTheJournal());
     }
 
     // A puzzle shows its own picture: above the HUD's strip it differs from
@@ -575,9 +564,7 @@ protected:
         // The labels' pale ink where the picture changed, above the HUD's
         // strip and right of the list's close button (left of its corner).
         const auto ink = [&](const Picture& p, int x, int y) {
-            const unsigned long v = p.at(x, y);
-            return v != before.at(x, y) && near(Rgb{int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)},
-                                                 Rgb{244, 232, 200}, 45);
+            return p.at(x, y) != before.at(x, y) && near(rgbOf(p.at(x, y)), Rgb{244, 232, 200}, 45);
         };
         struct Row {
             int top, bottom, left, right;
@@ -621,10 +608,21 @@ protected:
             << "no journal after the hint";
         expectLogged("Showing journal", 10);
         saveScreenshot(display_, window_);
-        ASSERT_TRUE(click(960, 74));
-        ASSERT_TRUE(pointer({"980", "60"}));
-        EXPECT_LT(pages(waitFor([&](const Picture& p) { return pages(p) < 1000; })), 1000)
-            << "the journal did not close";
+        ASSERT_NO_FATAL_FAILURE(closeTheJournal());
+    }
+
+    // The journal's exit (960, 74) closes it; a press a busy machine missed
+    // is made again while the journal stays.
+    void closeTheJournal()
+    {
+        const auto pages = [](const Picture& p) { return colourPixels(p, 100, 100, 820, 560, Rgb{236, 220, 178}); };
+        Picture shut = read();
+        for (int attempt = 0; attempt < 3 && pages(shut) >= 1000; ++attempt) {
+            ASSERT_TRUE(click(960, 74));
+            ASSERT_TRUE(pointer({"980", "60"}));
+            shut = waitFor([&](const Picture& p) { return pages(p) < 1000; }, 15);
+        }
+        EXPECT_LT(pages(shut), 1000) << "the journal did not close";
     }
 
     // Once the bottle is full again (a minute after a hint emptied it; a
@@ -718,15 +716,26 @@ protected:
         const auto mended = [](const Picture& p) { return countMatching(p, 272, 200, 480, 220, billMint); };
         EXPECT_LT(mended(read()), 30000) << "the bill shows mended before the glue";
         // The bar slides up under the pointer at the bottom edge.
+        // Read until it has come up and stopped: its first item shows, and
+        // two read-backs in a row show the bar alike.
         ASSERT_TRUE(pointer({"345", "752"}));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        Picture last;
+        const Picture bar = waitFor(
+            [&](const Picture& p) {
+                const bool still = itemRimPixels(p) > 100 && last.width == p.width &&
+                                   countChanged(last, p, 200, 672, 620, 96) < 100;
+                last = p;
+                return still;
+            },
+            20);
+        EXPECT_GT(itemRimPixels(bar), 100) << "the bar did not come up";
         ASSERT_TRUE(click(345, 720));
         ASSERT_TRUE(pointer({"512", "400"}));
         ASSERT_TRUE(click(512, 400));
         expectLogged("TInventoryModel::RemoveItemFromInventory(\"invisi_glue\")", 20);
-        expectLogged("Show TUTORIAL five_dollar", 20);
+        expectLogged("Show TUTORIAL five_dollar", 60);
         const auto card = [](const Picture& p) { return countMatching(p, 322, 420, 380, 150, parchment); };
-        EXPECT_GT(card(waitFor([&](const Picture& p) { return card(p) > 20000; })), 20000) << "no tutorial card";
+        expectTutorialCard(card, "five_dollar");
         ASSERT_TRUE(click(512, 150));
         EXPECT_LT(card(waitFor([&](const Picture& p) { return card(p) < 500; })), 500)
             << "the tutorial did not close on a click";
@@ -736,7 +745,7 @@ protected:
         std::vector<SealView> quarters;
         for (int seal = 0; seal < kSealCount; ++seal)
             quarters.push_back(findSeal(read(), seal));
-        const auto isMended = [&](const Picture& p) { return mended(p) > 80000 || boxPlatePixels(p) > 1800; };
+        const auto isMended = [&](const Picture& p) { return mended(p) > 80000 || rewardPlatePixels(p) > kRewardBoxShown; };
         for (int round = 0; round < 2 && !isMended(read()); ++round)
             for (int seal = 0; seal < kSealCount; ++seal) {
                 SealView v = findSeal(read(), seal);
@@ -759,7 +768,7 @@ protected:
         EXPECT_TRUE(isMended(waitFor(isMended))) << "the bill is not mended";
         saveScreenshot(display_, window_);
         log_.markEnd();
-        if (boxPlatePixels(read()) <= 1800) {
+        if (rewardPlatePixels(read()) <= kRewardBoxShown) {
             ASSERT_TRUE(click(512, 150));
         }
         closeTheRewardBox("for the mended bill");
@@ -772,25 +781,15 @@ protected:
     }
 
     // Waits until the puzzle's screen is read whole, then makes each drag
-    // the reading found.  A piece locked logs `locked`; a press lost on a
-    // busy machine leaves the `piece` where it lay, and its drag is made
-    // once more.
-    void dragAsRead(const std::function<drag_puzzle_sight::Reading(const Picture&)>& reader,
-                    const std::string& locked, const char* piece)
+    // the reading found, each piece locking where it is dropped.
+    void dragAsRead(const std::function<drag_puzzle_sight::Reading(const Picture&)>& reader, DragPuzzle puzzle,
+                    const char* piece)
     {
         drag_puzzle_sight::Reading reading;
         waitFor([&](const Picture& p) { return (reading = reader(p)).why.empty(); });
         saveScreenshot(display_, window_);
         ASSERT_TRUE(reading.why.empty()) << reading.why;
-        for (const drag_puzzle_sight::Drag& d : reading.drags) {
-            bool dropped = false;
-            for (int attempt = 0; attempt < 2 && !dropped; ++attempt) {
-                ASSERT_TRUE(drag(d.fromX, d.fromY, d.toX, d.toY));
-                dropped = log_.waitFor(locked, 5);
-            }
-            EXPECT_TRUE(dropped) << "the " << piece << " at (" << d.fromX << ", " << d.fromY
-                                 << ") was not dropped";
-        }
+        ASSERT_NO_FATAL_FAILURE(dragEachIntoItsLock(hands(), log_, puzzle, reading.drags, piece));
     }
 
     // The cellar's plaque opens the secret message.  Each letter tile is
@@ -807,8 +806,7 @@ protected:
         const auto wood = [](const Rgb& c) { return near(c, Rgb{150, 98, 52}, 10); };
         EXPECT_GT(waitForPixelsIn(0, 60, 1024, 300, wood), 15000) << "no letter tiles";
         expectOwnPicture(cellar, "the secret message");
-        ASSERT_NO_FATAL_FAILURE(dragAsRead(drag_puzzle_sight::readSecretMessage,
-                                           "[61] TSecretMessageView::IsFinishSlotClicked() slot 13", "letter"));
+        ASSERT_NO_FATAL_FAILURE(dragAsRead(drag_puzzle_sight::readSecretMessage, DragPuzzle::SecretMessage, "letter"));
         EXPECT_LT(pixels(0, 60, 1024, 300, wood), 500) << "letters left above the slots";
         log_.markEnd();
         closeTheRewardBox("for the secret message");
@@ -845,9 +843,7 @@ protected:
         ASSERT_TRUE(pointer({"980", "60"}));
         expectLogged("skeleton_hieroglyph onEnter");
         expectOwnPicture(pines, "the code lock");
-        ASSERT_NO_FATAL_FAILURE(dragAsRead(drag_puzzle_sight::readSkeletonLock,
-                                           "[66] TSkeletonHieroglyphView::IsFinishSlotClicked() finish slot 4",
-                                           "figure"));
+        ASSERT_NO_FATAL_FAILURE(dragAsRead(drag_puzzle_sight::readSkeletonLock, DragPuzzle::SkeletonLock, "figure"));
         log_.markEnd();
         closeTheRewardBox("for the code");
         expectLogged("skeleton_hieroglyph onFinish", 20);
@@ -870,9 +866,10 @@ protected:
         ASSERT_TRUE(pointer({"980", "60"}));
         expectLogged("barking_dog onEnter");
         expectOwnPicture(hall, "the dog's yard");
-        expectLogged("Tutorial before init from XML. Type barking_dog", 30);
+        // The first bark's end (on the game's clock) brings the tutorial.
+        expectLogged("Tutorial before init from XML. Type barking_dog", 120);
         const auto card = [](const Picture& p) { return countMatching(p, 322, 260, 380, 150, parchment); };
-        EXPECT_GT(card(waitFor([&](const Picture& p) { return card(p) > 20000; })), 20000) << "no tutorial card";
+        expectTutorialCard(card, "barking_dog");
         ASSERT_TRUE(click(800, 250));
         EXPECT_LT(card(waitFor([&](const Picture& p) { return card(p) < 500; })), 500)
             << "the tutorial did not close on a click";
@@ -882,7 +879,7 @@ protected:
         log_.markEnd();
         for (int pass = 0; pass < 3; ++pass)
             for (const auto& cell : ring) {
-                if (boxPlatePixels(read()) > 1800)
+                if (rewardPlatePixels(read()) > kRewardBoxShown)
                     break;
                 ASSERT_TRUE(click(150 + 150 * cell.second, 280 + 150 * cell.first));
                 // The figure's move takes half a second.

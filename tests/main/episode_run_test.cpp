@@ -25,6 +25,7 @@
 #include "program_folder.h"
 #include "program_run.h"
 #include "sample_screens.h"
+#include "screen_sight.h"
 #include "test_support/unwritable_folder.h"
 #include "wave_gain.h"
 
@@ -37,11 +38,6 @@ using namespace program_driver;
 constexpr const char* kPlayerSettings =
     "<game_settings><use_logger value=\"1\"/><use_save value=\"1\"/><current_episode value=\"1\"/>"
     "<use_episodes_button value=\"1\"/></game_settings>";
-
-bool near(const Rgb& c, const Rgb& k, int tolerance = 12)
-{
-    return std::abs(c.r - k.r) <= tolerance && std::abs(c.g - k.g) <= tolerance && std::abs(c.b - k.b) <= tolerance;
-}
 
 // The options panel's cobalt card, in a strip inside its rim clear of the widgets.
 int optionsCard(const Picture& p) { return colourPixels(p, 300, 230, 20, 300, Rgb{28, 40, 120}); }
@@ -192,8 +188,7 @@ void leaveFullScreenThroughTheOptions(Session& s, bool moveSlider)
         int sum = 0, count = 0;
         for (int x = 460; x < 700; ++x)
             for (int y = 262; y < 278; ++y) {
-                const unsigned long rgb = panel.at(x, y);
-                if (knob(Rgb{int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)})) {
+                if (knob(rgbOf(panel.at(x, y)))) {
                     sum += x;
                     ++count;
                 }
@@ -269,8 +264,7 @@ void expectArrowAt(const Picture& p, const Target& target, const std::string& ty
     int left = p.width, right = -1, bottom = -1;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
-            const unsigned long v = p.at(x, y);
-            if (near(Rgb{int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)}, Rgb{200, 30, 40}, 16)) {
+            if (near(rgbOf(p.at(x, y)), Rgb{200, 30, 40}, 16)) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 bottom = y;
@@ -385,28 +379,55 @@ void travelByTheMap(Session& s, int headerY, int locationY, const std::string& l
 // into the hall.
 void playTheAtticRound(Session& s)
 {
-    s.click(930, 620, 600, 300);
-    EXPECT_GT(s.waitForCount(904, 8, 112, 48, exitSignBrown, 2000), 2000) << "no attic after the hatch";
-    EXPECT_TRUE(s.log().waitFor("attic round0 onEnter"));
-    for (const std::pair<int, int>& at : {std::pair<int, int>{736, 656}, {316, 616}, {886, 666}, {434, 644}})
-        s.click(at.first, at.second, 600, 300);
+    // The hatch is clicked again while the hall stays and no round began (a
+    // click in a frame spent loading is lost).
+    s.log().markEnd();
+    for (int attempt = 0; attempt < 3 && !s.log().holds("attic round0 onEnter"); ++attempt) {
+        if (attempt > 0 && countPixels(s.display(), s.window(), 0, 0, 1024, 360, hallStar) <= 0)
+            break;
+        s.click(930, 620, 600, 300);
+        s.waitForCount(904, 8, 112, 48, exitSignBrown, 2000, 20);
+    }
+    EXPECT_TRUE(s.log().waitFor("attic round0 onEnter", 60));
+    EXPECT_GT(s.waitForCount(904, 8, 112, 48, exitSignBrown, 2000, 60), 2000) << "no attic after the hatch";
+    // Each find is logged; a click the scene did not take ("[13]" is the
+    // scene's word for each click it took) is made again.
+    for (const std::pair<int, int>& at : {std::pair<int, int>{736, 656}, {316, 616}, {886, 666}, {434, 644}}) {
+        bool found = false;
+        for (int attempt = 0; attempt < 2 && !found; ++attempt) {
+            const size_t before = s.log().text().size();
+            s.click(at.first, at.second, 600, 300);
+            found = s.log().waitFor("HOBController: not dragable object found: name ", 20);
+            if (!found && s.log().text().find("HOBController: click X", before) != std::string::npos)
+                break;  // taken, and not a find: no second try
+        }
+        EXPECT_TRUE(found) << "nothing found at (" << at.first << ", " << at.second << ")";
+    }
     const auto vaseBlue = [](const Picture& p) {
         return countMatching(p, 930, 560, 80, 100, [](const Rgb& c) { return c.b >= 180 && c.b >= c.r + 80; });
     };
     for (const int shardX : {560, 680}) {
         const std::string w = std::to_string(s.window());
-        ASSERT_TRUE(xdotool(s.window(), {std::to_string(shardX), "620", "mousedown", "1", "sleep", "0.5", "mousemove",
-                                         "--window", w, "760", "615", "sleep", "0.3", "mousemove", "--window", w, "970",
-                                         "610", "sleep", "0.5", "mouseup", "1", "sleep", "0.5", "mousemove", "--window",
-                                         w, "600", "300"}));
+        bool placed = false;
+        for (int attempt = 0; attempt < 2 && !placed; ++attempt) {
+            s.log().markEnd();
+            ASSERT_TRUE(xdotool(s.window(), {std::to_string(shardX), "620", "mousedown", "1", "sleep", "0.5", "mousemove",
+                                             "--window", w, "760", "615", "sleep", "0.3", "mousemove", "--window", w, "970",
+                                             "610", "sleep", "0.5", "mouseup", "1", "sleep", "0.5", "mousemove", "--window",
+                                             w, "600", "300"}));
+            placed = s.log().waitFor("dragable object is found: name hob_attic/vase", 20);
+            if (!placed && s.log().holds("dragable object on cursor"))
+                break;  // picked up and let go elsewhere: no second try
+        }
+        EXPECT_TRUE(placed) << "the shard at " << shardX << " was not placed";
     }
-    EXPECT_TRUE(s.log().waitFor("attic round0 onComplete")) << "the round was not completed";
-    const Picture box = s.waitFor([&](const Picture& p) { return boxCloseButton(p) > 1000; });
+    EXPECT_TRUE(s.log().waitFor("attic round0 onComplete", 60)) << "the round was not completed";
+    const Picture box = s.waitFor([&](const Picture& p) { return boxCloseButton(p) > 1000; }, 60);
     EXPECT_GT(boxCloseButton(box), 1000) << "no box at the round's end";
     EXPECT_GT(vaseBlue(box), 2000) << "the vase is not mended";
     saveScreenshot(s.display(), s.window());
     s.click(512, 432, 600, 300);
-    EXPECT_GT(waitForPixels(s.display(), s.window(), 0, 0, 1024, 360, hallStar, 30), 0) << "the box did not lead back to the hall";
+    EXPECT_GT(waitForPixels(s.display(), s.window(), 0, 0, 1024, 360, hallStar, 60), 0) << "the box did not lead back to the hall";
     EXPECT_LT(countPixels(s.display(), s.window(), 904, 8, 112, 48, exitSignBrown), 100) << "the attic still shows";
 }
 
@@ -464,9 +485,16 @@ void closeTheJournal(Session& s)
 Picture openTheJournal(Session& s)
 {
     s.click(50, 726, 600, 400);
-    s.waitFor([](const Picture& p) { return journalPages(p) > 200000; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const Picture journal = s.read();
+    // Read once two read-backs in a row show the same pages.
+    Picture last;
+    const Picture journal = s.waitFor(
+        [&](const Picture& p) {
+            const bool same = journalPages(p) > 200000 && last.width == p.width &&
+                              countChanged(last, p, 62, 74, 900, 620) < 900 * 620 / 1000;
+            last = p;
+            return same;
+        },
+        30);
     EXPECT_GT(journalPages(journal), 200000) << "no journal after its button";
     saveScreenshot(s.display(), s.window());
     closeTheJournal(s);
@@ -704,13 +732,19 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
         ASSERT_TRUE(xdotool(s.window(), {"980", "60", "key", std::string(1, letter)}));
     s.key("F1");
     s.key("F2");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    // The game reads input in the order it came: once the pointer's move to
+    // the bottom edge after the keys has brought the bar up, every key has
+    // had its frame.
+    EXPECT_GT(openInventoryBar(display_, s.window()), 100) << "the bar did not come up after the keys";
     const Picture keyed = s.read();
+    ASSERT_TRUE(xdotool(s.window(), {"980", "60"}));
     EXPECT_LT(journalPages(keyed), 1000) << "a key opened the journal";
     EXPECT_LT(optionsCard(keyed), 100) << "a key opened the options";
     EXPECT_LT(parchmentPixels(keyed), 500) << "a key brought a tutorial";
     EXPECT_LT(ratBoard(keyed), 1000) << "a key opened the plague-rat panel";
-    EXPECT_LT(introPixels(keyed), 1000) << "a key played the intro";
+    // The intro fills nineteen twentieths of the screen; the hall shows about
+    // a thousand pixels of its colours.
+    EXPECT_LT(introPixels(keyed), 1024 * 700 / 2) << "a key played the intro";
     EXPECT_GT(countMatching(keyed, 0, 0, 1024, 360, hallStar), 0) << "the hall left the screen";
     const std::string keyedLog = s.log().text().substr(beforeKeys);
     for (const char* line : {"onEnter", "Show TUTORIAL", "Showing journal", "AddItemToInventory"})
@@ -842,8 +876,12 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
         << "no restful pines";
     const long pinesShown = WaveGain::recordedSamples(wav_);
     saveScreenshot(display_, s.window());
-    // The pines' music (its one track) past its fade-in.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    // The pines' music (its one track) past its fade-in: three seconds more
+    // of it in the recording.
+    for (const auto deadline = Clock::now() + std::chrono::seconds(90);
+         WaveGain::recordedSamples(wav_) < pinesShown + 3 * WaveGain::kRate && Clock::now() < deadline;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_GE(WaveGain::recordedSamples(wav_), pinesShown + 3 * WaveGain::kRate) << "the recording stopped in the pines";
 
     // The trophy room, entered with two cards, shows their tutorial at once.
     const long leavingPines = WaveGain::recordedSamples(wav_);
@@ -1135,7 +1173,7 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
     EXPECT_LT(countPixels(display_, s.window(), 0, 0, 1024, 768, dialogOak), 2000) << "a profile was asked for again";
     const Picture cellar = s.waitFor([](const Picture& p) { return barrelPixels(p) > 2000; }, 90);
     EXPECT_GT(barrelPixels(cellar), 2000) << "play did not go on in the cellar";
-    EXPECT_LT(introPixels(cellar), 1000) << "the intro played again";
+    EXPECT_LT(introPixels(cellar), 1024 * 700 / 2) << "the intro played again";
     EXPECT_EQ(itemsInTheBar(s, 2), 2) << "the bar lost its items";
     // The cards read back queue their tutorial again; it was shown before, so
     // it is dropped.
@@ -1148,8 +1186,17 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
     // attic's second round.
     travelByTheMap(s, 148, 185, "hall");
     EXPECT_GT(waitForPixels(display_, s.window(), 0, 0, 1024, 360, hallStar, 60), 0) << "no hall";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    s.click(930, 620, 600, 300);
+    // A click in a frame the hall's arrival spends loading is made again
+    // while the hall stays and no round began.
+    bool entered = false;
+    for (int attempt = 0; attempt < 3 && !entered; ++attempt) {
+        if (attempt > 0 && (s.log().holds("attic round") ||
+                            countPixels(display_, s.window(), 0, 0, 1024, 360, hallStar) <= 0))
+            break;
+        s.click(930, 620, 600, 300);
+        entered = s.log().holds("attic round") ||
+                  s.waitForCount(904, 8, 112, 48, exitSignBrown, 2000, 15) > 2000;
+    }
     EXPECT_TRUE(s.log().waitFor("attic round1 onEnter")) << "the finished round was played again";
     EXPECT_EQ(s.close(), 0);
     const std::string log = s.ownLog();
@@ -1246,8 +1293,9 @@ void atTheMenuInAWindow(Session& s)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(s.display(), s.window(), &attributes));
-    if (attributes.width != 1024)
+    if (attributes.width != 1024) {
         ASSERT_NO_FATAL_FAILURE(leaveFullScreenThroughTheOptions(s, false));
+    }
     ASSERT_GT(countPixels(s.display(), s.window(), 0, 0, 1024, 120, menuSky), 20000) << "no menu";
 }
 
@@ -1333,8 +1381,11 @@ TEST_F(EpisodeRun, WritesTheFilesAgainWhenTheirFoldersAreGoneAndTellsWhenTheSave
         EXPECT_EQ(itemsInTheBar(s, 1), 1) << "the key did not come back from the old save";
         ringTheBell(s);
         exitThroughTheHudMenu(s);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-        EXPECT_LT(boxCloseButton(s.read()), 100) << "the box came again at the menu";
+        // The menu's entry shows a failed save's box right after it logs
+        // the switch's time; the box would show within frames of that.
+        EXPECT_TRUE(s.log().waitFor("General switching time is: "));
+        EXPECT_LT(boxCloseButton(s.waitFor([](const Picture& p) { return boxCloseButton(p) > 1000; }, 10)), 100)
+            << "the box came again at the menu";
         EXPECT_EQ(s.close(), 0);
         const std::string log = s.ownLog();
         EXPECT_EQ(linesHolding(log, "box \"save_failed\" says"), 1);

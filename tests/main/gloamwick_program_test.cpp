@@ -31,6 +31,7 @@
 #include "program_folder.h"
 #include "program_run.h"
 #include "sample_screens.h"
+#include "wave_gain.h"
 
 extern char** environ;
 
@@ -188,9 +189,13 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
     EXPECT_EQ(attributes.width, 1024);
     EXPECT_EQ(attributes.height, 768);
+    // The window takes its place a little after its size on a busy machine.
     int x = 0, y = 0;
     Window child = 0;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    for (const auto deadline = Clock::now() + std::chrono::seconds(20);
+         XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child) &&
+         (x != 100 || y != 200) && Clock::now() < deadline;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 200);
 
@@ -222,8 +227,11 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
               0)
         << "no ember above the candle";
     saveScreenshot(display, window);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const Picture first = readWindow(display, window);
+    // Read once the welcome has faded in over the box.
+    const Picture first = waitForPicture(display, window, [](const Picture& p) {
+        return countWelcomeFrame(p) > 5000 && countWelcomePortrait(p) > 400 && countTestBoxCard(p) > 500 &&
+               countApplyButton(p) > 150;
+    }, 60);
     ASSERT_EQ(first.width, 1024);
     // The end of the intro welcomes the player on the first visit: the
     // keeper's text has faded in with his portrait beside it.
@@ -239,8 +247,10 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
         ASSERT_TRUE(clickAt(window, 265, 678));
         ASSERT_TRUE(xdotool(window, {"980", "60"}));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        answered = readWindow(display, window);
+        // Closed, and the game's own pointer drawn where the pointer went.
+        answered = waitForPicture(display, window, [](const Picture& p) {
+            return countTestBoxCard(p) <= 100 && countPointerArrow(p, 980, 60) > 30;
+        }, 10);
         ASSERT_EQ(answered.width, 1024);
     }
     EXPECT_LT(countTestBoxCard(answered), 100) << "the message box did not close on its Close button";
@@ -253,9 +263,10 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     ASSERT_TRUE(xdotool(window, {"980", "60"}));
 
     // The feather sways and the lantern's glow breathes by their animation
-    // sets: half a second later the pixels around them differ.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const Picture second = readWindow(display, window);
+    // sets: a later picture differs around them.
+    const Picture second = waitForPicture(display, window, [&](const Picture& p) {
+        return countChanged(first, p, 740, 440, 160, 160) > 50 && countChanged(first, p, 150, 420, 120, 130) > 50;
+    }, 20);
     ASSERT_EQ(second.width, 1024);
     EXPECT_GT(countChanged(first, second, 740, 440, 160, 160), 50) << "the feather does not move";
     EXPECT_GT(countChanged(first, second, 150, 420, 120, 130), 50) << "the lantern's glow does not change";
@@ -283,8 +294,10 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
         ASSERT_GE(key.first, 0);
         ASSERT_TRUE(clickAt(window, key.first, key.second));
         ASSERT_TRUE(xdotool(window, {"980", "60"}));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        dimmed = readWindow(display, window);
+        // Dimmed, its over look gone with the pointer.
+        dimmed = waitForPicture(display, window, [&](const Picture& p) {
+            return brassPixels(p) < brass / 4 && palePixels(p) < 20;
+        }, 10);
         ASSERT_EQ(dimmed.width, 1024);
     }
     EXPECT_LT(brassPixels(dimmed), brass / 4) << "the clicked key is not dimmed";
@@ -295,7 +308,10 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     // bar's first slot.
     EXPECT_GT(openInventoryBar(display, window), 100) << "no key in the inventory bar";
     ASSERT_TRUE(xdotool(window, {"980", "60"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The bar slides away with the pointer gone.
+    EXPECT_EQ(itemRimPixels(waitForPicture(display, window, [](const Picture& p) { return itemRimPixels(p) == 0; }, 20)),
+              0)
+        << "the bar stayed up";
     expectFeatherDimsTheLantern(display, window);
     expectAtticPlayed(display, window);
     expectGuillotineBoard(display, window);
@@ -346,8 +362,11 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
                   [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }, 90),
               0)
         << "no frame in the second run";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const Picture restored = readWindow(display, window);
+    // The restored hall: read until the key and the lantern show as the
+    // first run left them (never, when they are not restored).
+    const Picture restored = waitForPicture(display, window, [&](const Picture& p) {
+        return brassPixels(p) < brass / 4 && lanternLight(p) < 100 && countWelcomeFrame(p) < 500;
+    }, 30);
     ASSERT_EQ(restored.width, 1024);
     EXPECT_LT(brassPixels(restored), brass / 4) << "the key dimmed in the first run is not dimmed";
     EXPECT_GT(openInventoryBar(display, window), 100) << "the key taken in the first run is not in the inventory";
@@ -406,11 +425,19 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     EXPECT_LT(colourPixels(afterOptions, 300, 230, 20, 300, cobalt), 100) << "the close button left the panel open";
     EXPECT_NE(ProgramFolder::read(optionsFile).find("<wide_screen value="), std::string::npos)
         << "the close button wrote no options file";
-    // Past the half-second fades the cellar's own sound plays.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // Past the half-second fades (a second more of the recording) the
+    // cellar's own sound plays; two seconds more of it are recorded.
+    const auto recordFor = [&](long samples) {
+        const long until = WaveGain::recordedSamples(wav) + samples;
+        for (const auto deadline = Clock::now() + std::chrono::seconds(60);
+             WaveGain::recordedSamples(wav) < until && Clock::now() < deadline;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_GE(WaveGain::recordedSamples(wav), until) << "the recording stopped in the cellar";
+    };
+    recordFor(WaveGain::kRate);
     std::error_code afterError;
     const size_t afterFades = size_t(std::filesystem::file_size(wav, afterError));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    recordFor(2 * WaveGain::kRate);
     EXPECT_EQ(closeWindow(display, window, again), 0);
     XCloseDisplay(display);
     EXPECT_GT(afterFades, beforeDoor);

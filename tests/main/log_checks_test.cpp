@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "program_driver.h"
+#include "screen_sight.h"
 
 namespace {
 
@@ -92,6 +95,44 @@ TEST(NoFloods, TellsFramesFromEventsAndTheClock)
     EXPECT_FALSE(noFloods(repeated("E: setCurrentProgress 0\n", 9)));
     EXPECT_TRUE(noFloods(repeated("E: setCurrentProgress 0\n", 9), 9));
     EXPECT_TRUE(noFloods(""));
+}
+
+// The message's list of its fourteen slots after a drop, in the game's
+// words, with the given slots locked and used.
+std::string messageSlots(const char* tag, const std::vector<int>& locked, const std::vector<int>& used, int upTo = 14)
+{
+    std::string out;
+    for (int i = 0; i < upTo; ++i) {
+        const bool l = std::find(locked.begin(), locked.end(), i) != locked.end();
+        const bool u = l || std::find(used.begin(), used.end(), i) != used.end();
+        out += std::string(tag) + " TSecretMessageView::IsFinishSlotClicked() slot " + std::to_string(i) +
+               " locked = " + (l ? "1" : "0") + ", used = " + (u ? "1" : "0") + "\n";
+    }
+    return out;
+}
+
+// A drop is seen to lock only by the list written after it: a drop on the
+// wrong gap writes the same lines with one slot used and none more locked,
+// a list still being written counts as none, and so does one from before
+// the drop.
+TEST(LogChecks, DragPuzzleLocksAreCountedFromTheListAfterTheDrop)
+{
+    using program_driver::DragPuzzle;
+    using program_driver::lockedSlots;
+    const std::string before = messageSlots("[61]", {2}, {});
+    const std::string locking = messageSlots("[60]", {2}, {}) + "[62] some other line\n" + messageSlots("[61]", {2, 5}, {});
+    const std::string wrong = messageSlots("[60]", {2}, {}) + messageSlots("[61]", {2}, {7});
+    EXPECT_EQ(lockedSlots(before + locking, DragPuzzle::SecretMessage), 2);
+    EXPECT_EQ(lockedSlots(before + wrong, DragPuzzle::SecretMessage), 1);
+    EXPECT_EQ(lockedSlots(before + messageSlots("[61]", {2, 5}, {}, 9), DragPuzzle::SecretMessage), -1);
+    EXPECT_EQ(lockedSlots(before, DragPuzzle::SecretMessage, before.size()), -1);
+    EXPECT_EQ(lockedSlots(before + locking, DragPuzzle::SkeletonLock), -1);
+
+    std::string figures;
+    for (int i = 0; i < 5; ++i)
+        figures += "[66] TSkeletonHieroglyphView::IsFinishSlotClicked() finish slot " + std::to_string(i) +
+                   " used = " + (i < 3 ? "1" : "0") + ", locked = " + (i == 0 || i == 2 ? "1" : "0") + "\n";
+    EXPECT_EQ(lockedSlots(figures, DragPuzzle::SkeletonLock), 2);
 }
 
 }  // namespace

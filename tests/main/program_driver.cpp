@@ -378,11 +378,15 @@ void createProfileInFullScreen(Display* display, Window window, const std::strin
     const Area field = onScreen(display, window, 362, 338, 300, 36);
     EXPECT_LT(countIn(display, window, field, darkInk), 250) << "the name box is not empty";
     ASSERT_TRUE(xdotool(window, {"10", "10", "type", "--delay", "700", name}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    saveScreenshot(display, window);
-    // Three letters ink some 150 pixels of the box at the game's own size.
+    // Three letters ink some 150 pixels of the box at the game's own size;
+    // the whole name, more.
     const int inked = int(150.0 * field.width * field.height / (300 * 36));
-    EXPECT_GT(countIn(display, window, field, darkInk), inked) << "no typed name in the dialog";
+    const Picture typed = waitForPicture(display, window, [&](const Picture& p) {
+        return countMatching(p, field.x, field.y, field.width, field.height, darkInk) > inked;
+    }, 20);
+    saveScreenshot(display, window);
+    EXPECT_GT(countMatching(typed, field.x, field.y, field.width, field.height, darkInk), inked)
+        << "no typed name in the dialog";
     ASSERT_TRUE(xdotool(window, {"10", "10", "keydown", "Return", "sleep", "0.5", "keyup", "Return"}));
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (countPixels(display, window, 0, 0, 1920, 1080, dialogOak) > 2000 && Clock::now() < deadline)

@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "CorvelView/GUI/Hud/hint_list_placement.h"
+
 namespace {
 
 std::string contentDir()
@@ -198,6 +200,10 @@ struct Caption {
     int size = 0;
     Rect box;  // the label's width at its first baseline
     Rect on;   // the clickable it stands on, none (width 0 and no name) if none
+    // Where its parent stands: a position the game gives the label is taken
+    // from there.
+    int parentX = 0, parentY = 0;
+    std::string align = "left";  // how the words stand in a box with a width
 };
 
 // A GUI layout as the game places it: children stand relative to their
@@ -261,15 +267,20 @@ private:
             else if (tag == "image")
                 images[r.name] = r;
             else if (tag == "label")
-                captions.push_back(caption(*e, r, strings, on));
+                captions.push_back(caption(*e, r, strings, on, ox, oy));
             walk(*e, r.x, r.y, strings, clickable ? r : on);
         }
     }
 
-    Caption caption(const TiXmlElement& label, Rect r, const Strings& strings, const Rect& on) const
+    Caption caption(const TiXmlElement& label, Rect r, const Strings& strings, const Rect& on, int ox, int oy) const
     {
         Caption c;
         c.on = on;
+        c.parentX = ox;
+        c.parentY = oy;
+        const TiXmlElement* align = label.FirstChildElement("align");
+        if (align && align->Attribute("hor"))
+            c.align = align->Attribute("hor");
         r.width = intAttr(label.FirstChildElement("size"), "width");
         const TiXmlElement* text = label.FirstChildElement("text");
         std::string words = text && text->GetText() ? text->GetText() : "";
@@ -433,12 +444,14 @@ std::vector<std::string> offeredHints()
     return keys;
 }
 
-// The hint list opens over the HUD where the game puts it: the rows stacked
-// up from the bottom left corner that journal_settings.xml gives, each row's
-// click area as large as its label's text, the title above them and the
-// close left of the bottom row.  With every hint the content offers listed,
-// its rows, its close and the HUD's buttons are all apart, each row's words
-// lie within its click area, and nothing leaves the screen.
+// The hint list opens over the HUD where the game puts it (its own
+// placement, from the bottom left corner that journal_settings.xml gives and
+// the labels measured in their font), with every hint the content offers
+// listed: each row's words lie within its click area, the rows, the close and
+// the HUD's buttons stand apart, the title's row (its words where the game
+// draws them, through the row that holds the title) stands above the rows,
+// centred over the widest, inside the list's frame, and nothing leaves the
+// screen.
 TEST_F(SampleLayouts, TheHintListsRowsStandWhereTheGameDrawsThemClearOfEachOtherAndOfTheHud)
 {
     expectCaptionsFit(hud_, "HUD");
@@ -459,44 +472,63 @@ TEST_F(SampleLayouts, TheHintListsRowsStandWhereTheGameDrawsThemClearOfEachOther
     const std::vector<std::string> hints = offeredHints();
     ASSERT_GE(hints.size(), 2u) << "the content offers fewer hints than the sample episode";
     ASSERT_LE(hints.size(), 10u) << "the list has ten rows";
-    std::vector<Rect> shown = hudButtons();
-    int widest = 0, height = 0;
+    std::vector<HintList::Label> measured;
+    std::vector<Caption> rows;
     for (size_t i = 0; i < hints.size(); ++i) {
-        const Caption row = label("label_hint" + std::to_string(i));
-        const std::string words = strings_.get(hints[i]);
-        EXPECT_FALSE(words.empty()) << "no string " << hints[i];
+        Caption row = label("label_hint" + std::to_string(i));
+        row.text = strings_.get(hints[i]);
+        EXPECT_FALSE(row.text.empty()) << "no string " << hints[i];
         ASSERT_GT(row.size, 0) << row.name << " has no font";
-        const auto [w, h] = measure_.text(words, row.size);
-        widest = std::max(widest, w);
-        height += h + step;
-        const Rect area{"hint row " + hints[i], x, y - height, w, h};
-        shown.push_back(area);
-        // The label stands where hud.gui puts it on its button.
-        const Rect drawnWords = drawn(Rect{words, area.x + row.box.x - row.on.x, area.y + row.box.y - row.on.y, 0, 0},
-                                      words, row.size);
-        EXPECT_TRUE(drawnWords.inside(area)) << drawnWords << " is drawn off its click area " << area;
-        EXPECT_TRUE(area.inside(kScreen)) << area << " leaves the screen";
+        const auto [w, h] = measure_.text(row.text, row.size);
+        measured.push_back(HintList::Label{w, h, true});
+        rows.push_back(row);
     }
     const Caption title = label("hints_list_title");
     const std::string heading = strings_.get("journal/hint_list_title_hints_not_empty");
     ASSERT_GT(title.size, 0);
     const auto [titleWidth, titleHeight] = measure_.text(heading, title.size);
-    widest = std::max(widest, titleWidth);
-    height += titleHeight + step;
-    const Rect titleWords = drawn(Rect{heading, widest / 2 + x - titleWidth / 2, y - height, 0, 0}, heading, title.size);
-    EXPECT_TRUE(titleWords.inside(kScreen)) << titleWords << " leaves the screen";
-
     ASSERT_EQ(hud_.clickables.count("close_hint_list"), 1u);
     Rect close = hud_.clickables.at("close_hint_list");
-    close.x = x - close.width - step - 25;
-    close.y = y - 2;
+    const HintList::Placement placed =
+        HintList::Place(x, y, step, measured, HintList::Label{titleWidth, titleHeight, true}, close.width);
+    ASSERT_EQ(placed.rows.size(), hints.size());
+
+    std::vector<Rect> shown = hudButtons();
+    std::vector<Rect> areas;
+    for (size_t i = 0; i < hints.size(); ++i) {
+        // The button stands where the list puts it, its click area sized to
+        // its label; the label stands where hud.gui puts it on its button.
+        const Rect area{"hint row " + hints[i], placed.rows[i].x, placed.rows[i].y, placed.masks[i].width,
+                        placed.masks[i].height};
+        shown.push_back(area);
+        areas.push_back(area);
+        const Caption& row = rows[i];
+        const Rect drawnWords = drawn(Rect{row.text, area.x + row.box.x - row.on.x, area.y + row.box.y - row.on.y, 0, 0},
+                                      row.text, row.size);
+        EXPECT_TRUE(drawnWords.inside(area)) << drawnWords << " is drawn off its click area " << area;
+        EXPECT_TRUE(area.inside(kScreen)) << area << " leaves the screen";
+    }
+    // The title's position is taken from the row that holds it.
+    const Rect titleWords =
+        drawn(Rect{heading, title.parentX + placed.title.x, title.parentY + placed.title.y, 0, 0}, heading, title.size);
+    EXPECT_TRUE(titleWords.inside(kScreen)) << titleWords << " leaves the screen";
+    const Rect frame{"the list's frame", placed.left, placed.top, placed.right - placed.left,
+                     placed.bottom - placed.top};
+    EXPECT_TRUE(frame.inside(kScreen)) << frame << " leaves the screen";
+    EXPECT_TRUE(titleWords.inside(frame)) << "the list's title " << titleWords << " leaves " << frame;
+    // Centred over the widest row: as much frame on either side of it.
+    EXPECT_LE(std::abs((titleWords.x - frame.x) - (frame.x + frame.width - titleWords.x - titleWords.width)), 1)
+        << "the list's title " << titleWords << " is not centred in " << frame;
+    // Above every row.
+    for (const Rect& area : areas)
+        EXPECT_LE(titleWords.y + titleWords.height, area.y) << "the list's title " << titleWords << " is not above " << area;
+
+    close.x = placed.close.x;
+    close.y = placed.close.y;
     shown.push_back(close);
     EXPECT_EQ(overlaps(shown), "") << "clickable widgets of the hint list and the HUD overlap";
     for (const Rect& r : shown)
         EXPECT_FALSE(titleWords.meets(r)) << "the list's title " << titleWords << " covers " << r;
-    // The frame around the rows and the title.
-    const Rect frame{"the list's frame", x - step, y - height - step / 2, widest + 2 * step, height};
-    EXPECT_TRUE(frame.inside(kScreen)) << frame << " leaves the screen";
 }
 
 // Every message box the content lists (the rewards and the final box among
@@ -627,7 +659,16 @@ TEST_F(SampleLayouts, EveryPuzzlesSkipButtonSaysSkipInTheSharedLook)
         EXPECT_EQ(button.width, 100) << puzzle << ": not the shared skip button";
         ASSERT_EQ(skip.captions.size(), 1u) << puzzle;
         EXPECT_EQ(skip.captions[0].text, "Skip") << puzzle;
-        EXPECT_EQ(skip.captions[0].box.width, button.width) << puzzle << ": the word is not centred on its button";
+        // Where the word is drawn: centred in its label's box, which stands
+        // on the button; its middle is the button's, and it lies within the
+        // button's height.
+        const Caption& word = skip.captions[0];
+        const auto [width, height] = measure_.text(word.text, word.size);
+        const int left = word.align == "center" ? word.box.x + (word.box.width - width) / 2 : word.box.x;
+        const Rect drawnWord = drawn(Rect{word.text, left, word.box.y, width, 0}, word.text, word.size);
+        EXPECT_LE(std::abs(2 * drawnWord.x + drawnWord.width - (2 * button.x + button.width)), 2)
+            << puzzle << ": " << drawnWord << " is not centred on " << button;
+        EXPECT_TRUE(drawnWord.inside(button)) << puzzle << ": " << drawnWord << " leaves " << button;
         expectCaptionsFit(skip, puzzle);
     }
 }

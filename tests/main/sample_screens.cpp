@@ -280,9 +280,12 @@ void expectTheEmptiedBottleSaysSo(Display* display, Window window)
     EXPECT_GT(gauge(), 600) << "the full bottle does not show full";
     ASSERT_TRUE(clickAt(window, 848, 726));
     ASSERT_TRUE(xdotool(window, {"600", "300"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_LT(card(), 100) << "a text at the full bottle's click";
-    EXPECT_LT(gauge(), 100) << "the emptied bottle does not show empty";
+    // The click's answer: the gauge empties (and no text comes with it).
+    const Picture emptied = waitForPicture(display, window, [&](const Picture& p) {
+        return countMatching(p, 826, 690, 44, 72, blood) < 100;
+    }, 20);
+    EXPECT_LT(countMatching(emptied, 470, 100, 220, 64, teal), 100) << "a text at the full bottle's click";
+    EXPECT_LT(countMatching(emptied, 826, 690, 44, 72, blood), 100) << "the emptied bottle does not show empty";
     // The game's time runs no faster than the clock's (slower when a frame
     // takes long): 4 seconds after the release a text of 3 seconds is gone,
     // one of 5 still there.
@@ -320,8 +323,11 @@ void expectAtticPlayed(Display* display, Window window)
     ASSERT_TRUE(clickAt(window, 930, 620));
     ASSERT_TRUE(xdotool(window, {"600", "300"}));
     EXPECT_GT(waitForPixels(display, window, 904, 8, 112, 48, exitSignBrown), 2000) << "no attic after the hatch";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const Picture attic = readWindow(display, window);
+    // Read once its floor boards show where the hall has hills.
+    const Picture attic = waitForPicture(display, window, [](const Picture& p) {
+        const unsigned long floor = p.at(512, 600);
+        return int((floor >> 16) & 0xFF) > int(floor & 0xFF) + 20;
+    }, 20);
     ASSERT_EQ(attic.width, 1024);
     // Its floor boards, where the hall has hills.
     const unsigned long floor = attic.at(512, 600);
@@ -433,8 +439,9 @@ void expectBillPuzzleOpensAndLeaves(Display* display, Window window)
     for (int attempt = 0; attempt < 5 && countMatching(level, 0, 60, 1024, 540, felt) > 100000; ++attempt) {
         ASSERT_TRUE(clickAt(window, 80, 650));
         ASSERT_TRUE(xdotool(window, {"980", "60"}));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        level = readWindow(display, window);
+        level = waitForPicture(display, window, [&](const Picture& p) {
+            return countMatching(p, 0, 60, 1024, 540, felt) <= 100000;
+        }, 15);
     }
     EXPECT_LT(countMatching(level, 0, 60, 1024, 540, felt), 100000) << "the exit button did not leave the puzzle";
 }
@@ -481,8 +488,12 @@ void expectSecretMessageFromTheCellar(Display* display, Window window)
     ASSERT_TRUE(clickAt(window, 900, 195));
     ASSERT_TRUE(xdotool(window, {"600", "420"}));
     EXPECT_GT(waitForPixels(display, window, 0, 60, 800, 300, letterWood), 0) << "no secret message after the plaque";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_GT(countPixels(display, window, 0, 60, 800, 300, letterWood), 15000) << "too few letter tiles";
+    EXPECT_GT(countMatching(waitForPicture(display, window, [&](const Picture& p) {
+                  return countMatching(p, 0, 60, 800, 300, letterWood) > 15000;
+              }, 20),
+                            0, 60, 800, 300, letterWood),
+              15000)
+        << "too few letter tiles";
     saveScreenshot(display, window);
     ASSERT_TRUE(clickAt(window, 512, 640));
     ASSERT_TRUE(xdotool(window, {"980", "20"}));

@@ -1,8 +1,6 @@
 #include "screen_session.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "sample_screens.h"
 
@@ -59,6 +57,24 @@ bool ScreenSession::click(int x, int y) const
     return clickAt(window_, at.first, at.second);
 }
 
+bool ScreenSession::drag(const drag_puzzle_sight::Drag& d) const
+{
+    return pointer(d.fromX, d.fromY, {"sleep", "0.5", "mousedown", "1", "sleep", "0.5"}) &&
+           pointer((d.fromX + d.toX) / 2, (d.fromY + d.toY) / 2, {"sleep", "0.3"}) &&
+           pointer(d.toX, d.toY, {"sleep", "0.5", "mouseup", "1", "sleep", "0.5"});
+}
+
+Hands ScreenSession::hands() const
+{
+    Hands h;
+    h.waitFor = [this](const std::function<bool(const Picture&)>& done, int seconds) { return waitFor(done, seconds); };
+    h.click = [this](int x, int y) { return click(x, y); };
+    h.rest = [this](int x, int y) { return pointer(x, y); };
+    h.drag = [this](const drag_puzzle_sight::Drag& d) { return drag(d); };
+    h.screenshot = [this] { saveScreenshot(display_, window_); };
+    return h;
+}
+
 void ScreenSession::expectLogged(const std::string& text, int seconds)
 {
     EXPECT_TRUE(log_.waitFor(text, seconds)) << "no \"" << text << "\"; the log ends:\n" << log_.tail();
@@ -74,7 +90,10 @@ void ScreenSession::playIntoTheHall(const std::string& name)
     const auto oak = [](const Picture& p) { return countMatching(p, 0, 0, 1024, 768, dialogOak); };
     ASSERT_GT(oak(waitFor([&](const Picture& p) { return oak(p) > 20000; }, 90)), 20000) << "no create dialog";
     ASSERT_TRUE(pointer(10, 10, {"type", "--delay", "700", name}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // Enter once the name shows in the box (three letters ink some 150 of
+    // its pixels).
+    const auto typed = [](const Picture& p) { return countMatching(p, 362, 338, 300, 36, darkInk); };
+    EXPECT_GT(typed(waitFor([&](const Picture& p) { return typed(p) > 150; }, 20)), 150) << "no typed name in the dialog";
     ASSERT_TRUE(pointer(10, 10, {"keydown", "Return", "sleep", "0.5", "keyup", "Return"}));
     const auto menu = [&](const Picture& p) {
         return oak(p) < 2000 && countMatching(p, 0, 0, 1024, 120, menuSky) > 20000;

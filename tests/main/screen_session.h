@@ -24,6 +24,7 @@
 #include "program_driver.h"
 #include "program_folder.h"
 #include "program_run.h"
+#include "screen_sight.h"
 
 namespace program_driver {
 
@@ -51,6 +52,10 @@ protected:
     bool pointer(int x, int y, std::vector<std::string> then = {}) const;
     // A click as a hand makes it (see clickAt) on the game's pixel (x, y).
     bool click(int x, int y) const;
+    // A drag as a hand makes it (see dragFromTo), in the game's pixels.
+    bool drag(const drag_puzzle_sight::Drag& d) const;
+    // The steps of screen_sight.h played through this session's window.
+    Hands hands() const;
     // Waits for a log line past the mark; a failure (not fatal) without it.
     void expectLogged(const std::string& text, int seconds = 60);
 

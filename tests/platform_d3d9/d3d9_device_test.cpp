@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3d9_test.h"
@@ -552,29 +554,43 @@ TEST_F(DeviceTest, PresentsKeepToTheRefreshRateUnlessImmediate)
     SDL_DisplayMode mode{};
     ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &mode), 0);
     const double period = 1.0 / (mode.refresh_rate > 0 ? mode.refresh_rate : 60);
-    const auto presents = [&](int count) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < count; ++i)
+    // The time from each present's return to the next one's.
+    const auto gaps = [&](int count) {
+        std::vector<double> out;
+        auto last = std::chrono::steady_clock::now();
+        for (int i = 0; i < count; ++i) {
             EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const auto now = std::chrono::steady_clock::now();
+            out.push_back(std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+        // The first gap runs from before the first present, not from a swap.
+        out.erase(out.begin());
+        return out;
     };
-    // Only a lower bound: a busy machine can make any run longer.  The
-    // first swap starts the clock; each later one waits for the rest of a
-    // period (less the 2 ms left for a driver that waits itself).
-    presents(5);  // a new window's first swaps are slow whatever the pacing
-    EXPECT_GE(presents(13), 12 * (period - 0.002));
+    const auto shortest = [](const std::vector<double>& g) { return *std::min_element(g.begin(), g.end()); };
+    const auto total = [](const std::vector<double>& g) { return std::accumulate(g.begin(), g.end(), 0.0); };
+    // A paced present waits for the rest of a period after the last swap
+    // (less the 2 ms left for a driver that waits itself): 13 of them span
+    // at least 12 such waits, a lower bound only, since a busy machine can
+    // make any run longer.  A present at once waits for nothing: among 30
+    // swaps of a small window (a few milliseconds each) some gap is far
+    // shorter than a period, on a busy machine too, where a paced one never
+    // is.  Each way is checked on its own.
+    gaps(5);  // a new window's first swaps are slow whatever the pacing
+    const std::vector<double> paced = gaps(14);
+    EXPECT_GE(total(paced), 12 * (period - 0.002)) << "paced presents did not keep to the period";
 
     d3d9test::setPresentsUnpaced(true);
-    const double unpaced = presents(13);
+    const double unpaced = shortest(gaps(30));
     d3d9test::setPresentsUnpaced(false);
+    EXPECT_LT(unpaced, (period - 0.002) / 2) << "an unpaced present waited";
+
     params_.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
     ASSERT_EQ(device_->Reset(&params_), D3D_OK);
-    presents(5);
-    const double immediate = presents(13);
-    // Neither waits: the quicker of the two stays under what a paced run
-    // must take (13 swaps of a small window are a few milliseconds each).
-    EXPECT_LT(std::min(unpaced, immediate), 12 * (period - 0.002))
-        << "presents at once took " << unpaced << " s and " << immediate << " s";
+    gaps(5);
+    const double immediate = shortest(gaps(30));
+    EXPECT_LT(immediate, (period - 0.002) / 2) << "an immediate present waited";
 }
 
 TEST(Direct3DObject, ScriptedAdaptersAndCreationFailures)

@@ -197,13 +197,23 @@ TEST_F(SoundAlTest, LengthsBeyondOneBufferFailTheLoadAndBadAudioLeavesSilence)
     // Long enough for several audio pages.
     const std::string good = toneOgg(8.0);
     // The last page claims 2^40 samples, where 32-bit arithmetic would wrap,
-    // or so many that the byte count overflows 64 bits.
-    for (const int64_t granule : {int64_t(1) << 40, int64_t(7277816993535752704), INT64_MAX}) {
-        const std::string huge = rewritePages(good, [granule](size_t i, size_t count, std::string& page) {
-            if (i + 1 == count)
-                setGranule(page, granule);
-        });
-        EXPECT_EQ(load(huge), nullptr) << granule;
+    // or so many that the byte count overflows 64 bits.  Overflowed, the
+    // count of a stereo file that claims 2^62 and one second of frames comes
+    // out as four bytes a frame of that second, small enough to load: every
+    // build, not only a checked one, sees the load that should be refused.
+    struct Claim {
+        int64_t frames;
+        int channels;
+    };
+    const std::string stereo = toneOgg(8.0, 2);
+    for (const Claim claim : {Claim{int64_t(1) << 40, 1}, Claim{int64_t(7277816993535752704), 1}, Claim{INT64_MAX, 1},
+                              Claim{(int64_t(1) << 62) + kLoopbackRate, 2}, Claim{INT64_MAX, 2}}) {
+        const std::string huge =
+            rewritePages(claim.channels == 2 ? stereo : good, [claim](size_t i, size_t count, std::string& page) {
+                if (i + 1 == count)
+                    setGranule(page, claim.frames);
+            });
+        EXPECT_EQ(load(huge), nullptr) << claim.frames << " frames of " << claim.channels << " channels";
     }
 
     // An effect whose last page claims 268,435,455 samples keeps only what

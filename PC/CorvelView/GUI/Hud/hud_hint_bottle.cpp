@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CorvelController/InputListener/input_listener.h"
+#include "CorvelView/GUI/Hud/hint_list_placement.h"
 #include "CorvelView/GUI/Hud/hud_view.h"
 #include "CorvelView/GameStates/HiddenObjectsScene/hidden_objects_scene_view.h"
 #include "CorvelView/HiddenObjects/hidden_objects_manager.h"
@@ -122,12 +124,12 @@ void notEnoughEnergy()
     TReactiveText::Show("reactive_text/general/not_enough_energy", "reactive_small", "", "defaultState", 5.0, 0);
 }
 
-void placeFrame(int32_t x, int32_t y, int32_t width, int32_t height, int32_t step)
+void placeFrame(const HintList::Placement& placed)
 {
-    const float left = float(x - step);
-    const float right = float(x + width + step);
-    const float top = float(y - height - step / 2);
-    const float bottom = float(y - step / 2);
+    const float left = float(placed.left);
+    const float right = float(placed.right);
+    const float top = float(placed.top);
+    const float bottom = float(placed.bottom);
     const auto place = [](int piece, float px, float py, float pz) {
         if (gFrame[piece])
             gFrame[piece]->setPosition(px, py, pz);
@@ -142,13 +144,13 @@ void placeFrame(int32_t x, int32_t y, int32_t width, int32_t height, int32_t ste
     place(kBottomLeft, left, bottom, 1.0f);
     place(kBottomRight, right, bottom, 1.0f);
     place(kConnection, left - 10.0f, bottom - 10.0f, -1.0f);
-    const float across = float(width + 2 * step);
+    const float across = float(placed.right - placed.left);
     for (int piece : {kCenter, kTop, kBottom})
         if (gFrame[piece])
             gFrame[piece]->setWidth(across);
     for (int piece : {kCenter, kLeft, kRight})
         if (gFrame[piece])
-            gFrame[piece]->setHeight(float(height));
+            gFrame[piece]->setHeight(float(placed.height));
 }
 
 }  // namespace
@@ -259,53 +261,51 @@ void OnBottleHintClick()
     const int32_t x = TJournalView::GetHintListLeftBottomX();
     const int32_t y = TJournalView::GetHintListLeftBottomY();
     const int32_t step = TJournalView::GetHintListStep();
-    int32_t widest = 0;
-    int32_t height = 0;
-    int32_t w = 0;
-    int32_t h = 0;
+    // Each label is measured with its text; the list is then placed as a whole.
+    std::vector<int32_t> entries;
+    std::vector<HintList::Label> rows;
     for (int32_t i = 0; i < kHintEntries; ++i) {
         const std::string key = TJournalView::GetHintKey(i);
         if (key.empty())
             continue;
-        const std::string index = std::to_string(i);
-        Gui::Label* label = dynamic_cast<Gui::Label*>(findWidget("label_hint" + index));
+        Gui::Label* label = dynamic_cast<Gui::Label*>(findWidget("label_hint" + std::to_string(i)));
         if (label) {
             LOG_MESSAGE(3, "Hint Name: %s", key.c_str());
             label->setText(localized(key.c_str()));
         }
         layOut();
-        if (label) {
-            w = label->getWidth();
-            h = label->getHeight();
-            widest = std::max(widest, w);
-            height += h + step;
-        }
-        if (Gui::Button* button = dynamic_cast<Gui::Button*>(findWidget("button_hint" + index))) {
-            button->setPosition(x, y - height);
-            button->setVisible(true);
-            button->setMaskWidth(unsigned(std::max(w, 0)));
-            button->setMaskHeight(unsigned(std::max(h, 0)));
-        }
+        entries.push_back(i);
+        rows.push_back(label ? HintList::Label{label->getWidth(), label->getHeight(), true} : HintList::Label{0, 0, false});
     }
-    if (Gui::Label* title = dynamic_cast<Gui::Label*>(findWidget(kTitleId))) {
+    Gui::Label* title = dynamic_cast<Gui::Label*>(findWidget(kTitleId));
+    HintList::Label titleSize{0, 0, false};
+    if (title) {
         title->setText(localized(TJournalView::AreHintsEmpty() ? "journal/hint_list_title_hints_empty"
                                                                : "journal/hint_list_title_hints_not_empty"));
         layOut();
-        w = title->getWidth();
-        h = title->getHeight();
-        widest = std::max(widest, w);
-        height += h + step;
-        title->setPosition(widest / 2 + x - w / 2, y - height);
+        titleSize = HintList::Label{title->getWidth(), title->getHeight(), true};
+    }
+    Gui::Widget* close = findWidget(kCloseId);
+    // A hidden button's size is not brought up to date with its picture.
+    const int32_t closeWidth = !close ? 0 : close->isWidthFromContent() ? close->getWidthFromContent() : close->getWidth();
+    const HintList::Placement placed = HintList::Place(x, y, step, rows, titleSize, closeWidth);
+    for (size_t row = 0; row < entries.size(); ++row)
+        if (Gui::Button* button = dynamic_cast<Gui::Button*>(findWidget("button_hint" + std::to_string(entries[row])))) {
+            button->setPosition(placed.rows[row].x, placed.rows[row].y);
+            button->setVisible(true);
+            button->setMaskWidth(unsigned(placed.masks[row].width));
+            button->setMaskHeight(unsigned(placed.masks[row].height));
+        }
+    if (title) {
+        title->setPosition(placed.title.x, placed.title.y);
         title->setVisible(true);
     }
-    if (Gui::Widget* close = findWidget(kCloseId)) {
-        // A hidden button's size is not brought up to date with its picture.
-        const int32_t width = close->isWidthFromContent() ? close->getWidthFromContent() : close->getWidth();
-        close->setPosition(x - width - step - 25, y - 2);
+    if (close) {
+        close->setPosition(placed.close.x, placed.close.y);
         close->setVisible(true);
     }
     ShowHintFrame();
-    placeFrame(x, y, widest, height, step);
+    placeFrame(placed);
 }
 
 void OnBottleHintClickForHiddenObjects()
