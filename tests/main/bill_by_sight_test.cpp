@@ -35,16 +35,11 @@
 #include "program_folder.h"
 #include "sample_screens.h"
 #include "screen_session.h"
+#include "screen_sight.h"
 
 namespace {
 
 using namespace program_driver;
-
-// The reward boxes' plate, read in a strip along its left edge.
-bool boxPlate(const Rgb& c)
-{
-    return c.r >= 20 && c.r <= 50 && c.g >= 40 && c.g <= 85 && c.b >= 25 && c.b <= 50 && c.g >= c.r + 15;
-}
 
 class BillBySight : public ScreenSession {
 protected:
@@ -119,8 +114,12 @@ protected:
             EXPECT_TRUE(rightClick(x, y));
             v = waitForSeal(seal, [&](const SealView& now) { return now.pieceSeen && sealCorner(now) != corner; });
             EXPECT_TRUE(v.pieceSeen && sealCorner(v) != corner) << "a right click did not turn piece " << seal;
+            // The paper seen stops short of the torn edges' teeth, which lie
+            // on two sides of a piece, so its middle as seen moves by up to
+            // about 10 px as the piece turns; a turn about any point but the
+            // middle moves it by half a side or more (55 px and up).
             if (!liesUpright(v)) {
-                EXPECT_TRUE(std::abs(v.piece.cx() - x) < 6 && std::abs(v.piece.cy() - y) < 6)
+                EXPECT_TRUE(std::abs(v.piece.cx() - x) < 20 && std::abs(v.piece.cy() - y) < 20)
                     << "piece " << seal << " turned off where it lay: from (" << x << ", " << y << ") to ("
                     << v.piece.cx() << ", " << v.piece.cy() << ")";
             }
@@ -340,13 +339,13 @@ TEST_F(BillBySight, APieceTurnedUprightWhereItLiesLocksAndOneLetGoOnAnotherQuart
     EXPECT_GT(words(waitFor([&](const Picture& p) { return words(p) > 150; }, 10)), 150)
         << "nothing under the whole bill asks for a click";
     saveScreenshot(display_, window_);
-    const auto box = [](const Picture& p) { return countMatching(p, 338, 280, 12, 200, boxPlate); };
+    const auto box = [](const Picture& p) { return rewardPlatePixels(p); };
     Picture rewarded = read();
-    for (int attempt = 0; attempt < 3 && box(rewarded) <= 1800; ++attempt) {
+    for (int attempt = 0; attempt < 3 && box(rewarded) <= kRewardBoxShown; ++attempt) {
         ASSERT_TRUE(click(512, 150));
-        rewarded = waitFor([&](const Picture& p) { return box(p) > 1800; }, 5);
+        rewarded = waitFor([&](const Picture& p) { return box(p) > kRewardBoxShown; }, 5);
     }
-    EXPECT_GT(box(rewarded), 1800) << "no reward box after the click on the whole bill";
+    EXPECT_GT(box(rewarded), kRewardBoxShown) << "no reward box after the click on the whole bill";
     saveScreenshot(display_, window_);
     EXPECT_EQ(closeWindow(display_, window_, run_), 0) << log_.tail();
     const std::string saved = ProgramFolder::read(folder_.path() + "/data/Gloamwick/Episode01/0/save.xml");

@@ -5,19 +5,11 @@
 #include <functional>
 #include <vector>
 
+#include "screen_sight.h"
+
 namespace program_driver {
 
 namespace {
-
-bool near(const Rgb& c, const Rgb& k, int d)
-{
-    return std::abs(c.r - k.r) <= d && std::abs(c.g - k.g) <= d && std::abs(c.b - k.b) <= d;
-}
-
-Rgb rgbOf(unsigned long v)
-{
-    return Rgb{int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)};
-}
 
 const Rgb kSeals[] = {{210, 40, 50}, {40, 80, 220}, {240, 130, 0}, {0, 170, 180}};
 
