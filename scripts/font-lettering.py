@@ -306,6 +306,17 @@ def _dilated(grid, radius):
     return out
 
 
+def over(pixel, colour, cover):
+    """The pixel (r, g, b, a) with the colour laid over it at cover (above 0,
+    at most 1)."""
+    r, g, b, a = pixel
+    total = a / 255.0 * (1 - cover) + cover
+    r = (r * a / 255.0 * (1 - cover) + colour[0] * cover) / total
+    g = (g * a / 255.0 * (1 - cover) + colour[1] * cover) / total
+    b = (b * a / 255.0 * (1 - cover) + colour[2] * cover) / total
+    return (r, g, b, total * 255.0)
+
+
 def lettered(pixel, words, width, height):
     """The picture pixel(x, y) -> (r, g, b, a) with the words laid over it."""
     layers = []
@@ -324,10 +335,6 @@ def lettered(pixel, words, width, height):
             cover = grid[y][x] * (colour[3] / 255.0 if len(colour) > 3 else 1.0)
             if cover <= 0.0:
                 continue
-            total = a / 255.0 * (1 - cover) + cover
-            r = (r * a / 255.0 * (1 - cover) + colour[0] * cover) / total
-            g = (g * a / 255.0 * (1 - cover) + colour[1] * cover) / total
-            b = (b * a / 255.0 * (1 - cover) + colour[2] * cover) / total
-            a = total * 255.0
+            r, g, b, a = over((r, g, b, a), colour, cover)
         return (r, g, b, a)
     return out

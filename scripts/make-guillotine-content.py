@@ -17,7 +17,7 @@ _pictures = runpy.run_path(os.path.join(_here, "make-content.py"))
 write_png, mix, soft, rounded = (_pictures[name] for name in ("write_png", "mix", "soft", "rounded"))
 _effects = runpy.run_path(os.path.join(_here, "make-particles.py"))
 _lettering = runpy.run_path(os.path.join(_here, "font-lettering.py"))
-lettered, Words = _lettering["lettered"], _lettering["Words"]
+lettered, Words, over = _lettering["lettered"], _lettering["Words"], _lettering["over"]
 
 FOLDER = "episode01/minigames/guillotine/"
 
@@ -97,12 +97,7 @@ def paint(layers, background=(0, 0, 0, 0)):
             cover = soft(d) * (colour[3] / 255.0 if len(colour) > 3 else 1.0)
             if cover <= 0:
                 continue
-            out = a / 255.0 * (1 - cover) + cover
-            if out > 0:
-                r = (r * a / 255.0 * (1 - cover) + colour[0] * cover) / out
-                g = (g * a / 255.0 * (1 - cover) + colour[1] * cover) / out
-                b = (b * a / 255.0 * (1 - cover) + colour[2] * cover) / out
-            a = out * 255.0
+            r, g, b, a = over((r, g, b, a), colour, cover)
         return (r, g, b, a)
     return pixel
 
