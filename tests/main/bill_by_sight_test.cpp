@@ -302,7 +302,9 @@ TEST_F(BillBySight, APieceTurnedUprightWhereItLiesLocksAndOneLetGoOnAnotherQuart
     // quarter, not flush in it.
     {
         turnUpright(wrong);
-        const auto [wx, wy] = start_[size_t(otherQuarter)].quarterMiddle();
+        // Named values, not a structured binding: the lambdas below use them.
+        const std::pair<int, int> otherMiddle = start_[size_t(otherQuarter)].quarterMiddle();
+        const int wx = otherMiddle.first, wy = otherMiddle.second;
         const auto near = [&](const SealView& v, int x, int y, int slack) {
             const auto [mx, my] = uprightMiddle(v, wrong);
             return v.pieceSeen && std::abs(mx - x) < slack && std::abs(my - y) < slack;
