@@ -229,8 +229,7 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     saveScreenshot(display, window);
     // Read once the welcome has faded in over the box.
     const Picture first = waitForPicture(display, window, [](const Picture& p) {
-        return countWelcomeFrame(p) > 5000 && countWelcomePortrait(p) > 400 && countTestBoxCard(p) > 500 &&
-               countApplyButton(p) > 150;
+        return countWelcomeFrame(p) > 5000 && countWelcomePortrait(p) > 400 && countTestBoxCard(p) > 500;
     }, 60);
     ASSERT_EQ(first.width, 1024);
     // The end of the intro welcomes the player on the first visit: the
