@@ -386,9 +386,9 @@ protected:
     // the keeper then remarks on the street.
     void readTheJournal()
     {
-        const auto pages = [](const Picture& p) { return colourPixels(p, 100, 100, 820, 560, Rgb{236, 220, 178}); };
         ASSERT_TRUE(click(50, 726));
-        EXPECT_GT(pages(waitFor([&](const Picture& p) { return pages(p) > 200000; })), 200000) << "no journal";
+        const auto open = [](const Picture& p) { return journalPagePixels(p) > kJournalOpen; };
+        EXPECT_GT(journalPagePixels(waitFor(open)), kJournalOpen) << "no journal";
         saveScreenshot(display_, window_);
         ASSERT_NO_FATAL_FAILURE(closeTheJournal());
     }
@@ -603,8 +603,8 @@ protected:
         const Row& row = rows[rows.size() - 1 - bill];
         ASSERT_TRUE(click((row.left + row.right) / 2, (row.top + row.bottom) / 2));
         expectLogged("gBottleTimer 0.000000", 10);
-        const auto pages = [](const Picture& p) { return colourPixels(p, 100, 100, 820, 560, Rgb{236, 220, 178}); };
-        EXPECT_GT(pages(waitFor([&](const Picture& p) { return pages(p) > 200000; })), 200000)
+        const auto open = [](const Picture& p) { return journalPagePixels(p) > kJournalOpen; };
+        EXPECT_GT(journalPagePixels(waitFor(open)), kJournalOpen)
             << "no journal after the hint";
         expectLogged("Showing journal", 10);
         saveScreenshot(display_, window_);
@@ -615,14 +615,13 @@ protected:
     // is made again while the journal stays.
     void closeTheJournal()
     {
-        const auto pages = [](const Picture& p) { return colourPixels(p, 100, 100, 820, 560, Rgb{236, 220, 178}); };
         Picture shut = read();
-        for (int attempt = 0; attempt < 3 && pages(shut) >= 1000; ++attempt) {
+        for (int attempt = 0; attempt < 3 && journalPagePixels(shut) >= kJournalShut; ++attempt) {
             ASSERT_TRUE(click(960, 74));
             ASSERT_TRUE(pointer({"980", "60"}));
-            shut = waitFor([&](const Picture& p) { return pages(p) < 1000; }, 15);
+            shut = waitFor([&](const Picture& p) { return journalPagePixels(p) < kJournalShut; }, 15);
         }
-        EXPECT_LT(pages(shut), 1000) << "the journal did not close";
+        EXPECT_LT(journalPagePixels(shut), kJournalShut) << "the journal did not close";
     }
 
     // Once the bottle is full again (a minute after a hint emptied it; a

@@ -42,9 +42,6 @@ constexpr const char* kPlayerSettings =
 // The options panel's cobalt card, in a strip inside its rim clear of the widgets.
 int optionsCard(const Picture& p) { return colourPixels(p, 300, 230, 20, 300, Rgb{28, 40, 120}); }
 
-// The journal's open spread: the pale parchment of its pages.
-int journalPages(const Picture& p) { return colourPixels(p, 100, 100, 820, 560, Rgb{236, 220, 178}); }
-
 // The trophy room's wine-red wall along the top.
 int trophyWall(const Picture& p)
 {
@@ -450,9 +447,9 @@ int journalTutorials(Session& s)
 // journal that click may open is shut again).
 void closeTheJournal(Session& s)
 {
-    const auto open = [](const Picture& p) { return journalPages(p) > 100000; };
+    const auto open = [](const Picture& p) { return journalPagePixels(p) > kJournalOpen / 2; };
     const auto card = [&](const Picture& p) {
-        return !open(p) && journalPages(p) >= 1000 && parchmentPixels(p) > 20000;
+        return !open(p) && journalPagePixels(p) >= 1000 && parchmentPixels(p) > 20000;
     };
     const auto shut = [&](int attempts) {
         Picture picture = s.read();
@@ -476,7 +473,8 @@ void closeTheJournal(Session& s)
         if (open(next))
             shut(3);
     }
-    EXPECT_LT(journalPages(s.waitFor([](const Picture& p) { return journalPages(p) < 1000; })), 1000)
+    EXPECT_LT(journalPagePixels(s.waitFor([](const Picture& p) { return journalPagePixels(p) < kJournalShut; })),
+              kJournalShut)
         << "the journal did not close";
 }
 
@@ -489,13 +487,13 @@ Picture openTheJournal(Session& s)
     Picture last;
     const Picture journal = s.waitFor(
         [&](const Picture& p) {
-            const bool same = journalPages(p) > 200000 && last.width == p.width &&
+            const bool same = journalPagePixels(p) > kJournalOpen && last.width == p.width &&
                               countChanged(last, p, 62, 74, 900, 620) < 900 * 620 / 1000;
             last = p;
             return same;
         },
         30);
-    EXPECT_GT(journalPages(journal), 200000) << "no journal after its button";
+    EXPECT_GT(journalPagePixels(journal), kJournalOpen) << "no journal after its button";
     saveScreenshot(s.display(), s.window());
     closeTheJournal(s);
     return journal;
@@ -738,7 +736,7 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
     EXPECT_GT(openInventoryBar(display_, s.window()), 100) << "the bar did not come up after the keys";
     const Picture keyed = s.read();
     ASSERT_TRUE(xdotool(s.window(), {"980", "60"}));
-    EXPECT_LT(journalPages(keyed), 1000) << "a key opened the journal";
+    EXPECT_LT(journalPagePixels(keyed), kJournalShut) << "a key opened the journal";
     EXPECT_LT(optionsCard(keyed), 100) << "a key opened the options";
     EXPECT_LT(parchmentPixels(keyed), 500) << "a key brought a tutorial";
     EXPECT_LT(ratBoard(keyed), 1000) << "a key opened the plague-rat panel";
@@ -763,9 +761,9 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
     ASSERT_TRUE(xdotool(s.window(), {"720", "632", "mousedown", "1", "sleep", "0.5"}));
     ASSERT_TRUE(xdotool(s.window(), {"720", "632", "mouseup", "1"}));
     const auto chosen = Clock::now();
-    const Picture journal = s.waitFor([](const Picture& p) { return journalPages(p) > 200000; });
+    const Picture journal = s.waitFor([](const Picture& p) { return journalPagePixels(p) > kJournalOpen; });
     const auto opened = Clock::now();
-    EXPECT_GT(journalPages(journal), 200000) << "no journal after the hint";
+    EXPECT_GT(journalPagePixels(journal), kJournalOpen) << "no journal after the hint";
     EXPECT_GE(opened - chosen, std::chrono::milliseconds(700)) << "the journal opened before the bottle emptied";
     EXPECT_TRUE(s.log().waitFor("gBottleTimer 0.000000"));
     EXPECT_TRUE(s.log().waitFor("Showing journal"));
@@ -1446,12 +1444,12 @@ TEST_F(EpisodeRun, ShowsLiveEditsOfItsContentAndStaysClean)
     // A press in a frame that a busy machine spends elsewhere may be missed:
     // the hint is chosen again while no journal came.
     Picture chosen = s.read();
-    for (int attempt = 0; attempt < 3 && journalPages(chosen) <= 200000; ++attempt) {
+    for (int attempt = 0; attempt < 3 && journalPagePixels(chosen) <= kJournalOpen; ++attempt) {
         ASSERT_TRUE(xdotool(s.window(), {"720", "632", "mousedown", "1", "sleep", "0.5"}));
         ASSERT_TRUE(xdotool(s.window(), {"720", "632", "mouseup", "1"}));
-        chosen = s.waitFor([](const Picture& p) { return journalPages(p) > 200000; }, 10);
+        chosen = s.waitFor([](const Picture& p) { return journalPagePixels(p) > kJournalOpen; }, 10);
     }
-    EXPECT_GT(journalPages(chosen), 200000) << "no journal after the hint";
+    EXPECT_GT(journalPagePixels(chosen), kJournalOpen) << "no journal after the hint";
     closeTheJournal(s);
     EXPECT_EQ(itemsInTheBar(s, 1), 1) << "no key in the bar after the broken save";
 

@@ -26,6 +26,8 @@ int rewardPlatePixels(const Picture& game)
     return game.width == 1024 && game.height == 768 ? countMatching(game, 338, 280, 12, 200, rewardPlate) : 0;
 }
 
+int journalPagePixels(const Picture& game) { return colourPixels(game, 100, 100, 820, 560, Rgb{236, 220, 178}); }
+
 void closeTheRewardBox(const Hands& hands, const std::string& what)
 {
     const auto shown = [](const Picture& p) { return rewardPlatePixels(p) > kRewardBoxShown; };

@@ -34,6 +34,14 @@ int rewardPlatePixels(const Picture& game);
 constexpr int kRewardBoxShown = 1800;
 constexpr int kRewardBoxGone = 100;
 
+// The journal's open spread: the pale parchment of its pages over most of
+// the screen.  Open, it shows well over the first count; shut, under the
+// second, which leaves room for the keeper's portrait beside a remark (its
+// skin is of the pages' hue, about 1,300 pixels).
+int journalPagePixels(const Picture& game);
+constexpr int kJournalOpen = 200000;
+constexpr int kJournalShut = 20000;
+
 // A test's way to the game's 1024 x 768 picture: reading it until `done`
 // holds (or `seconds` are up; the last picture), a click as a hand makes it
 // on the game's pixel, the pointer moved there and left to rest, a drag as
