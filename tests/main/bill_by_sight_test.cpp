@@ -26,7 +26,6 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -207,7 +206,16 @@ protected:
     void glueTheBill()
     {
         ASSERT_TRUE(pointer(345, 752));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // The bar slides up under the pointer and its slots take a press once
+        // it has stopped: the first slot's rim shows, the same in two reads.
+        int last = -1;
+        const Picture bar = waitFor([&](const Picture& p) {
+            const int rim = itemRimPixels(p);
+            const bool still = rim > 300 && rim == last;
+            last = rim;
+            return still;
+        }, 20);
+        ASSERT_GT(itemRimPixels(bar), 300) << "the inventory bar did not come up";
         ASSERT_TRUE(click(345, 720));
         ASSERT_TRUE(pointer(512, 400));
         ASSERT_TRUE(click(512, 400));
