@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <functional>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -241,6 +242,16 @@ protected:
     {
         const std::pair<int, int> at = onWindow(x, y);
         return clickAt(window_, at.first, at.second);
+    }
+
+    // A tap as a player makes it in a reflex game: the press held long enough
+    // for a frame of a busy machine to see it apart from the release, with
+    // no pause after it.
+    bool tap(int x, int y)
+    {
+        const std::pair<int, int> at = onWindow(x, y);
+        return xdotool(window_, {std::to_string(at.first), std::to_string(at.second), "mousedown", "1", "sleep",
+                                 "0.25", "mouseup", "1"});
     }
 
     bool drag(int x0, int y0, int x1, int y1)
@@ -508,7 +519,12 @@ protected:
             return countMatching(p, 452, 534, 120, 100, [](const Rgb& c) { return near(c, Rgb{200, 205, 215}, 30); });
         };
         std::vector<std::pair<int, int>> ten;
-        const auto deadline = Clock::now() + std::chrono::minutes(4);
+        // One tap a read, on the first hole that shows the mark's creature.
+        // A hole tapped is not tapped again until its creature has gone from
+        // sight, so that a tap the game has not yet taken is never repeated
+        // onto the creature that rises there next.
+        bool tapped[std::size(holes)] = {};
+        const auto deadline = Clock::now() + std::chrono::minutes(8);
         while (ten.empty() && Clock::now() < deadline) {
             const Picture board = read();
             if (board.pixels.empty() || ring(board) > 800)
@@ -518,13 +534,14 @@ protected:
                 saveScreenshot(display_, window_);
                 break;
             }
-            for (const auto& hole : holes) {
-                if (risen(board, hole) < 150)
+            for (size_t i = 0; i < std::size(holes); ++i)
+                if (tapped[i])
+                    tapped[i] = risen(board, holes[i]) >= 60;
+            for (size_t i = 0; i < std::size(holes); ++i) {
+                if (tapped[i] || risen(board, holes[i]) < 150)
                     continue;
-                ASSERT_TRUE(click(hole.first, hole.second - 34));
-                // A hit hides the creature at once; waiting for that keeps a
-                // second click off the hole's next creature.
-                waitFor([&](const Picture& p) { return risen(p, hole) < 60 || counterShowsTen(counterGlyphs(p)); }, 2);
+                ASSERT_TRUE(tap(holes[i].first, holes[i].second - 34));
+                tapped[i] = true;
                 break;
             }
         }

@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -158,9 +160,26 @@ Picture readWindow(Display* display, Window window)
     picture.width = attributes.width;
     picture.height = attributes.height;
     picture.pixels.resize(size_t(picture.width) * size_t(picture.height));
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)] = XGetPixel(image, x, y) & 0xFFFFFF;
+    // A screen of 24-bit colour comes as 32-bit words in the host's order:
+    // read row by row, since a call per pixel takes a large share of a busy
+    // machine's time in the tests that watch the screen.
+    const uint16_t probe = 1;
+    const bool littleEndian = *reinterpret_cast<const unsigned char*>(&probe) == 1;
+    const bool hostWords = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
+                           image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
+                           image->byte_order == (littleEndian ? LSBFirst : MSBFirst);
+    std::vector<uint32_t> row(hostWords ? size_t(picture.width) : 0);
+    for (int y = 0; y < picture.height; ++y) {
+        unsigned long* out = picture.pixels.data() + size_t(y) * size_t(picture.width);
+        if (hostWords) {
+            std::memcpy(row.data(), image->data + size_t(y) * size_t(image->bytes_per_line), row.size() * 4);
+            for (size_t x = 0; x < row.size(); ++x)
+                out[x] = row[x] & 0xFFFFFF;
+        } else {
+            for (int x = 0; x < picture.width; ++x)
+                out[x] = XGetPixel(image, x, y) & 0xFFFFFF;
+        }
+    }
     XDestroyImage(image);
     return picture;
 }
@@ -267,11 +286,17 @@ Picture gamePicture(const Picture& window)
     picture.width = 1024;
     picture.height = 768;
     picture.pixels.resize(size_t(1024) * 768);
-    for (int y = 0; y < 768; ++y)
-        for (int x = 0; x < 1024; ++x) {
-            const auto [wx, wy] = windowPixel(game, x, y);
-            picture.pixels[size_t(y) * 1024 + size_t(x)] = window.at(wx, wy);
-        }
+    // The window's column for each game column and its row for each game
+    // row, worked out once.
+    std::vector<int> columns(1024);
+    for (int x = 0; x < 1024; ++x)
+        columns[size_t(x)] = windowPixel(game, x, 0).first;
+    for (int y = 0; y < 768; ++y) {
+        const unsigned long* in = window.pixels.data() + size_t(windowPixel(game, 0, y).second) * size_t(window.width);
+        unsigned long* out = picture.pixels.data() + size_t(y) * 1024;
+        for (int x = 0; x < 1024; ++x)
+            out[x] = in[columns[size_t(x)]];
+    }
     return picture;
 }
 
