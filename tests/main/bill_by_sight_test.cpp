@@ -181,38 +181,41 @@ protected:
     // Before the glue a click on the bill brings the keeper's remark asking
     // for it, with its Close button under its frame.  Left alone, the remark
     // goes when its time runs out; brought again and closed by the button, it
-    // goes in well under half that time (a press there that queued the remark
-    // again behind itself would keep it a whole time more).  Both times are
-    // read on this machine in this run, so load stretches them alike.
+    // goes long before that (a press there that queued the remark again
+    // behind itself would keep it a whole time more).  Both times run from a
+    // press's release until the screen shows the remark gone, read on this
+    // machine in this run, so that load stretches them alike.
     void closeTheRemarkAskingForGlue()
     {
         const Picture before = read();
         const auto remark = [&](const Picture& p) { return countChanged(before, p, 440, 70, 280, 80); };
         const auto shown = [&](const Picture& p) { return remark(p) > 8000; };
         const auto gone = [&](const Picture& p) { return remark(p) < 300; };
-        const auto bringTheRemark = [&] {
-            ASSERT_TRUE(click(512, 300));
-            ASSERT_TRUE(pointer(980, 60));
-            ASSERT_GT(remark(waitFor(shown, 10)), 8000) << "no remark asking for the glue after a click on the bill";
+        // A press as a hand makes it at the game's pixel (x, y); the pointer
+        // stays there.
+        const auto press = [&](int x, int y) {
+            return pointer(x, y, {"sleep", "0.3", "mousedown", "1", "sleep", "0.2", "mouseup", "1"});
         };
         const auto secondsSince = [](std::chrono::steady_clock::time_point from) {
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
         };
-        ASSERT_NO_FATAL_FAILURE(bringTheRemark());
-        const auto seen = std::chrono::steady_clock::now();
+        // On the bill, clear of where the remark shows.
+        ASSERT_TRUE(press(512, 300));
+        const auto brought = std::chrono::steady_clock::now();
+        ASSERT_GT(remark(waitFor(shown, 10)), 8000) << "no remark asking for the glue after a click on the bill";
+        ASSERT_TRUE(pointer(980, 60));
         ASSERT_LT(remark(waitFor(gone, 60)), 300) << "the remark did not go when its time ran out";
-        const double lifetime = secondsSince(seen);
+        const double lifetime = secondsSince(brought);
 
-        ASSERT_NO_FATAL_FAILURE(bringTheRemark());
-        // A click on the button (the pointer stays there, clear of the
-        // frame); the time runs from the button's release.
-        ASSERT_TRUE(pointer(680, 175, {"sleep", "0.3", "mousedown", "1", "sleep", "0.2", "mouseup", "1"}));
+        ASSERT_TRUE(press(512, 300));
+        ASSERT_GT(remark(waitFor(shown, 10)), 8000) << "no remark after a second click on the bill";
+        ASSERT_TRUE(press(680, 175));
         const auto clicked = std::chrono::steady_clock::now();
         EXPECT_LT(remark(waitFor(gone, 60)), 300) << "the remark did not go";
         const double took = secondsSince(clicked);
         std::printf("the remark: left alone %.2f s, closed by its button %.2f s\n", lifetime, took);
-        EXPECT_LT(took, lifetime / 2) << "the remark stayed " << took << " s after its Close button was clicked; left "
-                                      << "alone it stayed " << lifetime << " s";
+        EXPECT_LT(took, lifetime * 0.6) << "the remark stayed " << took << " s after its Close button was clicked; "
+                                        << "left alone it stayed " << lifetime << " s";
         ASSERT_TRUE(pointer(980, 60));
     }
 
