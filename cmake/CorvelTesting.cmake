@@ -24,17 +24,20 @@ function(corvel_test_code target)
   endif()
 endfunction()
 
-# GoogleTest and GoogleMock, parsed once for every test: each test source
-# spends about a quarter of its compile time on them otherwise.
+# GoogleTest and GoogleMock, and the libraries' common headers, parsed once
+# for every test: each test source spends about a quarter of its compile time
+# on GoogleTest alone otherwise.
 option(CORVEL_TEST_PCH "Share one precompiled header of GoogleTest among the tests" ON)
 if(CORVEL_TEST_PCH)
   # A program of its own, so that the header is compiled as the test
-  # programs are (position-independent executable code, not a library's).
+  # programs are (position-independent executable code, not a library's, and
+  # with their warnings: gcc passes over a header made without -Wpedantic).
   file(WRITE ${CMAKE_BINARY_DIR}/corvel_test_pch.cpp "int main() { return 0; }\n")
   add_executable(corvel_test_pch ${CMAKE_BINARY_DIR}/corvel_test_pch.cpp)
   target_link_libraries(corvel_test_pch PUBLIC GTest::gtest GTest::gmock)
+  corvel_warnings(corvel_test_pch)
   corvel_test_code(corvel_test_pch)
-  target_precompile_headers(corvel_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  target_precompile_headers(corvel_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${corvel_common_headers})
 endif()
 
 # Tests of threaded code also run under ThreadSanitizer (label "threads").

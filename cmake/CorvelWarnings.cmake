@@ -25,3 +25,19 @@ function(corvel_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
   corvel_warnings(${name})
 endfunction()
+
+# The library headers that most of the project's sources include, directly or
+# through its own headers: parsing them takes about half of a library source's
+# compile time (boost's lexical_cast alone a sixth), so the largest libraries
+# parse them once, into a precompiled header of their own.
+option(CORVEL_PCH "Precompile the common library headers for the largest libraries" ON)
+set(corvel_common_headers <algorithm> <fstream> <functional> <map> <memory> <mutex> <string> <vector>
+  <boost/lexical_cast.hpp> <boost/intrusive_ptr.hpp> <boost/intrusive/list.hpp> <glm/glm.hpp>
+  <glm/gtc/quaternion.hpp>)
+
+# corvel_common_headers(target): precompiles those headers for target's sources.
+function(corvel_common_headers target)
+  if(CORVEL_PCH)
+    target_precompile_headers(${target} PRIVATE ${corvel_common_headers})
+  endif()
+endfunction()
