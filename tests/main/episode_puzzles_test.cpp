@@ -245,13 +245,13 @@ protected:
     }
 
     // A tap as a player makes it in a reflex game: the press held long enough
-    // for a frame of a busy machine to see it apart from the release, with
-    // no pause after it.
+    // for a frame of a busy machine to see it apart from the release (the
+    // board judges a click when the button comes up), with no pause after it.
     bool tap(int x, int y)
     {
         const std::pair<int, int> at = onWindow(x, y);
         return xdotool(window_, {std::to_string(at.first), std::to_string(at.second), "mousedown", "1", "sleep",
-                                 "0.25", "mouseup", "1"});
+                                 "0.12", "mouseup", "1"});
     }
 
     bool drag(int x0, int y0, int x1, int y1)
@@ -522,11 +522,18 @@ protected:
         // One tap a read, on the first hole that shows the mark's creature.
         // A hole tapped is not tapped again until its creature has gone from
         // sight, so that a tap the game has not yet taken is never repeated
-        // onto the creature that rises there next.
+        // onto the creature that rises there next.  Only the holes, the
+        // counter and the reward are read: a creature stays up a quarter of a
+        // second at the top levels, and a whole screen takes a busy machine
+        // a good part of that to read.
         bool tapped[std::size(holes)] = {};
+        int reads = 0;
+        int taps = 0;
         const auto deadline = Clock::now() + std::chrono::minutes(8);
         while (ten.empty() && Clock::now() < deadline) {
-            const Picture board = read();
+            const Picture board =
+                readGameParts(display_, window_, {{212, 100, 459, 375}, {740, 128, 140, 52}, {452, 534, 120, 100}});
+            ++reads;
             if (board.pixels.empty() || ring(board) > 800)
                 break;
             if (counterShowsTen(counterGlyphs(board))) {
@@ -542,10 +549,13 @@ protected:
                     continue;
                 ASSERT_TRUE(tap(holes[i].first, holes[i].second - 34));
                 tapped[i] = true;
+                ++taps;
                 break;
             }
         }
-        ASSERT_FALSE(ten.empty()) << "the counter never showed 10";
+        if (ten.empty())
+            saveScreenshot(display_, window_);
+        ASSERT_FALSE(ten.empty()) << "the counter never showed 10 (" << taps << " taps in " << reads << " reads)";
         // The "0" of 10 stands where the second digit of 00 stands, as wide;
         // the "1" ends where the first digit ends.
         EXPECT_NEAR(ten[1].first, zero[1].first, 2) << "the 0 of 10 is not in the second digit's place";

@@ -147,18 +147,17 @@ int waitForPixels(Display* display, Window window, int x0, int y0, int width, in
     return count;
 }
 
-Picture readWindow(Display* display, Window window)
+Picture readWindowArea(Display* display, Window window, const Area& area)
 {
     Picture picture;
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes))
+    if (area.width <= 0 || area.height <= 0)
         return picture;
-    XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+    XImage* image = XGetImage(display, window, area.x, area.y, unsigned(area.width), unsigned(area.height),
                               AllPlanes, ZPixmap);
     if (!image)
         return picture;
-    picture.width = attributes.width;
-    picture.height = attributes.height;
+    picture.width = area.width;
+    picture.height = area.height;
     picture.pixels.resize(size_t(picture.width) * size_t(picture.height));
     // A screen of 24-bit colour comes as 32-bit words in the host's order:
     // read row by row, since a call per pixel takes a large share of a busy
@@ -181,6 +180,45 @@ Picture readWindow(Display* display, Window window)
         }
     }
     XDestroyImage(image);
+    return picture;
+}
+
+Picture readWindow(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return {};
+    return readWindowArea(display, window, {0, 0, attributes.width, attributes.height});
+}
+
+Picture readGameParts(Display* display, Window window, std::initializer_list<Area> parts)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return {};
+    const Area game = gameArea(attributes.width, attributes.height);
+    Picture picture;
+    picture.width = 1024;
+    picture.height = 768;
+    picture.pixels.resize(size_t(1024) * 768);
+    for (const Area& part : parts) {
+        const std::pair<int, int> first = windowPixel(game, part.x, part.y);
+        const std::pair<int, int> last = windowPixel(game, part.x + part.width - 1, part.y + part.height - 1);
+        const Picture shown = readWindowArea(
+            display, window, {first.first, first.second, last.first - first.first + 1, last.second - first.second + 1});
+        if (shown.pixels.empty())
+            return {};
+        std::vector<int> columns(size_t(part.width));
+        for (int x = 0; x < part.width; ++x)
+            columns[size_t(x)] = windowPixel(game, part.x + x, 0).first - first.first;
+        for (int y = 0; y < part.height; ++y) {
+            const unsigned long* in =
+                shown.pixels.data() + size_t(windowPixel(game, 0, part.y + y).second - first.second) * size_t(shown.width);
+            unsigned long* out = picture.pixels.data() + size_t(part.y + y) * 1024 + size_t(part.x);
+            for (int x = 0; x < part.width; ++x)
+                out[x] = in[columns[size_t(x)]];
+        }
+    }
     return picture;
 }
 

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -62,6 +63,9 @@ int countPixels(Display* display, Window window, int x0, int y0, int width, int 
 int waitForPixels(Display* display, Window window, int x0, int y0, int width, int height,
                   const std::function<bool(const Rgb&)>& test, int seconds = 20);
 Picture readWindow(Display* display, Window window);
+// The window's pixels in `area`, in the window's coordinates; empty when
+// unreadable.
+Picture readWindowArea(Display* display, Window window, const Area& area);
 // Reads the window until `done` holds for it or `seconds` are up; the last picture.
 Picture waitForPicture(Display* display, Window window, const std::function<bool(const Picture&)>& done,
                        int seconds = 20);
@@ -93,6 +97,10 @@ std::pair<int, int> windowPixel(const Area& game, int x, int y);
 // each game pixel read where windowPixel draws it; empty when the read-back
 // is.
 Picture gamePicture(const Picture& window);
+// The game's 1024 x 768 picture with only `parts` (in the game's pixels) read
+// from the window and black elsewhere: small parts of a full screen read in a
+// small part of the time the whole one takes.  Empty when unreadable.
+Picture readGameParts(Display* display, Window window, std::initializer_list<Area> parts);
 
 // Runs xdotool with the pointer first moved to `arguments`' x and y on the
 // window, then the rest of them (no shell); true when it succeeded.
