@@ -453,7 +453,11 @@ protected:
         const std::pair<int, int> holes[] = {{282, 250}, {442, 216}, {600, 253}, {291, 444}, {438, 389}, {595, 442}};
         for (const auto& hole : holes)
             ASSERT_TRUE(click(hole.first, hole.second));
-        EXPECT_GT(countChanged(played, read(), 180, 100, 520, 540), 1000)
+        // A creature risen or sunk since the start changes thousands of
+        // pixels (about 1,600 to 14,500 in a 1920 x 1080 run); the drifting
+        // dust alone changes hundreds.
+        const auto moved = [&](const Picture& p) { return countChanged(played, p, 180, 100, 520, 540); };
+        EXPECT_GT(moved(waitFor([&](const Picture& p) { return moved(p) > 3000; })), 3000)
             << "nothing moved on the board while it was played";
         ASSERT_TRUE(click(300, 662));
         ASSERT_TRUE(pointer({"980", "60"}));
