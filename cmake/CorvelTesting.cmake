@@ -27,7 +27,7 @@ endfunction()
 # GoogleTest and GoogleMock, and the libraries' common headers, parsed once
 # for every test: each test source spends about a quarter of its compile time
 # on GoogleTest alone otherwise.
-option(CORVEL_TEST_PCH "Share one precompiled header of GoogleTest among the tests" ON)
+option(CORVEL_TEST_PCH "Share one precompiled header of GoogleTest and the common headers among the tests" ON)
 if(CORVEL_TEST_PCH)
   # A program of its own, so that the header is compiled as the test
   # programs are (position-independent executable code, not a library's, and

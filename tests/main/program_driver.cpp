@@ -191,37 +191,6 @@ Picture readWindow(Display* display, Window window)
     return readWindowArea(display, window, {0, 0, attributes.width, attributes.height});
 }
 
-Picture readGameParts(Display* display, Window window, std::initializer_list<Area> parts)
-{
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes))
-        return {};
-    const Area game = gameArea(attributes.width, attributes.height);
-    Picture picture;
-    picture.width = 1024;
-    picture.height = 768;
-    picture.pixels.resize(size_t(1024) * 768);
-    for (const Area& part : parts) {
-        const std::pair<int, int> first = windowPixel(game, part.x, part.y);
-        const std::pair<int, int> last = windowPixel(game, part.x + part.width - 1, part.y + part.height - 1);
-        const Picture shown = readWindowArea(
-            display, window, {first.first, first.second, last.first - first.first + 1, last.second - first.second + 1});
-        if (shown.pixels.empty())
-            return {};
-        std::vector<int> columns(size_t(part.width));
-        for (int x = 0; x < part.width; ++x)
-            columns[size_t(x)] = windowPixel(game, part.x + x, 0).first - first.first;
-        for (int y = 0; y < part.height; ++y) {
-            const unsigned long* in =
-                shown.pixels.data() + size_t(windowPixel(game, 0, part.y + y).second - first.second) * size_t(shown.width);
-            unsigned long* out = picture.pixels.data() + size_t(part.y + y) * 1024 + size_t(part.x);
-            for (int x = 0; x < part.width; ++x)
-                out[x] = in[columns[size_t(x)]];
-        }
-    }
-    return picture;
-}
-
 Picture waitForPicture(Display* display, Window window, const std::function<bool(const Picture&)>& done,
                        int seconds)
 {
@@ -315,25 +284,55 @@ std::pair<int, int> windowPixel(const Area& game, int x, int y)
     return {game.x + int((x + 0.5) * game.width / 1024), game.y + int((y + 0.5) * game.height / 768)};
 }
 
+// Copies the game's pixels of `part` into `picture` (the game's 1024 x 768)
+// from `shown`, a read-back of the window's pixels from (left, top) on, each
+// game pixel taken where windowPixel draws it in `game`.
+static void copyGamePart(const Picture& shown, int left, int top, const Area& game, const Area& part, Picture& picture)
+{
+    // The window's column for each game column and its row for each game
+    // row, worked out once.
+    std::vector<int> columns(size_t(part.width));
+    for (int x = 0; x < part.width; ++x)
+        columns[size_t(x)] = windowPixel(game, part.x + x, 0).first - left;
+    for (int y = 0; y < part.height; ++y) {
+        const unsigned long* in =
+            shown.pixels.data() + size_t(windowPixel(game, 0, part.y + y).second - top) * size_t(shown.width);
+        unsigned long* out = picture.pixels.data() + size_t(part.y + y) * 1024 + size_t(part.x);
+        for (int x = 0; x < part.width; ++x)
+            out[x] = in[columns[size_t(x)]];
+    }
+}
+
 Picture gamePicture(const Picture& window)
 {
     if ((window.width == 1024 && window.height == 768) || window.pixels.empty())
         return window;
-    const Area game = gameArea(window.width, window.height);
     Picture picture;
     picture.width = 1024;
     picture.height = 768;
     picture.pixels.resize(size_t(1024) * 768);
-    // The window's column for each game column and its row for each game
-    // row, worked out once.
-    std::vector<int> columns(1024);
-    for (int x = 0; x < 1024; ++x)
-        columns[size_t(x)] = windowPixel(game, x, 0).first;
-    for (int y = 0; y < 768; ++y) {
-        const unsigned long* in = window.pixels.data() + size_t(windowPixel(game, 0, y).second) * size_t(window.width);
-        unsigned long* out = picture.pixels.data() + size_t(y) * 1024;
-        for (int x = 0; x < 1024; ++x)
-            out[x] = in[columns[size_t(x)]];
+    copyGamePart(window, 0, 0, gameArea(window.width, window.height), {0, 0, 1024, 768}, picture);
+    return picture;
+}
+
+Picture readGameParts(Display* display, Window window, std::initializer_list<Area> parts)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return {};
+    const Area game = gameArea(attributes.width, attributes.height);
+    Picture picture;
+    picture.width = 1024;
+    picture.height = 768;
+    picture.pixels.resize(size_t(1024) * 768);
+    for (const Area& part : parts) {
+        const std::pair<int, int> first = windowPixel(game, part.x, part.y);
+        const std::pair<int, int> last = windowPixel(game, part.x + part.width - 1, part.y + part.height - 1);
+        const Picture shown = readWindowArea(
+            display, window, {first.first, first.second, last.first - first.first + 1, last.second - first.second + 1});
+        if (shown.pixels.empty())
+            return {};
+        copyGamePart(shown, first.first, first.second, game, part, picture);
     }
     return picture;
 }
