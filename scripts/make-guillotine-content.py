@@ -356,8 +356,18 @@ def guillotine():
                   (rect(0, 300, 190, 330), WOOD_DARK), (rect(10, 410, 180, 430), WOOD_DARK)])
 
 
+# The blade hangs by its rope at the foot of a taller picture: the game
+# lifts the picture 20 pixels a level from y -10, so the blade rests just
+# above the lunette (y 300) at level 0 and just under the crossbeam (y 26)
+# at level 10, and the fall from there ends on the lunette.
+BLADE_W, BLADE_H, BLADE_PICTURE_H = 148, 60, 300
+
+
 def blade():
-    return paint([(polygon([(0, 0), (148, 0), (148, 70), (0, 110)]), STEEL), (rect(0, 0, 148, 14), IRON)])
+    top = BLADE_PICTURE_H - BLADE_H
+    return paint([(rect(BLADE_W / 2.0 - 2, 0, BLADE_W / 2.0 + 2, top + 2), (150, 118, 76)),
+                  (polygon([(0, top), (BLADE_W, top), (BLADE_W, top + 36), (0, top + BLADE_H)]), STEEL),
+                  (rect(0, top, BLADE_W, top + 10), IRON)])
 
 
 def bang():
@@ -410,25 +420,37 @@ def cross_mark(cx, cy):
 # lowers it at once from level 3, and below 3 on every third one, ending the
 # game at 0; the third escaped marked creature (the fourth from level 3, the
 # fifth from level 7) lowers it, any click clearing that count, and falling
-# to 0 that way loses; 10 wins.
-RULE_TOP, RULE_STEP, RULE_TEXT_X = 112, 78, 168
+# to 0 that way loses; 10 wins.  The mark changes from round to round: the
+# game lays the round's own banner (a "topphrase" picture, 340 x 44) on the
+# card at BANNER_AT, so the card names no mark of its own and its creatures
+# wear no mark's colour.
+RULE_TOP, RULE_STEP, RULE_TEXT_X = 150, 70, 168
+BANNER_AT = (290, 54)
+CARD_CREATURE, CARD_OTHER = (150, 120, 200), (150, 150, 160)
+
+
+def banner_slot():
+    """The dark recess the round's banner fills."""
+    x, y = BANNER_AT
+    return [(rect(x - 4, y - 4, x + 344, y + 48, 14), (12, 50, 58))]
 
 
 def rule_pictures():
-    layers = []
-    # A marked (green) creature risen from its box, and a tick.
+    layers = banner_slot()
+    # A creature that has the mark, risen from its box, and a tick.
     top = RULE_TOP
-    layers += [(ellipse(76, top + 30, 22, 26), GREEN)] + eyes(76, top + 24) + mini_box(76, top + 46)
+    layers += [(ellipse(76, top + 30, 22, 26), CARD_CREATURE)] + eyes(76, top + 24) + mini_box(76, top + 46)
     layers += tick(138, top + 30)
-    # An unmarked (grey) one, and a cross.
+    # One without it (a cat's ears tell it apart), and a cross.
     top += RULE_STEP
-    layers += [(ellipse(76, top + 30, 22, 26), (150, 150, 160)),
-               (polygon([(58, top + 14), (62, top - 2), (70, top + 8)]), (150, 150, 160)),
-               (polygon([(94, top + 14), (90, top - 2), (82, top + 8)]), (150, 150, 160))]
+    layers += [(ellipse(76, top + 30, 22, 26), CARD_OTHER),
+               (polygon([(58, top + 14), (62, top - 2), (70, top + 8)]), CARD_OTHER),
+               (polygon([(94, top + 14), (90, top - 2), (82, top + 8)]), CARD_OTHER)]
     layers += eyes(76, top + 26) + mini_box(76, top + 46) + cross_mark(138, top + 30)
     # A marked one sinking back unclicked: only its head shows, an arrow down.
     top += RULE_STEP
-    layers += [(max_shape(ellipse(76, top + 48, 22, 26), top + 46), GREEN)] + eyes(76, top + 36) + mini_box(76, top + 46)
+    layers += [(max_shape(ellipse(76, top + 48, 22, 26), top + 46), CARD_CREATURE)] + eyes(76, top + 36) + \
+        mini_box(76, top + 46)
     layers += [(segment(138, top + 8, 138, top + 40, 6), IVORY),
                (polygon([(126, top + 34), (150, top + 34), (138, top + 52)]), IVORY)]
     # The counter at 10 under the blade.
@@ -457,15 +479,29 @@ RULE_WORDS = [
 
 def instructions_card():
     w, h, pixel = screen((20, 90, 100), rule_pictures())
-    words = [Words("How the board counts", 26, w / 2.0, 18, GOLD),
-             Words("The banner names this round's mark (here: GREEN).\nClick every creature that has the mark:", 17,
-                   w / 2.0, 58, IVORY)]
+    words = [Words("How the board counts", 24, w / 2.0, 14, GOLD),
+             Words("This round's mark:", 18, (24 + BANNER_AT[0] - 8) / 2.0, BANNER_AT[1] + 10, IVORY),
+             Words("Click every creature that has this mark:", 17, w / 2.0, 110, IVORY)]
     for row, text in enumerate(RULE_WORDS):
         lines = text.count("\n") + 1
         top = RULE_TOP + row * RULE_STEP + 30 - lines * 10
         words.append(Words(text, 16, RULE_TEXT_X, top, IVORY, align="left", leading=1.25))
-    words.append(Words("Click anywhere to begin.", 18, w / 2.0, h - 44, GOLD))
+    words.append(Words("Click anywhere to begin.", 18, w / 2.0, h - 40, GOLD))
     return w, h, lettered(pixel, words, w, h)
+
+
+# The win screen's plate names the prize and sends the player to it: the
+# ring lies on its cushion below the plate (reward_mask at (452, 534), under
+# the plate at (251, 138)), and the pointer over it shows the taking hand.
+WIN_WORDS = [Words("You won the board game!", 26, 260, 30, IVORY),
+             Words("Your prize: a silver\ndeath-head ring.", 22, 340, 96, IVORY, leading=1.3),
+             Words("Click the ring below\nto take it.", 22, 340, 180, INK, leading=1.3)]
+
+
+def win_plate():
+    glyph = attribute_icon("undead", 110, 170, 130)
+    glyph += [(rect(256, 264, 264, 280), GOLD), (polygon([(246, 278), (274, 278), (260, 294)]), GOLD)]
+    return lettered(plate(520, 300, (150, 110, 20), glyph), WIN_WORDS, 520, 300)
 
 
 def plate(width, height, fill, glyph):
@@ -547,11 +583,11 @@ def main():
     write_png(FOLDER + "instructions_screen.png", w, h, pixel)
     write_png(FOLDER + "go.png", 260, 120, plate(260, 120, (30, 130, 50),
                                                  [(polygon([(100, 25), (170, 60), (100, 95)]), IVORY)]))
-    write_png(FOLDER + "win.png", 520, 300, plate(520, 300, (150, 110, 20), attribute_icon("undead", 260, 150, 160)))
+    write_png(FOLDER + "win.png", 520, 300, win_plate())
     write_png(FOLDER + "lose.png", 340, 160, plate(340, 160, (120, 20, 30), [(segment(130, 40, 210, 120, 18), IVORY),
                                                                               (segment(210, 40, 130, 120, 18), IVORY)]))
     write_png(FOLDER + "bang.png", 260, 200, bang())
-    write_png(FOLDER + "blade_overlay.png", 148, 110, blade())
+    write_png(FOLDER + "blade_overlay.png", BLADE_W, BLADE_PICTURE_H, blade())
     write_png(FOLDER + "guillotine_overlay.png", 190, 430, guillotine())
     write_png(FOLDER + "guillotine_4.png", 8, 8, lambda x, y: (0, 0, 0, 0))
     write_png(FOLDER + "reward_mask.png", 120, 100, ring_mask())

@@ -190,6 +190,46 @@ TEST_F(BarkingDogTest, OnlyANeighbouringPlayableCellMovesTheFigureAndNeverDuring
     EXPECT_TRUE(log.contains("Tutorial before init from XML. Type barking_dog", 3));
 }
 
+TEST_F(BarkingDogTest, TheReachableTilesShowTheWayAndAClickTheYardCannotFollowGetsARemark)
+{
+    // Figure (1, 0) beside the fake (1, 1); dog (2, 3).
+    enter({1, 0, 2, 3});
+    passFirstBark();
+    // The pointer names the way over the tiles one step away, and nothing
+    // over the figure's own tile, a tile two steps off or the fake one.
+    const struct {
+        int row, col;
+        int32_t kind;
+    } ways[] = {{0, 0, TCursorKind::GoUp},   {2, 0, TCursorKind::GoDown}, {1, 0, TCursorKind::Idle},
+                {0, 1, TCursorKind::Idle}, {1, 2, TCursorKind::Idle},   {1, 1, TCursorKind::Idle}};
+    for (const auto& w : ways) {
+        pointAt(cellX(w.col), cellY(w.row));
+        frame();
+        EXPECT_EQ(TMiniGamesManager::GetCursorKind(), w.kind) << w.row << " " << w.col;
+    }
+    // A tile the figure cannot reach, its own tile and the dog each get the
+    // figure's word on why nothing moved.
+    const char* oneStep = "text \"puzzles/barking_dog/one_step\" has no variant \"reactive_small\"";
+    const char* dogHides = "text \"puzzles/barking_dog/dog_hides\" has no variant \"reactive_small\"";
+    for (const Cell& c : {Cell{0, 1, false}, Cell{1, 0, false}}) {
+        log.clear();
+        clickCell(c.row, c.col);
+        EXPECT_FALSE(V::IsMoving());
+        EXPECT_TRUE(log.contains(oneStep, 3)) << c.row << " " << c.col;
+    }
+    log.clear();
+    clickAt(810, 460);
+    EXPECT_TRUE(log.contains(dogHides, 3));
+    // A step is taken without a word; during it the pointer shows no way.
+    log.clear();
+    clickCell(0, 0);
+    EXPECT_TRUE(V::IsMoving());
+    EXPECT_FALSE(log.contains("puzzles/barking_dog", 3));
+    pointAt(cellX(1), cellY(0));
+    frame();
+    EXPECT_EQ(TMiniGamesManager::GetCursorKind(), TCursorKind::Idle);
+}
+
 TEST_F(BarkingDogTest, TheThirdWrongMoveSendsTheDogRunningAsItsBarkStarts)
 {
     // Figure (0, 0), dog (2, 3); after the third miss the dog runs to (2, 0).

@@ -10,10 +10,13 @@
 
 #include <cctype>
 #include <deque>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "CorvelController/GameStates/Minigames/guillotine_controller.h"
+#include "CorvelView/GUI/Cursor/cursor_kind.h"
+#include "CorvelView/GUI/Cursor/cursor_view.h"
 #include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/Minigames/guillotine_view.h"
 #include "CorvelView/Minigames/mini_games_manager.h"
@@ -60,6 +63,8 @@ constexpr int32_t kSnake = 4;
 constexpr int32_t kTree = 5;
 constexpr int32_t kRed = 0;
 constexpr int32_t kGreen = 3;
+constexpr int32_t kPlant = 4;
+constexpr int32_t kUndead = 6;
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -226,6 +231,64 @@ TEST_F(GuillotineTest, ScreensRunFromStartThroughInstructionsPhraseAndGoIntoPlay
     EXPECT_EQ(board().GetScreenState(), Board::kStart);
 }
 
+TEST_F(GuillotineTest, TheRulesCardShowsTheRoundsOwnBannerInItsSlot)
+{
+    // Green's round, then rounds of marks other than Green; "reset" on the
+    // card draws the next round's mark.
+    const struct {
+        int32_t mark;
+        const char* banner;
+    } rounds[] = {{kGreen, "topphrase/green"}, {kRed, "topphrase/red"}, {kUndead, "topphrase/undead"},
+                  {kPlant, "topphrase/plant"}};
+    enter();
+    click(kPlay);
+    for (size_t i = 0; i < std::size(rounds); ++i) {
+        gDraws = {rounds[i].mark};
+        click(kReset);
+        ASSERT_EQ(board().GetEnemy(), rounds[i].mark);
+        click(kPlay);
+        ASSERT_EQ(board().GetScreenState(), Board::kInstructions);
+        EXPECT_TRUE(shown(board().GetPhrase())) << rounds[i].banner;
+        EXPECT_NE(textureOf(board().GetPhrase()).find(rounds[i].banner), std::string::npos) << rounds[i].banner;
+        const Vector3& at = board().GetPhrase()->getPosition();
+        EXPECT_EQ(at.x, Board::kCardBannerX);
+        EXPECT_EQ(at.y, Board::kCardBannerY);
+    }
+    // On screen the plant's banner, its gold rim, lies in the card's dark
+    // slot.
+    d3d9test::Image card = frame("guillotine_rules_card");
+    const uint32_t rim = card.pixel(int(Board::kCardBannerX) + 170, int(Board::kCardBannerY) + 1);
+    EXPECT_GT(channel(rim, 16), 180) << std::hex << rim;
+    EXPECT_LT(channel(rim, 0), 150) << std::hex << rim;
+    // The click that starts the round puts the large banner in its place.
+    click(kNowhere);
+    EXPECT_NE(textureOf(board().GetPhrase()).find("screenphrase/plant"), std::string::npos);
+}
+
+TEST_F(GuillotineTest, TheBladeStaysInSightAtEveryLevel)
+{
+    enter();
+    // The blade's steel between the guillotine's posts, above the lunette:
+    // about 5,000 pixels when it shows whole, half of that as it passes
+    // behind the counter at levels 4 to 6; a blade lifted out of the screen
+    // leaves a sliver of a few hundred at most.
+    const auto steel = [](const d3d9test::Image& image) {
+        int n = 0;
+        for (int y = 0; y < 330; ++y)
+            for (int x = 730; x < 872; ++x) {
+                const uint32_t c = image.pixel(x, y);
+                n += channel(c, 16) >= 175 && channel(c, 8) >= 185 && channel(c, 0) >= 200 && channel(c, 0) <= 250;
+            }
+        return n;
+    };
+    for (int32_t level = 0; level <= Board::kTopLevel; ++level) {
+        play(0, {kRed, 0, kSlime, 0});
+        for (int32_t i = 0; i < level; ++i)
+            Controller::LevelUp();
+        EXPECT_GT(steel(frame("guillotine_blade")), 1200) << "level " << level;
+    }
+}
+
 TEST_F(GuillotineTest, TheEnemyTagsItsCellsAndChannelsNeverShareACellOrAHole)
 {
     enter();
@@ -390,6 +453,15 @@ TEST_F(GuillotineTest, AHitAtLevelNineDropsTheBladeAndTheRewardBoxGivesTheTrophy
     EXPECT_TRUE(shown(board().GetWin()));
     EXPECT_FALSE(shown(board().GetBang()));
     EXPECT_EQ(count(Doubles().sounds, "SFX/minigames/board_game/sfx_congrat"), 1);
+    // Over the prize the pointer is the taking one; beside it, plain.
+    for (const auto& [at, kind] : {std::pair<Point, int32_t>{kReward, TCursorKind::InteractTaking},
+                                   std::pair<Point, int32_t>{kNowhere, TCursorKind::Idle}}) {
+        window_->notifyMouseMove(uint32_t(at.x), uint32_t(at.y));
+        TCursorView::SetX(at.x);
+        TCursorView::SetY(at.y);
+        frame();
+        EXPECT_EQ(TMiniGamesManager::GetCursorKind(), kind) << at.x << " " << at.y;
+    }
 
     click(kReward);
     EXPECT_EQ(board().GetScreenState(), Board::kRewardTaken);

@@ -99,6 +99,56 @@ bool counterShowsTen(const std::vector<std::pair<int, int>>& glyphs)
            glyphs[1].second - glyphs[1].first >= 18;
 }
 
+// The level the counter shows, read segment by segment: each digit is a
+// seven-segment glyph 30 x 44 at (753 + 34 i, 132); -1 when a glyph is no
+// digit.
+int counterValue(const Picture& picture)
+{
+    static const char* const kDigits[] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg",
+                                          "abc",    "abcdefg", "abcdfg"};
+    // The middle of each segment, from the glyph's corner.
+    static const std::pair<char, std::pair<int, int>> kSegments[] = {
+        {'a', {15, 5}}, {'b', {25, 14}}, {'c', {25, 31}}, {'d', {15, 39}},
+        {'e', {5, 31}}, {'f', {5, 14}},  {'g', {15, 22}}};
+    if (picture.pixels.empty())
+        return -1;
+    int value = 0;
+    for (int i = 0; i < 2; ++i) {
+        std::string lit;
+        for (const auto& [segment, at] : kSegments)
+            if (countMatching(picture, 753 + 34 * i + at.first - 2, 132 + at.second - 2, 5, 5, levelDigit) >= 5)
+                lit += segment;
+        const auto digit = std::find(std::begin(kDigits), std::end(kDigits), lit);
+        if (digit == std::end(kDigits))
+            return -1;
+        value = value * 10 + int(digit - std::begin(kDigits));
+    }
+    return value;
+}
+
+// The guillotine's blade: pale steel between the posts (730 to 872) above
+// the lunette (y 330); the whole blade shows about 5,000 pixels of it, half
+// of that behind the counter at levels 4 to 6, and a sliver at the screen's
+// top a few hundred.
+int bladeSteel(const Picture& picture)
+{
+    return countMatching(picture, 730, 0, 142, 330, [](const Rgb& c) { return near(c, Rgb{202, 212, 228}, 22); });
+}
+
+// Pixels that differ by more than a glass streak's tint between the
+// rectangle at (x0, y0) of one picture and that at (x1, y1) of another.
+int differing(const Picture& a, int x0, int y0, const Picture& b, int x1, int y1, int width, int height)
+{
+    int n = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgb p = rgbOf(a.at(x0 + x, y0 + y));
+            const Rgb q = rgbOf(b.at(x1 + x, y1 + y));
+            n += std::abs(p.r - q.r) > 60 || std::abs(p.g - q.g) > 60 || std::abs(p.b - q.b) > 60;
+        }
+    return n;
+}
+
 // Whether the save file's section holds `text` `count` times.
 ::testing::AssertionResult sectionHolds(const std::string& save, const std::string& section, const std::string& text,
                                         int count)
@@ -469,10 +519,14 @@ protected:
     // rules card and on to the mark's banner, and "reset" (760, 556) draws a
     // new mark until the banner names Green, the mark a screen read-back
     // tells apart; then every hole whose risen creature shows that green is
-    // clicked until the counter reaches 10.  The counter at 10 shows two
-    // glyphs, "1" and "0", in the same places and sizes as the digits of the
-    // numbers before it.  The blade falls, the ring is taken and its box's
-    // close leads back to the hall.
+    // clicked until the counter reaches 10.  On the way, a round of another
+    // mark is played long enough to see its banner over the board: the
+    // rules card of that round showed the same banner in its slot (340 x 44
+    // at (471, 155)).  The blade stays in sight at every count read, 3 and 9
+    // among them.  The counter at 10 shows two glyphs, "1" and "0", in the
+    // same places and sizes as the digits of the numbers before it.  The
+    // blade falls, the pointer over the ring is the taking one, the ring is
+    // taken and its box's close leads back to the hall.
     void winTheGuillotine()
     {
         const auto start = [](const Picture& p) {
@@ -492,22 +546,33 @@ protected:
             << "no guillotine start screen";
         saveScreenshot(display_, window_);
         bool green = false;
-        for (int draw = 0; draw < 60 && !green; ++draw) {
+        bool otherMarkSeen = false;
+        for (int draw = 0; draw < 60 && !(green && otherMarkSeen); ++draw) {
             if (draw > 0) {
                 ASSERT_TRUE(click(820, 576));
                 ASSERT_GT(start(waitFor([&](const Picture& p) { return start(p) > 50000; })), 50000)
                     << "reset did not show the start";
             }
             ASSERT_TRUE(click(820, 520));
-            ASSERT_GT(card(waitFor([&](const Picture& p) { return card(p) > 50000; })), 50000) << "no rules card";
-            if (draw == 0)
+            const Picture rules = waitFor([&](const Picture& p) { return card(p) > 50000; });
+            ASSERT_GT(card(rules), 50000) << "no rules card";
+            if (!otherMarkSeen)
                 saveScreenshot(display_, window_);
             ASSERT_TRUE(click(820, 520));
             const Picture banner = waitFor([&](const Picture& p) { return card(p) < 1000; });
             ASSERT_LT(card(banner), 1000) << "the rules card stayed";
             green = bannerGreen(banner) > 4000;
+            if (green || otherMarkSeen)
+                continue;
+            // The round of another mark: its banner over the board is the
+            // one its rules card showed.
+            const Picture played = waitFor([&](const Picture& p) { return digits(p) > 200; });
+            ASSERT_GT(digits(played), 200) << "the game did not start";
+            EXPECT_LT(differing(rules, 471, 155, played, 342, 60, 340, 44), 700)
+                << "the rules card does not show this round's banner";
+            otherMarkSeen = true;
         }
-        ASSERT_TRUE(green) << "no banner named Green in 60 draws";
+        ASSERT_TRUE(green && otherMarkSeen) << "no banner named Green after one of another mark in 60 draws";
         ASSERT_GT(digits(waitFor([&](const Picture& p) { return digits(p) > 200; })), 200) << "the game did not start";
         const std::vector<std::pair<int, int>> zero = counterGlyphs(read());
         ASSERT_EQ(zero.size(), 2u) << "the counter at 0 does not show two glyphs";
@@ -533,10 +598,13 @@ protected:
         bool tapped[std::size(holes)] = {};
         int reads = 0;
         int taps = 0;
+        // The blade's steel at each count read; -1 for a count not read.
+        int steelAt[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
         const auto deadline = Clock::now() + std::chrono::minutes(8);
         while (ten.empty() && Clock::now() < deadline) {
-            const Picture board =
-                readGameParts(display_, window_, {{212, 100, 459, 375}, {740, 128, 140, 52}, {452, 534, 120, 100}});
+            const Picture board = readGameParts(
+                display_, window_,
+                {{212, 100, 459, 375}, {740, 128, 140, 52}, {452, 534, 120, 100}, {730, 0, 142, 330}});
             ++reads;
             if (board.pixels.empty() || ring(board) > 800)
                 break;
@@ -544,6 +612,13 @@ protected:
                 ten = counterGlyphs(board);
                 saveScreenshot(display_, window_);
                 break;
+            }
+            const int count = counterValue(board);
+            if (count >= 0 && count < 10) {
+                const bool first = steelAt[count] < 0;
+                steelAt[count] = steelAt[count] < 0 ? bladeSteel(board) : std::min(steelAt[count], bladeSteel(board));
+                if (first && (count == 3 || count == 9))
+                    saveScreenshot(display_, window_);
             }
             for (size_t i = 0; i < std::size(holes); ++i)
                 if (tapped[i])
@@ -560,12 +635,25 @@ protected:
         if (ten.empty())
             saveScreenshot(display_, window_);
         ASSERT_FALSE(ten.empty()) << "the counter never showed 10 (" << taps << " taps in " << reads << " reads)";
+        for (int count = 0; count < 10; ++count)
+            if (steelAt[count] >= 0)
+                EXPECT_GT(steelAt[count], 1200) << "the blade is out of sight at " << count;
+        EXPECT_GE(steelAt[3], 0) << "the counter was never read at 3";
+        EXPECT_GE(steelAt[9], 0) << "the counter was never read at 9";
         // The "0" of 10 stands where the second digit of 00 stands, as wide;
         // the "1" ends where the first digit ends.
         EXPECT_NEAR(ten[1].first, zero[1].first, 2) << "the 0 of 10 is not in the second digit's place";
         EXPECT_NEAR(ten[1].second, zero[1].second, 2) << "the 0 of 10 is not as wide as the other digits";
         EXPECT_NEAR(ten[0].second, zero[0].second, 2) << "the 1 of 10 is not in the first digit's place";
         ASSERT_GT(ring(waitFor([&](const Picture& p) { return ring(p) > 800; })), 800) << "no reward after 10";
+        // The taking pointer's green ring where the pointer rests on the ring.
+        const auto taking = [](const Picture& p) {
+            return countMatching(p, 500, 560, 40, 40, [](const Rgb& c) { return near(c, Rgb{40, 150, 90}, 30); });
+        };
+        ASSERT_TRUE(pointer({"520", "580"}));
+        EXPECT_GT(taking(waitFor([&](const Picture& p) { return taking(p) > 40; }, 10)), 40)
+            << "the pointer over the ring is not the taking one";
+        saveScreenshot(display_, window_);
         ASSERT_TRUE(click(512, 560));
         ASSERT_NO_FATAL_FAILURE(closeTheRewardBox("for the board game"));
         ASSERT_TRUE(pointer({"980", "60"}));
@@ -898,7 +986,7 @@ protected:
         expectOwnPicture(hall, "the dog's yard");
         // The first bark's end (on the game's clock) brings the tutorial.
         expectLogged("Tutorial before init from XML. Type barking_dog", 120);
-        const auto card = [](const Picture& p) { return countMatching(p, 322, 260, 380, 150, parchment); };
+        const auto card = [](const Picture& p) { return countMatching(p, 322, 70, 380, 150, parchment); };
         expectTutorialCard(card, "barking_dog");
         ASSERT_TRUE(click(800, 250));
         EXPECT_LT(card(waitFor([&](const Picture& p) { return card(p) < 500; })), 500)
@@ -917,6 +1005,61 @@ protected:
             }
         closeTheRewardBox("for the dog");
         expectLogged("barking_dog onFinish", 20);
+    }
+
+    // The kennel's yard opened from the hall, up to its note, which comes
+    // over the yard's top when the first bark ends.  The figure (the pale
+    // lantern bearer, 230, 220, 200) stands on one of the eight cells, each
+    // 120 x 120 at (120 + 150 c, 250 + 150 r); the note's red arrow points
+    // down into a cell the figure can step onto: beside it in its row or
+    // its column.
+    void readTheDogsNote()
+    {
+        const Picture hall = read();
+        ASSERT_TRUE(click(550, 435));
+        ASSERT_TRUE(pointer({"980", "60"}));
+        expectLogged("barking_dog onEnter");
+        const auto pale = [](const Rgb& c) { return near(c, Rgb{230, 220, 200}, 20); };
+        const auto figureCell = [&](const Picture& p) {
+            std::pair<int, int> best{-1, -1};
+            int most = 300;
+            for (int r = 0; r < 2; ++r)
+                for (int c = 0; c < 4; ++c) {
+                    const int n = countMatching(p, 120 + 150 * c, 250 + 150 * r, 120, 120, pale);
+                    if (n > most) {
+                        most = n;
+                        best = {r, c};
+                    }
+                }
+            return best;
+        };
+        const Picture yard = waitFor([&](const Picture& p) { return figureCell(p).first >= 0; });
+        const std::pair<int, int> figure = figureCell(yard);
+        ASSERT_GE(figure.first, 0) << "no figure on the yard's cells";
+        expectOwnPicture(hall, "the dog's yard");
+        expectLogged("Tutorial before init from XML. Type barking_dog", 120);
+        const auto card = [](const Picture& p) { return countMatching(p, 322, 70, 380, 150, parchment); };
+        expectTutorialCard(card, "barking_dog");
+        const Picture note = read();
+        saveScreenshot(display_, window_);
+        // The arrow's tip: its lowest red pixel below the note.
+        const auto red = [](const Rgb& c) { return near(c, Rgb{200, 30, 40}, 30); };
+        int tipX = -1, tipY = -1;
+        for (int y = 225; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x)
+                if (red(rgbOf(note.at(x, y))))
+                    tipX = x, tipY = y;
+        ASSERT_GE(tipY, 0) << "no arrow below the note";
+        const int col = (tipX - 120) / 150, row = (tipY - 250) / 150;
+        ASSERT_TRUE(tipX >= 120 + 150 * col && tipX < 240 + 150 * col && tipY >= 250 + 150 * row &&
+                    tipY < 370 + 150 * row)
+            << "the arrow (" << tipX << ", " << tipY << ") points at no cell";
+        EXPECT_EQ(std::abs(row - figure.first) + std::abs(col - figure.second), 1)
+            << "the arrow points at cell (" << row << ", " << col << "), the figure stands on (" << figure.first
+            << ", " << figure.second << ")";
+        ASSERT_TRUE(click(800, 250));
+        EXPECT_LT(card(waitFor([&](const Picture& p) { return card(p) < 500; })), 500)
+            << "the note did not close on a click";
     }
 
     std::string binaryDir_;
@@ -1156,6 +1299,16 @@ TEST_F(FullScreenEpisode, TheBoardGameIsWonBySightAndItsCounterShowsTen)
     ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Board"));
     ASSERT_NO_FATAL_FAILURE(takeTheKey());
     ASSERT_NO_FATAL_FAILURE(winTheGuillotine());
+    close();
+    EXPECT_TRUE(cleanLog(log_.text()));
+}
+
+// The dog's yard on the wide desktop: its note says how the figure moves and
+// its arrow points at a cell the figure can step onto, wherever it stands.
+TEST_F(FullScreenEpisode, TheDogsNotePointsAtACellBesideTheFigure)
+{
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Kennel"));
+    ASSERT_NO_FATAL_FAILURE(readTheDogsNote());
     close();
     EXPECT_TRUE(cleanLog(log_.text()));
 }

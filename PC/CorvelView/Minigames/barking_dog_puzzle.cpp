@@ -62,6 +62,11 @@ bool TBarkingDogPuzzle::CanLeave() const
     return !IsFinished();
 }
 
+int32_t TBarkingDogPuzzle::GetCursorKind() const
+{
+    return TBarkingDogView::GetCursorKind();
+}
+
 void TBarkingDogPuzzle::SetDropTargetsVisible(bool visible)
 {
     TBarkingDogView::SetCellMasksVisible(visible);

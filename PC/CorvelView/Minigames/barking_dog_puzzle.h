@@ -19,6 +19,10 @@ public:
     void ViewLeave() override;
     // Until the dog is found.
     bool CanLeave() const override;
+    // The view's: the exit's, or the way over a tile the figure can step onto.
+    int32_t GetCursorKind() const override;
+    // The frame's answer alone: GoDown over the exit, else Idle.
+    int32_t GetExitCursorKind() const { return TMiniGame::GetCursorKind(); }
     // The dog's file reads and makes a playable matrix.
     bool CanEnter() const override;
     // F7 and F8: the cells' hit pictures.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "CorvelView/GUI/Cursor/cursor_kind.h"
 #include "CorvelView/GUI/Cursor/cursor_view.h"
 #include "CorvelView/GUI/Hud/hud_view.h"
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
@@ -39,6 +40,18 @@ const char* const kGlow = "particles/backgrounds/ep1_barking_dog_glow_01.psysl";
 const double kCloudsPreSimulation = 7.0;
 // The figure's depth while it stands on or walks between cells.
 const float kFigureZ = -4.0f;
+// What the figure says to a click the yard cannot follow: a tile that is not
+// beside it (or its own), and the dog by its kennel.
+const char* const kOneStepRemark = "puzzles/barking_dog/one_step";
+const char* const kDogRemark = "puzzles/barking_dog/dog_hides";
+const char* const kRemarkVariant = "reactive_small";
+// The tutorial's arrow (GUI/Tutorial/tutorials.xml); turned to point down,
+// its tip lies 32 pixels left of and 2 above its position.
+const char* const kNoteArrow = "GUI/Tutorial/arrow";
+const int32_t kNoteArrowTipX = 32;
+const int32_t kNoteArrowTipY = 2;
+// How far into a tile the note's arrow points, from the tile's top.
+const int32_t kNoteArrowDepth = 40;
 
 TBarkingDogPuzzle gPuzzle;
 TBarkingDogLayout gLayout;
@@ -136,6 +149,55 @@ void drawCell(int32_t& row, int32_t& col, const Accept& accept)
         row = randomInt() % gLayout.rows;
         col = randomInt() % gLayout.cols;
     } while (!isPlayable(row, col) || !accept(row, col));
+}
+
+// A tile the figure can step onto with one click: playable and beside it.
+bool isReachable(int32_t row, int32_t col)
+{
+    return isPlayable(row, col) && distance(row, col, gFigureRow, gFigureCol) == 1;
+}
+
+// Clicks on the yard are followed: nothing runs that holds them back.
+bool takesClicks()
+{
+    return gBuilt && !gFound && !isVisible(gLayout.dogRun) && !gMoving;
+}
+
+// The playable cell whose hit picture holds the point, if any.
+bool cellHit(int32_t x, int32_t y, int32_t& row, int32_t& col)
+{
+    for (row = 0; row < gLayout.rows; ++row)
+        for (col = 0; col < gLayout.cols; ++col) {
+            const TBarkingDogCell* cell = cellAt(row, col);
+            if (cell && cell->fake == 0 && cell->mask.HitTest(x, y))
+                return true;
+        }
+    return false;
+}
+
+// The first tile the figure can step onto, in row then column order.
+bool firstReachable(int32_t& row, int32_t& col)
+{
+    for (row = 0; row < gLayout.rows; ++row)
+        for (col = 0; col < gLayout.cols; ++col)
+            if (isReachable(row, col))
+                return true;
+    return false;
+}
+
+// The note just shown points its arrow down into a tile the figure can step
+// onto, wherever the figure stands.
+void pointNoteAtAStep()
+{
+    int32_t row = 0;
+    int32_t col = 0;
+    if (!firstReachable(row, col))
+        return;
+    const TSceneSprite& mask = cellAt(row, col)->mask;
+    const int32_t width = mask.object ? static_cast<int32_t>(mask.object->getWidth()) : 0;
+    const int32_t tipX = mask.x + width / 2;
+    const int32_t tipY = mask.y + kNoteArrowDepth;
+    TTutorialView::SetArrow(kNoteArrow, tipX + kNoteArrowTipX, tipY + kNoteArrowTipY);
 }
 
 void placeFigure()
@@ -273,7 +335,10 @@ void updateTalk(double seconds)
     if (gTalkElapsed < gLayout.talkTime) {
         gTalkElapsed += seconds;
         if (gFirstBark) {
+            const bool noteBefore = TTutorialView::IsShown();
             TTutorialView::Show("barking_dog");
+            if (!noteBefore && TTutorialView::IsShown())
+                pointNoteAtAStep();
             gTalkElapsed = gLayout.talkTime;
             gFirstBark = false;
         } else {
@@ -422,7 +487,20 @@ void Uninitialize()
 
 int32_t GetCursorKind()
 {
-    return gPuzzle.GetCursorKind();
+    const int32_t kind = gPuzzle.GetExitCursorKind();
+    if (kind != TCursorKind::Idle || !takesClicks() || TJournalView::IsShown() || TMessageBoxView::IsShown() ||
+        TTutorialView::IsShown() || THudView::IsCursorOverHud() != 0)
+        return kind;
+    // Over a tile the figure can step onto, the pointer shows the way.
+    int32_t row = 0;
+    int32_t col = 0;
+    if (!cellHit(TCursorView::GetX(), TCursorView::GetY(), row, col) || !isReachable(row, col))
+        return kind;
+    if (row < gFigureRow)
+        return TCursorKind::GoUp;
+    if (row > gFigureRow)
+        return TCursorKind::GoDown;
+    return col < gFigureCol ? TCursorKind::GoLeft : TCursorKind::GoRight;
 }
 
 void Render()
@@ -444,14 +522,16 @@ void Render()
 
 void OnClick(int32_t x, int32_t y)
 {
-    if (!gBuilt || gFound || isVisible(gLayout.dogRun) || gMoving)
+    if (!takesClicks())
         return;
+    bool onTile = false;
     for (int32_t row = 0; row < gLayout.rows; ++row)
         for (int32_t col = 0; col < gLayout.cols; ++col) {
             TBarkingDogCell* cell = cellAt(row, col);
-            if (!cell || cell->fake != 0 || !cell->mask.HitTest(x, y) || (row == gFigureRow && col == gFigureCol))
+            if (!cell || cell->fake != 0 || !cell->mask.HitTest(x, y))
                 continue;
-            if (distance(row, col, gFigureRow, gFigureCol) != 1)
+            onTile = true;
+            if (!isReachable(row, col))
                 continue;
             gFigureRow = row;
             gFigureCol = col;
@@ -467,6 +547,16 @@ void OnClick(int32_t x, int32_t y)
             gMoveElapsed = 0.0f;
             gMoving = true;
             TSoundPlayer::StopTrackedSfx();
+            return;
+        }
+    // A click the yard cannot follow still gets an answer.
+    if (onTile) {
+        TReactiveText::Show(kOneStepRemark, kRemarkVariant, nullptr, "defaultState", 3.0, 0);
+        return;
+    }
+    for (const TSceneSprite* dog : {&gLayout.dogIdle, &gLayout.dogBark})
+        if (isVisible(*dog) && dog->HitTest(x, y)) {
+            TReactiveText::Show(kDogRemark, kRemarkVariant, nullptr, "defaultState", 3.0, 0);
             return;
         }
 }

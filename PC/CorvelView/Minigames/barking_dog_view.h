@@ -34,13 +34,17 @@ void Update(double seconds);
 // View leave: level music, stages cleared, overlays, sprites, effects,
 // matrix, skip bar and scene freed.
 void Uninitialize();
-// GoDown over the exit while the puzzle may be left, else Idle.
+// GoDown over the exit while the puzzle may be left; over a tile the figure
+// can step onto (while clicks are followed), the way it would go (GoUp,
+// GoDown, GoLeft, GoRight); else Idle.
 int32_t GetCursorKind();
 // The stage's drawing, in the puzzle's order.
 void Render();
 
 // A click at the point: a move to a neighbouring playable cell hit there;
-// ignored while a move runs, while the dog runs or after it was found.
+// ignored while a move runs, while the dog runs or after it was found.  A
+// click on another tile (the figure's own too) or on the dog moves nothing
+// and brings the figure's remark on why.
 void OnClick(int32_t x, int32_t y);
 // The exit area is hit at the point, the pointer is not over the HUD, and no
 // message box or options panel is open.

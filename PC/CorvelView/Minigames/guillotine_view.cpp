@@ -9,6 +9,8 @@
 #include <string>
 
 #include "CorvelController/GameStates/Minigames/guillotine_controller.h"
+#include "CorvelView/GUI/Cursor/cursor_kind.h"
+#include "CorvelView/GUI/Cursor/cursor_view.h"
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
 #include "CorvelView/Minigames/guillotine_render_stage.h"
 #include "CorvelView/SoundPlayer/sound_player.h"
@@ -244,6 +246,15 @@ void TGuillotineView::ControllerUpdate()
     TGuillotineController::Update();
 }
 
+int32_t TGuillotineView::GetCursorKind() const
+{
+    // The prize on the win screen is taken by a click: the pointer says so.
+    if (screenState_ == kWon && IsOverReward(TCursorView::GetX(), TCursorView::GetY()) &&
+        !TMessageBoxView::IsShown())
+        return TCursorKind::InteractTaking;
+    return TMiniGame::GetCursorKind();
+}
+
 const char* TGuillotineView::GetRewardBox() const
 {
     switch (episode_) {
@@ -363,6 +374,9 @@ void TGuillotineView::SetScreenState(int32_t state)
             setShown(*sprite, false);
         hideChannels();
         setShown(instructions_, true);
+        // The card names no mark of its own: the round's banner lies in its
+        // slot, so the card always tells the mark this round plays.
+        setPicture(phrase_, (path("TopPhrase/") + kPhraseNames[enemy_]).c_str(), kCardBannerX, kCardBannerY);
         break;
     case kStart:
         TSoundPlayer::StopAllMusic(0.5);

@@ -38,6 +38,9 @@ public:
     static constexpr int32_t kTopLevel = 10;
     // Frames per second the pixel speeds are counted in.
     static constexpr double kFramesPerSecond = 60.0;
+    // Where the round's banner lies on the rules card (the card's slot).
+    static constexpr float kCardBannerX = 471.0f;
+    static constexpr float kCardBannerY = 155.0f;
 
     enum ScreenState : int32_t {
         kInstructions = 0,
@@ -86,6 +89,9 @@ public:
     // "silver_death_head_ring" in episode 1, "ornamental_crystal_blue_eyeball"
     // in episode 2, none in the others.
     const char* GetRewardBox() const override;
+    // InteractTaking over the prize on the win screen; else the exit's
+    // GoDown or Idle.
+    int32_t GetCursorKind() const override;
     void RenderGuis() override;
 
     // Starts a fresh game script (the controller's enter).
