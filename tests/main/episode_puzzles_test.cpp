@@ -1012,7 +1012,8 @@ protected:
     // lantern bearer, 230, 220, 200) stands on one of the eight cells, each
     // 120 x 120 at (120 + 150 c, 250 + 150 r); the note's red arrow points
     // down into a cell the figure can step onto: beside it in its row or
-    // its column.
+    // its column.  Once the note is closed, a click the yard cannot follow
+    // gets the figure's remark.
     void readTheDogsNote()
     {
         const Picture hall = read();
@@ -1060,6 +1061,18 @@ protected:
         ASSERT_TRUE(click(800, 250));
         EXPECT_LT(card(waitFor([&](const Picture& p) { return card(p) < 500; })), 500)
             << "the note did not close on a click";
+        // A click on the figure's own cell moves nothing, and the figure
+        // says why in the small teal remark (220 x 64 at (470, 100)).
+        const auto remark = [](const Picture& p) {
+            return countMatching(p, 470, 100, 220, 64, [](const Rgb& c) {
+                return c.r <= 40 && c.g >= 55 && c.g <= 120 && c.b >= 65 && c.b <= 130 && c.g >= c.r + 35;
+            });
+        };
+        EXPECT_LT(remark(read()), 2000) << "a remark before the click";
+        ASSERT_TRUE(click(120 + 150 * figure.second + 20, 250 + 150 * figure.first + 20));
+        EXPECT_GT(remark(waitFor([&](const Picture& p) { return remark(p) > 6000; }, 10)), 6000)
+            << "a click on the figure's own cell got no answer";
+        saveScreenshot(display_, window_);
     }
 
     std::string binaryDir_;
@@ -1304,7 +1317,8 @@ TEST_F(FullScreenEpisode, TheBoardGameIsWonBySightAndItsCounterShowsTen)
 }
 
 // The dog's yard on the wide desktop: its note says how the figure moves and
-// its arrow points at a cell the figure can step onto, wherever it stands.
+// its arrow points at a cell the figure can step onto, wherever it stands;
+// a click on the figure's own cell is answered.
 TEST_F(FullScreenEpisode, TheDogsNotePointsAtACellBesideTheFigure)
 {
     ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Kennel"));

@@ -41,10 +41,12 @@ const double kCloudsPreSimulation = 7.0;
 // The figure's depth while it stands on or walks between cells.
 const float kFigureZ = -4.0f;
 // What the figure says to a click the yard cannot follow: a tile that is not
-// beside it (or its own), and the dog by its kennel.
+// beside it (or its own), and the barking dog beside the yard.
 const char* const kOneStepRemark = "puzzles/barking_dog/one_step";
 const char* const kDogRemark = "puzzles/barking_dog/dog_hides";
 const char* const kRemarkVariant = "reactive_small";
+// Long enough to read a line of ten words.
+const double kRemarkSeconds = 4.0;
 // The tutorial's arrow (GUI/Tutorial/tutorials.xml); turned to point down,
 // its tip lies 32 pixels left of and 2 above its position.
 const char* const kNoteArrow = "GUI/Tutorial/arrow";
@@ -551,12 +553,12 @@ void OnClick(int32_t x, int32_t y)
         }
     // A click the yard cannot follow still gets an answer.
     if (onTile) {
-        TReactiveText::Show(kOneStepRemark, kRemarkVariant, nullptr, "defaultState", 3.0, 0);
+        TReactiveText::Show(kOneStepRemark, kRemarkVariant, nullptr, "defaultState", kRemarkSeconds, 0);
         return;
     }
     for (const TSceneSprite* dog : {&gLayout.dogIdle, &gLayout.dogBark})
         if (isVisible(*dog) && dog->HitTest(x, y)) {
-            TReactiveText::Show(kDogRemark, kRemarkVariant, nullptr, "defaultState", 3.0, 0);
+            TReactiveText::Show(kDogRemark, kRemarkVariant, nullptr, "defaultState", kRemarkSeconds, 0);
             return;
         }
 }
