@@ -1077,7 +1077,8 @@ TEST_F(EpisodeRun, ATutorialShowsOnlyInThePlayOfTheProfileThatBroughtIt)
     exitThroughTheHudMenu(s);
 
     openTheProfilesList(s);
-    s.click(512, 565);
+    // The list's "New profile", left of its "Close".
+    s.click(412, 565);
     makeAProfileInTheWindow(s, "Bob");
     s.log().markEnd();
     const size_t switched = s.log().text().size();
@@ -1095,7 +1096,7 @@ TEST_F(EpisodeRun, ATutorialShowsOnlyInThePlayOfTheProfileThatBroughtIt)
     const Picture tutorial = s.waitFor([&](const Picture& p) { return ratCard(p) > 20000; });
     EXPECT_GT(ratCard(tutorial), 20000) << "no tutorial over the panel";
     s.click(980, 60);
-    EXPECT_LT(parchmentPixels(s.waitFor([](const Picture& p) { return parchmentPixels(p) < 500; })), 500);
+    EXPECT_LT(ratCard(s.waitFor([&](const Picture& p) { return ratCard(p) < 500; })), 500);
     s.click(754, 226);
     EXPECT_LT(ratBoard(s.waitFor([](const Picture& p) { return ratBoard(p) < 1000; })), 1000);
     exitThroughTheHudMenu(s);
