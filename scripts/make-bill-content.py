@@ -231,6 +231,9 @@ def bill_puzzle():
 
 
 RAT_INGREDIENTS = (("balls", "cotton_balls"), ("jelly", "mint_jelly"), ("color", "eye_shadow"), ("tattoo", "tattoo"))
+# The sample episode holds only the first two; the others' word under their
+# posts says they come later rather than sending the player to look for them.
+RAT_MISSING_WORD = {"color": "rat_panel/later", "tattoo": "rat_panel/later"}
 
 
 def rat_label(id, x, y, width, key, colour, font="/fonts/dejavu_sans_16.font"):
@@ -276,7 +279,8 @@ def rat_panel():
                          '        <file src="%s%s.png" />\n    </image>\n' % (name, suffix, x + 32, name, suffix))
         items.append(rat_label(name + "_name", x - 25, 512, 130, "rat_panel/" + key, "FFF4E8C8"))
         items.append(rat_label(name + "_added", x - 25, 532, 130, "rat_panel/added", "FF9CE0A0"))
-        items.append(rat_label(name + "_missing", x - 25, 532, 130, "rat_panel/missing", "FFFFB070"))
+        items.append(rat_label(name + "_missing", x - 25, 532, 130, RAT_MISSING_WORD.get(name, "rat_panel/missing"),
+                               "FFFFB070"))
     items.append(rat_label("rat_status_missing", 252, 560, 520, "rat_panel/status_missing", "FFF4E8C8"))
     items.append(rat_label("rat_status_ready", 252, 560, 520, "rat_panel/status_ready", "FFFFE6B0"))
     looks = (("normal", "close.png"), ("hover", "close_hover.png"), ("clicked", "close_hover.png"),

@@ -574,6 +574,9 @@ def levels():
     write_png("episode01/pictures/message_plaque.png", 120, 90, plaque)
     write_png("episode01/pictures/message_plaque_read.png", PLAQUE_READ_W, PLAQUE_READ_H, plaque_read)
     write_png("episode01/pictures/pines_tomb.png", 160, 110, tomb_object)
+    # The pines themselves, without the puzzle's sign: they are the place it
+    # leads to, and the map is their way out.
+    write_png("episode01/pictures/restful_pines.png", 1024, 768, pines_background)
     write_text("episode01/scripts/message_plaque.lua",
                "-- The cellar's plaque: its carved letters open the secret message; once\n"
                "-- the message is read (levels.lua) the plaque shows the whole of it, and\n"
@@ -599,7 +602,7 @@ def levels():
                "<!-- The restful pines: the grave whose lid is the skeleton code lock. -->\n"
                "<level>\n"
                "    <background>\n"
-               "        <layer texture=\"%s/background.png\">\n"
+               "        <layer texture=\"episode01/pictures/restful_pines.png\">\n"
                "            <position x=\"0\" y=\"0\" z=\"0\"/>\n"
                "        </layer>\n"
                "    </background>\n"
@@ -614,7 +617,7 @@ def levels():
                "        <position x=\"432\" y=\"470\" z=\"5\"/>\n"
                "        <script path=\"episode01/scripts/pines_tomb.lua\"/>\n"
                "    </object>\n"
-               "</level>\n" % SKELETON)
+               "</level>\n")
 
 
 def main():

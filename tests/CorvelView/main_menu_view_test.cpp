@@ -8,6 +8,7 @@
 #include <physfs.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "CorvelController/GameStates/corvel_game.h"
@@ -108,6 +109,27 @@ protected:
             frame();
         }
     }
+    // A press and a release of the left button at the point, a frame each.
+    void clickAt(int x, int y)
+    {
+        window_->onSize(1024, 768);
+        window_->notifyMouseMove(uint32_t(x), uint32_t(y));
+        TInputListener::Instance().onLeftButtonDown(*window_, uint32_t(x), uint32_t(y));
+        frame();
+        TInputListener::Instance().onLeftButtonUp(*window_, uint32_t(x), uint32_t(y));
+        frame();
+    }
+    void pressEscape()
+    {
+        TInputListener::Instance().onKeyDown(*window_, 27);
+        TInputListener::Instance().onKeyUp(*window_, 27);
+        frame();
+    }
+    static std::string note()
+    {
+        auto* label = in<Gui::Label>("profile_create", "profile_create_note");
+        return label ? platformToUtf8(label->getWideText()) : "?";
+    }
     static TCorvelModel& model() { return TCorvelGame::Instance().GetModel(); }
     template <class Kind>
     static Kind* find(const char* id)
@@ -196,6 +218,70 @@ TEST_F(MainMenuViewTest, AFirstStartMakesTheFirstProfileInTheCreateDialog)
     auto* name = find<Gui::Label>("profile_name");
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(platformToUtf8(name->getWideText()), "Ann 123456");
+}
+
+// The create dialog's disabled buttons take no click, so a click on them, or
+// Enter, says what the name lacks; a name that can be made clears the word.
+TEST_F(MainMenuViewTest, ARefusedNameGetsAWord)
+{
+    fs.write("strings.xml", "<strings><profiles><name_needed text=\"Type a name\"/>"
+                            "<name_taken text=\"Taken\"/></profiles></strings>");
+    StringBase::instance()->parse();
+    enter(GameState::Startup);
+    ASSERT_EQ(TProfilesScreenView::IsCreateDialogShown(), 1);
+    frame();
+    EXPECT_EQ(note(), "");
+    // The first start's Close (at 282 + 250, 254 + 180) and Create (282 + 50).
+    clickAt(282 + 330, 254 + 200);
+    EXPECT_EQ(note(), "Type a name");
+    EXPECT_EQ(TProfilesScreenView::IsCreateDialogShown(), 1);
+    type("An");
+    EXPECT_EQ(note(), "");
+    type("\b\b\r");
+    EXPECT_EQ(note(), "Type a name");
+    type("Ann\r");
+    ASSERT_EQ(TProfilesScreenView::GetProfilesQuantity(), 1);
+    TProfilesScreenView::ShowCreateDialog();
+    frame();
+    EXPECT_EQ(note(), "") << "the last dialog's word stayed";
+    type("Ann");
+    clickAt(282 + 130, 254 + 200);
+    EXPECT_EQ(note(), "Taken");
+    EXPECT_EQ(TProfilesScreenView::GetProfilesQuantity(), 1);
+}
+
+// The list closes as a list does, by its Close, Esc or a click outside its
+// panel, each keeping the profile marked in it as Choose does; a click on the
+// panel itself leaves it open.
+TEST_F(MainMenuViewTest, TheListClosesByItsCloseEscOrAClickOutside)
+{
+    writeList(profile("Ann", 0) + profile("Bob", 1), "Ann");
+    enter(GameState::Startup);
+    const struct {
+        const char* way;
+        std::function<void()> close;
+    } ways[] = {
+        {"Close", [&] { click("profiles_list", "close_profiles_list"); frame(); }},
+        {"Esc", [&] { pressEscape(); }},
+        {"a click outside", [&] { clickAt(100, 400); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        TProfilesScreenView::ShowProfilesList();
+        frame();
+        click("profiles_list", "slot1");
+        clickAt(252 + 260, 150 + 20);  // on the panel's top, between its words
+        ASSERT_EQ(TProfilesScreenView::IsShown(), 1) << "a click on the panel closed it";
+        w.close();
+        EXPECT_EQ(TProfilesScreenView::IsShown(), 0);
+        frame();
+        EXPECT_EQ(platformToUtf8(find<Gui::Label>("profile_name")->getWideText()), "Bob");
+        TProfilesScreenView::ShowProfilesList();
+        click("profiles_list", "slot0");
+        click("profiles_list", "accept_slot0");
+        frame();
+        EXPECT_EQ(TProfilesScreenView::IsShown(), 0);
+    }
 }
 
 TEST_F(MainMenuViewTest, ATakenNameCannotBeCreatedAndNamesCompareAsUtf8)
@@ -340,6 +426,46 @@ TEST_F(MainMenuViewTest, ANoticeWaitsForTheBoxOnScreen)
     TMainMenuController::Update(model(), TCorvelGame::Instance().GetView());
     frame();
     EXPECT_FALSE(TMessageBoxView::IsShown()) << "a notice came twice";
+    PlayerFiles::Reset();
+}
+
+// While saves keep failing the player is told at each: a save that fails
+// while its notice's box is on screen waits behind it and comes once that box
+// is closed, one box at a time; with nothing failing since, no box comes.
+TEST_F(MainMenuViewTest, AFailingSaveIsToldAgainOnceTheBoxBeforeIsClosed)
+{
+    writeList(profile("Ann", 0), "Ann");
+    fs.write("gui/messagebox/message_boxes_list.xml",
+             "<message_boxes_list><box type=\"save_failed\">"
+             "<background src=\"gui/messagebox/round_bg.png\" x=\"352\" y=\"304\" z=\"0\"/>"
+             "<buttons><button id=\"button_close_big\"/></buttons></box></message_boxes_list>");
+    SaveFolder::write(folder.path() + "/plain", "x");
+    const auto failingSave = [&] {
+        EXPECT_FALSE(PlayerFiles::Write(folder.path() + "/plain/save.xml", "<save/>", "close"));
+    };
+    const auto closeBox = [&] {
+        click("message_box_buttons", "button_close_big");
+        for (int i = 0; i < 3; ++i)
+            frame();
+    };
+    failingSave();
+    enter(GameState::Startup);
+    ASSERT_TRUE(TMessageBoxView::IsShown());
+    // The same save fails twice more under the box: one notice waits.
+    failingSave();
+    failingSave();
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_TRUE(PlayerFiles::HasUntoldFailure());
+    closeBox();
+    ASSERT_TRUE(TMessageBoxView::IsShown()) << "the later failures were not told";
+    EXPECT_FALSE(PlayerFiles::HasUntoldFailure());
+    closeBox();
+    EXPECT_FALSE(TMessageBoxView::IsShown()) << "the failures under the box were told apart";
+    // A later failing save is told again.
+    failingSave();
+    frame();
+    EXPECT_TRUE(TMessageBoxView::IsShown()) << "a save failing again was not told";
     PlayerFiles::Reset();
 }
 

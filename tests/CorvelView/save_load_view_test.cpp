@@ -250,19 +250,19 @@ TEST_F(SaveLoadViewTest, AFailedWriteKeepsTheOldFileAndReportsIt)
 }
 
 // A file that cannot be written keeps its old text while the profile's
-// other files are still written, and the player is told once while that
-// file keeps failing; a good write ends the failing run, and a later failure
-// is told again.
-TEST_F(SaveLoadViewTest, AFailedFileKeepsItsOldTextTheOthersAreWrittenAndThePlayerIsToldOncePerRun)
+// other files are still written, and each failing save leaves the player one
+// notice, however many of its files failed; a notice not yet taken is not
+// doubled by the next failing save.
+TEST_F(SaveLoadViewTest, AFailedFileKeepsItsOldTextTheOthersAreWrittenAndEachFailingSaveIsToldOnce)
 {
     saveSampleProgress();
     ASSERT_TRUE(TSaveLoadView::Save());
     // A folder in the shared file's place: the rename over it fails, for the superuser too.
-    const auto blockShared = [&] {
-        std::filesystem::remove(folder_.sharedPath());
-        std::filesystem::create_directory(folder_.sharedPath());
+    const auto block = [](const std::string& path) {
+        std::filesystem::remove(path);
+        std::filesystem::create_directory(path);
     };
-    blockShared();
+    block(folder_.sharedPath());
     TSaveLoadView::SaveParameter("door", "shut");
     EXPECT_FALSE(SaveGameProgress());
     EXPECT_NE(SaveFolder::read(folder_.savePath()).find("<parameter name=\"door\" value=\"shut\" />"),
@@ -280,20 +280,23 @@ TEST_F(SaveLoadViewTest, AFailedFileKeepsItsOldTextTheOthersAreWrittenAndThePlay
     EXPECT_TRUE(log_.contains("Message box type: \"save_failed\""));
     EXPECT_FALSE(PlayerFiles::HasUntoldFailure());
 
-    // Still failing: the player knows already.
-    log_.clear();
-    EXPECT_FALSE(SaveGameProgress());
-    ShowSaveFailure();
-    EXPECT_FALSE(log_.contains("save_failed"));
-
-    // A good save ends the run; a failure after it is a new one.
-    std::filesystem::remove(folder_.sharedPath());
-    ASSERT_TRUE(SaveGameProgress());
-    ShowSaveFailure();
-    EXPECT_FALSE(log_.contains("save_failed"));
-    blockShared();
+    // Still failing, now with both files of the save: the player is told
+    // again, once for the save.
+    block(folder_.savePath());
     EXPECT_FALSE(SaveGameProgress());
     EXPECT_EQ(PlayerFiles::TakeUntoldFailure(), std::strerror(EISDIR));
+    EXPECT_FALSE(PlayerFiles::HasUntoldFailure());
+    // Two failing saves before the notice is taken leave one notice.
+    EXPECT_FALSE(SaveGameProgress());
+    EXPECT_FALSE(SaveGameProgress());
+    EXPECT_EQ(PlayerFiles::TakeUntoldFailure(), std::strerror(EISDIR));
+    EXPECT_FALSE(PlayerFiles::HasUntoldFailure());
+
+    // Good saves leave nothing to tell.
+    std::filesystem::remove(folder_.sharedPath());
+    std::filesystem::remove(folder_.savePath());
+    ASSERT_TRUE(SaveGameProgress());
+    EXPECT_FALSE(PlayerFiles::HasUntoldFailure());
 }
 
 // Folders removed since the profile was made (the slot's shared folder, the

@@ -431,11 +431,11 @@ protected:
         // The tutorial waits for the keeper's two remarks (5 s each on the
         // game's clock, which a busy machine slows) to go.
         expectLogged("Tutorial before init from XML. Type rat_construction", 120);
-        const auto card = [](const Picture& p) { return countMatching(p, 322, 260, 380, 250, parchment); };
+        // Its card stands below the panel, clear of the ingredients it speaks of.
+        const auto card = [](const Picture& p) { return countMatching(p, 322, 584, 380, 150, parchment); };
         expectTutorialCard(card, "rat_construction");
         saveScreenshot(display_, window_);
         ASSERT_TRUE(click(980, 60));
-        // (The panel's pale words under the card pass for parchment too.)
         EXPECT_LT(card(waitFor([&](const Picture& p) { return card(p) < 2000; })), 2000) << "the tutorial stayed";
         ASSERT_TRUE(click(754, 226));
         ASSERT_TRUE(pointer({"980", "60"}));

@@ -254,24 +254,30 @@ struct Target {
     int x, y, width;
 };
 
-// The tutorial's red arrow (content/gui/tutorial/arrow.png), pointing down:
-// its tip, the lowest of its pixels, just above the target and over it.
-void expectArrowAt(const Picture& p, const Target& target, const std::string& type)
+// The tutorial's red arrow (content/gui/tutorial/arrow.png), pointing down
+// at a target whose top is at target.y, or up at one whose foot is there:
+// its tip, the lowest (or highest) of its pixels, just beside the target and
+// over (or under) it.
+void expectArrowAt(const Picture& p, const Target& target, const std::string& type, bool up = false)
 {
-    int left = p.width, right = -1, bottom = -1;
+    int left = p.width, right = -1, top = -1, bottom = -1;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             if (near(rgbOf(p.at(x, y)), Rgb{200, 30, 40}, 16)) {
                 left = std::min(left, x);
                 right = std::max(right, x);
+                if (top < 0)
+                    top = y;
                 bottom = y;
             }
         }
     ASSERT_GE(right, 0) << "no arrow in the tutorial " << type;
     EXPECT_GE((left + right) / 2, target.x) << "the arrow of the tutorial " << type << " points beside it";
     EXPECT_LT((left + right) / 2, target.x + target.width) << "the arrow of the tutorial " << type << " points beside it";
-    EXPECT_GE(bottom, target.y - 12) << "the arrow of the tutorial " << type << " stops short of it";
-    EXPECT_LE(bottom, target.y) << "the arrow of the tutorial " << type << " covers it";
+    const int tip = up ? top : bottom;
+    const int gap = up ? tip - target.y : target.y - tip;
+    EXPECT_LE(gap, 12) << "the arrow of the tutorial " << type << " stops short of it";
+    EXPECT_GE(gap, 0) << "the arrow of the tutorial " << type << " covers it";
 }
 
 // The HUD's trophies button, which leads to the trophies and the album; the
@@ -280,8 +286,8 @@ constexpr Target kTrophiesButton{946, 696, 60};
 constexpr Target kAlbum{40, 650, 140};
 // The HUD's journal button.
 constexpr Target kJournalButton{20, 696, 60};
-// The plague-rat panel's title, "The plague rat", as its letters stand.
-constexpr Target kRatTitle{399, 219, 175};
+// The plague-rat panel's row of ingredients, the foot of their posts.
+constexpr Target kRatRow{272, 490, 470};
 
 void expectTutorialClosedByAClick(Session& s, const std::string& type, bool last = true, const Target* arrow = nullptr)
 {
@@ -840,15 +846,19 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
         << "an ingredient the cellar did not give";
     // The tutorial waits for the two remarks (5 s each) to go.
     EXPECT_TRUE(s.log().waitFor("Tutorial before init from XML. Type rat_construction", 40));
-    const Picture tutorial = s.waitFor([](const Picture& p) { return parchmentPixels(p) > 20000; });
-    EXPECT_GT(parchmentPixels(tutorial), 20000) << "no tutorial over the panel";
-    // Its arrow points down at the panel's title from above, not over it.
-    expectArrowAt(tutorial, kRatTitle, "rat_construction");
+    // Its card stands below the panel (gui/tutorial/tutorials.xml).
+    const auto ratCard = [](const Picture& p) { return parchmentPixelsIn(p, 322, 584, 380, 150); };
+    const Picture tutorial = s.waitFor([&](const Picture& p) { return ratCard(p) > 20000; });
+    EXPECT_GT(ratCard(tutorial), 20000) << "no tutorial over the panel";
+    // Its arrow points up at the row of ingredients it speaks of, and its
+    // card stands clear of that row.
+    expectArrowAt(tutorial, kRatRow, "rat_construction", true);
+    EXPECT_LT(parchmentPixelsIn(tutorial, 232, 300, 560, 260), 500) << "the tutorial's card covers the ingredients";
     saveScreenshot(display_, s.window());
     // The first click closes the tutorial only; the panel's close button then closes it.
     s.click(980, 60);
-    const Picture under = s.waitFor([](const Picture& p) { return parchmentPixels(p) < 500; });
-    EXPECT_LT(parchmentPixels(under), 500) << "the tutorial did not close";
+    const Picture under = s.waitFor([&](const Picture& p) { return ratCard(p) < 500; });
+    EXPECT_LT(ratCard(under), 500) << "the tutorial did not close";
     EXPECT_GT(ratBoard(under), 20000) << "the click that closed the tutorial closed the panel too";
     s.click(754, 226);
     EXPECT_LT(ratBoard(s.waitFor([](const Picture& p) { return ratBoard(p) < 1000; })), 1000)
@@ -868,10 +878,21 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     EXPECT_LT(doorRim(s.waitFor([](const Picture& p) { return doorRim(p) < 50; }, 5)), 50)
         << "the door's outline stays after the pointer left";
 
+    // The brindle region's mill cannot be visited: its click closes the map
+    // and the keeper says why.
+    travelByTheMap(s, 228, 185, "mill");
+    const Picture mill = s.waitFor([](const Picture& p) { return countWelcomePortrait(p) > 400; }, 10);
+    EXPECT_GT(countWelcomePortrait(mill), 400) << "the mill's click said nothing on screen";
+    EXPECT_GT(countWelcomeFrame(mill), 5000) << "the mill's click said nothing on screen";
+    saveScreenshot(display_, s.window());
+    s.click(980, 60);
     // The brindle region's page, its restful pines: the second group loads.
     travelByTheMap(s, 228, 265, "ep1_restful_pines");
-    EXPECT_GT(pinesForest(s.waitFor([](const Picture& p) { return pinesForest(p) > 40000; }, 60)), 40000)
-        << "no restful pines";
+    const Picture pinesScene = s.waitFor([](const Picture& p) { return pinesForest(p) > 40000; }, 60);
+    EXPECT_GT(pinesForest(pinesScene), 40000) << "no restful pines";
+    // The pines lead nowhere but by the map: no way-out sign stands at their
+    // foot (the puzzle's sign, cream letters on a dark plate, leads here).
+    EXPECT_LT(colourPixels(pinesScene, 412, 600, 200, 80, Rgb{240, 230, 200}), 20) << "a sign in the pines leads nowhere";
     const long pinesShown = WaveGain::recordedSamples(wav_);
     saveScreenshot(display_, s.window());
     // The pines' music (its one track) past its fade-in: three seconds more
@@ -1056,7 +1077,8 @@ TEST_F(EpisodeRun, ATutorialShowsOnlyInThePlayOfTheProfileThatBroughtIt)
     exitThroughTheHudMenu(s);
 
     openTheProfilesList(s);
-    s.click(512, 565);
+    // The list's "New profile", left of its "Close".
+    s.click(412, 565);
     makeAProfileInTheWindow(s, "Bob");
     s.log().markEnd();
     const size_t switched = s.log().text().size();
@@ -1069,10 +1091,12 @@ TEST_F(EpisodeRun, ATutorialShowsOnlyInThePlayOfTheProfileThatBroughtIt)
     for (const char* type : {"social_card_1", "trophy"})
         EXPECT_EQ(bobs.find(std::string("Tutorial before init from XML. Type ") + type), std::string::npos)
             << "Ida's tutorial " << type << " came up in Bob's play";
-    const Picture tutorial = s.waitFor([](const Picture& p) { return parchmentPixels(p) > 20000; });
-    EXPECT_GT(parchmentPixels(tutorial), 20000) << "no tutorial over the panel";
+    // Its card stands below the panel (gui/tutorial/tutorials.xml).
+    const auto ratCard = [](const Picture& p) { return parchmentPixelsIn(p, 322, 584, 380, 150); };
+    const Picture tutorial = s.waitFor([&](const Picture& p) { return ratCard(p) > 20000; });
+    EXPECT_GT(ratCard(tutorial), 20000) << "no tutorial over the panel";
     s.click(980, 60);
-    EXPECT_LT(parchmentPixels(s.waitFor([](const Picture& p) { return parchmentPixels(p) < 500; })), 500);
+    EXPECT_LT(ratCard(s.waitFor([&](const Picture& p) { return ratCard(p) < 500; })), 500);
     s.click(754, 226);
     EXPECT_LT(ratBoard(s.waitFor([](const Picture& p) { return ratBoard(p) < 1000; })), 1000);
     exitThroughTheHudMenu(s);
@@ -1379,14 +1403,17 @@ TEST_F(EpisodeRun, WritesTheFilesAgainWhenTheirFoldersAreGoneAndTellsWhenTheSave
         EXPECT_EQ(itemsInTheBar(s, 1), 1) << "the key did not come back from the old save";
         ringTheBell(s);
         exitThroughTheHudMenu(s);
-        // The menu's entry shows a failed save's box right after it logs
-        // the switch's time; the box would show within frames of that.
-        EXPECT_TRUE(s.log().waitFor("General switching time is: "));
-        EXPECT_LT(boxCloseButton(s.waitFor([](const Picture& p) { return boxCloseButton(p) > 1000; }, 10)), 100)
-            << "the box came again at the menu";
+        // The exit's save failed too: the player, who closed the first box,
+        // is told again at the menu, and that box closes the same way.
+        const Picture again = s.waitFor([](const Picture& p) { return boxCloseButton(p) > 1000; }, 30);
+        EXPECT_GT(boxCloseButton(again), 1000) << "the save that failed again was not told";
+        saveScreenshot(display_, s.window());
+        s.click(512, 432, 600, 300);
+        EXPECT_LT(boxCloseButton(s.waitFor([](const Picture& p) { return boxCloseButton(p) < 100; })), 100)
+            << "the second box did not close";
         EXPECT_EQ(s.close(), 0);
         const std::string log = s.ownLog();
-        EXPECT_EQ(linesHolding(log, "box \"save_failed\" says"), 1);
+        EXPECT_EQ(linesHolding(log, "box \"save_failed\" says"), 2);
         // The hall's entry and the HUD menu's exit each tried (the menu's exit saves no progress).
         EXPECT_EQ(linesHolding(log, "Could not save file " + saveFolder + "/save.xml"), 2);
     }

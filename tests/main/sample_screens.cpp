@@ -116,9 +116,14 @@ int barrelPixels(const Picture& picture)
 // gui/tutorial/tutorials.xml: a pale sand no location has.
 int parchmentPixels(const Picture& picture)
 {
+    return parchmentPixelsIn(picture, 322, 300, 380, 150);
+}
+
+int parchmentPixelsIn(const Picture& picture, int left, int top, int width, int height)
+{
     int count = 0;
-    for (int y = 300; y < 450; ++y)
-        for (int x = 322; x < 702; ++x) {
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) {
             const unsigned long rgb = picture.at(x, y);
             const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
             count += r >= 215 && g >= 190 && b >= 135 && b <= 200 && r >= b + 35 && r >= g + 8;

@@ -63,6 +63,8 @@ int barrelPixels(const Picture& picture);
 // The tutorial card's parchment, in its rectangle (322, 300) 380 x 150 of
 // gui/tutorial/tutorials.xml: a pale sand no location has.
 int parchmentPixels(const Picture& picture);
+// The same parchment in any rectangle of the 1024 x 768 picture.
+int parchmentPixelsIn(const Picture& picture, int left, int top, int width, int height);
 
 // The brass pixel deepest inside the key: the most brass around it.
 std::pair<int, int> keyPoint(const Picture& picture);

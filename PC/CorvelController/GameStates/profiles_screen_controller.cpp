@@ -33,6 +33,8 @@ void passTypedCharacter()
             c = 0;
         if (typed > 0 && c == kEnter && !taken)
             TProfilesScreenView::OnEnterName();
+        else if (c == kEnter)
+            TProfilesScreenView::ExplainRefusedName();
         if (typed > 0 && !taken)
             TProfilesScreenView::EnableCreateButton(true);
         if (typed == 0)
@@ -45,6 +47,8 @@ void passTypedCharacter()
         TProfilesScreenView::SetCharInput(kCharacterKind, kBackspace);
     else if (c == kEnter && !taken)
         TProfilesScreenView::OnEnterName();
+    else if (c == kEnter)
+        TProfilesScreenView::ExplainRefusedName();
     else
         TProfilesScreenView::SetCharInput(kCharacterKind, 0);
 }
@@ -59,6 +63,9 @@ void Update(TCorvelModel&, TCorvelView&)
     TProfilesScreenView::SetInput(event.kind, event.x, event.y);
     if (TProfilesScreenView::IsCreateDialogShown())
         passTypedCharacter();
+    // Esc closes the list as its close button does; the dialogs keep theirs.
+    else if (TInputListener::WasEscapeReleased())
+        TProfilesScreenView::CloseProfilesList();
     TInputListener::ResetFrameInput();
 }
 

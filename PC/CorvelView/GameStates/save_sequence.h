@@ -12,7 +12,7 @@
 // failure then waits for ShowSaveFailure.
 bool SaveGameProgress();
 // Tells the player of a failed write of the player's files not told yet
-// (PlayerFiles, once per failing run), in the message box "save_failed" with
+// (PlayerFiles: one notice per failing save), in the message box "save_failed" with
 // the system's reason filled into its text.  While another box is open or an
 // answer is pending it waits for the next call.
 void ShowSaveFailure();

@@ -1,14 +1,11 @@
 #include "CorvelView/SaveLoadView/player_files.h"
 
 #include <cstring>
-#include <set>
 
 #include "CorvelView/SaveLoadView/replace_file.h"
 
 namespace {
 
-// The files whose last write failed.
-std::set<std::string> failing;
 // The reason not told yet; empty when there is none.
 std::string untold;
 
@@ -19,11 +16,9 @@ namespace PlayerFiles {
 bool Write(const std::string& path, const std::string& text, const char* closeError)
 {
     int error = 0;
-    if (ReplaceFileAtomically(path, text, closeError, &error)) {
-        failing.erase(path);
+    if (ReplaceFileAtomically(path, text, closeError, &error))
         return true;
-    }
-    if (failing.insert(path).second && untold.empty())
+    if (untold.empty())
         untold = std::strerror(error);
     return false;
 }
@@ -42,7 +37,6 @@ bool HasUntoldFailure()
 
 void Reset()
 {
-    failing.clear();
     untold.clear();
 }
 

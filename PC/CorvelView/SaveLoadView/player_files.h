@@ -1,15 +1,14 @@
 #pragma once
 // Writing the player's own files (the save, the shared save, the options and
 // the profiles list) and keeping track of the writes that failed, so the
-// player learns that progress is not being kept, once and in plain words,
-// rather than finding it gone at the next start.
+// player learns that progress is not being kept, in plain words, rather than
+// finding it gone at the next start.
 //
-// A file's failing run begins with its first failed write and ends with its
-// next good one.  The first failure of a run leaves a notice for the player;
-// further failures of the same file while the run lasts leave none, so a
-// save that keeps failing (a read-only folder, a full disk) is told once and
-// not at every checkpoint.  A file that fails again after a good write
-// starts a new run and is told again.
+// Every failed write leaves a notice for the player unless one is already
+// waiting: a save that keeps failing (a read-only folder, a full disk) is
+// told again at each failing save once the last notice was taken, while the
+// several files of one save, failing together, leave one notice, and a
+// waiting notice keeps its first reason.
 //
 // Main thread only.
 
@@ -30,7 +29,7 @@ std::string TakeUntoldFailure();
 // Whether a notice waits to be taken.
 bool HasUntoldFailure();
 
-// Forgets the failing runs and the notice (a new start).
+// Forgets the notice (a new start).
 void Reset();
 
 }  // namespace PlayerFiles

@@ -1,6 +1,6 @@
 -- The map's locations: a click on a location closes the map and sends
 -- "onLocationClick" with the location's name to its own state here, which
--- decides where the player goes.
+-- decides where the player goes; a place that cannot be visited says why.
 function ignore(value) end
 ---default
 ---hall
@@ -21,4 +21,5 @@ end
 ---mill
 function onLocationClick(location)
   ShowLogWarning('map location ' .. location .. ': the mill road is flooded')
+  ShowCorvelText('map/mill_flooded')
 end

@@ -29,7 +29,9 @@ void Shutdown();
 // The one shown layout: its GUI and the scene with dt, the stored pointer
 // event (each reaches it once); then the list's create button follows the
 // free records, or the create dialog takes the stored key event and its
-// close button follows whether a list file exists.
+// close button follows whether a list file exists.  A left release outside
+// the list's panel closes the list as its close button does; one on a
+// disabled button of the create dialog says why it is disabled.
 void Update(double seconds);
 // The shown layout over what was drawn: depth cleared, scene, GUI.
 void Render();
@@ -54,8 +56,15 @@ void OnEnterName();
 // Opens the list: the labels are written and the current slot selected
 // (which writes the list file), then the list shows.
 void ShowProfilesList();
-// Opens the create dialog with an empty, focused name box; the list hides.
+// Opens the create dialog with an empty, focused name box and no note; the
+// list hides.
 void ShowCreateDialog();
+// Closes the list, taking the profile marked in it as its choose buttons do
+// (its close button, Esc, a click outside it).  Nothing while it is hidden.
+void CloseProfilesList();
+// Says in the create dialog why its name cannot be made: none typed yet, or
+// one that a listed profile has.  Nothing for a name that can be made.
+void ExplainRefusedName();
 // Hides every slot's delete and accept button.
 void HideSlotButtons();
 // Creates, results ignored, the shared folder, the game folder and the

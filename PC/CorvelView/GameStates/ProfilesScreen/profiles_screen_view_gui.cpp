@@ -37,6 +37,12 @@ const char* const kEmptyText = "profiles/empty";
 const char* const kNameBox = "edit_name";
 const char* const kCreate = "create_profile";
 const char* const kCloseCreate = "close_profile_create";
+const char* const kCloseList = "close_profiles_list";
+const char* const kListPanel = "profiles_list_background";
+const char* const kNameNote = "profile_create_note";
+const char* const kNameNeeded = "profiles/name_needed";
+const char* const kNameTaken = "profiles/name_taken";
+constexpr int32_t kLeftReleased = 1;
 
 int32_t gPointerKind = kNoPointerEvent;
 int32_t gPointerX = 0;
@@ -102,10 +108,30 @@ std::wstring wide(const char* utf8)
     return PhysFsExt::utf8ToUcs2(utf8);
 }
 
-std::wstring emptySlotText()
+std::wstring localized(const char* key)
 {
     StringBase* strings = StringBase::existing();
-    return strings ? wide(strings->getString(Name<StringBase>(kEmptyText)).c_str()) : std::wstring();
+    return strings ? wide(strings->getString(Name<StringBase>(key)).c_str()) : std::wstring();
+}
+
+void setNameNote(const std::wstring& text)
+{
+    if (Gui::Label* note = widget<Gui::Label>(objects().create, kNameNote))
+        note->setText(text);
+}
+
+// Whether the screen point lies in the widget's rectangle: pictures count
+// whole, their see-through rims too.
+bool pointOn(Gui::Widget* target, int32_t x, int32_t y)
+{
+    if (!target || !target->isShownInTree())
+        return false;
+    int left = 0;
+    int top = 0;
+    target->getAbsolutePosition(left, top);
+    const int width = target->isWidthFromContent() ? target->getWidthFromContent() : target->getWidth();
+    const int height = target->isHeightFromContent() ? target->getHeightFromContent() : target->getHeight();
+    return x >= left && x < left + width && y >= top && y < top + height;
 }
 
 std::string typedName()
@@ -211,6 +237,12 @@ void onClickAcceptSlot()
     useCurrentProfile();
 }
 
+void onClickCloseList()
+{
+    TSoundPlayer::PlaySfx("SFX/sfx_button_click", false);
+    useCurrentProfile();
+}
+
 void (*const kSlotHandlers[kSlots])() = {TProfilesScreenView::OnClickSlot0, TProfilesScreenView::OnClickSlot1,
                                           TProfilesScreenView::OnClickSlot2, TProfilesScreenView::OnClickSlot3,
                                           TProfilesScreenView::OnClickSlot4};
@@ -298,6 +330,7 @@ void Initialize()
     attach(held.remove, "cancel_delete_profile", onClickCancelDelete);
     attach(held.remove, "delete_profile", onClickApplyDelete);
     attach(held.list, kCreate, onClickCreateProfile);
+    attach(held.list, kCloseList, onClickCloseList);
     attach(held.create, kCreate, onClickCreateName);
     attach(held.create, kCloseCreate, onClickCloseCreate);
     for (int32_t slot = 0; slot < kSlots; ++slot)
@@ -333,11 +366,23 @@ void Update(double seconds)
 {
     TProfilesScreenObjects& held = objects();
     if (gListShown == 1 && held.list) {
+        const bool outside = gPointerKind == kLeftReleased &&
+                             !pointOn(widget<Gui::Widget>(held.list, kListPanel), gPointerX, gPointerY);
         updateLayout(*held.list, seconds);
         setButtonEnabled(widget<Gui::Button>(held.list, kCreate), GetProfilesQuantity() < kSlots);
+        if (outside)
+            CloseProfilesList();
     } else if (gDeleteShown == 1 && held.remove) {
         updateLayout(*held.remove, seconds);
     } else if (gCreateShown == 1 && held.create) {
+        // A disabled button takes no click: the note says what it waits for.
+        if (gPointerKind == kLeftReleased) {
+            for (const char* id : {kCreate, kCloseCreate}) {
+                Gui::Button* button = widget<Gui::Button>(held.create, id);
+                if (button && !button->isEnabled() && pointOn(button, gPointerX, gPointerY))
+                    ExplainRefusedName();
+            }
+        }
         updateLayout(*held.create, seconds);
         // The stored key goes in once too; a reaction above may have closed
         // the dialog, which then takes no key.
@@ -350,6 +395,9 @@ void Update(double seconds)
         // The first profile cannot be skipped.
         setButtonEnabled(widget<Gui::Button>(held.create, kCloseCreate),
                          TProfilesListXmlParser::ProfilesListExists());
+        // A name that can be made needs no note.
+        if (HasEnteredName() > 0 && IsNameTaken() == 0)
+            setNameNote(std::wstring());
     }
 }
 
@@ -425,8 +473,24 @@ void ShowProfilesList()
     gListShown = 1;
 }
 
+void CloseProfilesList()
+{
+    if (gListShown != 1)
+        return;
+    onClickCloseList();
+}
+
+void ExplainRefusedName()
+{
+    if (HasEnteredName() == 0)
+        setNameNote(localized(kNameNeeded));
+    else if (IsNameTaken() == 1)
+        setNameNote(localized(kNameTaken));
+}
+
 void ShowCreateDialog()
 {
+    setNameNote(std::wstring());
     gCreateShown = 1;
     gListShown = 0;
     if (Gui::EditBox* box = widget<Gui::EditBox>(objects().create, kNameBox)) {
@@ -441,7 +505,7 @@ void RefreshProfilesList()
     for (int32_t slot = 0; slot < quantity; ++slot)
         setSlotLabel(slot, wide(GetRecordName(slot)), kUsedColour);
     if (quantity < kSlots) {
-        const std::wstring empty = emptySlotText();
+        const std::wstring empty = localized(kEmptyText);
         for (int32_t slot = quantity; slot < kSlots; ++slot)
             setSlotLabel(slot, empty, kEmptyColour);
     }
