@@ -431,9 +431,16 @@ TEST_F(BillBySight, PiecesLetGoOverSkipOrOnEachOtherShowAndAreTakenAgain)
     const auto plateWhole = [&](const Picture& p) { return findSkipPlate(p).count > skip.count * 9 / 10; };
     const auto noBox = [](const Picture& p) { return rewardPlatePixels(p) <= kRewardBoxShown; };
 
-    // Over Skip: it lies clear of the button, which shows whole.
+    // Over Skip: it lies clear of the button, which shows whole (drawn over
+    // a piece under it, it would cut the piece's paper, which would then
+    // reach round it).
     const SealView overSkip = carry(0, skip.cx(), skip.cy(), [](const SealView& v) { return v.pieceSeen; });
     EXPECT_TRUE(overSkip.pieceSeen) << "the piece let go over Skip is hidden";
+    EXPECT_FALSE(overSkip.piece.left <= skip.right && skip.left <= overSkip.piece.right &&
+                 overSkip.piece.top <= skip.bottom && skip.top <= overSkip.piece.bottom)
+        << "the piece let go over Skip lies under it: its paper spans (" << overSkip.piece.left << ", "
+        << overSkip.piece.top << ") to (" << overSkip.piece.right << ", " << overSkip.piece.bottom << "), Skip ("
+        << skip.left << ", " << skip.top << ") to (" << skip.right << ", " << skip.bottom << ")";
     const Picture afterSkip = waitFor(plateWhole, 10);
     saveScreenshot(display_, window_);
     EXPECT_TRUE(plateWhole(afterSkip)) << "the piece let go over Skip lies over or under it: " << findSkipPlate(afterSkip).count
