@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Draws the five-dollar-bill puzzle (content/episode01/minigames/fivedollarbill)
 and the plague-rat panel (content/gui/rat) and writes their files (rewrites
-them): the felt table, the glue hint, the board and exit masks, the torn bill
+them): the felt table with the way out's sign, the glue hint, the board and
+exit masks, the torn bill
 in four pieces and the mended bill, the label banner, the exit and skip GUIs;
 the rat panel with its words, its four ingredients, their sticks and the
 close button.
-Uses the drawing helpers of make-content.py.
+Uses the drawing helpers of make-content.py and the way-out sign of
+make-drag-puzzles-content.py.
 """
 import math
 import os
@@ -36,6 +38,10 @@ SEALS = [(210, 40, 50), (40, 80, 220), (240, 130, 0), (0, 170, 180)]
 SEAL_INSET, SEAL_R = 40, 16
 # Quarters drawn on the table: each one outlined on its own, a gap between.
 QUARTER_INSET = 3
+# The way out: the exit area (its mask is the sign's own picture) under the
+# bill, above the HUD's strip, drawn on the table as the other puzzles draw
+# theirs; the bill lies on the cellar's table, where leaving goes back.
+EXIT_X, EXIT_Y, EXIT_W, EXIT_H = 392, 620, 240, 56
 
 
 def seal_centre(quarter):
@@ -98,6 +104,24 @@ def piece(col, row):
     return pixel
 
 
+def exit_sign():
+    """The sign of the way out, drawn like the other puzzles' signs."""
+    drag = runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-drag-puzzles-content.py"))
+    return drag["exit_band"](EXIT_W, EXIT_H, FELT_DARK, "To the cellar", opacity=255)
+
+
+def with_sign(background, sign):
+    """The background with the sign laid over it where the exit area lies."""
+    def pixel(x, y):
+        c = background(x, y)
+        if not (EXIT_X <= x < EXIT_X + EXIT_W and EXIT_Y <= y < EXIT_Y + EXIT_H):
+            return c
+        s = sign(x - EXIT_X, y - EXIT_Y)
+        a = s[3] / 255.0
+        return tuple(c[i] * (1 - a) + s[i] * a for i in range(3)) + (c[3],)
+    return pixel
+
+
 def glue_hint(x, y):
     """A golden ring that says "something goes here"."""
     d = abs(math.hypot(x - 40, y - 40) - 30)
@@ -137,10 +161,11 @@ def write(path, text):
 def bill_puzzle():
     pics = os.path.join(BILL, "pictures")
     os.makedirs(pics, exist_ok=True)
-    write_png(os.path.join(pics, "table.png"), 1024, 768, table)
+    sign = exit_sign()
+    write_png(os.path.join(pics, "table.png"), 1024, 768, with_sign(table, sign))
     write_png(os.path.join(pics, "glue_hint.png"), 80, 80, glue_hint)
     write_png(os.path.join(pics, "board.png"), BILL_W, BILL_H, opaque)
-    write_png(os.path.join(pics, "exit.png"), 1024, 60, opaque)
+    write_png(os.path.join(pics, "exit.png"), EXIT_W, EXIT_H, sign)
     write_png(os.path.join(pics, "bill.png"), BILL_W, BILL_H, bill)
     write_png(os.path.join(pics, "banner.png"), 1024, 56, banner)
     for row in range(2):
@@ -171,7 +196,7 @@ def bill_puzzle():
           '    <background path="Episode01/Minigames/FiveDollarBill/pictures/table" />\n'
           '    <glue_hint path="Episode01/Minigames/FiveDollarBill/pictures/glue_hint" x="472" y="270" />\n'
           '    <board path="Episode01/Minigames/FiveDollarBill/pictures/board" x="%d" y="%d" />\n'
-          '    <exit path="Episode01/Minigames/FiveDollarBill/pictures/exit" x="0" y="620" />\n'
+          '    <exit path="Episode01/Minigames/FiveDollarBill/pictures/exit" x="%d" y="%d" />\n'
           '    <completed path="Episode01/Minigames/FiveDollarBill/pictures/bill" x="%d" y="%d" />\n'
           '    <overlay path="Episode01/Minigames/FiveDollarBill/pictures/banner" x="0" y="0" />\n'
           '    <tolerance value="25" />\n'
@@ -191,7 +216,7 @@ def bill_puzzle():
           '        <size width="1024" height="36" />\n'
           '    </complete_label>\n'
           '</five_follar_bill_puzzle>\n'
-          % (BILL_X, BILL_Y, BILL_X, BILL_Y,
+          % (BILL_X, BILL_Y, EXIT_X, EXIT_Y, BILL_X, BILL_Y,
              "".join('        <position x="%d" y="%d" />\n' % p for p in positions), "".join(pieces),
              BILL_Y + BILL_H + 24))
 

@@ -16,6 +16,7 @@
 #include "CorvelView/GUI/Hud/hud_view.h"
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
 #include "CorvelView/Journal/journal_view.h"
+#include "CorvelView/Minigames/five_dollar_bill_box.h"
 #include "CorvelView/Minigames/five_dollar_bill_piece.h"
 #include "CorvelView/Minigames/five_dollar_bill_puzzle.h"
 #include "CorvelView/Minigames/five_dollar_bill_view.h"
@@ -409,10 +410,11 @@ TEST_F(FiveDollarBillTest, DropsFollowTheBoardTheToleranceTheTurnAndTheTable)
 }
 
 // A piece let go on another piece's quarter, or on another piece, never lies
-// flush there: it is moved straight out, to the side it lies on or, from
-// within the tolerance of the middle, away from the bill's middle (the
-// board's middle is (450, 300)), until it lies twice the tolerance apart, and
-// is taken from there again; let go on the table it stays there.
+// flush there: it goes to the nearest place twice the tolerance from that
+// quarter's middle on one axis, and clear of the other piece's outline; of
+// places as near, the one farther from the bill's middle (the board's middle
+// is (450, 300)).  It is taken from there again; let go on the table it
+// stays there.
 TEST_F(FiveDollarBillTest, APieceLetGoOnAnotherQuarterOrPieceLiesApartAndIsTakenFromThere)
 {
     load();
@@ -426,11 +428,11 @@ TEST_F(FiveDollarBillTest, APieceLetGoOnAnotherQuarterOrPieceLiesApartAndIsTaken
     };
     const Drop drops[] = {
         {"on the other quarter's middle", 1, 400, 300, 380, 300},
-        {"on the other quarter, a little off", 1, 404, 296, 380, 296},
+        {"on the other quarter, a little off", 1, 404, 296, 404, 280},
         {"on the other quarter, off towards the bill's middle", 1, 415, 300, 420, 300},
         {"on the table", 0, 700, 450, 700, 450},
-        {"on the other piece", 1, 705, 452, 720, 452},
-        {"on the other piece, off its side", 1, 688, 450, 680, 450},
+        {"on the other piece", 1, 705, 452, 740, 452},
+        {"on the other piece, off its side", 1, 688, 450, 660, 450},
     };
     for (const Drop& d : drops) {
         dragTo(d.piece, d.x, d.y);
@@ -446,11 +448,11 @@ TEST_F(FiveDollarBillTest, APieceLetGoOnAnotherQuarterOrPieceLiesApartAndIsTaken
     EXPECT_EQ(TFiveDollarBillView::GetPieceAt(665, 450), 1);
 }
 
-// Where pieces overlap, the one drawn on top (the one let go or turned last)
-// takes the presses and the right clicks.  A turn keeps a piece where it
-// lies, and a piece turned upright where it lies on its own quarter is
-// placed: the sound, and it snaps flush into its quarter.
-TEST_F(FiveDollarBillTest, ClicksTakeThePieceOnTopAndOneTurnedUprightWhereItLiesIsPlaced)
+// A piece let go across a loose one lies beside it, clear of it, and each is
+// taken where it shows.  A turn keeps a piece where it lies, and a piece
+// turned upright where it lies on its own quarter is placed: the sound, and
+// it snaps flush into its quarter, under the loose piece beside it.
+TEST_F(FiveDollarBillTest, APieceTurnedUprightWhereItLiesIsPlacedAndTheOneBesideItStays)
 {
     load();
     enter();
@@ -458,40 +460,28 @@ TEST_F(FiveDollarBillTest, ClicksTakeThePieceOnTopAndOneTurnedUprightWhereItLies
     dragTo(0, 403, 298);  // turned by 90, on its own quarter
     dragTo(1, 423, 300);  // upright, across it
     ASSERT_EQ(piece(0)->startX, 403);
-    ASSERT_EQ(piece(1)->startX, 423);
-    EXPECT_LT(spriteAt(1).z, spriteAt(0).z) << "the piece let go last is not drawn on top";
-    EXPECT_EQ(TFiveDollarBillView::GetPieceAt(413, 300), 1);
+    ASSERT_EQ(piece(1)->startX, 443) << "not beside the piece it was let go on";
+    ASSERT_EQ(piece(1)->startY, 300);
+    EXPECT_EQ(TFiveDollarBillView::GetPieceAt(390, 298), 0);
+    EXPECT_EQ(TFiveDollarBillView::GetPieceAt(430, 300), 1);
 
-    rightClick(413, 300);
-    EXPECT_EQ(piece(1)->currentRotation, 90);
-    EXPECT_EQ(piece(0)->currentRotation, 90);
-    EXPECT_EQ(piece(1)->startX, 423);
-    EXPECT_EQ(spriteAt(1).x, 423.0f) << "turned away from where it lies";
-    EXPECT_EQ(spriteAt(1).y, 300.0f) << "turned away from where it lies";
-
-    // The piece under it, turned where it shows, comes on top.
-    rightClick(390, 298);
-    EXPECT_EQ(piece(0)->currentRotation, 180);
-    EXPECT_LT(spriteAt(0).z, spriteAt(1).z);
-    // A press where both lie takes it.
-    press(413, 300);
-    EXPECT_EQ(spriteAt(0).z, -4.0f) << "the piece on top is not the one taken";
-    pointAt(402, 299);
-    frame();
-    release(402, 299);
-    ASSERT_EQ(piece(0)->startX, 402);
-
-    rightClick(413, 300);
-    EXPECT_EQ(piece(0)->currentRotation, 270);
+    for (const int32_t rotation : {180, 270}) {
+        rightClick(403, 298);
+        EXPECT_EQ(piece(0)->currentRotation, rotation);
+        EXPECT_EQ(spriteAt(0).x, 403.0f) << "turned away from where it lies";
+        EXPECT_EQ(spriteAt(0).y, 298.0f) << "turned away from where it lies";
+    }
     gSounds.clear();
-    rightClick(413, 300);
+    rightClick(403, 298);
     EXPECT_EQ(piece(0)->placedRight, 1) << "upright where it lies on its quarter, not placed";
     EXPECT_EQ(gSounds, (std::vector<std::string>{"SFX/minigames/5_dollar/sfx_spin_part",
                                                  "SFX/minigames/5_dollar/sfx_place_part_correct"}));
     EXPECT_EQ(spriteAt(0).x, 400.0f);
     EXPECT_EQ(spriteAt(0).y, 300.0f);
     EXPECT_EQ(spriteAt(0).z, -1.0f);
-    EXPECT_EQ(TFiveDollarBillView::GetPieceAt(413, 300), 1) << "the placed piece still takes clicks";
+    EXPECT_EQ(piece(1)->startX, 443) << "the piece beside it moved";
+    EXPECT_LT(spriteAt(1).z, spriteAt(0).z) << "the loose piece is not drawn over the placed one";
+    EXPECT_EQ(TFiveDollarBillView::GetPieceAt(430, 300), 1) << "the placed piece takes clicks";
 }
 
 // The two bills players saved looking whole: three pieces placed, the fourth
@@ -551,6 +541,147 @@ TEST_F(FiveDollarBillTest, ASavedBillWhosePieceLiesUprightInItsPlaceIsFinishedOn
             << saved.profile;
         EXPECT_EQ(model().GetRequestedState(), GameState::LoadingScreen) << saved.profile;
         leave();
+    }
+}
+
+// Where loose pieces may rest on the sample bill's table (y 56 to 620 under
+// the band and above the exit strip), with its widgets where the player
+// meets them: Skip at (462, 570) with its gauge growing from (572, 490) to
+// 120 high, and Leave moved onto the table at (20, 560) so that it is in
+// reach; buttons are 80 x 30.  Each case starts from a saved state (all
+// pieces loose), then lets pieces go or turns them as a player does; after
+// entering and after every step each loose piece lies wholly on the table,
+// clear of every widget and of every other loose piece's outline, its pivot
+// at least twice the tolerance (50) from each quarter not its own on one
+// axis, drawn where it rests and taken by a press on its middle.  A turned
+// piece stays where it lay.
+TEST_F(FiveDollarBillTest, NoLoosePieceRestsUnderAnotherPieceOrAWidget)
+{
+    struct Lay {
+        int rotation, x, y;
+    };
+    struct Step {
+        // 'd' let go at (x, y); 't' turned where it lies at (x, y), 'r' the
+        // same, refused for want of room
+        char kind;
+        int32_t piece;
+        int x, y;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Lay> saved;
+        std::vector<Step> steps;
+    };
+    const std::vector<Lay> layout{{0, 140, 185}, {0, 876, 185}, {0, 140, 490}, {0, 876, 490}};
+    const auto with = [&](std::initializer_list<std::pair<int, Lay>> changes) {
+        std::vector<Lay> lays = layout;
+        for (const auto& [index, lay] : changes)
+            lays[size_t(index)] = lay;
+        return lays;
+    };
+    const Case cases[] = {
+        {"two let go at the table's left edge", layout, {{'d', 0, 5, 300}, {'d', 1, 5, 300}}},
+        {"two let go at the bottom-left corner, by Leave", layout, {{'d', 0, 0, 700}, {'d', 1, 0, 700}}},
+        {"a turned piece let go onto a turned one, from above it to the screen's foot",
+         with({{0, {90, 416, 500}}, {1, {90, 876, 185}}}),
+         {{'d', 1, 416, 480}, {'d', 1, 416, 560}, {'d', 1, 416, 768}}},
+        {"saved: two at one spot of the bottom edge", with({{0, {0, 120, 565}}, {1, {0, 120, 565}}}), {}},
+        {"let go over Skip, the gauge and Leave", layout, {{'d', 0, 502, 585}, {'d', 1, 580, 550}, {'d', 2, 60, 575}}},
+        {"let go at the table's four corners", layout,
+         {{'d', 0, 0, 0}, {'d', 1, 1024, 0}, {'d', 2, 1023, 767}, {'d', 3, 0, 767}}},
+        {"let go on each other", layout, {{'d', 1, 140, 185}, {'d', 2, 140, 185}, {'d', 3, 150, 190}}},
+        {"saved: under Skip, on the gauge, two on one spot",
+         {{0, 502, 585}, {90, 580, 520}, {0, 512, 128}, {0, 512, 128}}, {}},
+        {"saved: on quarters not their own", {{0, 632, 255}, {0, 392, 365}, {180, 392, 255}, {0, 140, 490}}, {}},
+        {"turned beside another, which makes way", with({{0, {0, 150, 250}}, {1, {0, 150, 360}}}),
+         {{'t', 0, 150, 250}}},
+        {"turned where it would reach off the table", with({{0, {0, 340, 560}}, {2, {0, 140, 300}}}),
+         {{'r', 0, 340, 560}}},
+        {"turned where it would reach under Skip", with({{0, {0, 440, 500}}}), {{'r', 0, 440, 500}}},
+    };
+    const TFiveDollarBillBox table{0, 56, 1024, 620};
+    const TFiveDollarBillBox widgets[] = {{462, 570, 542, 600}, {572, 490, 588, 610}, {20, 560, 100, 590}};
+    const auto outline = [](int32_t i) {
+        int32_t left, up, right, down;
+        piece(i)->Reach(left, up, right, down);
+        return TFiveDollarBillBox{piece(i)->startX - left, piece(i)->startY - up, piece(i)->startX + right,
+                                  piece(i)->startY + down};
+    };
+    const auto expectApart = [&](const std::string& what) {
+        for (int32_t i = 0; i < 4; ++i) {
+            if (piece(i)->placedRight)
+                continue;
+            const TFiveDollarBillBox at = outline(i);
+            const std::string which = what + ", piece " + std::to_string(i) + " at (" +
+                                      std::to_string(piece(i)->startX) + ", " + std::to_string(piece(i)->startY) + ")";
+            EXPECT_TRUE(table.Holds(at)) << which << ": off the table";
+            for (const TFiveDollarBillBox& widget : widgets)
+                EXPECT_FALSE(at.Overlaps(widget)) << which << ": under the widget at (" << widget.left << ", "
+                                                  << widget.top << ")";
+            for (int32_t j = 0; j < 4; ++j) {
+                if (j == i)
+                    continue;
+                EXPECT_FALSE(std::abs(piece(i)->startX - piece(j)->destX) < 50 &&
+                             std::abs(piece(i)->startY - piece(j)->destY) < 50)
+                    << which << ": on the quarter of piece " << j;
+                if (j > i && !piece(j)->placedRight)
+                    EXPECT_FALSE(at.Overlaps(outline(j))) << which << ": overlaps piece " << j;
+            }
+            EXPECT_EQ(spriteAt(i).x, float(piece(i)->startX)) << which << ": drawn elsewhere";
+            EXPECT_EQ(spriteAt(i).y, float(piece(i)->startY)) << which << ": drawn elsewhere";
+            EXPECT_EQ(TFiveDollarBillView::GetPieceAt(piece(i)->startX, piece(i)->startY), i)
+                << which << ": a press on its middle takes another";
+        }
+    };
+    const std::string view = buttonView();
+    for (const Case& c : cases) {
+        gDraw = 0;
+        TFiveDollarBillController::ResetUsedGlueFlag();
+        fs.write(kFolder + "base.gui",
+                 "<gui><button id=\"exitPuzzle\"><position x=\"20\" y=\"560\"/>" + view + "</button></gui>");
+        fs.write(kFolder + "skip.gui",
+                 "<gui><progress id=\"skip_progress\"><position x=\"572\" y=\"490\"/><size width=\"16\"/>"
+                 "<file src=\"button.png\"/><views default=\"lerp\"><view progress=\"0\" height=\"1\"/>"
+                 "<view progress=\"20\" height=\"120\"/></views></progress><button id=\"skip_button\">"
+                 "<position x=\"462\" y=\"570\"/>" + view + "</button></gui>");
+        load(billFile());
+        ASSERT_TRUE(TFiveDollarBillView::IsBuilt());
+        // What the save's loader hands over, piece by piece.
+        for (int32_t i = 0; i < 4; ++i) {
+            const Lay& lay = c.saved[size_t(i)];
+            TFiveDollarBillView::SetPiecePlacedRight(i, 0);
+            TFiveDollarBillView::SetPieceCurrent(i, float(lay.rotation), 0.0f, 0.0f);
+            TFiveDollarBillView::SetPieceDest(i, 0.0f, float(392 + 240 * (i % 2)), float(255 + 110 * (i / 2)));
+            TFiveDollarBillView::SetPieceStart(i, float(lay.x), float(lay.y));
+        }
+        TInventoryModel::GetItem("invisi_glue")->MarkAsFound();
+        enter();
+        frame();
+        expectApart(std::string(c.what) + ", entered");
+        for (const Step& step : c.steps) {
+            const std::string what = std::string(c.what) + ", piece " + std::to_string(step.piece) +
+                                     (step.kind == 'd' ? " let go at (" : " turned at (") + std::to_string(step.x) +
+                                     ", " + std::to_string(step.y) + ")";
+            if (step.kind == 'd') {
+                dragTo(step.piece, step.x, step.y);
+            } else {
+                const int32_t rotation = piece(step.piece)->currentRotation;
+                gSounds.clear();
+                rightClick(step.x, step.y);
+                EXPECT_EQ(piece(step.piece)->startX, step.x) << what << ": moved";
+                EXPECT_EQ(piece(step.piece)->startY, step.y) << what << ": moved";
+                if (step.kind == 't') {
+                    EXPECT_EQ(piece(step.piece)->currentRotation, rotation + 90) << what << ": not turned";
+                } else {
+                    EXPECT_EQ(piece(step.piece)->currentRotation, rotation) << what << ": turned";
+                    EXPECT_EQ(gSounds, std::vector<std::string>{"SFX/minigames/board_game/sfx_wrong_click"})
+                        << what << ": refused without its sound";
+                }
+            }
+            expectApart(what);
+        }
+        leave();
+        TFiveDollarBillView::Unload();
     }
 }
 

@@ -154,6 +154,49 @@ protected:
         EXPECT_TRUE(onItsRing(laid, 6)) << "the piece with seal " << seal << " did not lock on its quarter";
     }
 
+    // Reads the screen until every piece and every quarter shows; keeps the
+    // quarters.  False when they cannot be told apart.
+    bool findPiecesAndQuarters()
+    {
+        const Picture shown = waitFor([](const Picture& p) {
+            for (int seal = 0; seal < kSealCount; ++seal) {
+                const SealView v = findSeal(p, seal);
+                if (!v.pieceSeen || !v.ringSeen)
+                    return false;
+            }
+            return true;
+        });
+        bool told = true;
+        start_.clear();
+        for (int seal = 0; seal < kSealCount; ++seal) {
+            start_.push_back(findSeal(shown, seal));
+            EXPECT_TRUE(start_.back().pieceSeen) << "no piece with seal " << seal;
+            EXPECT_TRUE(start_.back().ringSeen) << "no quarter with the ring of seal " << seal;
+            told = told && start_.back().pieceSeen && start_.back().ringSeen;
+        }
+        return told;
+    }
+    // Whether the paper around the seal spans the whole piece (240 x 110,
+    // less the torn edges' teeth and the ink lines that bound it): another
+    // piece over it would cut it short.
+    static bool showsWhole(const SealView& v)
+    {
+        return v.pieceSeen && std::max(v.piece.width(), v.piece.height()) > 200 &&
+               std::min(v.piece.width(), v.piece.height()) > 85;
+    }
+    // Takes the piece with a press on its seal, where it shows, and carries
+    // it to (x, y); true when it then shows more than `away` pixels from
+    // where it lay.
+    bool takeAgain(int seal, int x, int y, int away)
+    {
+        const SealView before = seen(read(), seal);
+        const auto moved = [&](const SealView& v) {
+            return v.pieceSeen && std::abs(v.piece.cx() - before.piece.cx()) + std::abs(v.piece.cy() - before.piece.cy()) >
+                                      away;
+        };
+        return moved(carry(seal, x, y, moved));
+    }
+
     // ---- The way to the bill -----------------------------------------------
 
     // Down in the cellar, the glue pot (its record brings up the journal's
@@ -263,23 +306,9 @@ TEST_F(BillBySight, APieceTurnedUprightWhereItLiesLocksAndOneLetGoOnAnotherQuart
     ASSERT_NO_FATAL_FAILURE(openTheBill());
     ASSERT_NO_FATAL_FAILURE(closeTheRemarkAskingForGlue());
     ASSERT_NO_FATAL_FAILURE(glueTheBill());
-    const Picture shown = waitFor([](const Picture& p) {
-        for (int seal = 0; seal < kSealCount; ++seal) {
-            const SealView v = findSeal(p, seal);
-            if (!v.pieceSeen || !v.ringSeen)
-                return false;
-        }
-        return true;
-    });
+    ASSERT_TRUE(findPiecesAndQuarters()) << "the pieces or their quarters cannot be told apart on the screen";
     saveScreenshot(display_, window_);
-    bool told = true;
-    for (int seal = 0; seal < kSealCount; ++seal) {
-        start_.push_back(findSeal(shown, seal));
-        EXPECT_TRUE(start_.back().pieceSeen) << "no piece with seal " << seal;
-        EXPECT_TRUE(start_.back().ringSeen) << "no quarter with the ring of seal " << seal;
-        told = told && start_.back().pieceSeen && start_.back().ringSeen;
-    }
-    ASSERT_TRUE(told) << "the pieces or their quarters cannot be told apart on the screen";
+    const Picture shown = read();
     int billLeft = 1024, billRight = 0, billBottom = 0;
     for (const SealView& v : start_) {
         billLeft = std::min(billLeft, v.quarter.left);
@@ -382,6 +411,78 @@ TEST_F(BillBySight, APieceTurnedUprightWhereItLiesLocksAndOneLetGoOnAnotherQuart
          at = saved.find("piece_placed_right=\"1\"", at + 1))
         ++placed;
     EXPECT_EQ(placed, 4u) << "the save does not hold the four pieces placed";
+}
+
+// A player fumbling among the bill's buttons and edges: a piece let go over
+// Skip lies clear of it (the button's plate shows whole) and a press on the
+// piece where it shows takes it, not the button; two pieces let go on one
+// spot at the table's bottom-left edge, by Leave, both show, and each is
+// taken again by a press on its seal.  Then a piece let go just under
+// another, and the upper one turned: the turned piece stays where it lay
+// and the other still shows.
+TEST_F(BillBySight, PiecesLetGoOverSkipOrOnEachOtherShowAndAreTakenAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Fumbler"));
+    ASSERT_NO_FATAL_FAILURE(openTheBill());
+    ASSERT_NO_FATAL_FAILURE(glueTheBill());
+    ASSERT_TRUE(findPiecesAndQuarters()) << "the pieces or their quarters cannot be told apart on the screen";
+    const Box skip = findSkipPlate(read());
+    ASSERT_GT(skip.count, 1500) << "no Skip button under the bill";
+    const auto plateWhole = [&](const Picture& p) { return findSkipPlate(p).count > skip.count * 9 / 10; };
+    const auto noBox = [](const Picture& p) { return rewardPlatePixels(p) <= kRewardBoxShown; };
+
+    // Over Skip: it lies clear of the button, which shows whole (drawn over
+    // a piece under it, it would cut the piece's paper, which would then
+    // reach round it).
+    const SealView overSkip = carry(0, skip.cx(), skip.cy(), [](const SealView& v) { return v.pieceSeen; });
+    EXPECT_TRUE(overSkip.pieceSeen) << "the piece let go over Skip is hidden";
+    EXPECT_FALSE(overSkip.piece.left <= skip.right && skip.left <= overSkip.piece.right &&
+                 overSkip.piece.top <= skip.bottom && skip.top <= overSkip.piece.bottom)
+        << "the piece let go over Skip lies under it: its paper spans (" << overSkip.piece.left << ", "
+        << overSkip.piece.top << ") to (" << overSkip.piece.right << ", " << overSkip.piece.bottom << "), Skip ("
+        << skip.left << ", " << skip.top << ") to (" << skip.right << ", " << skip.bottom << ")";
+    const Picture afterSkip = waitFor(plateWhole, 10);
+    saveScreenshot(display_, window_);
+    EXPECT_TRUE(plateWhole(afterSkip)) << "the piece let go over Skip lies over or under it: " << findSkipPlate(afterSkip).count
+                                       << " of its " << skip.count << " pixels show";
+    EXPECT_TRUE(takeAgain(0, 512, 130, 100)) << "a press on the piece beside Skip did not take it";
+    EXPECT_TRUE(noBox(read())) << "a press on the piece pressed Skip";
+
+    // Two on one spot at the bottom-left edge: both show, each taken again.
+    for (const int seal : {1, 2}) {
+        const SealView laid = carry(seal, 4, 612, [](const SealView& v) { return v.pieceSeen; });
+        EXPECT_TRUE(laid.pieceSeen) << "piece " << seal << " let go at the bottom-left edge is hidden";
+    }
+    const Picture edge = waitFor([&](const Picture& p) { return seen(p, 1).pieceSeen && seen(p, 2).pieceSeen; }, 10);
+    saveScreenshot(display_, window_);
+    for (const int seal : {1, 2}) {
+        const SealView v = seen(edge, seal);
+        EXPECT_TRUE(v.pieceSeen) << "piece " << seal << " at the bottom-left edge is hidden under the other";
+        EXPECT_TRUE(showsWhole(v)) << "piece " << seal << " at the bottom-left edge is partly hidden: its paper spans "
+                                   << v.piece.width() << " x " << v.piece.height();
+    }
+    EXPECT_TRUE(takeAgain(2, 800, 150, 150)) << "a press on the upper piece at the edge did not take it";
+    EXPECT_TRUE(takeAgain(1, 250, 150, 150)) << "a press on the lower piece at the edge did not take it";
+    EXPECT_TRUE(noBox(read()));
+
+    // One let go just under another, then the upper one turned.
+    const SealView upper = carry(3, 160, 420, [](const SealView& v) { return v.pieceSeen; });
+    ASSERT_TRUE(upper.pieceSeen);
+    const SealView lower = carry(1, upper.piece.cx(), upper.piece.bottom + 70, [](const SealView& v) { return v.pieceSeen; });
+    ASSERT_TRUE(lower.pieceSeen);
+    const SealView lying = seen(read(), 3);
+    const int x = lying.piece.cx(), y = lying.piece.cy();
+    const std::pair<int, int> corner = sealCorner(lying);
+    ASSERT_TRUE(rightClick(x, y));
+    const SealView turned =
+        waitForSeal(3, [&](const SealView& now) { return now.pieceSeen && sealCorner(now) != corner; }, 5);
+    saveScreenshot(display_, window_);
+    EXPECT_TRUE(turned.pieceSeen && std::abs(turned.piece.cx() - x) < 20 && std::abs(turned.piece.cy() - y) < 20)
+        << "piece 3 turned off where it lay: from (" << x << ", " << y << ") to (" << turned.piece.cx() << ", "
+        << turned.piece.cy() << ")";
+    const SealView beside = seen(read(), 1);
+    EXPECT_TRUE(beside.pieceSeen && showsWhole(beside)) << "the piece beside the turned one is hidden";
+    EXPECT_EQ(closeWindow(display_, window_, run_), 0) << log_.tail();
 }
 
 }  // namespace

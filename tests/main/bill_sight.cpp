@@ -121,6 +121,19 @@ SealView findSeal(const Picture& p, int seal)
     return view;
 }
 
+Box findSkipPlate(const Picture& p)
+{
+    const auto fill = [](const Rgb& c) {
+        return near(c, Rgb{70, 70, 70}, 10) || near(c, Rgb{80, 120, 70}, 10) || near(c, Rgb{110, 160, 90}, 10);
+    };
+    Box plate;
+    // Above the HUD's strip (the lowest 84 rows).
+    for (const Box& area : areas(p, fill, 400))
+        if (area.bottom < p.height - 84 && area.count > plate.count)
+            plate = area;
+    return plate;
+}
+
 bool liesUpright(const SealView& v)
 {
     const bool wide = v.piece.width() > v.piece.height();

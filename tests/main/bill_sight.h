@@ -55,6 +55,10 @@ struct SealView {
 };
 
 SealView findSeal(const Picture& picture, int seal);
+// The Skip button's plate as the bill shows it (drawn by
+// scripts/make-hud-content.py): the largest area of its fill above the HUD,
+// grey while it waits and green once usable; empty when none shows.
+Box findSkipPlate(const Picture& picture);
 // Whether the piece lies as its quarter wants it: as wide as the quarter
 // against its height, with its seal towards the same corner as the ring.
 bool liesUpright(const SealView& view);

@@ -82,3 +82,10 @@ void TFiveDollarBillPiece::Reach(int32_t& left, int32_t& up, int32_t& right, int
     right = static_cast<int32_t>(std::lround(maxX));
     down = static_cast<int32_t>(std::lround(maxY));
 }
+
+TFiveDollarBillBox TFiveDollarBillPiece::Outline() const
+{
+    int32_t left, up, right, down;
+    Reach(left, up, right, down);
+    return {-left, -up, right, down};
+}

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "CorvelView/Minigames/five_dollar_bill_box.h"
 #include "CorvelView/SceneSprite/scene_sprite.h"
 
 struct TFiveDollarBillPiece {
@@ -49,4 +50,6 @@ struct TFiveDollarBillPiece {
     // How far the turned sprite reaches from its pivot: left, up, right and
     // down, in whole pixels (0 without a sprite).
     void Reach(int32_t& left, int32_t& up, int32_t& right, int32_t& down) const;
+    // The box the turned sprite covers with its pivot at (0, 0).
+    TFiveDollarBillBox Outline() const;
 };

@@ -27,6 +27,8 @@
 #include "engine/font.h"
 #include "engine/font_man.h"
 #include "engine/gui/gui_manager.h"
+#include "engine/gui/progress_indicator.h"
+#include "engine/gui/widget.h"
 #include "engine/gui/widget_reactions.h"
 #include "engine/material.h"
 #include "engine/render_system.h"
@@ -70,9 +72,6 @@ int32_t gTolerance = 0;
 int32_t gStep = 0;
 // The layer the next piece laid down takes: it lies on top.
 int32_t gNextLayer = 0;
-// Pieces laid down move at most this many times to stay apart; a table too
-// crowded to part them leaves the last place found.
-constexpr int kPartingMoves = 8;
 
 std::unique_ptr<Gui::GuiManager> gBaseGui;
 bool gExitRequested = false;
@@ -159,85 +158,38 @@ void raise(TFiveDollarBillPiece& piece)
     piece.layer = gNextLayer++;
 }
 
-int32_t sign(int32_t value)
+TFiveDollarBillBox boxOf(const TSceneSprite& sprite)
 {
-    return value > 0 ? 1 : value < 0 ? -1 : 0;
+    if (!sprite.object)
+        return {};
+    return {sprite.x, sprite.y, sprite.x + static_cast<int32_t>(sprite.object->getWidth()),
+            sprite.y + static_cast<int32_t>(sprite.object->getHeight())};
 }
 
-int32_t bottomOf(const TSceneSprite& sprite)
+// The box a widget covers on the screen; a gauge at the largest size its
+// views give it, since it grows while the pieces lie still.
+TFiveDollarBillBox widgetBox(Gui::Widget& widget)
 {
-    return sprite.object ? sprite.y + static_cast<int32_t>(sprite.object->getHeight()) : 0;
+    int32_t width = widget.isWidthFromContent() ? widget.getWidthFromContent() : widget.getWidth();
+    int32_t height = widget.isHeightFromContent() ? widget.getHeightFromContent() : widget.getHeight();
+    if (const auto* gauge = dynamic_cast<const Gui::ProgressIndicator*>(&widget))
+        for (const Gui::ProgressIndicatorView& view : gauge->getProgressViews()) {
+            width = std::max(width, static_cast<int32_t>(view.width_.value_or(0)));
+            height = std::max(height, static_cast<int32_t>(view.height_.value_or(0)));
+        }
+    int x = 0, y = 0;
+    widget.getAbsolutePosition(x, y);
+    return {x, y, x + width, y + height};
 }
 
-// The point moved so that the turned piece lies whole on the table: the
-// background's picture below the overlay's band and above an exit strip
-// lying below the board (a piece reaching into it would leave the puzzle
-// when taken there).
-void keepOnTable(const TFiveDollarBillPiece& piece, int32_t& x, int32_t& y)
+void collectWidgetBoxes(Gui::Widget& widget, std::vector<TFiveDollarBillBox>& boxes)
 {
-    int32_t left, up, right, down;
-    piece.Reach(left, up, right, down);
-    const TSceneSprite& background = gPictures[kBackground];
-    const int32_t width = background.object ? static_cast<int32_t>(background.object->getWidth()) : 0;
-    const int32_t top = bottomOf(gPictures[kOverlay]);
-    int32_t bottom = bottomOf(background);
-    if (gPictures[kExit].y >= bottomOf(gPictures[kBoard]))
-        bottom = std::min(bottom, gPictures[kExit].y);
-    if (width > left + right)
-        x = std::clamp(x, left, width - right);
-    if (bottom - top > up + down)
-        y = std::clamp(y, top + up, bottom - down);
-}
-
-// A place (x, y) nearer than `apart` on both axes to something the piece
-// must stay clear of; the spot found, or false.
-bool crowded(int32_t index, int32_t x, int32_t y, int32_t apart, int32_t& spotX, int32_t& spotY)
-{
-    for (int32_t i = 0; i < static_cast<int32_t>(gPieces.size()); ++i) {
-        if (i == index)
-            continue;
-        const TFiveDollarBillPiece& other = gPieces[size_t(i)];
-        // Its quarter, and the piece itself where it rests.
-        const int32_t spots[2][2] = {{other.destX, other.destY}, {other.startX, other.startY}};
-        for (int k = 0; k < (other.placedRight ? 1 : 2); ++k)
-            if (std::abs(x - spots[k][0]) < apart && std::abs(y - spots[k][1]) < apart) {
-                spotX = spots[k][0];
-                spotY = spots[k][1];
-                return true;
-            }
-    }
-    return false;
-}
-
-// Which way a piece `offset` pixels off a spot at `spot` leaves it: to the
-// side it lies on, or from within the tolerance of the spot's middle away
-// from the bill's middle `middle` (out of the bill rather than across it).
-int32_t awayFrom(int32_t offset, int32_t spot, int32_t middle)
-{
-    if (std::abs(offset) > gTolerance)
-        return sign(offset);
-    return spot >= middle ? 1 : -1;
-}
-
-// Where the piece comes to rest when let go at (x, y): there when that is
-// clear; else moved straight out of each spot it crowds, along the axis
-// needing the shorter move.
-void partFromOthers(int32_t index, int32_t& x, int32_t& y)
-{
-    const TFiveDollarBillPiece& piece = gPieces[size_t(index)];
-    const int32_t apart = 2 * gTolerance;
-    keepOnTable(piece, x, y);
-    const TSceneSprite& board = gPictures[kBoard];
-    const int32_t middleX = board.object ? board.x + static_cast<int32_t>(board.object->getWidth()) / 2 : 0;
-    const int32_t middleY = board.object ? board.y + static_cast<int32_t>(board.object->getHeight()) / 2 : 0;
-    int32_t spotX = 0, spotY = 0;
-    for (int move = 0; move < kPartingMoves && apart > 0 && crowded(index, x, y, apart, spotX, spotY); ++move) {
-        const int32_t dx = x - spotX, dy = y - spotY;
-        if (std::abs(dx) >= std::abs(dy))
-            x = spotX + awayFrom(dx, spotX, middleX) * apart;
-        else
-            y = spotY + awayFrom(dy, spotY, middleY) * apart;
-        keepOnTable(piece, x, y);
+    for (size_t i = 0; i < widget.getNumChildren(); ++i) {
+        Gui::Widget& child = *widget.getChild(i);
+        const TFiveDollarBillBox box = widgetBox(child);
+        if (!box.IsEmpty())
+            boxes.push_back(box);
+        collectWidgetBoxes(child, boxes);
     }
 }
 
@@ -457,20 +409,7 @@ int32_t GetPieceAt(int32_t x, int32_t y)
     return found;
 }
 
-void LayPiece(int32_t index, int32_t x, int32_t y)
-{
-    TFiveDollarBillPiece* piece = GetPiece(index);
-    if (!piece)
-        return;
-    partFromOthers(index, x, y);
-    piece->startX = x;
-    piece->startY = y;
-    piece->MoveToStart(kPieceZ);
-    raise(*piece);
-    restack();
-}
-
-void ReturnPiece(int32_t index)
+void ShowResting(int32_t index)
 {
     TFiveDollarBillPiece* piece = GetPiece(index);
     if (!piece)
@@ -478,19 +417,6 @@ void ReturnPiece(int32_t index)
     piece->MoveToStart(kPieceZ);
     raise(*piece);
     restack();
-}
-
-void SettlePieces()
-{
-    std::vector<int32_t> order;
-    // A piece lying in its place is left there to be placed.
-    for (int32_t i = 0; i < GetPieceCount(); ++i)
-        if (!gPieces[size_t(i)].placedRight && !gPieces[size_t(i)].LiesInPlace(gTolerance))
-            order.push_back(i);
-    std::sort(order.begin(), order.end(),
-              [](int32_t a, int32_t b) { return gPieces[size_t(a)].layer < gPieces[size_t(b)].layer; });
-    for (const int32_t i : order)
-        LayPiece(i, gPieces[size_t(i)].startX, gPieces[size_t(i)].startY);
 }
 
 bool AreAllPiecesPlaced()
@@ -525,6 +451,36 @@ bool IsOverWidget(int32_t x, int32_t y)
 {
     const Gui::GuiManager* skip = gPuzzle.GetSkipGui();
     return (gBaseGui && gBaseGui->isEnabledWidgetAt(x, y)) || (skip && skip->isEnabledWidgetAt(x, y));
+}
+
+TFiveDollarBillBox GetTableBox()
+{
+    return boxOf(gPictures[kBackground]);
+}
+
+TFiveDollarBillBox GetOverlayBox()
+{
+    return boxOf(gPictures[kOverlay]);
+}
+
+TFiveDollarBillBox GetBoardBox()
+{
+    return boxOf(gPictures[kBoard]);
+}
+
+TFiveDollarBillBox GetExitBox()
+{
+    return boxOf(gPictures[kExit]);
+}
+
+std::vector<TFiveDollarBillBox> GetWidgetBoxes()
+{
+    std::vector<TFiveDollarBillBox> boxes;
+    if (gBaseGui)
+        collectWidgetBoxes(gBaseGui->getRootWidget(), boxes);
+    if (Gui::GuiManager* skip = gPuzzle.GetSkipGui())
+        collectWidgetBoxes(skip->getRootWidget(), boxes);
+    return boxes;
 }
 
 void HideGlueHint()

@@ -11,6 +11,9 @@
 // Main thread only.
 
 #include <cstdint>
+#include <vector>
+
+#include "CorvelView/Minigames/five_dollar_bill_box.h"
 
 class TFiveDollarBillPuzzle;
 struct TFiveDollarBillPiece;
@@ -52,19 +55,9 @@ void ClearExitRequest();
 int32_t GetPieceCount();
 TFiveDollarBillPiece* GetPiece(int32_t index);
 int32_t GetPieceAt(int32_t x, int32_t y);
-// The piece comes to rest at (x, y), on top of the other resting pieces:
-// kept whole on the table between the overlay's band and the exit, and
-// never nearer than twice the tolerance (on both axes) to a quarter that is
-// not its own or to another resting piece, so it never looks placed where
-// it is not and never hides another piece; it is moved straight out until
-// it is that far apart (from near a spot's middle, away from the bill's).
-void LayPiece(int32_t index, int32_t x, int32_t y);
-// The piece goes back to its start position, on top of the resting pieces.
-void ReturnPiece(int32_t index);
-// Every piece not placed right laid again where it rests, in the order they
-// lie (a state saved with pieces flush on quarters not their own or on each
-// other comes apart); a piece lying upright in its place is left there.
-void SettlePieces();
+// Draws the piece at its start position, on top of the other resting
+// pieces (where it rests is the controller's rule).
+void ShowResting(int32_t index);
 bool AreAllPiecesPlaced();
 int32_t GetTolerance();
 int32_t GetRotationStep();
@@ -73,6 +66,15 @@ int32_t GetRotationStep();
 bool IsOverBackground(int32_t x, int32_t y);
 bool IsOverBoard(int32_t x, int32_t y);
 bool IsOverWidget(int32_t x, int32_t y);
+// The boxes the fixed pictures cover (empty without the picture): the
+// table, the overlay's band, the board and the exit.
+TFiveDollarBillBox GetTableBox();
+TFiveDollarBillBox GetOverlayBox();
+TFiveDollarBillBox GetBoardBox();
+TFiveDollarBillBox GetExitBox();
+// The boxes the widgets of both GUIs cover, shown or not, each gauge at its
+// fullest (empty before view enter).
+std::vector<TFiveDollarBillBox> GetWidgetBoxes();
 void HideGlueHint();
 bool IsGlueHintShown();
 // Shows the whole bill and, when the file has one, the caption asking for

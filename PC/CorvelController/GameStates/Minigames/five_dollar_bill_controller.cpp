@@ -1,8 +1,11 @@
 #include "CorvelController/GameStates/Minigames/five_dollar_bill_controller.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "CorvelController/GameStates/Minigames/five_dollar_bill_resting.h"
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/game_state.h"
@@ -24,6 +27,8 @@ const char* const kGlue = "invisi_glue";
 const char* const kSpinSound = "SFX/minigames/5_dollar/sfx_spin_part";
 const char* const kPlaceSound = "SFX/minigames/5_dollar/sfx_place_part";
 const char* const kCorrectSound = "SFX/minigames/5_dollar/sfx_place_part_correct";
+// A turn that has no room: the piece stays as it was.
+const char* const kRefusedSound = "SFX/minigames/board_game/sfx_wrong_click";
 
 // Depths of a piece: dragged (in front of the overlay) and placed; resting
 // pieces lie between, each by its layer (the view keeps them).
@@ -82,15 +87,107 @@ void placeAllThatLieInPlace()
         placeWhereItLies(i);
 }
 
+// The table a loose piece rests on: the bill's picture below the overlay's
+// band and above an exit strip lying below the board (a piece reaching into
+// it would leave the puzzle when taken there).
+TFiveDollarBillBox tableBox()
+{
+    TFiveDollarBillBox table = TFiveDollarBillView::GetTableBox();
+    const TFiveDollarBillBox overlay = TFiveDollarBillView::GetOverlayBox();
+    const TFiveDollarBillBox exit = TFiveDollarBillView::GetExitBox();
+    if (!overlay.IsEmpty())
+        table.top = std::max(table.top, overlay.bottom);
+    if (!exit.IsEmpty() && exit.top >= TFiveDollarBillView::GetBoardBox().bottom)
+        table.bottom = std::min(table.bottom, exit.top);
+    return table;
+}
+
+bool isLoose(int32_t index)
+{
+    const TFiveDollarBillPiece* piece = TFiveDollarBillView::GetPiece(index);
+    return piece && !piece->placedRight && index != gHeld;
+}
+
+TFiveDollarBillBox outlineWhereItRests(const TFiveDollarBillPiece& piece)
+{
+    return piece.Outline().MovedBy(piece.startX, piece.startY);
+}
+
+// What the piece `index` must keep clear of where it rests: the table's
+// edges, the widgets, the quarters not its own, and the loose pieces
+// `others` says to count.
+template <typename Counted>
+TFiveDollarBillResting restingFor(int32_t index, Counted others)
+{
+    const TFiveDollarBillBox board = TFiveDollarBillView::GetBoardBox();
+    TFiveDollarBillResting resting(tableBox(), 2 * TFiveDollarBillView::GetTolerance(), (board.left + board.right) / 2,
+                                   (board.top + board.bottom) / 2);
+    for (const TFiveDollarBillBox& widget : TFiveDollarBillView::GetWidgetBoxes())
+        resting.KeepClearOf(widget);
+    for (int32_t i = 0; i < TFiveDollarBillView::GetPieceCount(); ++i) {
+        if (i == index)
+            continue;
+        const TFiveDollarBillPiece& other = *TFiveDollarBillView::GetPiece(i);
+        resting.KeepAwayFromQuarter(other.destX, other.destY);
+        if (isLoose(i) && others(i))
+            resting.KeepClearOfPiece(outlineWhereItRests(other));
+    }
+    return resting;
+}
+
+// The piece comes to rest at the place nearest to (x, y) clear of all that
+// it must keep clear of, drawn on top; with no such place it goes back where
+// it lay.
+void rest(int32_t index, int32_t x, int32_t y)
+{
+    TFiveDollarBillPiece& piece = *TFiveDollarBillView::GetPiece(index);
+    if (restingFor(index, [](int32_t) { return true; }).FindNearest(piece.Outline(), x, y)) {
+        piece.startX = x;
+        piece.startY = y;
+    }
+    TFiveDollarBillView::ShowResting(index);
+}
+
+// Every loose piece not lying in its place comes to rest where it lies or
+// nearest to it, the piece on top first, each clear of those settled before
+// it: a state saved with pieces on each other, on quarters not their own or
+// under a button comes apart, and the piece seen on top keeps its place.
+// They keep the order they lie in.
+void settlePieces()
+{
+    std::vector<int32_t> order;
+    for (int32_t i = 0; i < TFiveDollarBillView::GetPieceCount(); ++i)
+        if (isLoose(i) && !TFiveDollarBillView::GetPiece(i)->LiesInPlace(TFiveDollarBillView::GetTolerance()))
+            order.push_back(i);
+    const auto layerOf = [](int32_t i) { return TFiveDollarBillView::GetPiece(i)->layer; };
+    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return layerOf(a) > layerOf(b); });
+    std::vector<int32_t> settled;
+    for (const int32_t i : order) {
+        TFiveDollarBillPiece& piece = *TFiveDollarBillView::GetPiece(i);
+        int32_t x = piece.startX, y = piece.startY;
+        const auto isSettled = [&](int32_t other) {
+            return std::find(settled.begin(), settled.end(), other) != settled.end();
+        };
+        if (restingFor(i, isSettled).FindNearest(piece.Outline(), x, y)) {
+            piece.startX = x;
+            piece.startY = y;
+        }
+        settled.push_back(i);
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        TFiveDollarBillView::ShowResting(*it);
+}
+
 // Where a piece let go comes to rest.  Off the board it stays wherever it
-// was let go on the table (kept whole on it), so it never jumps back onto a
-// quarter it was taken from; only the exit sends it back.
+// was let go on the table, or nearest to it where it hides nothing and
+// nothing hides it, so it never jumps back onto a quarter it was taken from;
+// only the exit sends it back.
 void drop(int32_t index, int32_t x, int32_t y)
 {
     TFiveDollarBillPiece& piece = *TFiveDollarBillView::GetPiece(index);
     const bool onExit = puzzle().PassesExitTest(x, y);
     if (onExit) {
-        TFiveDollarBillView::ReturnPiece(index);
+        TFiveDollarBillView::ShowResting(index);
     } else if (TFiveDollarBillView::IsOverBoard(x, y)) {
         const int32_t tolerance = TFiveDollarBillView::GetTolerance();
         if (std::abs(x - piece.destX) <= tolerance) {
@@ -98,31 +195,74 @@ void drop(int32_t index, int32_t x, int32_t y)
                 place(piece);
             } else {
                 // Near its place but turned: it stays where it was let go.
-                TFiveDollarBillView::LayPiece(index, x, y);
+                rest(index, x, y);
             }
         } else {
             TSoundPlayer::PlaySfx(kPlaceSound, false);
-            TFiveDollarBillView::LayPiece(index, x, y);
+            rest(index, x, y);
         }
     } else {
         TSoundPlayer::PlaySfx(kPlaceSound, false);
-        TFiveDollarBillView::LayPiece(index, x, y);
+        rest(index, x, y);
     }
 }
 
-// Turns the piece a step where it lies, about its middle, and brings it on
-// top of the others.
+// Turns the piece a step where it lies, about its pivot, and brings it on
+// top of the others; turned upright in its place it is placed.  The turned
+// piece never moves: a loose piece it would then cover makes way, to the
+// nearest place clear of everything.  When the turned piece would reach off
+// the table or under a widget, or a piece in its way finds no room, the turn
+// is refused with its sound and nothing moves.
 void turn(int32_t index)
 {
     TFiveDollarBillPiece& piece = *TFiveDollarBillView::GetPiece(index);
-    const int32_t step = TFiveDollarBillView::GetRotationStep();
-    TSoundPlayer::PlaySfx(kSpinSound, false);
-    piece.TurnSprite(piece.currentRotation + step);
-    piece.currentRotation += step;
+    const int32_t was = piece.currentRotation;
+    piece.currentRotation += TFiveDollarBillView::GetRotationStep();
+    const int32_t turnedTo = piece.currentRotation;
     if (std::abs(piece.currentRotation) > 359)
         piece.currentRotation = 0;
+
+    bool room = restingFor(index, [](int32_t) { return false; })
+                    .FitsTable(piece.Outline(), piece.startX, piece.startY) ||
+                piece.LiesInPlace(TFiveDollarBillView::GetTolerance());
+    // Where each piece in the turned one's way goes.
+    struct Move {
+        int32_t index, x, y;
+    };
+    std::vector<Move> moves;
+    if (room && !piece.LiesInPlace(TFiveDollarBillView::GetTolerance())) {
+        const TFiveDollarBillBox turned = outlineWhereItRests(piece);
+        for (int32_t i = 0; room && i < TFiveDollarBillView::GetPieceCount(); ++i) {
+            TFiveDollarBillPiece& other = *TFiveDollarBillView::GetPiece(i);
+            if (i == index || !isLoose(i) || !outlineWhereItRests(other).Overlaps(turned))
+                continue;
+            // Clear of every other piece, at the places the earlier ones of
+            // this turn make way to.
+            TFiveDollarBillResting resting = restingFor(i, [&](int32_t j) {
+                return std::none_of(moves.begin(), moves.end(), [&](const Move& m) { return m.index == j; });
+            });
+            for (const Move& m : moves)
+                resting.KeepClearOfPiece(TFiveDollarBillView::GetPiece(m.index)->Outline().MovedBy(m.x, m.y));
+            int32_t x = other.startX, y = other.startY;
+            room = resting.FindNearest(other.Outline(), x, y);
+            moves.push_back({i, x, y});
+        }
+    }
+    if (!room) {
+        piece.currentRotation = was;
+        TSoundPlayer::PlaySfx(kRefusedSound, false);
+        return;
+    }
+    TSoundPlayer::PlaySfx(kSpinSound, false);
+    piece.TurnSprite(turnedTo);
+    for (const Move& m : moves) {
+        TFiveDollarBillPiece& other = *TFiveDollarBillView::GetPiece(m.index);
+        other.startX = m.x;
+        other.startY = m.y;
+        TFiveDollarBillView::ShowResting(m.index);
+    }
     if (!placeWhereItLies(index))
-        TFiveDollarBillView::LayPiece(index, piece.startX, piece.startY);
+        TFiveDollarBillView::ShowResting(index);
 }
 
 // The glue carried from the inventory bar; true when it was applied.
@@ -186,10 +326,8 @@ void Initialize()
     // A piece carried when the puzzle was last left goes back where it lay.
     const int32_t carried = gHeld;
     gHeld = -1;
-    TFiveDollarBillView::ReturnPiece(carried);
-    // A state saved with pieces flush on each other or on quarters not
-    // their own comes apart.
-    TFiveDollarBillView::SettlePieces();
+    TFiveDollarBillView::ShowResting(carried);
+    settlePieces();
     gAllPlacedLastFrame = false;
     LOG_MESSAGE(3, "[02] TFiveDollarBillController::Initialize() - isGlueUsed = %d", gGlueUsed ? 1 : 0);
 }

@@ -4,16 +4,21 @@
 // the pieces (always the piece drawn on top), the way out, the completed
 // bill's reward and the use-cheats key.  A piece that lies upright within
 // the tolerance of its quarter is placed however it came there: let go
-// there, turned upright where it lies, or loaded so.  It keeps whether the
-// glue was used; a loaded game re-derives that from the inventory (the item
-// found and no longer in it).
+// there, turned upright where it lies, or loaded so.  Where every other
+// piece comes to rest is decided here too (TFiveDollarBillResting): a loose
+// piece lies wholly on the table, clear of the buttons and the skip gauge
+// and of every other loose piece, its pivot at least twice the tolerance
+// from a quarter not its own; the view only draws it there.  It keeps
+// whether the glue was used; a loaded game re-derives that from the
+// inventory (the item found and no longer in it).
 //
 // Main thread only.
 
 namespace TFiveDollarBillController {
 
-// Controller enter: the game script, no piece held, no exit request; pieces
-// lying flush on quarters not their own or on each other come apart.
+// Controller enter (after the view's, so the GUIs are there): the game
+// script, no piece held, no exit request; pieces saved on each other, on
+// quarters not their own or under a widget come apart.
 void Initialize();
 // One frame of the rules.
 void Update();
