@@ -2,12 +2,15 @@
 // box, read from their layouts as the game places them: no two clickable
 // widgets shown at once overlap (the HUD's own buttons included), nothing a
 // box shows covers its buttons or leaves its plate, and every caption fits
-// its box in the game's font.  Read from the files alone, without the game.
+// its box in the game's font; every box a player reads hides what lies
+// behind it, and every skip gauge stands framed right above its button.
+// Read from the files alone, without the game.
 
 #include <gtest/gtest.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <png.h>
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -61,6 +64,37 @@ std::pair<int, int> pictureSize(const std::string& path)
         return {0, 0};
     const auto be = [&](int at) { return int(header[at]) << 24 | int(header[at + 1]) << 16 | int(header[at + 2]) << 8 | int(header[at + 3]); };
     return {be(16), be(20)};
+}
+
+// A PNG's pixels as RGBA, rows from the top; no pixels when unreadable.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    int alpha(int x, int y) const { return rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3]; }
+    int brightness(int x, int y) const
+    {
+        const unsigned char* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+        return (p[0] + p[1] + p[2]) / 3;
+    }
+};
+
+Pixels readPicture(const std::string& path)
+{
+    Pixels out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return out;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return out;
+    }
+    out.width = int(image.width);
+    out.height = int(image.height);
+    out.rgba = std::move(rgba);
+    return out;
 }
 
 std::unique_ptr<TiXmlDocument> readXml(const std::string& path)
@@ -222,6 +256,8 @@ public:
     std::map<std::string, Rect> clickables;
     std::map<std::string, Rect> images;
     std::vector<Caption> captions;
+    // Each gauge (a progress indicator) as its last view shows it: full.
+    std::map<std::string, Rect> fullGauges;
     // Buttons, check boxes and images whose picture is not there.
     std::vector<std::string> unsized;
 
@@ -240,7 +276,8 @@ private:
     {
         for (const TiXmlElement* e = parent.FirstChildElement(); e; e = e->NextSiblingElement()) {
             const std::string tag = e->Value();
-            if (tag != "button" && tag != "checkbox" && tag != "image" && tag != "label" && tag != "group")
+            if (tag != "button" && tag != "checkbox" && tag != "image" && tag != "label" && tag != "group" &&
+                tag != "progress")
                 continue;
             const TiXmlElement* position = e->FirstChildElement("position");
             Rect r;
@@ -268,8 +305,32 @@ private:
                 images[r.name] = r;
             else if (tag == "label")
                 captions.push_back(caption(*e, r, strings, on, ox, oy));
+            else if (tag == "progress")
+                fullGauges[r.name] = full(*e, r);
             walk(*e, r.x, r.y, strings, clickable ? r : on);
         }
+    }
+
+    // A progress indicator at its last view: the view's size in place of the
+    // widget's where it gives one.
+    static Rect full(const TiXmlElement& progress, Rect r)
+    {
+        const TiXmlElement* size = progress.FirstChildElement("size");
+        if (size) {
+            size->QueryIntAttribute("width", &r.width);
+            size->QueryIntAttribute("height", &r.height);
+        }
+        const TiXmlElement* views = progress.FirstChildElement("views");
+        const TiXmlElement* last = nullptr;
+        for (const TiXmlElement* v = views ? views->FirstChildElement("view") : nullptr; v;
+             v = v->NextSiblingElement("view"))
+            if (!last || intAttr(v, "progress") >= intAttr(last, "progress"))
+                last = v;
+        if (last) {
+            last->QueryIntAttribute("width", &r.width);
+            last->QueryIntAttribute("height", &r.height);
+        }
+        return r;
     }
 
     Caption caption(const TiXmlElement& label, Rect r, const Strings& strings, const Rect& on, int ox, int oy) const
@@ -563,8 +624,11 @@ TEST_F(SampleLayouts, EachMessageBoxKeepsItsTextsPicturesAndButtonsApartAndOnIts
                 EXPECT_TRUE(found->second.inside(plate)) << found->second << " leaves the " << plate;
             }
         std::vector<Rect> shown = shownButtons;
-        for (const Rect& hud : hudButtons())
+        for (const Rect& hud : hudButtons()) {
             shown.push_back(hud);
+            // The box is drawn over the level: the HUD's buttons stay in sight.
+            EXPECT_FALSE(plate.meets(hud)) << "the " << plate << " covers the HUD's " << hud;
+        }
         EXPECT_EQ(overlaps(shown), "") << "clickable widgets of the box and the HUD overlap";
 
         std::vector<Rect> covering;
@@ -670,6 +734,92 @@ TEST_F(SampleLayouts, EveryPuzzlesSkipButtonSaysSkipInTheSharedLook)
             << puzzle << ": " << drawnWord << " is not centred on " << button;
         EXPECT_TRUE(drawnWord.inside(button)) << puzzle << ": " << drawnWord << " leaves " << button;
         expectCaptionsFit(skip, puzzle);
+    }
+}
+
+// Every skip gauge is framed, as wide as its button and right above it, in
+// the same place against its button in every puzzle: full, its bar lies in
+// the frame and stops short of the frame's bright full mark, which stays in
+// sight at the bar's end.
+TEST_F(SampleLayouts, EveryPuzzlesSkipGaugeStandsFramedRightAboveItsSkip)
+{
+    std::vector<std::pair<int, int>> offsets;
+    for (const char* puzzle : {"fivedollarbill", "secretmessage", "skeletonhieroglyph", "barkingdog"}) {
+        SCOPED_TRACE(puzzle);
+        const Layout skip(std::string("episode01/minigames/") + puzzle + "/skip.gui", strings_);
+        ASSERT_TRUE(skip.loaded);
+        EXPECT_EQ(unsized(skip), "");
+        ASSERT_EQ(skip.clickables.count("skip_button"), 1u);
+        ASSERT_EQ(skip.fullGauges.count("skip_progress"), 1u);
+        ASSERT_EQ(skip.images.count("skip_gauge_frame"), 1u) << "the gauge has no frame";
+        const Rect button = skip.clickables.at("skip_button");
+        const Rect bar = skip.fullGauges.at("skip_progress");
+        const Rect frame = skip.images.at("skip_gauge_frame");
+        ASSERT_GT(bar.width * bar.height, 0) << bar << " shows nothing when full";
+        EXPECT_TRUE(bar.inside(frame)) << "the full " << bar << " leaves its " << frame;
+        EXPECT_EQ(frame.x, button.x) << frame << " does not line up with " << button;
+        EXPECT_EQ(frame.width, button.width) << frame << " is not as wide as " << button;
+        const int gap = button.y - (frame.y + frame.height);
+        EXPECT_TRUE(gap >= 0 && gap <= 12) << frame << " does not stand right above " << button;
+        offsets.emplace_back(frame.x - button.x, frame.y - button.y);
+
+        // The full mark: the frame's columns right of the full bar, at the
+        // bar's rows, hold a bright line across the dark trough.
+        const Pixels picture = readPicture(contentDir() + "gui/skip/skip_gauge_frame.png");
+        ASSERT_EQ(picture.width, frame.width);
+        const int markFrom = bar.x + bar.width - frame.x;
+        int markColumns = 0;
+        for (int x = markFrom; x < picture.width; ++x) {
+            bool bright = true;
+            for (int y = bar.y - frame.y; y < bar.y - frame.y + bar.height; ++y)
+                bright = bright && picture.alpha(x, y) == 255 && picture.brightness(x, y) >= 200;
+            markColumns += bright;
+        }
+        EXPECT_GE(markColumns, 2) << "no full mark in sight right of the full " << bar;
+        EXPECT_LE(picture.brightness(bar.x - frame.x + bar.width / 2, bar.y - frame.y + bar.height / 2), 80)
+            << "the empty trough is not dark";
+    }
+    for (const auto& offset : offsets)
+        EXPECT_EQ(offset, offsets.front()) << "the gauges stand differently against their buttons";
+}
+
+// The pictures behind what a player reads: within their rounded rims
+// (`rim` pixels) not a pixel lets what lies behind them show through.
+TEST_F(SampleLayouts, EveryBoxAPlayerReadsHidesWhatLiesBehindIt)
+{
+    std::vector<std::pair<std::string, int>> plates;
+    const auto list = readXml(contentDir() + "gui/messagebox/message_boxes_list.xml");
+    ASSERT_NE(list->RootElement(), nullptr);
+    for (const TiXmlElement* box = list->RootElement()->FirstChildElement("box"); box;
+         box = box->NextSiblingElement("box"))
+        plates.emplace_back(box->FirstChildElement("background")->Attribute("src"), 20);
+    const auto reactive = readXml(contentDir() + "gui/reactivetext/config.xml");
+    ASSERT_NE(reactive->RootElement(), nullptr);
+    for (const TiXmlElement* v = reactive->RootElement()->FirstChildElement("variants")->FirstChildElement("variant");
+         v; v = v->NextSiblingElement("variant"))
+        plates.emplace_back(std::string("gui/reactivetext/") + v->FirstChildElement("background")->Attribute("src"), 14);
+    // The tutorial card, the HUD's tooltip, the map's region pages and the
+    // hint list's ground, which the HUD tiles under the rows.
+    for (const auto& plate : std::vector<std::pair<std::string, int>>{
+             {"gui/tutorial/frame.png", 20},
+             {"gui/hud/tooltip_background.png", 12},
+             {"gui/mini-map/region_brindle.png", 20},
+             {"gui/mini-map/region_old_marrow.png", 20},
+             {"gui/journal/hintlist/ttips_texture.png", 0}})
+        plates.push_back(plate);
+    std::sort(plates.begin(), plates.end());
+    plates.erase(std::unique(plates.begin(), plates.end()), plates.end());
+    for (const auto& [path, rim] : plates) {
+        const Pixels picture = readPicture(contentDir() + path);
+        ASSERT_GT(picture.width, 2 * rim) << "no picture " << path;
+        int seeThrough = 0, lowest = 255;
+        for (int y = rim; y < picture.height - rim; ++y)
+            for (int x = rim; x < picture.width - rim; ++x)
+                if (picture.alpha(x, y) < 255) {
+                    ++seeThrough;
+                    lowest = std::min(lowest, picture.alpha(x, y));
+                }
+        EXPECT_EQ(seeThrough, 0) << path << " lets what lies behind it through, down to alpha " << lowest;
     }
 }
 
