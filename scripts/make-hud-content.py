@@ -176,7 +176,9 @@ def panel(width, height, wells=()):
 # BORDER is the border's thickness.  The HUD puts the list's close mark left
 # of the rows and below the last one's baseline: the left and bottom pieces
 # reach that far (GUTTER, FOOT), their inner part sepia ground, so that the
-# mark sits inside the frame.
+# mark sits inside the frame.  The right pieces are as wide as the left: the
+# HUD centres the title over the rows, which then stand in the frame's middle
+# however wide the list grows.
 BORDER = 10
 GUTTER = 72
 FOOT = 40
@@ -409,11 +411,11 @@ def main():
     write_png(hints + "ttips_t.png", 16, BORDER, frame_piece(16, BORDER, (0, -1)))
     write_png(hints + "ttips_b.png", 16, FOOT, frame_piece(16, FOOT, (0, 1)))
     write_png(hints + "ttips_l.png", GUTTER, 16, frame_piece(GUTTER, 16, (-1, 0)))
-    write_png(hints + "ttips_r.png", BORDER, 16, frame_piece(BORDER, 16, (1, 0)))
+    write_png(hints + "ttips_r.png", GUTTER, 16, frame_piece(GUTTER, 16, (1, 0)))
     write_png(hints + "ttips_t_l.png", GUTTER, BORDER, frame_piece(GUTTER, BORDER, (-1, -1)))
-    write_png(hints + "ttips_t_r.png", BORDER, BORDER, frame_piece(BORDER, BORDER, (1, -1)))
+    write_png(hints + "ttips_t_r.png", GUTTER, BORDER, frame_piece(GUTTER, BORDER, (1, -1)))
     write_png(hints + "ttips_b_l.png", GUTTER, FOOT, frame_piece(GUTTER, FOOT, (-1, 1)))
-    write_png(hints + "ttips_b_r.png", BORDER, FOOT, frame_piece(BORDER, FOOT, (1, 1)))
+    write_png(hints + "ttips_b_r.png", GUTTER, FOOT, frame_piece(GUTTER, FOOT, (1, 1)))
     # The list is its own box beside the bottle: no knot or ring is drawn
     # on its border, which would read as a mark of the list.
     write_png(hints + "connection.png", 30, 30, lambda x, y: (0, 0, 0, 0))

@@ -580,6 +580,24 @@ TEST_F(SampleLayouts, TheHintListsRowsStandWhereTheGameDrawsThemClearOfEachOther
     // Centred over the widest row: as much frame on either side of it.
     EXPECT_LE(std::abs((titleWords.x - frame.x) - (frame.x + frame.width - titleWords.x - titleWords.width)), 1)
         << "the list's title " << titleWords << " is not centred in " << frame;
+    // The frame as drawn: its left pieces stand left of its left edge, its
+    // right pieces right of its right edge; the title stands in the middle of
+    // it however wide the rows are.
+    const int leftPiece = pictureSize(contentDir() + "gui/journal/hintlist/ttips_l.png").first;
+    const int rightPiece = pictureSize(contentDir() + "gui/journal/hintlist/ttips_r.png").first;
+    ASSERT_GT(leftPiece, 0);
+    ASSERT_GT(rightPiece, 0);
+    for (const int rowWidth : {titleWidth / 2, titleWidth + 40, 240, 520}) {
+        std::vector<HintList::Label> rowsOfWidth(measured.size(), HintList::Label{rowWidth, measured[0].height, true});
+        const HintList::Placement wide =
+            HintList::Place(x, y, step, rowsOfWidth, HintList::Label{titleWidth, titleHeight, true}, close.width);
+        const Rect drawnFrame{"the list's drawn frame", wide.left - leftPiece, wide.top,
+                              wide.right + rightPiece - (wide.left - leftPiece), wide.bottom - wide.top};
+        const int titleLeft = title.parentX + wide.title.x;
+        EXPECT_LE(std::abs((titleLeft - drawnFrame.x) - (drawnFrame.x + drawnFrame.width - titleLeft - titleWidth)), 1)
+            << "with rows " << rowWidth << " wide the list's title at x " << titleLeft << " (" << titleWidth
+            << " wide) is not centred in " << drawnFrame;
+    }
     // Above every row.
     for (const Rect& area : areas)
         EXPECT_LE(titleWords.y + titleWords.height, area.y) << "the list's title " << titleWords << " is not above " << area;
