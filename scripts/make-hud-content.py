@@ -115,6 +115,26 @@ def strip(width, height):
     return pixel
 
 
+# The hidden-object scenes' strip: only its two ends, under the buttons at
+# the left (journal, map) and at the right (bottle, menu, trophies).  The
+# scene writes its list of what is left to find between them, its first
+# baseline just below the strip's top, on the scene's own picture: the strip
+# never covers the list's words.
+HOB_STRIP_LEFT, HOB_STRIP_RIGHT = 166, 812
+
+
+def hob_strip(width, height):
+    left, right = strip(HOB_STRIP_LEFT, height), strip(width - HOB_STRIP_RIGHT, height)
+
+    def pixel(x, y):
+        if x < HOB_STRIP_LEFT:
+            return left(x, y)
+        if x >= HOB_STRIP_RIGHT:
+            return right(x - HOB_STRIP_RIGHT, y)
+        return (0, 0, 0, 0)
+    return pixel
+
+
 def round_button(size, fill, glyph):
     def pixel(x, y):
         dx, dy = x - (size - 1) / 2.0, y - (size - 1) / 2.0
@@ -380,6 +400,7 @@ def main():
         else:
             write_png("gui/cursors/%s.png" % name, 32, 32, picture)
     write_png("gui/hud/strip.png", 1024, 84, strip(1024, 84))
+    write_png("gui/hud/strip_hob.png", 1024, 84, hob_strip(1024, 84))
     buttons = {
         "journal": round_button(60, (120, 60, 40), book_glyph),
         "map": round_button(60, (40, 90, 110), map_glyph),

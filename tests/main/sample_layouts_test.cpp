@@ -255,6 +255,8 @@ public:
     bool loaded = false;
     std::map<std::string, Rect> clickables;
     std::map<std::string, Rect> images;
+    // Each image's picture, from the content folder.
+    std::map<std::string, std::string> imageFiles;
     std::vector<Caption> captions;
     // Each gauge (a progress indicator) as its last view shows it: full.
     std::map<std::string, Rect> fullGauges;
@@ -292,6 +294,8 @@ private:
                 picture = e->FirstChildElement("file");
             }
             if (picture && picture->Attribute("src")) {
+                if (tag == "image")
+                    imageFiles[r.name] = resolved(picture->Attribute("src"));
                 const auto [w, h] = pictureSize(contentDir() + resolved(picture->Attribute("src")));
                 r.width = w;
                 r.height = h;
@@ -839,6 +843,77 @@ TEST_F(SampleLayouts, EveryBoxAPlayerReadsHidesWhatLiesBehindIt)
                 }
         EXPECT_EQ(seeThrough, 0) << path << " lets what lies behind it through, down to alpha " << lowest;
     }
+}
+
+// Each hidden-object scene's list of what is left to find, its rows where
+// the scene writes them (columns at x 235, 430 and 625, three a row; the
+// first baseline at y 685, 23 further each row) in the scene's font for what
+// is still to find, each name with the count left: no word meets a button of
+// the scene's HUD, and wherever a word lies over the HUD's strip the strip is
+// clear there, since the HUD is drawn over the scene.
+TEST_F(SampleLayouts, EveryHiddenObjectListStandsClearOfTheHud)
+{
+    const Layout hud("gui/hud/hud_hob.gui", strings_);
+    ASSERT_TRUE(hud.loaded);
+    ASSERT_EQ(hud.images.count("hud_strip"), 1u);
+    const Rect strip = hud.images.at("hud_strip");
+    const Pixels stripPixels = readPicture(contentDir() + hud.imageFiles.at("hud_strip"));
+    ASSERT_EQ(stripPixels.width, strip.width);
+    const int columns[3] = {235, 430, 625};
+    int scenes = 0;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(contentDir() + "episode01/hiddenobjects")) {
+        if (file.path().extension() != ".xml")
+            continue;
+        const auto doc = readXml(file.path().string());
+        const TiXmlElement* hob = doc->RootElement();
+        if (!hob || std::string(hob->Value()) != "hob")
+            continue;
+        ++scenes;
+        SCOPED_TRACE(file.path().filename().string());
+        const int size = namedFontSize(hob->Attribute("not_found_font") ? hob->Attribute("not_found_font") : "");
+        ASSERT_GT(size, 0) << "no font for what is still to find";
+        // Each object's label as the list first shows it, by group.
+        std::map<std::string, std::string> labels;
+        std::map<std::string, std::vector<std::string>> groups;
+        for (const TiXmlElement* group = hob->FirstChildElement("groups")->FirstChildElement(); group;
+             group = group->NextSiblingElement())
+            for (const TiXmlElement* o = group->FirstChildElement("object"); o; o = o->NextSiblingElement("object")) {
+                const std::string name = o->Attribute("name");
+                const int count = o->FirstChildElement("part_quantity") ? intAttr(o->FirstChildElement("part_quantity"), "value") : 1;
+                const int dragged = o->FirstChildElement("requires_drag") ? intAttr(o->FirstChildElement("requires_drag"), "value") : 0;
+                std::string text = strings_.get(name);
+                if (count >= 2)
+                    text += " (" + std::to_string(count - dragged) + ")";
+                labels[name] = text;
+                groups[group->Value()].push_back(name);
+            }
+        for (const TiXmlElement* round = hob->FirstChildElement("rounds")->FirstChildElement("round"); round;
+             round = round->NextSiblingElement("round")) {
+            int slot = 0;
+            for (const TiXmlElement* s = round->FirstChildElement("slot"); s; s = s->NextSiblingElement("slot"), ++slot) {
+                // A slot drawn from its group: the group's widest label.
+                std::string text;
+                if (s->Attribute("object"))
+                    text = labels[s->Attribute("object")];
+                else
+                    for (const std::string& name : groups[s->Attribute("group") ? s->Attribute("group") : ""])
+                        if (measure_.text(labels[name], size).first > measure_.text(text, size).first)
+                            text = labels[name];
+                if (text.empty())
+                    continue;
+                const Rect words = drawn(Rect{text, columns[slot % 3], 685 + 23 * (slot / 3), 0, 0}, text, size);
+                EXPECT_TRUE(words.inside(kScreen)) << words << " leaves the screen";
+                for (const auto& [id, button] : hud.clickables)
+                    EXPECT_FALSE(words.meets(button)) << words << " lies under the HUD's " << button;
+                int covered = 0;
+                for (int y = std::max(words.y, strip.y); y < std::min(words.y + words.height, strip.y + strip.height); ++y)
+                    for (int x = std::max(words.x, strip.x); x < std::min(words.x + words.width, strip.x + strip.width); ++x)
+                        covered += stripPixels.alpha(x - strip.x, y - strip.y) > 0;
+                EXPECT_EQ(covered, 0) << "the HUD's " << strip << " covers " << covered << " pixels of " << words;
+            }
+        }
+    }
+    EXPECT_GE(scenes, 1) << "no hidden-object scene in the content";
 }
 
 // The map's pages: each header, location and region button carries its
