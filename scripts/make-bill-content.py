@@ -232,11 +232,11 @@ def bill_puzzle():
           '$(puzzles/five_dollar_bill/leave)$</text>\n        </label>\n'
           + '    </button>\n</gui>\n')
     # The shared skip bar (make-hud-content.py) under the bill, between the two lower pieces' places and
-    # clear of the exit strip: the button at (462, 570), the gauge beside it, its top under the caption
-    # that the whole bill shows (y 444 to 480), so the filling gauge never runs through its words.
+    # clear of the exit strip: the button at (462, 570) and its gauge right above it, well under the
+    # caption that the whole bill shows (y 444 to 480), so the gauge never runs through its words.
     write(os.path.join(BILL, "skip.gui"),
           runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-hud-content.py"))["skip_gui"](
-              572, 490, 462, 570))
+              462, 570))
     write(os.path.join(BILL, "gamescript.lua"),
           "-- The bill puzzle's game script: the reward closed sends onFinish, and the\n"
           "-- bill on the cellar's table is whole again; the puzzle then goes back to\n"

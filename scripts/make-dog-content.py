@@ -237,9 +237,9 @@ def dog_puzzle():
                "    <cells>\n%s    </cells>\n"
                "</barking_dog_puzzle>\n"
                % (pic, pic, EXIT_X, EXIT_Y, pic, pic, pic, barks_xml, sounds_xml, pic, pic, pic, pic, pic, pic, "".join(cells)))
-    # The shared skip bar (make-hud-content.py): the gauge at (40, 40), the button beside it.
+    # The shared skip bar (make-hud-content.py): the button at (40, 64) under its gauge.
     write_text(DOG + "skip.gui", runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                              "make-hud-content.py"))["skip_gui"](40, 40, 64, 40))
+                                                              "make-hud-content.py"))["skip_gui"](40, 64))
     write_text(DOG + "gamescript.lua",
                "-- The barking-dog puzzle's script: the first close of its reward box\n"
                "-- marks the dog found and takes the player on to the cellar.\n"

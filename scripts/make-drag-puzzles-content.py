@@ -262,9 +262,9 @@ def candle_stub(x, y):
 
 
 def skip_gui(x, y):
-    """The shared skip bar (make-hud-content.py): the button at (x, y + 130)
-    under the gauge at (x + 96, y)."""
-    return runpy.run_path(os.path.join(HERE, "make-hud-content.py"))["skip_gui"](x + 96, y, x, y + 130)
+    """The shared skip bar (make-hud-content.py): the button at (x, y) under
+    its gauge."""
+    return runpy.run_path(os.path.join(HERE, "make-hud-content.py"))["skip_gui"](x, y)
 
 
 def skeleton():
@@ -284,7 +284,7 @@ def skeleton():
     for i, pose in enumerate(POSES):
         for look in ("normal", "hover", "dragged", "placed"):
             write_png("%s/figure_%02d_%s.png" % (folder, i, look), FIGURE_W, FIGURE_H, figure_picture(pose, look))
-    write_text(folder + "/skip.gui", skip_gui(906, 20))
+    write_text(folder + "/skip.gui", skip_gui(906, 44))
 
     p = "Episode01/Minigames/SkeletonHieroglyph/"
     lines = ['<?xml version="1.0" ?>',
@@ -461,7 +461,7 @@ def secret_message():
     for c in sorted(set(LETTERS)):
         for look in ("normal", "highlighted", "dragged", "placed"):
             write_png("%s/letter_%s_%s.png" % (folder, c, look), CELL_W, CELL_H, tile_picture(c, look))
-    write_text(folder + "/skip.gui", skip_gui(906, 20))
+    write_text(folder + "/skip.gui", skip_gui(906, 44))
 
     p = "Episode01/Minigames/SecretMessage/"
     lines = ['<?xml version="1.0" ?>',

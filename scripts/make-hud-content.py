@@ -115,6 +115,26 @@ def strip(width, height):
     return pixel
 
 
+# The hidden-object scenes' strip: only its two ends, under the buttons at
+# the left (journal, map) and at the right (bottle, menu, trophies).  The
+# scene writes its list of what is left to find between them, its first
+# baseline just below the strip's top, on the scene's own picture: the strip
+# never covers the list's words.
+HOB_STRIP_LEFT, HOB_STRIP_RIGHT = 166, 812
+
+
+def hob_strip(width, height):
+    left, right = strip(HOB_STRIP_LEFT, height), strip(width - HOB_STRIP_RIGHT, height)
+
+    def pixel(x, y):
+        if x < HOB_STRIP_LEFT:
+            return left(x, y)
+        if x >= HOB_STRIP_RIGHT:
+            return right(x - HOB_STRIP_RIGHT, y)
+        return (0, 0, 0, 0)
+    return pixel
+
+
 def round_button(size, fill, glyph):
     def pixel(x, y):
         dx, dy = x - (size - 1) / 2.0, y - (size - 1) / 2.0
@@ -176,7 +196,9 @@ def panel(width, height, wells=()):
 # BORDER is the border's thickness.  The HUD puts the list's close mark left
 # of the rows and below the last one's baseline: the left and bottom pieces
 # reach that far (GUTTER, FOOT), their inner part sepia ground, so that the
-# mark sits inside the frame.
+# mark sits inside the frame.  The right pieces are as wide as the left: the
+# HUD centres the title over the rows, which then stand in the frame's middle
+# however wide the list grows.
 BORDER = 10
 GUTTER = 72
 FOOT = 40
@@ -197,7 +219,7 @@ def frame_piece(width, height, outward):
         px = ((x + 0.5 if ox > 0 else width - x - 0.5) - (width - BORDER)) if ox else 0.0
         py = ((y + 0.5 if oy > 0 else height - y - 0.5) - (height - BORDER)) if oy else 0.0
         if px <= 0 and py <= 0:
-            return SEPIA + (245,)
+            return SEPIA + (255,)
         t = math.hypot(max(px, 0.0), max(py, 0.0))
         c = mix(SEPIA, PEWTER, min(1.0, max(0.0, (t - 4.0) / 3.0)))
         c = mix(c, INK, soft(abs(t - (BORDER - 2.0)) - 1.0))
@@ -283,14 +305,22 @@ def tooltip(width, height):
         d = rounded(width, height, 10, x, y)
         c = mix((250, 238, 206), (226, 206, 160), y / float(height))
         c = mix(c, (120, 80, 40), soft(abs(d + 2.0) - 1.0))
-        return c + (245 * soft(d),)
+        return c + (255 * soft(d),)
     return pixel
 
 
-# The skip bar every puzzle shares (content/gui/skip): a gauge that fills
-# over the puzzle's two minutes and a button that says "Skip", dimmed until
-# the gauge is full.
-SKIP_W, SKIP_H, GAUGE_W, GAUGE_H = 100, 36, 16, 120
+# The skip bar every puzzle shares (content/gui/skip): a button that says
+# "Skip", dimmed until its gauge is full, and the gauge right above it, as
+# wide as the button: a dark trough in a pale frame whose right end is a
+# bright mark, the "full" line, which a gold bar reaches from the left over
+# the puzzle's two minutes.  The bar lies in the trough, drawn over the frame
+# (a lower z), and stops at the mark, which stays in sight.
+SKIP_W, SKIP_H = 100, 36
+GAUGE_FRAME_H, GAUGE_GAP = 18, 6
+# The bar's place in the frame and its full size: the frame's rim (3 px) on
+# three sides, the mark (4 px) at the right.
+GAUGE_INSET, GAUGE_MARK = 3, 4
+GAUGE_W, GAUGE_H = SKIP_W - 2 * GAUGE_INSET - GAUGE_MARK, GAUGE_FRAME_H - 2 * GAUGE_INSET
 
 
 def skip_face(fill):
@@ -301,7 +331,18 @@ def skip_face(fill):
 
 
 def skip_gauge(x, y):
-    return mix((220, 180, 60), (255, 240, 160), y / float(GAUGE_H)) + (255,)
+    return mix((255, 236, 150), (214, 170, 50), y / float(GAUGE_H)) + (255,)
+
+
+def skip_gauge_frame(x, y):
+    d = rounded(SKIP_W, GAUGE_FRAME_H, 5, x, y)
+    c = (28, 24, 30)
+    # The full mark: a bright line across the trough's right end.
+    mark_left = GAUGE_INSET + GAUGE_W
+    if mark_left <= x < mark_left + GAUGE_MARK - 1:
+        c = (250, 246, 232)
+    c = mix(c, (236, 228, 206), soft(abs(d + 1.5) - 1.5))
+    return c + (255 * soft(d),)
 
 
 def skip_pictures():
@@ -309,26 +350,33 @@ def skip_pictures():
     write_png("gui/skip/skip_button_hover.png", SKIP_W, SKIP_H, skip_face((110, 160, 90)))
     write_png("gui/skip/skip_button_disabled.png", SKIP_W, SKIP_H, skip_face((70, 70, 70)))
     write_png("gui/skip/skip_gauge.png", GAUGE_W, GAUGE_H, skip_gauge)
+    write_png("gui/skip/skip_gauge_frame.png", SKIP_W, GAUGE_FRAME_H, skip_gauge_frame)
 
 
-def skip_gui(bar_x, bar_y, button_x, button_y):
-    """A puzzle's skip GUI: "skip_progress" with its top at (bar_x, bar_y) and
-    "skip_button" at (button_x, button_y), in the shared look, the button's
-    word centred on it (a label stands at its first baseline)."""
+def skip_gui(button_x, button_y):
+    """A puzzle's skip GUI: "skip_button" at (button_x, button_y) in the shared
+    look, the button's word centred on it (a label stands at its first
+    baseline), and "skip_progress" in its frame right above the button."""
+    frame_x, frame_y = button_x, button_y - GAUGE_GAP - GAUGE_FRAME_H
     view = "".join('            <%s src="/gui/skip/skip_button%s.png" />\n' % (state, suffix)
                    for state, suffix in (("normal", ""), ("hover", "_hover"), ("clicked", "_hover"),
                                          ("disabled", "_disabled")))
     return ('<?xml version="1.0" ?>\n'
-            '<!-- The skip bar: 20 steps of 6 seconds fill the gauge; then the button\n'
-            '     opens the reward.  Written by scripts/make-hud-content.py\'s skip_gui. -->\n'
+            '<!-- The skip bar: 20 steps of 6 seconds fill the gauge up to its full\n'
+            '     mark; then the button under it opens the reward.  Written by\n'
+            '     scripts/make-hud-content.py\'s skip_gui. -->\n'
             '<gui>\n'
+            '    <image id="skip_gauge_frame">\n'
+            '        <position x="%d" y="%d" />\n'
+            '        <file src="/gui/skip/skip_gauge_frame.png" />\n'
+            '    </image>\n'
             '    <progress id="skip_progress">\n'
             '        <position x="%d" y="%d" z="-0.5" />\n'
-            '        <size width="%d" />\n'
+            '        <size height="%d" />\n'
             '        <file src="/gui/skip/skip_gauge.png" />\n'
             '        <views default="lerp">\n'
-            '            <view progress="0" height="1" />\n'
-            '            <view progress="20" height="%d" />\n'
+            '            <view progress="0" width="0" />\n'
+            '            <view progress="20" width="%d" />\n'
             '        </views>\n'
             '    </progress>\n'
             '    <button id="skip_button">\n'
@@ -341,7 +389,8 @@ def skip_gui(bar_x, bar_y, button_x, button_y):
             '            <text font="/fonts/dejavu_sans_16.font" color="FFFFF6E6">$(puzzles/skip)$</text>\n'
             '        </label>\n'
             '    </button>\n'
-            '</gui>\n' % (bar_x, bar_y, GAUGE_W, GAUGE_H, button_x, button_y, view, SKIP_W))
+            '</gui>\n' % (frame_x, frame_y, frame_x + GAUGE_INSET, frame_y + GAUGE_INSET, GAUGE_H, GAUGE_W,
+                           button_x, button_y, view, SKIP_W))
 
 
 def main():
@@ -351,6 +400,7 @@ def main():
         else:
             write_png("gui/cursors/%s.png" % name, 32, 32, picture)
     write_png("gui/hud/strip.png", 1024, 84, strip(1024, 84))
+    write_png("gui/hud/strip_hob.png", 1024, 84, hob_strip(1024, 84))
     buttons = {
         "journal": round_button(60, (120, 60, 40), book_glyph),
         "map": round_button(60, (40, 90, 110), map_glyph),
@@ -378,15 +428,15 @@ def main():
     write_png("gui/hud/black_cinema_line.png", 1024, 96, lambda x, y: (0, 0, 0, 255))
     skip_pictures()
     hints = "gui/journal/hintlist/"
-    write_png(hints + "ttips_texture.png", 16, 16, lambda x, y: SEPIA + (245,))
+    write_png(hints + "ttips_texture.png", 16, 16, lambda x, y: SEPIA + (255,))
     write_png(hints + "ttips_t.png", 16, BORDER, frame_piece(16, BORDER, (0, -1)))
     write_png(hints + "ttips_b.png", 16, FOOT, frame_piece(16, FOOT, (0, 1)))
     write_png(hints + "ttips_l.png", GUTTER, 16, frame_piece(GUTTER, 16, (-1, 0)))
-    write_png(hints + "ttips_r.png", BORDER, 16, frame_piece(BORDER, 16, (1, 0)))
+    write_png(hints + "ttips_r.png", GUTTER, 16, frame_piece(GUTTER, 16, (1, 0)))
     write_png(hints + "ttips_t_l.png", GUTTER, BORDER, frame_piece(GUTTER, BORDER, (-1, -1)))
-    write_png(hints + "ttips_t_r.png", BORDER, BORDER, frame_piece(BORDER, BORDER, (1, -1)))
+    write_png(hints + "ttips_t_r.png", GUTTER, BORDER, frame_piece(GUTTER, BORDER, (1, -1)))
     write_png(hints + "ttips_b_l.png", GUTTER, FOOT, frame_piece(GUTTER, FOOT, (-1, 1)))
-    write_png(hints + "ttips_b_r.png", BORDER, FOOT, frame_piece(BORDER, FOOT, (1, 1)))
+    write_png(hints + "ttips_b_r.png", GUTTER, FOOT, frame_piece(GUTTER, FOOT, (1, 1)))
     # The list is its own box beside the bottle: no knot or ring is drawn
     # on its border, which would read as a mark of the list.
     write_png(hints + "connection.png", 30, 30, lambda x, y: (0, 0, 0, 0))

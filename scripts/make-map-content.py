@@ -52,7 +52,7 @@ def panel(width, height, fill):
         d = rounded(width, height, 14, x, y)
         c = mix(fill, tuple(v * 0.8 for v in fill), y / float(height))
         c = mix(c, SEPIA, soft(abs(d + 4.0) - 2.5) * soft(d))
-        return c + (250 * soft(d),)
+        return c + (255 * soft(d),)
     return pixel
 
 

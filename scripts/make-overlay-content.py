@@ -11,13 +11,14 @@ _helpers = runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)
 write_png, mix, soft, rounded = (_helpers[name] for name in ("write_png", "mix", "soft", "rounded"))
 
 
-def card(width, height, radius, top, bottom, rim, alpha=240):
-    """A rounded card shading from `top` to `bottom` with a rim."""
+def card(width, height, radius, top, bottom, rim):
+    """A rounded card shading from `top` to `bottom` with a rim, opaque inside
+    its rounded edge: what lies behind a box never shows through its words."""
     def pixel(x, y):
         d = rounded(width, height, radius, x, y)
         c = mix(top, bottom, y / float(height))
         c = mix(c, rim, soft(abs(d + 2.5) - 1.5) * soft(d))
-        return c + (alpha * soft(d),)
+        return c + (255 * soft(d),)
     return pixel
 
 

@@ -140,7 +140,8 @@ TEST_F(FiveDollarBillRenderTest, TheWholeBillsCaptionIsClearOfTheFullSkipGauge)
             }
         return n;
     };
-    EXPECT_GT(gauge(0, 444, 1024, 200), 1500) << "no full gauge under the bill";
+    // The full bar is 90 x 12.
+    EXPECT_GT(gauge(0, 444, 1024, 200), 700) << "no full gauge under the bill";
     // The caption's box: y 444 to 480, across the screen.
     EXPECT_LT(gauge(0, 444, 1024, 38), 20) << "the gauge runs through the caption's words";
     // The caption's words are there.

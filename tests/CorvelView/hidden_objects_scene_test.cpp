@@ -266,6 +266,44 @@ TEST_F(HiddenObjectsSceneViewTest, ADraggedPieceIsPlacedOnTheTargetOrGoesHome)
                               "cursor: X = 340, Y = 366", 3));
 }
 
+// A piece a press picks up shows the pointer of what can be taken; its
+// drop target, a piece already placed, the floor and a piece behind the HUD
+// do not.
+TEST_F(HiddenObjectsSceneViewTest, APieceAPressPicksUpShowsTheTakingPointer)
+{
+    enter();
+    const int32_t idle = 0, interact = 1;
+    const struct {
+        Point at;
+        int32_t kind;
+        const char* what;
+    } resting[] = {{kShard0, interact, "the first shard"},
+                   {kShard1, interact, "the second shard"},
+                   {kJarTarget, idle, "the jar's outline"},
+                   {kFloor, idle, "the floor"}};
+    for (const auto& c : resting) {
+        moveTo(c.at);
+        frame();
+        EXPECT_EQ(V::GetCursorKind(), c.kind) << c.what;
+    }
+    moveTo(kShard0);
+    frame();
+    Doubles().cursorOverHud = 1;
+    EXPECT_EQ(V::GetCursorKind(), idle) << "the HUD is in the way";
+    Doubles().cursorOverHud = 0;
+
+    press(kShard0);
+    ASSERT_TRUE(object(kJar)->IsDragged(1));
+    release(kJarTarget);
+    ASSERT_TRUE(object(kJar)->IsFound(1));
+    moveTo(kShard0);
+    frame();
+    EXPECT_EQ(V::GetCursorKind(), idle) << "the placed shard";
+    moveTo(kShard1);
+    frame();
+    EXPECT_EQ(V::GetCursorKind(), interact) << "the shard still to carry";
+}
+
 TEST_F(HiddenObjectsSceneViewTest, FiveQuickMissesLockClicksAndHoldThePointerForThreeSeconds)
 {
     enter();

@@ -242,7 +242,7 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
     EXPECT_TRUE(log.waitFor("episode1_intro onFinish", 30)) << log.tail();
     Picture answered = waitForPicture(display, window, [](const Picture& p) { return countTestBoxCard(p) > 500; }, 60);
     for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
-        ASSERT_TRUE(clickAt(window, 265, 678));
+        ASSERT_TRUE(clickAt(window, kTestBoxCloseX, kTestBoxCloseY));
         ASSERT_TRUE(xdotool(window, {"980", "60"}));
         answered = waitForPicture(display, window, [](const Picture& p) { return countTestBoxCard(p) <= 100; }, 3);
     }

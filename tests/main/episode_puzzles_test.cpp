@@ -343,8 +343,9 @@ protected:
         // spent loading is tried again.
         Picture answered = waitFor([](const Picture& p) { return countTestBoxCard(p) > 500; }, 60);
         EXPECT_GT(countTestBoxCard(answered), 500) << "no test box in the hall";
+        saveScreenshot(display_, window_);
         for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
-            ASSERT_TRUE(click(265, 678));
+            ASSERT_TRUE(click(kTestBoxCloseX, kTestBoxCloseY));
             ASSERT_TRUE(pointer({"980", "60"}));
             answered = waitFor([](const Picture& p) { return countTestBoxCard(p) <= 100; }, 3);
         }

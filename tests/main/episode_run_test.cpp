@@ -223,7 +223,7 @@ void playIntoTheHall(Session& s)
     saveScreenshot(s.display(), s.window());
     Picture answered = hall;
     for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
-        s.click(265, 678);
+        s.click(kTestBoxCloseX, kTestBoxCloseY);
         answered = s.waitFor([](const Picture& p) { return countTestBoxCard(p) < 100; }, 3);
     }
     EXPECT_LT(countTestBoxCard(answered), 100) << "the box did not close";

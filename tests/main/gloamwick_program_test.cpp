@@ -241,10 +241,10 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     EXPECT_GT(countTestBoxCard(first), 500) << "no message box";
     EXPECT_LT(countApplyButton(first), 20) << "an apply button on the keeper's letter";
     // The box holds the pointer until it is answered: its Close button
-    // (110 x 32 at (210, 656)) closes it, and the level gets clicks again.
+    // (110 x 32 at (210, 616)) closes it, and the level gets clicks again.
     Picture answered = first;
     for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
-        ASSERT_TRUE(clickAt(window, 265, 678));
+        ASSERT_TRUE(clickAt(window, kTestBoxCloseX, kTestBoxCloseY));
         ASSERT_TRUE(xdotool(window, {"980", "60"}));
         // Closed, and the game's own pointer drawn where the pointer went.
         answered = waitForPicture(display, window, [](const Picture& p) {

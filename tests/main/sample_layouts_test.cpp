@@ -2,12 +2,15 @@
 // box, read from their layouts as the game places them: no two clickable
 // widgets shown at once overlap (the HUD's own buttons included), nothing a
 // box shows covers its buttons or leaves its plate, and every caption fits
-// its box in the game's font.  Read from the files alone, without the game.
+// its box in the game's font; every box a player reads hides what lies
+// behind it, and every skip gauge stands framed right above its button.
+// Read from the files alone, without the game.
 
 #include <gtest/gtest.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <png.h>
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -61,6 +64,37 @@ std::pair<int, int> pictureSize(const std::string& path)
         return {0, 0};
     const auto be = [&](int at) { return int(header[at]) << 24 | int(header[at + 1]) << 16 | int(header[at + 2]) << 8 | int(header[at + 3]); };
     return {be(16), be(20)};
+}
+
+// A PNG's pixels as RGBA, rows from the top; no pixels when unreadable.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    int alpha(int x, int y) const { return rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3]; }
+    int brightness(int x, int y) const
+    {
+        const unsigned char* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+        return (p[0] + p[1] + p[2]) / 3;
+    }
+};
+
+Pixels readPicture(const std::string& path)
+{
+    Pixels out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return out;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return out;
+    }
+    out.width = int(image.width);
+    out.height = int(image.height);
+    out.rgba = std::move(rgba);
+    return out;
 }
 
 std::unique_ptr<TiXmlDocument> readXml(const std::string& path)
@@ -221,7 +255,11 @@ public:
     bool loaded = false;
     std::map<std::string, Rect> clickables;
     std::map<std::string, Rect> images;
+    // Each image's picture, from the content folder.
+    std::map<std::string, std::string> imageFiles;
     std::vector<Caption> captions;
+    // Each gauge (a progress indicator) as its last view shows it: full.
+    std::map<std::string, Rect> fullGauges;
     // Buttons, check boxes and images whose picture is not there.
     std::vector<std::string> unsized;
 
@@ -240,7 +278,8 @@ private:
     {
         for (const TiXmlElement* e = parent.FirstChildElement(); e; e = e->NextSiblingElement()) {
             const std::string tag = e->Value();
-            if (tag != "button" && tag != "checkbox" && tag != "image" && tag != "label" && tag != "group")
+            if (tag != "button" && tag != "checkbox" && tag != "image" && tag != "label" && tag != "group" &&
+                tag != "progress")
                 continue;
             const TiXmlElement* position = e->FirstChildElement("position");
             Rect r;
@@ -255,6 +294,8 @@ private:
                 picture = e->FirstChildElement("file");
             }
             if (picture && picture->Attribute("src")) {
+                if (tag == "image")
+                    imageFiles[r.name] = resolved(picture->Attribute("src"));
                 const auto [w, h] = pictureSize(contentDir() + resolved(picture->Attribute("src")));
                 r.width = w;
                 r.height = h;
@@ -268,8 +309,32 @@ private:
                 images[r.name] = r;
             else if (tag == "label")
                 captions.push_back(caption(*e, r, strings, on, ox, oy));
+            else if (tag == "progress")
+                fullGauges[r.name] = full(*e, r);
             walk(*e, r.x, r.y, strings, clickable ? r : on);
         }
+    }
+
+    // A progress indicator at its last view: the view's size in place of the
+    // widget's where it gives one.
+    static Rect full(const TiXmlElement& progress, Rect r)
+    {
+        const TiXmlElement* size = progress.FirstChildElement("size");
+        if (size) {
+            size->QueryIntAttribute("width", &r.width);
+            size->QueryIntAttribute("height", &r.height);
+        }
+        const TiXmlElement* views = progress.FirstChildElement("views");
+        const TiXmlElement* last = nullptr;
+        for (const TiXmlElement* v = views ? views->FirstChildElement("view") : nullptr; v;
+             v = v->NextSiblingElement("view"))
+            if (!last || intAttr(v, "progress") >= intAttr(last, "progress"))
+                last = v;
+        if (last) {
+            last->QueryIntAttribute("width", &r.width);
+            last->QueryIntAttribute("height", &r.height);
+        }
+        return r;
     }
 
     Caption caption(const TiXmlElement& label, Rect r, const Strings& strings, const Rect& on, int ox, int oy) const
@@ -519,6 +584,24 @@ TEST_F(SampleLayouts, TheHintListsRowsStandWhereTheGameDrawsThemClearOfEachOther
     // Centred over the widest row: as much frame on either side of it.
     EXPECT_LE(std::abs((titleWords.x - frame.x) - (frame.x + frame.width - titleWords.x - titleWords.width)), 1)
         << "the list's title " << titleWords << " is not centred in " << frame;
+    // The frame as drawn: its left pieces stand left of its left edge, its
+    // right pieces right of its right edge; the title stands in the middle of
+    // it however wide the rows are.
+    const int leftPiece = pictureSize(contentDir() + "gui/journal/hintlist/ttips_l.png").first;
+    const int rightPiece = pictureSize(contentDir() + "gui/journal/hintlist/ttips_r.png").first;
+    ASSERT_GT(leftPiece, 0);
+    ASSERT_GT(rightPiece, 0);
+    for (const int rowWidth : {titleWidth / 2, titleWidth + 40, 240, 520}) {
+        std::vector<HintList::Label> rowsOfWidth(measured.size(), HintList::Label{rowWidth, measured[0].height, true});
+        const HintList::Placement wide =
+            HintList::Place(x, y, step, rowsOfWidth, HintList::Label{titleWidth, titleHeight, true}, close.width);
+        const Rect drawnFrame{"the list's drawn frame", wide.left - leftPiece, wide.top,
+                              wide.right + rightPiece - (wide.left - leftPiece), wide.bottom - wide.top};
+        const int titleLeft = title.parentX + wide.title.x;
+        EXPECT_LE(std::abs((titleLeft - drawnFrame.x) - (drawnFrame.x + drawnFrame.width - titleLeft - titleWidth)), 1)
+            << "with rows " << rowWidth << " wide the list's title at x " << titleLeft << " (" << titleWidth
+            << " wide) is not centred in " << drawnFrame;
+    }
     // Above every row.
     for (const Rect& area : areas)
         EXPECT_LE(titleWords.y + titleWords.height, area.y) << "the list's title " << titleWords << " is not above " << area;
@@ -563,8 +646,11 @@ TEST_F(SampleLayouts, EachMessageBoxKeepsItsTextsPicturesAndButtonsApartAndOnIts
                 EXPECT_TRUE(found->second.inside(plate)) << found->second << " leaves the " << plate;
             }
         std::vector<Rect> shown = shownButtons;
-        for (const Rect& hud : hudButtons())
+        for (const Rect& hud : hudButtons()) {
             shown.push_back(hud);
+            // The box is drawn over the level: the HUD's buttons stay in sight.
+            EXPECT_FALSE(plate.meets(hud)) << "the " << plate << " covers the HUD's " << hud;
+        }
         EXPECT_EQ(overlaps(shown), "") << "clickable widgets of the box and the HUD overlap";
 
         std::vector<Rect> covering;
@@ -671,6 +757,163 @@ TEST_F(SampleLayouts, EveryPuzzlesSkipButtonSaysSkipInTheSharedLook)
         EXPECT_TRUE(drawnWord.inside(button)) << puzzle << ": " << drawnWord << " leaves " << button;
         expectCaptionsFit(skip, puzzle);
     }
+}
+
+// Every skip gauge is framed, as wide as its button and right above it, in
+// the same place against its button in every puzzle: full, its bar lies in
+// the frame and stops short of the frame's bright full mark, which stays in
+// sight at the bar's end.
+TEST_F(SampleLayouts, EveryPuzzlesSkipGaugeStandsFramedRightAboveItsSkip)
+{
+    std::vector<std::pair<int, int>> offsets;
+    for (const char* puzzle : {"fivedollarbill", "secretmessage", "skeletonhieroglyph", "barkingdog"}) {
+        SCOPED_TRACE(puzzle);
+        const Layout skip(std::string("episode01/minigames/") + puzzle + "/skip.gui", strings_);
+        ASSERT_TRUE(skip.loaded);
+        EXPECT_EQ(unsized(skip), "");
+        ASSERT_EQ(skip.clickables.count("skip_button"), 1u);
+        ASSERT_EQ(skip.fullGauges.count("skip_progress"), 1u);
+        ASSERT_EQ(skip.images.count("skip_gauge_frame"), 1u) << "the gauge has no frame";
+        const Rect button = skip.clickables.at("skip_button");
+        const Rect bar = skip.fullGauges.at("skip_progress");
+        const Rect frame = skip.images.at("skip_gauge_frame");
+        ASSERT_GT(bar.width * bar.height, 0) << bar << " shows nothing when full";
+        EXPECT_TRUE(bar.inside(frame)) << "the full " << bar << " leaves its " << frame;
+        EXPECT_EQ(frame.x, button.x) << frame << " does not line up with " << button;
+        EXPECT_EQ(frame.width, button.width) << frame << " is not as wide as " << button;
+        const int gap = button.y - (frame.y + frame.height);
+        EXPECT_TRUE(gap >= 0 && gap <= 12) << frame << " does not stand right above " << button;
+        offsets.emplace_back(frame.x - button.x, frame.y - button.y);
+
+        // The full mark: the frame's columns right of the full bar, at the
+        // bar's rows, hold a bright line across the dark trough.
+        const Pixels picture = readPicture(contentDir() + "gui/skip/skip_gauge_frame.png");
+        ASSERT_EQ(picture.width, frame.width);
+        const int markFrom = bar.x + bar.width - frame.x;
+        int markColumns = 0;
+        for (int x = markFrom; x < picture.width; ++x) {
+            bool bright = true;
+            for (int y = bar.y - frame.y; y < bar.y - frame.y + bar.height; ++y)
+                bright = bright && picture.alpha(x, y) == 255 && picture.brightness(x, y) >= 200;
+            markColumns += bright;
+        }
+        EXPECT_GE(markColumns, 2) << "no full mark in sight right of the full " << bar;
+        EXPECT_LE(picture.brightness(bar.x - frame.x + bar.width / 2, bar.y - frame.y + bar.height / 2), 80)
+            << "the empty trough is not dark";
+    }
+    for (const auto& offset : offsets)
+        EXPECT_EQ(offset, offsets.front()) << "the gauges stand differently against their buttons";
+}
+
+// The pictures behind what a player reads: within their rounded rims
+// (`rim` pixels) not a pixel lets what lies behind them show through.
+TEST_F(SampleLayouts, EveryBoxAPlayerReadsHidesWhatLiesBehindIt)
+{
+    std::vector<std::pair<std::string, int>> plates;
+    const auto list = readXml(contentDir() + "gui/messagebox/message_boxes_list.xml");
+    ASSERT_NE(list->RootElement(), nullptr);
+    for (const TiXmlElement* box = list->RootElement()->FirstChildElement("box"); box;
+         box = box->NextSiblingElement("box"))
+        plates.emplace_back(box->FirstChildElement("background")->Attribute("src"), 20);
+    const auto reactive = readXml(contentDir() + "gui/reactivetext/config.xml");
+    ASSERT_NE(reactive->RootElement(), nullptr);
+    for (const TiXmlElement* v = reactive->RootElement()->FirstChildElement("variants")->FirstChildElement("variant");
+         v; v = v->NextSiblingElement("variant"))
+        plates.emplace_back(std::string("gui/reactivetext/") + v->FirstChildElement("background")->Attribute("src"), 14);
+    // The tutorial card, the HUD's tooltip, the map's region pages and the
+    // hint list's ground, which the HUD tiles under the rows.
+    for (const auto& plate : std::vector<std::pair<std::string, int>>{
+             {"gui/tutorial/frame.png", 20},
+             {"gui/hud/tooltip_background.png", 12},
+             {"gui/mini-map/region_brindle.png", 20},
+             {"gui/mini-map/region_old_marrow.png", 20},
+             {"gui/journal/hintlist/ttips_texture.png", 0}})
+        plates.push_back(plate);
+    std::sort(plates.begin(), plates.end());
+    plates.erase(std::unique(plates.begin(), plates.end()), plates.end());
+    for (const auto& [path, rim] : plates) {
+        const Pixels picture = readPicture(contentDir() + path);
+        ASSERT_GT(picture.width, 2 * rim) << "no picture " << path;
+        int seeThrough = 0, lowest = 255;
+        for (int y = rim; y < picture.height - rim; ++y)
+            for (int x = rim; x < picture.width - rim; ++x)
+                if (picture.alpha(x, y) < 255) {
+                    ++seeThrough;
+                    lowest = std::min(lowest, picture.alpha(x, y));
+                }
+        EXPECT_EQ(seeThrough, 0) << path << " lets what lies behind it through, down to alpha " << lowest;
+    }
+}
+
+// Each hidden-object scene's list of what is left to find, its rows where
+// the scene writes them (columns at x 235, 430 and 625, three a row; the
+// first baseline at y 685, 23 further each row) in the scene's font for what
+// is still to find, each name with the count left: no word meets a button of
+// the scene's HUD, and wherever a word lies over the HUD's strip the strip is
+// clear there, since the HUD is drawn over the scene.
+TEST_F(SampleLayouts, EveryHiddenObjectListStandsClearOfTheHud)
+{
+    const Layout hud("gui/hud/hud_hob.gui", strings_);
+    ASSERT_TRUE(hud.loaded);
+    ASSERT_EQ(hud.images.count("hud_strip"), 1u);
+    const Rect strip = hud.images.at("hud_strip");
+    const Pixels stripPixels = readPicture(contentDir() + hud.imageFiles.at("hud_strip"));
+    ASSERT_EQ(stripPixels.width, strip.width);
+    const int columns[3] = {235, 430, 625};
+    int scenes = 0;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(contentDir() + "episode01/hiddenobjects")) {
+        if (file.path().extension() != ".xml")
+            continue;
+        const auto doc = readXml(file.path().string());
+        const TiXmlElement* hob = doc->RootElement();
+        if (!hob || std::string(hob->Value()) != "hob")
+            continue;
+        ++scenes;
+        SCOPED_TRACE(file.path().filename().string());
+        const int size = namedFontSize(hob->Attribute("not_found_font") ? hob->Attribute("not_found_font") : "");
+        ASSERT_GT(size, 0) << "no font for what is still to find";
+        // Each object's label as the list first shows it, by group.
+        std::map<std::string, std::string> labels;
+        std::map<std::string, std::vector<std::string>> groups;
+        for (const TiXmlElement* group = hob->FirstChildElement("groups")->FirstChildElement(); group;
+             group = group->NextSiblingElement())
+            for (const TiXmlElement* o = group->FirstChildElement("object"); o; o = o->NextSiblingElement("object")) {
+                const std::string name = o->Attribute("name");
+                const int count = o->FirstChildElement("part_quantity") ? intAttr(o->FirstChildElement("part_quantity"), "value") : 1;
+                const int dragged = o->FirstChildElement("requires_drag") ? intAttr(o->FirstChildElement("requires_drag"), "value") : 0;
+                std::string text = strings_.get(name);
+                if (count >= 2)
+                    text += " (" + std::to_string(count - dragged) + ")";
+                labels[name] = text;
+                groups[group->Value()].push_back(name);
+            }
+        for (const TiXmlElement* round = hob->FirstChildElement("rounds")->FirstChildElement("round"); round;
+             round = round->NextSiblingElement("round")) {
+            int slot = 0;
+            for (const TiXmlElement* s = round->FirstChildElement("slot"); s; s = s->NextSiblingElement("slot"), ++slot) {
+                // A slot drawn from its group: the group's widest label.
+                std::string text;
+                if (s->Attribute("object"))
+                    text = labels[s->Attribute("object")];
+                else
+                    for (const std::string& name : groups[s->Attribute("group") ? s->Attribute("group") : ""])
+                        if (measure_.text(labels[name], size).first > measure_.text(text, size).first)
+                            text = labels[name];
+                if (text.empty())
+                    continue;
+                const Rect words = drawn(Rect{text, columns[slot % 3], 685 + 23 * (slot / 3), 0, 0}, text, size);
+                EXPECT_TRUE(words.inside(kScreen)) << words << " leaves the screen";
+                for (const auto& [id, button] : hud.clickables)
+                    EXPECT_FALSE(words.meets(button)) << words << " lies under the HUD's " << button;
+                int covered = 0;
+                for (int y = std::max(words.y, strip.y); y < std::min(words.y + words.height, strip.y + strip.height); ++y)
+                    for (int x = std::max(words.x, strip.x); x < std::min(words.x + words.width, strip.x + strip.width); ++x)
+                        covered += stripPixels.alpha(x - strip.x, y - strip.y) > 0;
+                EXPECT_EQ(covered, 0) << "the HUD's " << strip << " covers " << covered << " pixels of " << words;
+            }
+        }
+    }
+    EXPECT_GE(scenes, 1) << "no hidden-object scene in the content";
 }
 
 // The map's pages: each header, location and region button carries its

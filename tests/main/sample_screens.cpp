@@ -24,19 +24,19 @@ int countWelcomePortrait(const Picture& picture)
     });
 }
 
-// The message box "test" (content/gui/messagebox) at (40, 560): the wine red
+// The message box "test" (content/gui/messagebox) at (40, 520): the wine red
 // of its card in a strip left of its seal, and the green of its Apply button
-// at (60, 656).
+// at (60, 616).
 int countTestBoxCard(const Picture& picture)
 {
-    return countMatching(picture, 46, 570, 8, 80, [](const Rgb& c) {
+    return countMatching(picture, 46, 530, 8, 80, [](const Rgb& c) {
         return c.r >= 80 && c.r <= 140 && c.g <= 40 && c.b >= 30 && c.b <= 60;
     });
 }
 
 int countApplyButton(const Picture& picture)
 {
-    return countMatching(picture, 66, 662, 12, 24,
+    return countMatching(picture, 66, 622, 12, 24,
                          [](const Rgb& c) { return c.g >= 130 && c.g >= c.r + 60 && c.b <= 120; });
 }
 

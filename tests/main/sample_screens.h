@@ -20,12 +20,15 @@ int countWelcomeFrame(const Picture& picture);
 
 int countWelcomePortrait(const Picture& picture);
 
-// The message box "test" (content/gui/messagebox) at (40, 560): the wine red
-// of its card in a strip left of its seal, and the green of the apply button
-// where boxes of its place show it (60, 662).
+// The message box "test" (content/gui/messagebox) at (40, 520), above the
+// HUD: the wine red of its card in a strip left of its seal, and the green of
+// the apply button where boxes of its place show it (60, 616).
 int countTestBoxCard(const Picture& picture);
 
 int countApplyButton(const Picture& picture);
+
+// The middle of the box's Close button (110 x 32 at (210, 616)).
+constexpr int kTestBoxCloseX = 265, kTestBoxCloseY = 632;
 
 // The game cursor's idle arrow (content/gui/cursors/idle.png) with its tip,
 // the hot spot, at (x, y): the amber of its body just below and right of

@@ -111,7 +111,7 @@ void ScreenSession::playIntoTheHall(const std::string& name)
     // The box holds the pointer until it is answered.
     Picture answered = waitFor([](const Picture& p) { return countTestBoxCard(p) > 500; }, 60);
     for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
-        ASSERT_TRUE(click(265, 678));
+        ASSERT_TRUE(click(kTestBoxCloseX, kTestBoxCloseY));
         ASSERT_TRUE(pointer(980, 60));
         answered = waitFor([](const Picture& p) { return countTestBoxCard(p) <= 100; }, 3);
     }

@@ -39,6 +39,7 @@ namespace {
 
 // Cursor kinds this scene asks for (the cursor's kind table numbers them).
 constexpr int32_t kCursorIdle = 0;
+constexpr int32_t kCursorInteract = 1;
 constexpr int32_t kCursorView = 2;
 constexpr int32_t kCursorGoDown = 4;
 constexpr int32_t kCursorWait = 15;
@@ -100,6 +101,21 @@ bool isOverCustomMask(int32_t x, int32_t y)
         const THobGameObject* object = gObjects[i];
         if (object && object->GetName() == THiddenObjectsSceneView::kCustomMaskName &&
             object->HitTest(x, y) != THobGameObject::kNoPart)
+            return true;
+    }
+    return false;
+}
+
+// Whether (x, y) lies on a piece the player can pick up: a part other than
+// the drop target of a draggable object of the round, not placed yet.
+bool isOverTakeablePiece(int32_t x, int32_t y)
+{
+    for (int32_t slot = 0; slot < gRoundObjectCount; ++slot) {
+        const THobGameObject* object = THiddenObjectsSceneView::GetSlotObject(slot);
+        if (!object || !object->IsDraggable())
+            continue;
+        const int32_t part = object->HitTest(x, y);
+        if (part != THobGameObject::kNoPart && part != 0)
             return true;
     }
     return false;
@@ -374,6 +390,11 @@ int32_t GetCursorKind()
         return kCursorGoDown;
     if (isOverCustomMask(x, y))
         return kCursorView;
+    // What a press picks up shows the pointer that levels show over what can
+    // be taken.
+    if (!TMessageBoxView::IsShown() && TOptionsView::IsShown() == 0 && THudView::IsCursorOverHud() == 0 &&
+        isOverTakeablePiece(x, y))
+        return kCursorInteract;
     return kCursorIdle;
 }
 

@@ -61,7 +61,9 @@ bool IsInputEnabled();
 // a second; nothing when the round has no part left to find.
 void ShowHint(float x, float y, float z);
 // `Wait` during the penalty, `GoDown` over the exit sign (no box, panel or
-// HUD in the way), `View` over the custom mask, else `Idle`.
+// HUD in the way), `View` over the custom mask, `Interact` over a piece of a
+// draggable object that a press picks up (no box, panel or HUD in the way),
+// else `Idle`.
 int32_t GetCursorKind();
 
 }  // namespace THiddenObjectsSceneView
