@@ -7,7 +7,8 @@
 # it (ctest adds each to the last), so the property is left out as the cases
 # are added: the exit status holds (a skipped case exits with 0), and the
 # case's report tells a skip from a pass.
-# Read once for each folder of tests: the command is replaced only once.
+# ctest reads this in every folder of tests; the command is replaced the
+# first time only (replaced again, it would call itself).
 if(COMMAND corvel_case_properties)
   return()
 endif()
