@@ -43,7 +43,7 @@ endif()
 # Tests of threaded code also run under ThreadSanitizer (label "threads").
 add_custom_target(threads_tests)
 
-# corvel_test(name SOURCES... LIBS... [LABELS...] [DISPLAY] [OWN_SCREEN] [GAME_RUN])
+# corvel_test(name SOURCES... LIBS... [LABELS...] [DISPLAY] [OWN_SCREEN] [GAME_RUN] [TIMEOUT seconds])
 # DISPLAY marks tests that need an X display (scripts/test runs ctest under Xvfb).
 # OWN_SCREEN runs them on an X server of their own (tests/own_screen), since a
 # screen read-back must not see other tests' windows over its own; they can then
@@ -51,7 +51,9 @@ add_custom_target(threads_tests)
 # game takes a core or more even at the display's refresh rate, and its
 # tests' clicks and fades are timed, so only as many such tests run at once
 # as the "game_run" resource has slots (scripts/ctest-runner gives ctest the
-# resource file), beside the short tests, and they start first.
+# resource file), beside the short tests, and they start first.  TIMEOUT
+# takes the place of each case's time-out (1200 s for a program case, 300 s
+# for another).
 #
 # Every test case is a ctest entry of its own, labelled "of_<name>" (the only
 # label a discovered case can carry: test discovery splits a list), which
@@ -67,7 +69,7 @@ add_custom_target(threads_tests)
 # run that failed; the case's report tells a failed check (retried) from a
 # process that failed at its exit (not retried).
 function(corvel_test name)
-  cmake_parse_arguments(A "DISPLAY;OWN_SCREEN;GAME_RUN" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "DISPLAY;OWN_SCREEN;GAME_RUN" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
@@ -101,6 +103,15 @@ function(corvel_test name)
     set(case_props TIMEOUT 1200 LABELS of_${name} COST 1000 RESOURCE_GROUPS game_run:1)
   else()
     set(case_props TIMEOUT 300 LABELS of_${name})
+  endif()
+  if(A_TIMEOUT)
+    list(APPEND case_props TIMEOUT ${A_TIMEOUT})
+  endif()
+  # Before the cases' own include file: a case is not taken for skipped by
+  # its output (cmake/CorvelCaseProperties.cmake).
+  get_property(includes DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+  if(NOT "${corvel_root}/cmake/CorvelCaseProperties.cmake" IN_LIST includes)
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${corvel_root}/cmake/CorvelCaseProperties.cmake)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests

@@ -22,6 +22,15 @@ SoundSystem::~SoundSystem()
     threads_.clear();
 }
 
+void SoundSystem::releaseThreads()
+{
+    while (!threads_.empty()) {
+        SoundThread& thread = threads_.front();
+        threads_.pop_front();
+        static_cast<SoundThreadFriendSoundSystem&>(thread).onSystemGone();
+    }
+}
+
 void SoundSystem::update()
 {
     for (SoundThread& thread : threads_)

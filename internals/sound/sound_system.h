@@ -43,6 +43,13 @@ protected:
     // Becomes the one sound system.
     SoundSystem();
 
+    // Has every registered channel stop and delete its streams, and unlinks
+    // it.  A back end whose streams reach back into it calls this first in
+    // its destructor, while they still can: a channel may outlive the system
+    // (a static one, when the process exits without shutting sound down).
+    // Main thread only.
+    void releaseThreads();
+
 private:
     using ThreadList = boost::intrusive::list<SoundThread, boost::intrusive::constant_time_size<false>>;
 

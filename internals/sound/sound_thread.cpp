@@ -45,11 +45,23 @@ SoundThread::SoundThread(std::unique_ptr<SoundThreadTiming> timing)
 
 SoundThread::~SoundThread()
 {
+    stopAndRelease();
+    unlink();
+}
+
+void SoundThread::onSystemGone()
+{
+    stopAndRelease();
+}
+
+void SoundThread::stopAndRelease()
+{
     stop_.store(true);
     timing_->interrupt();
     if (worker_.joinable())
         worker_.join();
-    // The worker is gone: nothing else touches the lists any more.
+    // The worker is gone: only callers on the main thread remain.
+    std::lock_guard<std::mutex> lock(mutex_);
     for (SoundStream* stream : playing_)
         delete stream;
     for (const Fade& fade : fadingIn_)
@@ -59,11 +71,13 @@ SoundThread::~SoundThread()
     playing_.clear();
     fadingIn_.clear();
     fadingOut_.clear();
-    unlink();
 }
 
 SoundStream* SoundThread::play(const std::string& name, bool looped, double fadeIn)
 {
+    // A channel whose worker has stopped (its system went) plays nothing.
+    if (stop_.load())
+        return nullptr;
     SoundSystem* system = SoundSystem::instance();
     if (!system)
         return nullptr;

@@ -23,6 +23,10 @@ class SoundThreadFriendSoundSystem {
 public:
     // Called for every channel by SoundSystem::update on the main thread.
     virtual void onSystemUpdate() = 0;
+    // Called by SoundSystem::releaseThreads on the main thread as the system
+    // goes: the channel stops its worker and deletes its streams while the
+    // system that made them still stands, and plays nothing afterwards.
+    virtual void onSystemGone() = 0;
 
 protected:
     ~SoundThreadFriendSoundSystem() = default;
@@ -72,6 +76,7 @@ public:
     bool isMuted() const { return mute_.load(); }
 
     void onSystemUpdate() override {}
+    void onSystemGone() override;
 
 private:
     // elapsed counts the clock's time from the moment the fade began (or
@@ -92,6 +97,8 @@ private:
     };
 
     void run();
+    // Stops and joins the worker and deletes every stream; once is enough.
+    void stopAndRelease();
     bool holdsLocked(SoundStream* stream) const;
 
     std::mutex mutex_;

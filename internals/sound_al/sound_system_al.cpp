@@ -80,6 +80,15 @@ SoundSystemAL::SoundSystemAL(std::unique_ptr<SoundDeviceOpener> opener) : opener
 
 SoundSystemAL::~SoundSystemAL()
 {
+    // The channels' streams give their sources back to the pool and delete
+    // their buffers in the context: they go while both still stand.  So do
+    // the sources of the instances still playing, which may outlive it.
+    releaseThreads();
+    while (!live_.empty()) {
+        SoundInstAL& inst = live_.front();
+        live_.pop_front();
+        inst.stop();
+    }
     if (context_) {
         if (alcGetCurrentContext() == context_)
             alcMakeContextCurrent(nullptr);

@@ -9,8 +9,8 @@
 //
 // Threads: everything runs on the main thread except takeSource() and
 // releaseSource(), which channel workers reach when their streams end; the
-// pool has a lock of its own.  Instances and channels must go before the
-// system that served them.
+// pool has a lock of its own.  Instances must go before the system that
+// served them; a channel that outlives it loses its streams as it goes.
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -37,8 +37,8 @@ public:
     // Opens a device through the opener (the software device by name, then
     // the default one) and sets everything up; see isInitialized().
     explicit SoundSystemAL(std::unique_ptr<SoundDeviceOpener> opener);
-    // Closes context and device, shuts the sound manager down and unlinks the
-    // instances still live.
+    // Has the channels delete their streams, closes context and device,
+    // shuts the sound manager down and unlinks the instances still live.
     ~SoundSystemAL() override;
 
     // Device, context, sources and loader are set up; never changes.

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -24,6 +26,20 @@ private:
     bool started_;
 };
 
+// Whether a box could be seen: a video driver that draws nowhere, or no
+// display server to connect to, shows it to no one.  SDL would still try
+// its X11 box there, in a child process forked from this threaded one,
+// which can hang for good instead of failing.
+bool boxCanBeSeen()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
+        return false;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
 }  // namespace
 
 bool platformDesktopSize(int* width, int* height)
@@ -41,7 +57,7 @@ bool platformShowErrorBox(const std::string& caption, const std::string& text)
 {
     {
         VideoScope video;
-        if (video.started() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(),
+        if (video.started() && boxCanBeSeen() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(),
                                                         text.c_str(), nullptr) == 0)
             return true;
     }

@@ -224,12 +224,16 @@ protected:
     // Before the glue a click on the bill brings the keeper's remark asking
     // for it, with its Close button under its frame.  Left alone, the remark
     // goes when its time runs out; brought again and closed by the button, it
-    // goes long before that (a press there that queued the remark again
-    // behind itself would keep it a whole time more).  Both times run from a
-    // press's release until the screen shows the remark gone, read on this
-    // machine in this run, so that load stretches them alike.
+    // goes without being brought once more: a press there that queued the
+    // remark again behind itself would keep it a whole time more, and start
+    // its voice again, which the log tells whatever the machine's load (the
+    // times, from a press's release until the screen shows the remark gone,
+    // are only printed: load stretches the closing one's click, fade and
+    // screen reads more than the remark's voice).
     void closeTheRemarkAskingForGlue()
     {
+        const std::string voice = "TSoundPlayer::PlayVoice() start stream";
+        log_.markEnd();
         const Picture before = read();
         const auto remark = [&](const Picture& p) { return countChanged(before, p, 440, 70, 280, 80); };
         const auto shown = [&](const Picture& p) { return remark(p) > 8000; };
@@ -246,19 +250,21 @@ protected:
         ASSERT_TRUE(press(512, 300));
         const auto brought = std::chrono::steady_clock::now();
         ASSERT_GT(remark(waitFor(shown, 10)), 8000) << "no remark asking for the glue after a click on the bill";
+        expectLogged(voice, 10);
         ASSERT_TRUE(pointer(980, 60));
         ASSERT_LT(remark(waitFor(gone, 60)), 300) << "the remark did not go when its time ran out";
         const double lifetime = secondsSince(brought);
 
         ASSERT_TRUE(press(512, 300));
         ASSERT_GT(remark(waitFor(shown, 10)), 8000) << "no remark after a second click on the bill";
+        expectLogged(voice, 10);
         ASSERT_TRUE(press(680, 175));
         const auto clicked = std::chrono::steady_clock::now();
         EXPECT_LT(remark(waitFor(gone, 60)), 300) << "the remark did not go";
         const double took = secondsSince(clicked);
         std::printf("the remark: left alone %.2f s, closed by its button %.2f s\n", lifetime, took);
-        EXPECT_LT(took, lifetime * 0.6) << "the remark stayed " << took << " s after its Close button was clicked; "
-                                        << "left alone it stayed " << lifetime << " s";
+        EXPECT_FALSE(log_.holds(voice)) << "the press on the Close button brought the remark again; the log ends:\n"
+                                        << log_.tail();
         ASSERT_TRUE(pointer(980, 60));
     }
 

@@ -184,14 +184,15 @@ TEST(DesktopWithoutDevice, EndsWithAnErrorStatusAndSaysWhy)
     ASSERT_FALSE(binaryDir.empty()) << "CORVEL_BINARY_DIR or CORVEL_SOURCE_DIR missing";
     ProgramFolder folder(kSettings);
     ProgramRun run;
-    // No display: the error box goes to standard error.
+    // No display: no error box, its text goes to standard error, which the
+    // run appends to "program.log" with the log.
     ASSERT_TRUE(run.start(binaryDir + "/bin/Gloamwick", folder,
                           {"SDL_VIDEODRIVER=dummy", "DISPLAY=", withoutLeakCheck()}));
     EXPECT_EQ(run.wait(std::chrono::seconds(90)), 1);
     const std::string logged = ProgramFolder::read(folder.path() + "/program.log");
     EXPECT_TRUE(inOrder(logged, {"OpenGL window creation failed", "Can't create device",
-                                 "The game cannot draw and ends: Can't create device", "[13] stage 13",
-                                 "[15] stage 15"}))
+                                 "The game cannot draw and ends: Can't create device", "Error: Can't create device\n",
+                                 "[13] stage 13", "[15] stage 15"}))
         << logged;
     EXPECT_EQ(logged.find("[14] stage 14"), std::string::npos) << "no render system was made, yet stage 14 ran";
 }

@@ -12,10 +12,18 @@
 
 ProgramRun::~ProgramRun()
 {
-    if (pid_ > 0) {
-        kill(pid_, SIGKILL);
+    killGroup();
+    if (pid_ > 0)
         waitpid(pid_, nullptr, 0);
-    }
+}
+
+void ProgramRun::killGroup()
+{
+    // The group outlives its leader while anything in it runs, so its
+    // number cannot have passed to another group yet.
+    if (group_ > 0)
+        kill(-group_, SIGKILL);
+    group_ = -1;
 }
 
 bool ProgramRun::start(const std::string& path, const ProgramFolder& folder, const std::vector<std::string>& extra)
@@ -35,11 +43,23 @@ bool ProgramRun::start(const std::string& path, const ProgramFolder& folder, con
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.path().c_str());
-    // What it logs goes to "program.log" in the folder, run after run.
+    // What it logs or says goes to "program.log" in the folder, run after
+    // run: never to the test's own output, which a process the game left
+    // behind would hold open.
     const std::string log = folder.path() + "/program.log";
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    const bool started = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, env.data()) == 0;
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    const bool started = posix_spawn(&pid_, path.c_str(), &actions, &attributes, argv, env.data()) == 0;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
+    if (started)
+        group_ = pid_;
+    else
+        pid_ = -1;
     return started;
 }
 
@@ -52,6 +72,7 @@ int ProgramRun::wait(std::chrono::seconds limit)
         int status = 0;
         if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
+            killGroup();
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
         if (std::chrono::steady_clock::now() >= deadline)

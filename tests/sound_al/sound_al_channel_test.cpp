@@ -111,4 +111,29 @@ TEST_F(SoundAlChannelTest, LoopedStreamThatDecodesNothingEndsAndTheChannelGoesOn
     EXPECT_TRUE(channel_->isStreamPlaying(theme));
 }
 
+// A channel and an effect that outlive the sound system, as static ones do
+// when the process exits without shutting sound down: the stream and the
+// effect's source go with the system, while it still stands, and what is
+// left reaches nothing of it (AddressSanitizer sees any use of the freed
+// system).
+TEST_F(SoundAlChannelTest, AChannelAndAnEffectThatOutliveTheSystemLetGoOfItFirst)
+{
+    fs_.write("music/theme.ogg",
+              OggWriter::encode(OggWriter::tone(kLoopbackRate, 2, kLoopbackRate, 330.0, 0.5f), 2, kLoopbackRate));
+    SoundStream* stream = nullptr;
+    wake([&] { stream = channel_->play("music/theme", true, 0.0); });
+    ASSERT_NE(stream, nullptr);
+    std::unique_ptr<SoundInst> inst(SoundMan::instance()->getDefaultResource()->createInst(channel_.get()));
+    inst->setLooping(true);
+    inst->play();
+    ASSERT_TRUE(static_cast<SoundInstAL*>(inst.get())->getSource());
+
+    system_.reset();
+    EXPECT_FALSE(channel_->isStreamPlaying(stream));
+    EXPECT_FALSE(static_cast<SoundInstAL*>(inst.get())->getSource());
+    EXPECT_EQ(channel_->play("music/theme", true, 0.0), nullptr);
+    inst.reset();
+    channel_.reset();
+}
+
 }  // namespace
