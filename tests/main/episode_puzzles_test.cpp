@@ -1148,6 +1148,89 @@ TEST_F(FullScreenEpisode, EveryPuzzleDrawsAndTakesItsClicksInTheLetterboxedPictu
     EXPECT_TRUE(cleanLog(logged.substr(0, logged.find("episode1_outro onEnter"))));
 }
 
+// The keeper's dialog button (content/gui/reactivetext: 80 x 26 at (640,
+// 162) for his remarks over panels): "Next" teal, "Close" maroon, the fill
+// around its caption counted once the bubble has faded in.
+int dialogButton(const Picture& p, const Rgb& colour) { return colourPixels(p, 640, 162, 80, 26, colour); }
+constexpr Rgb kNextTeal{40, 130, 140};
+constexpr Rgb kCloseMaroon{140, 60, 70};
+
+// Notes queued while the keeper speaks are not lost when his line is clicked
+// away at once: the plague-rat panel's note after "Next" and "Close" on his
+// remarks at the cage, and the journal's note (queued by the glue taken
+// while he speaks after the journal's first reading) after "Close".  Each
+// note comes, stays while nothing is clicked, and goes with a click.
+TEST_F(FullScreenEpisode, NotesQueuedWhileTheKeeperSpeaksComeAfterHisLineIsClickedAway)
+{
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Hasty"));
+    ASSERT_NO_FATAL_FAILURE(takeTheKey());
+    ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
+
+    const auto button = [](const Picture& p) {
+        return std::max(dialogButton(p, kNextTeal), dialogButton(p, kCloseMaroon));
+    };
+    // The keeper's line clicked away as soon as its button shows: "Next"
+    // while more follows, then "Close".  Each button is clicked once: a
+    // second click could close the note that the first one let come.
+    const auto clickAway = [&](const char* where) {
+        Picture picture = waitFor([&](const Picture& p) { return button(p) > 500; }, 60);
+        if (button(picture) <= 500)
+            saveScreenshot(display_, window_);
+        ASSERT_GT(button(picture), 500) << "no button on the keeper's line " << where;
+        for (int step = 0; step < 4 && button(picture) > 500; ++step) {
+            const bool next = dialogButton(picture, kNextTeal) > 500;
+            ASSERT_TRUE(click(680, 175));
+            ASSERT_TRUE(pointer({"980", "60"}));
+            picture = waitFor(
+                [&](const Picture& p) { return next ? dialogButton(p, kNextTeal) <= 500 : button(p) <= 500; }, 15);
+            ASSERT_TRUE(next || button(picture) <= 500) << "the keeper's line " << where << " stayed after Close";
+        }
+    };
+    // A note comes up on its own, is still there a while later, and goes
+    // with a click.
+    const auto expectNoteUntilClicked = [&](const std::function<int(const Picture&)>& card, const char* type) {
+        ASSERT_NO_FATAL_FAILURE(expectTutorialCard(card, type));
+        saveScreenshot(display_, window_);
+        EXPECT_GT(card(waitFor([&](const Picture& p) { return card(p) < 2000; }, 4)), 20000)
+            << "the note " << type << " went without a click";
+        ASSERT_TRUE(click(980, 60));
+        ASSERT_TRUE(pointer({"980", "60"}));
+        EXPECT_LT(card(waitFor([&](const Picture& p) { return card(p) < 2000; })), 2000)
+            << "a click did not close the note " << type;
+    };
+
+    // The cage: the keeper's two remarks, "Next" and "Close" clicked at once.
+    const auto board = [](const Picture& p) { return colourPixels(p, 250, 500, 520, 60, Rgb{60, 50, 45}); };
+    ASSERT_TRUE(click(290, 280));
+    EXPECT_GT(board(waitFor([&](const Picture& p) { return board(p) > 20000; })), 20000) << "no plague-rat panel";
+    ASSERT_NO_FATAL_FAILURE(clickAway("at the cage"));
+    const auto ratCard = [](const Picture& p) { return countMatching(p, 322, 260, 380, 250, parchment); };
+    ASSERT_NO_FATAL_FAILURE(expectNoteUntilClicked(ratCard, "rat_construction"));
+    ASSERT_TRUE(click(754, 226));
+    ASSERT_TRUE(pointer({"980", "60"}));
+    EXPECT_LT(board(waitFor([&](const Picture& p) { return board(p) < 1000; }, 10)), 1000)
+        << "the close button left the panel open";
+
+    // The torn bill before the glue: the keeper says it needs glue (his
+    // plain remark, closed by a click on it), and the glue taken while he
+    // speaks queues the journal's note; his remark then clicked away.
+    // (His frame's top rows, content/gui/reactivetext/frame.png at (430, 84).)
+    const auto remark = [](const Picture& p) { return colourPixels(p, 440, 88, 280, 10, Rgb{18, 100, 110}); };
+    ASSERT_TRUE(click(680, 355));
+    ASSERT_GT(remark(waitFor([&](const Picture& p) { return remark(p) > 500; }, 30)), 500)
+        << "the keeper said nothing about the torn bill";
+    log_.markEnd();
+    ASSERT_TRUE(tap(232, 552));
+    ASSERT_GT(remark(read()), 500) << "the keeper's remark ended before the glue was taken";
+    expectLogged("TInventoryModel::AddItemToInventory(\"invisi_glue\")", 20);
+    saveScreenshot(display_, window_);
+    ASSERT_TRUE(click(580, 110));
+    ASSERT_TRUE(pointer({"980", "60"}));
+    ASSERT_NO_FATAL_FAILURE(expectNoteUntilClicked([](const Picture& p) { return parchmentPixels(p); }, "journal"));
+    close();
+    EXPECT_TRUE(cleanLog(log_.text()));
+}
+
 // The board game played to its end on the wide desktop: its rules card, the
 // banner's mark, the counter at 10 read off the screen, the ring and the
 // way back to the hall.
