@@ -1219,13 +1219,14 @@ TEST_F(FullScreenEpisode, NotesQueuedWhileTheKeeperSpeaksComeAfterHisLineIsClick
     ASSERT_TRUE(click(680, 355));
     ASSERT_GT(remark(waitFor([&](const Picture& p) { return remark(p) > 500; }, 30)), 500)
         << "the keeper said nothing about the torn bill";
+    // Taken and clicked away in quick taps: a click that came after the
+    // remark's own end would close the note it let come.
     log_.markEnd();
     ASSERT_TRUE(tap(232, 552));
     ASSERT_GT(remark(read()), 500) << "the keeper's remark ended before the glue was taken";
-    expectLogged("TInventoryModel::AddItemToInventory(\"invisi_glue\")", 20);
-    saveScreenshot(display_, window_);
-    ASSERT_TRUE(click(580, 110));
+    ASSERT_TRUE(tap(580, 110));
     ASSERT_TRUE(pointer({"980", "60"}));
+    expectLogged("TInventoryModel::AddItemToInventory(\"invisi_glue\")", 20);
     ASSERT_NO_FATAL_FAILURE(expectNoteUntilClicked([](const Picture& p) { return parchmentPixels(p); }, "journal"));
     close();
     EXPECT_TRUE(cleanLog(log_.text()));
