@@ -1155,20 +1155,18 @@ int dialogButton(const Picture& p, const Rgb& colour) { return colourPixels(p, 6
 constexpr Rgb kNextTeal{40, 130, 140};
 constexpr Rgb kCloseMaroon{140, 60, 70};
 
-// Notes queued while the keeper speaks are not lost when his line is clicked
-// away at once: the plague-rat panel's note after "Next" and "Close" on his
-// remarks at the cage, and the journal's note (queued by the glue taken
-// while he speaks after the journal's first reading) after "Close".  Each
-// note comes, stays while nothing is clicked, and goes with a click.
+// Notes queued while the keeper speaks are not lost to the clicks meant for
+// him: the plague-rat panel's note after "Next" and a "Close" let go only
+// once the note has come, and the journal's note (queued by the glue taken
+// while he remarks on the torn bill) after his remark is clicked away at
+// once.  Each note comes, stays while nothing is clicked, and goes with a
+// click.
 TEST_F(FullScreenEpisode, NotesQueuedWhileTheKeeperSpeaksComeAfterHisLineIsClickedAway)
 {
     ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Hasty"));
     ASSERT_NO_FATAL_FAILURE(takeTheKey());
     ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
 
-    const auto button = [](const Picture& p) {
-        return std::max(dialogButton(p, kNextTeal), dialogButton(p, kCloseMaroon));
-    };
     // The keeper's lines end on their own within seconds: they are watched
     // through small reads of their own parts, which a busy machine makes
     // far quicker than whole pictures of the wide screen.
@@ -1180,24 +1178,6 @@ TEST_F(FullScreenEpisode, NotesQueuedWhileTheKeeperSpeaksComeAfterHisLineIsClick
         return picture;
     };
     const Area buttonPart{636, 158, 88, 34};
-    // The keeper's line clicked away as soon as its button shows: "Next"
-    // while more follows, then "Close".  Each button is clicked once: a
-    // second click could close the note that the first one let come.
-    const auto clickAway = [&](const char* where) {
-        Picture picture = watch(buttonPart, [&](const Picture& p) { return button(p) > 500; }, 60);
-        if (button(picture) <= 500)
-            saveScreenshot(display_, window_);
-        ASSERT_GT(button(picture), 500) << "no button on the keeper's line " << where;
-        for (int step = 0; step < 4 && button(picture) > 500; ++step) {
-            const bool next = dialogButton(picture, kNextTeal) > 500;
-            ASSERT_TRUE(click(680, 175));
-            ASSERT_TRUE(pointer({"980", "60"}));
-            picture = watch(
-                buttonPart, [&](const Picture& p) { return next ? dialogButton(p, kNextTeal) <= 500 : button(p) <= 500; },
-                15);
-            ASSERT_TRUE(next || button(picture) <= 500) << "the keeper's line " << where << " stayed after Close";
-        }
-    };
     // A note comes up on its own, is still there a while later, and goes
     // with a click.
     const auto expectNoteUntilClicked = [&](const std::function<int(const Picture&)>& card, const char* type) {
@@ -1211,12 +1191,22 @@ TEST_F(FullScreenEpisode, NotesQueuedWhileTheKeeperSpeaksComeAfterHisLineIsClick
             << "a click did not close the note " << type;
     };
 
-    // The cage: the keeper's two remarks, "Next" and "Close" clicked at once.
+    // The cage: the keeper's two remarks, "Next" clicked at once; "Close"
+    // pressed at once but let go only after his voice has ended and the
+    // note has come, as a hand slower than his last words does.  That
+    // release was meant for his bubble: the note stays.
     const auto board = [](const Picture& p) { return colourPixels(p, 250, 500, 520, 60, Rgb{60, 50, 45}); };
     ASSERT_TRUE(click(290, 280));
     EXPECT_GT(board(waitFor([&](const Picture& p) { return board(p) > 20000; })), 20000) << "no plague-rat panel";
-    ASSERT_NO_FATAL_FAILURE(clickAway("at the cage"));
+    const auto shows = [](const Rgb& colour) { return [colour](const Picture& p) { return dialogButton(p, colour) > 500; }; };
+    ASSERT_TRUE(shows(kNextTeal)(watch(buttonPart, shows(kNextTeal), 60))) << "no Next on the keeper's remarks";
+    ASSERT_TRUE(click(680, 175));
+    ASSERT_TRUE(shows(kCloseMaroon)(watch(buttonPart, shows(kCloseMaroon), 15))) << "no Close after his Next";
+    ASSERT_TRUE(pointer({"680", "175", "mousedown", "1"}));
     const auto ratCard = [](const Picture& p) { return countMatching(p, 322, 260, 380, 250, parchment); };
+    ASSERT_NO_FATAL_FAILURE(expectTutorialCard(ratCard, "rat_construction"));
+    ASSERT_TRUE(pointer({"680", "175", "mouseup", "1"}));
+    ASSERT_TRUE(pointer({"980", "60"}));
     ASSERT_NO_FATAL_FAILURE(expectNoteUntilClicked(ratCard, "rat_construction"));
     ASSERT_TRUE(click(754, 226));
     ASSERT_TRUE(pointer({"980", "60"}));
