@@ -1198,7 +1198,9 @@ TEST_F(FullScreenEpisode, NotesQueuedWhileTheKeeperSpeaksComeAfterHisLineIsClick
     const auto board = [](const Picture& p) { return colourPixels(p, 250, 500, 520, 60, Rgb{60, 50, 45}); };
     ASSERT_TRUE(click(290, 280));
     EXPECT_GT(board(waitFor([&](const Picture& p) { return board(p) > 20000; })), 20000) << "no plague-rat panel";
-    const auto shows = [](const Rgb& colour) { return [colour](const Picture& p) { return dialogButton(p, colour) > 500; }; };
+    const auto shows = [](const Rgb& colour) {
+        return [colour](const Picture& p) { return dialogButton(p, colour) > 500; };
+    };
     ASSERT_TRUE(shows(kNextTeal)(watch(buttonPart, shows(kNextTeal), 60))) << "no Next on the keeper's remarks";
     ASSERT_TRUE(click(680, 175));
     ASSERT_TRUE(shows(kCloseMaroon)(watch(buttonPart, shows(kCloseMaroon), 15))) << "no Close after his Next";
