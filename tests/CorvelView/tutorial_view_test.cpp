@@ -1,9 +1,13 @@
-// Tutorials: the queue and what holds it back, the once-only rule and its
-// save, the showing over another, closing, and definitions that fail to read.
+// Tutorials: the queue and what holds it back, the once-only rule (counted
+// once drawn) and its save, the showing over another, closing by a click
+// made while the tutorial shows, the queue kept per profile, and
+// definitions that fail to read.
 
 #include <string>
 #include <vector>
 
+#include "CorvelController/GameStates/tutorial_controller.h"
+#include "CorvelController/InputListener/input_listener.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
 #include "CorvelView/ReactiveText/reactive_text.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
@@ -58,6 +62,25 @@ protected:
         TReactiveText::Shutdown();
         OverlayFixture::TearDown();
     }
+    // The frame's press or release as the controller hands it on.
+    void press()
+    {
+        TInputListener::Instance().onLeftButtonDown(*window_, 500, 400);
+        TTutorialController::Update();
+        TInputListener::ResetFrameInput();
+    }
+    void release()
+    {
+        TInputListener::Instance().onLeftButtonUp(*window_, 500, 400);
+        TTutorialController::Update();
+        TInputListener::ResetFrameInput();
+    }
+    // A frame of the game: the view's update, then the drawing.
+    void frame()
+    {
+        TTutorialView::Update(0.1);
+        TTutorialView::Render();
+    }
     int logged(const std::string& text) const
     {
         int n = 0;
@@ -71,11 +94,11 @@ TEST_F(TutorialViewTest, ATypeQueuedTwiceShowsOnceAndTellsItsState)
 {
     TTutorialView::ShowTutorial("journal");
     TTutorialView::ShowTutorial("journal");
-    TTutorialView::Update(0.1);
+    frame();
     EXPECT_TRUE(TTutorialView::IsShown());
     TTutorialView::OnFinished();
     EXPECT_FALSE(TTutorialView::IsShown());
-    TTutorialView::Update(0.1);
+    frame();
     EXPECT_FALSE(TTutorialView::IsShown());
     EXPECT_EQ(reports(), (std::vector<std::string>{"journal onTutorialStarted []", "journal onTutorialFinished []"}));
     EXPECT_EQ(logged("Show TUTORIAL journal"), 2);
@@ -89,32 +112,116 @@ TEST_F(TutorialViewTest, ATypeQueuedTwiceShowsOnceAndTellsItsState)
 
 // A type queued in one profile's play waits for that profile: after a switch
 // the other profile's play shows its own types only, and the first
-// profile's comes up when that profile plays again.
+// profile's comes up when that profile plays again.  The queue knows the
+// profile, not its name: a profile deleted and made anew under the same
+// name does not inherit what the deleted one had queued.
 TEST_F(TutorialViewTest, ATypeQueuedInOneProfilesPlayShowsOnlyInThatProfilesPlay)
 {
-    const std::string before = TProfilesScreenView::GetCurrentProfileName();
+    SaveFolder folder(SaveFolder::Profile::None);
+    TProfilesScreenView::CreateProfile("Ann");
+    TProfilesScreenView::CreateProfile("Bob");
     TProfilesScreenView::SelectProfileByName("Ann");
     TTutorialView::ShowTutorial("journal");
     // The switch empties the shown list before the next profile's is read.
     TProfilesScreenView::SelectProfileByName("Bob");
     TTutorialView::ClearShownTutorials();
-    TTutorialView::Update(0.1);
+    frame();
     EXPECT_FALSE(TTutorialView::IsShown()) << "Ann's tutorial came up in Bob's play";
     TTutorialView::ShowTutorial("trophy");
-    TTutorialView::Update(0.1);
+    frame();
     EXPECT_TRUE(TTutorialView::IsShown());
     TTutorialView::OnFinished();
-    TTutorialView::Update(0.1);
+    frame();
     EXPECT_FALSE(TTutorialView::IsShown()) << "Ann's tutorial came up in Bob's play";
     EXPECT_EQ(logged("Show TUTORIAL journal"), 0);
     TProfilesScreenView::SelectProfileByName("Ann");
     TTutorialView::ClearShownTutorials();
-    TTutorialView::Update(0.1);
+    frame();
     EXPECT_TRUE(TTutorialView::IsShown()) << "Ann's tutorial was lost in the switch";
     TTutorialView::OnFinished();
     EXPECT_EQ(reports(), (std::vector<std::string>{"trophy onTutorialStarted []", "trophy onTutorialFinished []",
                                                    "journal onTutorialStarted []", "journal onTutorialFinished []"}));
-    TProfilesScreenView::SelectProfileByName(before.c_str());
+
+    // Bob queues a type, is deleted, and a new Bob plays.
+    TProfilesScreenView::SelectProfileByName("Bob");
+    TTutorialView::ClearShownTutorials();
+    TTutorialView::ShowTutorial("journal");
+    TProfilesScreenView::OnClickApplyDelete();
+    TProfilesScreenView::CreateProfile("Bob");
+    TProfilesScreenView::SelectProfileByName("Bob");
+    TTutorialView::ClearShownTutorials();
+    frame();
+    EXPECT_FALSE(TTutorialView::IsShown()) << "the deleted Bob's tutorial came up for the new Bob";
+    // Reading the list again keeps who is who.
+    TProfilesScreenView::SelectProfileByName("Ann");
+    TTutorialView::ShowTutorial("journal");
+    const std::string ann = TProfilesScreenView::GetRecordName(0);
+    TProfilesScreenView::ComposeProfilePaths(0, ann.c_str(), 0, 1);
+    frame();
+    EXPECT_TRUE(TTutorialView::IsShown()) << "Ann's tutorial was lost when the list was read again";
+    TTutorialView::OnFinished();
+    TProfilesScreenView::Clear();
+}
+
+// A tutorial counts as shown once a frame has drawn it: one closed, or whose
+// screen was left, before any frame drew it comes back at the next update,
+// and neither the once-only rule nor the save lists it until then.
+TEST_F(TutorialViewTest, ATutorialNoFrameDrewComesBackAndIsNotCountedAsShown)
+{
+    SaveFolder folder;
+    const struct {
+        const char* how;
+        void (*takeOff)();
+    } cases[] = {
+        {"closed", [] { TTutorialView::OnFinished(); }},
+        {"left", [] {
+             TTutorialView::Shutdown();
+             TTutorialView::Initialize();
+         }},
+    };
+    for (const auto& c : cases) {
+        TTutorialView::ClearShownTutorials();
+        TTutorialView::ShowTutorial("journal");
+        TTutorialView::Update(0.1);
+        ASSERT_TRUE(TTutorialView::IsShown()) << c.how;
+        c.takeOff();
+        TTutorialView::Save();
+        ASSERT_TRUE(TSaveLoadView::Save());
+        EXPECT_EQ(SaveFolder::read(folder.sharedPath()).find("<tutorial id=\"journal\""), std::string::npos)
+            << c.how << ": counted as shown unseen";
+        frame();
+        EXPECT_TRUE(TTutorialView::IsShown()) << c.how << ": lost before it was seen";
+        TTutorialView::OnFinished();
+        frame();
+        EXPECT_FALSE(TTutorialView::IsShown()) << c.how << ": came again once seen";
+    }
+    EXPECT_EQ(logged("Tutorial before init from XML. Type journal"), 4);
+}
+
+// Only a click made while the tutorial shows closes it: the release of a
+// press that came before (a click on what was there, such as a dialog's
+// close button) is swallowed, and the tutorial stays for the next click.
+TEST_F(TutorialViewTest, AClickPressedBeforeTheTutorialShowedDoesNotCloseIt)
+{
+    TTutorialView::ShowTutorial("journal");
+    press();
+    frame();
+    ASSERT_TRUE(TTutorialView::IsShown());
+    release();
+    EXPECT_TRUE(TTutorialView::IsShown()) << "a click on its way closed the tutorial";
+    frame();
+    press();
+    EXPECT_TRUE(TTutorialView::IsShown()) << "a press alone closed the tutorial";
+    release();
+    EXPECT_FALSE(TTutorialView::IsShown());
+    // Press and release in one frame: a click all the same.
+    frame();
+    TTutorialView::Show("trophy");
+    frame();
+    TInputListener::Instance().onLeftButtonDown(*window_, 500, 400);
+    TInputListener::Instance().onLeftButtonUp(*window_, 500, 400);
+    TTutorialController::Update();
+    EXPECT_FALSE(TTutorialView::IsShown());
 }
 
 TEST_F(TutorialViewTest, QueuedTutorialsWaitForAReactiveText)
@@ -147,6 +254,7 @@ TEST_F(TutorialViewTest, TheShownListKeepsATypeFromShowingAgainUntilItIsCleared)
     SaveFolder folder;
     TTutorialView::AddShownTutorial("trophy");
     TTutorialView::Show("journal");
+    TTutorialView::Render();
     TTutorialView::OnFinished();
     TTutorialView::Show("trophy");
     EXPECT_FALSE(TTutorialView::IsShown());
@@ -183,6 +291,7 @@ TEST_F(TutorialViewTest, ADefinitionThatCannotBeReadStillShowsAndCounts)
             fs.remove("gui/tutorial/tutorials.xml");
         clearReports();
         TTutorialView::Show(c.type);
+        TTutorialView::Render();
         EXPECT_TRUE(log.contains(c.message, 3)) << c.type;
         EXPECT_EQ(reports(), (std::vector<std::string>{std::string(c.type) + " onTutorialStarted []"})) << c.type;
         TTutorialView::OnFinished();

@@ -1305,6 +1305,93 @@ TEST_F(FullScreenEpisode, EveryPuzzleDrawsAndTakesItsClicksInTheLetterboxedPictu
     EXPECT_TRUE(cleanLog(logged.substr(0, logged.find("episode1_outro onEnter"))));
 }
 
+// The keeper's dialog button (content/gui/reactivetext: 80 x 26 at (640,
+// 162) for his remarks over panels): "Next" teal, "Close" maroon, the fill
+// around its caption counted once the bubble has faded in.
+int dialogButton(const Picture& p, const Rgb& colour) { return colourPixels(p, 640, 162, 80, 26, colour); }
+constexpr Rgb kNextTeal{40, 130, 140};
+constexpr Rgb kCloseMaroon{140, 60, 70};
+
+// Notes queued while the keeper speaks are not lost to the clicks meant for
+// him: the plague-rat panel's note after "Next" and a "Close" let go only
+// once the note has come, and the journal's note (queued by the glue taken
+// while he remarks on the torn bill) after his remark is clicked away at
+// once.  Each note comes, stays while nothing is clicked, and goes with a
+// click.
+TEST_F(FullScreenEpisode, NotesQueuedWhileTheKeeperSpeaksComeAfterHisLineIsClickedAway)
+{
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Hasty"));
+    ASSERT_NO_FATAL_FAILURE(takeTheKey());
+    ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
+
+    // The keeper's lines end on their own within seconds: they are watched
+    // through small reads of their own parts, which a busy machine makes
+    // far quicker than whole pictures of the wide screen.
+    const auto watch = [&](const Area& part, const std::function<bool(const Picture&)>& done, int seconds) {
+        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        Picture picture = readGameParts(display_, window_, {part});
+        while (!done(picture) && Clock::now() < deadline)
+            picture = readGameParts(display_, window_, {part});
+        return picture;
+    };
+    const Area buttonPart{636, 158, 88, 34};
+    // A note comes up on its own, is still there a while later, and goes
+    // with a click.
+    const auto expectNoteUntilClicked = [&](const std::function<int(const Picture&)>& card, const char* type) {
+        ASSERT_NO_FATAL_FAILURE(expectTutorialCard(card, type));
+        saveScreenshot(display_, window_);
+        EXPECT_GT(card(waitFor([&](const Picture& p) { return card(p) < 2000; }, 4)), 20000)
+            << "the note " << type << " went without a click";
+        ASSERT_TRUE(click(980, 60));
+        ASSERT_TRUE(pointer({"980", "60"}));
+        EXPECT_LT(card(waitFor([&](const Picture& p) { return card(p) < 2000; })), 2000)
+            << "a click did not close the note " << type;
+    };
+
+    // The cage: the keeper's two remarks, "Next" clicked at once; "Close"
+    // pressed at once but let go only after his voice has ended and the
+    // note has come, as a hand slower than his last words does.  That
+    // release was meant for his bubble: the note stays.
+    const auto board = [](const Picture& p) { return colourPixels(p, 250, 500, 520, 60, Rgb{60, 50, 45}); };
+    ASSERT_TRUE(click(290, 280));
+    EXPECT_GT(board(waitFor([&](const Picture& p) { return board(p) > 20000; })), 20000) << "no plague-rat panel";
+    const auto shows = [](const Rgb& colour) {
+        return [colour](const Picture& p) { return dialogButton(p, colour) > 500; };
+    };
+    ASSERT_TRUE(shows(kNextTeal)(watch(buttonPart, shows(kNextTeal), 60))) << "no Next on the keeper's remarks";
+    ASSERT_TRUE(click(680, 175));
+    ASSERT_TRUE(shows(kCloseMaroon)(watch(buttonPart, shows(kCloseMaroon), 15))) << "no Close after his Next";
+    ASSERT_TRUE(pointer({"680", "175", "mousedown", "1"}));
+    const auto ratCard = [](const Picture& p) { return countMatching(p, 322, 260, 380, 250, parchment); };
+    ASSERT_NO_FATAL_FAILURE(expectTutorialCard(ratCard, "rat_construction"));
+    ASSERT_TRUE(pointer({"680", "175", "mouseup", "1"}));
+    ASSERT_TRUE(pointer({"980", "60"}));
+    ASSERT_NO_FATAL_FAILURE(expectNoteUntilClicked(ratCard, "rat_construction"));
+    ASSERT_TRUE(click(754, 226));
+    ASSERT_TRUE(pointer({"980", "60"}));
+    EXPECT_LT(board(waitFor([&](const Picture& p) { return board(p) < 1000; }, 10)), 1000)
+        << "the close button left the panel open";
+
+    // The torn bill before the glue: the keeper says it needs glue (his
+    // plain remark, closed by a click on it), and the glue taken while he
+    // speaks queues the journal's note; his remark then clicked away.
+    // (His frame's top rows, content/gui/reactivetext/frame.png at (430, 84).)
+    const auto remark = [](const Picture& p) { return colourPixels(p, 440, 88, 280, 10, Rgb{18, 100, 110}); };
+    ASSERT_TRUE(click(680, 355));
+    ASSERT_GT(remark(watch({436, 84, 288, 18}, [&](const Picture& p) { return remark(p) > 500; }, 30)), 500)
+        << "the keeper said nothing about the torn bill";
+    // Taken and clicked away in quick taps, well within the remark's five
+    // seconds: a click after its own end would close the note it let come.
+    log_.markEnd();
+    ASSERT_TRUE(tap(232, 552));
+    ASSERT_TRUE(tap(580, 110));
+    ASSERT_TRUE(pointer({"980", "60"}));
+    expectLogged("TInventoryModel::AddItemToInventory(\"invisi_glue\")", 20);
+    ASSERT_NO_FATAL_FAILURE(expectNoteUntilClicked([](const Picture& p) { return parchmentPixels(p); }, "journal"));
+    close();
+    EXPECT_TRUE(cleanLog(log_.text()));
+}
+
 // The board game played to its end on the wide desktop: its rules card, the
 // banner's mark, the counter at 10 read off the screen, the ring and the
 // way back to the hall.

@@ -12,7 +12,9 @@ void Update()
         return;
     const TPointerEvent event = TPointerEvent::Read();
     TTutorialView::SetInput(event.kind, event.x, event.y);
-    if (TInputListener::WasLeftButtonReleased()) {
+    // A release whose press came before the tutorial showed was meant for
+    // what was there then: it is swallowed, and the tutorial stays.
+    if (TInputListener::WasLeftButtonReleased() && TTutorialView::TakesClose()) {
         // Cleared first, so whatever the closing starts sees no click.
         TInputListener::ResetFrameInput();
         TTutorialView::OnFinished();

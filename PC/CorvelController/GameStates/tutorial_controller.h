@@ -7,7 +7,8 @@
 
 namespace TTutorialController {
 
-// While a tutorial is shown: the pointer event to it; a left release closes it.
+// While a tutorial is shown: the pointer event to it; the release of a left
+// click pressed while it showed closes it; the frame's input is cleared.
 void Update();
 
 }  // namespace TTutorialController

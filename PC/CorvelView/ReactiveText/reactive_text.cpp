@@ -541,6 +541,11 @@ bool IsShown()
     return !gQueue.empty() || gPopupVisible;
 }
 
+bool IsVisible()
+{
+    return !gQueue.empty() || gAlpha > 0.0f;
+}
+
 int32_t GetCursorKind()
 {
     if (gBlocking)

@@ -48,6 +48,9 @@ void RemoveAll();
 void NormalReactiveTextCompleteOnCloseButton();
 // True while a text is queued or the popup is still fading out.
 bool IsShown();
+// True while any of the popup can be seen: a text is on screen or the popup
+// still fades out, however its last text ended.
+bool IsVisible();
 // 0 (the idle cursor) while the text on screen blocks input, or while the
 // popup shows and the cursor lies on its frame or portrait; else 2147483647.
 int32_t GetCursorKind();

@@ -32,19 +32,29 @@
 
 namespace {
 
+// The pointer event kind of a left press.
+constexpr int32_t kLeftPressed = 0;
+
 // The arrow's degrees to radians, as the definitions were made for.
 constexpr float kRadiansPerDegree = 0.01745329238474369f;
 
-// A queued type and the profile whose play queued it: the type shows only
-// while that profile plays, since the shown list it joins is that profile's.
+// A queued type and the identity of the profile whose play queued it: the
+// type shows only while that profile plays, since the shown list it joins is
+// that profile's.
 struct TQueued {
     std::string name;
-    std::string profile;
+    uint64_t profile;
 };
 
 std::deque<TQueued> gQueue;
 std::vector<std::string> gShownTutorials;
 bool gShown = false;
+// The type on screen and the profile it was shown for.
+TQueued gCurrent{"", 0};
+// A frame has drawn the type on screen: only then does it count as shown.
+bool gDrawn = false;
+// A left press came while the type was on screen.
+bool gArmed = false;
 int32_t gInputKind = 0;
 int32_t gInputX = 0;
 int32_t gInputY = 0;
@@ -81,12 +91,21 @@ bool wasShown(const std::string& type)
     return std::find(gShownTutorials.begin(), gShownTutorials.end(), type) != gShownTutorials.end();
 }
 
+// A type shown but not yet drawn goes back to the front of the queue, so that
+// whatever took it off the screen does not lose it.
+void requeueUndrawn()
+{
+    if (gShown && !gDrawn)
+        gQueue.push_front(gCurrent);
+}
+
 }  // namespace
 
 namespace TTutorialView {
 
 void Initialize()
 {
+    requeueUndrawn();
     gScene.reset();
     gGrayBackground = gBackground = gArrow = nullptr;
     gText = nullptr;
@@ -113,15 +132,19 @@ void Initialize()
         }
     }
     gShown = false;
+    gDrawn = false;
+    gArmed = false;
 }
 
 void Update(double seconds)
 {
-    if (!gShown && !gQueue.empty() && !TReactiveText::IsShown() && !TJournalView::IsShown() &&
-        !TJournalView::WasHintClicked() && !TMessageBoxView::IsShown()) {
+    // A text whose voice ended leaves the queue while its popup still fades
+    // out: the tutorial waits until none of it is left to see (or click).
+    if (!gShown && !gQueue.empty() && !TReactiveText::IsShown() && !TReactiveText::IsVisible() &&
+        !TJournalView::IsShown() && !TJournalView::WasHintClicked() && !TMessageBoxView::IsShown()) {
         // The first entry of the profile in play; another profile's entries
         // wait in the queue for that profile's next play.
-        const std::string profile = TProfilesScreenView::GetCurrentProfileName();
+        const uint64_t profile = TProfilesScreenView::GetCurrentProfileIdentity();
         const auto next = std::find_if(gQueue.begin(), gQueue.end(),
                                        [&](const TQueued& entry) { return entry.profile == profile; });
         if (next != gQueue.end()) {
@@ -138,12 +161,23 @@ void Update(double seconds)
 
 void Render()
 {
-    if (gShown && gScene)
+    if (!gShown)
+        return;
+    if (gScene)
         gScene->render();
+    if (!gDrawn) {
+        gDrawn = true;
+        if (!wasShown(gCurrent.name))
+            gShownTutorials.push_back(gCurrent.name);
+    }
 }
 
 void Shutdown()
 {
+    requeueUndrawn();
+    gShown = false;
+    gDrawn = false;
+    gArmed = false;
     gGrayBackground = gBackground = gArrow = nullptr;
     gText = nullptr;
     gScene.reset();
@@ -159,11 +193,18 @@ void SetInput(int32_t kind, int32_t x, int32_t y)
     gInputKind = kind;
     gInputX = x;
     gInputY = y;
+    if (gShown && kind == kLeftPressed)
+        gArmed = true;
+}
+
+bool TakesClose()
+{
+    return gShown && gArmed;
 }
 
 void ShowTutorial(const char* name)
 {
-    gQueue.push_back(TQueued{name ? name : "", TProfilesScreenView::GetCurrentProfileName()});
+    gQueue.push_back(TQueued{name ? name : "", TProfilesScreenView::GetCurrentProfileIdentity()});
 }
 
 void Show(const char* type)
@@ -171,8 +212,10 @@ void Show(const char* type)
     const std::string name = type ? type : "";
     if (gShown || wasShown(name))
         return;
-    gShownTutorials.push_back(name);
+    gCurrent = TQueued{name, TProfilesScreenView::GetCurrentProfileIdentity()};
     gShown = true;
+    gDrawn = false;
+    gArmed = false;
     LOG_MESSAGE(3, "Tutorial before init from XML. Type %s", name.c_str());
     TTutorialXmlParser::InitFromXML(name.c_str());
     LOG_MESSAGE(3, "Tutorial after init from XML. Type %s", name.c_str());
@@ -183,9 +226,19 @@ void Show(const char* type)
 
 void OnFinished()
 {
+    requeueUndrawn();
     gShown = false;
+    gDrawn = false;
+    gArmed = false;
     TReactiveText::RemoveAll();
     sendEvent("onTutorialFinished");
+}
+
+void ForgetProfile(uint64_t identity)
+{
+    gQueue.erase(std::remove_if(gQueue.begin(), gQueue.end(),
+                                [&](const TQueued& entry) { return entry.profile == identity; }),
+                 gQueue.end());
 }
 
 void AddShownTutorial(const char* id)

@@ -17,6 +17,7 @@
 #include "CorvelView/SaveLoadView/replace_file.h"
 #include "CorvelView/SoundPlayer/sound_player.h"
 #include "CorvelView/SystemSettings/system_settings.h"
+#include "CorvelView/Tutorial/tutorial_view.h"
 #include "logger/logger.h"
 #include "platform/folders/known_folders.h"
 #include "platform/win32/win32.h"
@@ -34,7 +35,12 @@ struct ProfileRecord {
     int32_t lastEpisode = 0;
     int32_t slot = 0;
     int32_t episodeDone[kEpisodes] = {0, 0, 0, 0};
+    // The profile itself, apart from its name (0 for a free record).
+    uint64_t identity = 0;
 };
+
+// The next identity a profile gets; identities are never handed out twice.
+uint64_t nextIdentity = 1;
 
 ProfileRecord records[kMaxProfiles];
 int32_t profilesQuantity = 0;
@@ -149,7 +155,11 @@ void ComposeProfilePaths(int32_t index, const char* name, int32_t slot, int32_t 
     if (index < 0 || index >= kMaxProfiles)
         return;
     ProfileRecord& record = records[index];
-    record.name = name ? name : "";
+    // The list read again names the same profile: it keeps its identity.
+    const std::string newName = name ? name : "";
+    if (record.identity == 0 || record.name != newName || record.slot != slot)
+        record.identity = nextIdentity++;
+    record.name = newName;
     record.slot = slot;
     record.lastEpisode = episode;
     record.savePath = slotSaveFolder(episode, slot) + L"/save.xml";
@@ -285,6 +295,8 @@ void OnClickApplyDelete()
     removeProfileEntry(slotSharedFolder(record->slot), true);
     for (int32_t episode = 1; episode <= kEpisodes; ++episode)
         removeProfileEntry(slotSaveFolder(episode, record->slot), true);
+    // What the profile had queued to show goes with it.
+    TTutorialView::ForgetProfile(record->identity);
     for (int32_t i = currentIndex; i < profilesQuantity - 1; ++i)
         records[i] = records[i + 1];
     ProfileRecord& vacated = records[profilesQuantity - 1];
@@ -319,6 +331,12 @@ const char* GetProfileName()
 {
     const ProfileRecord* record = currentRecord();
     return record ? record->name.c_str() : "";
+}
+
+uint64_t GetCurrentProfileIdentity()
+{
+    const ProfileRecord* record = currentRecord();
+    return record && currentIndex < profilesQuantity ? record->identity : 0;
 }
 
 const char* GetCurrentProfileName()

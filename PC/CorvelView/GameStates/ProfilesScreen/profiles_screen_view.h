@@ -121,6 +121,11 @@ void RecordFinishedEpisode();
 const char* GetProfileName();
 // The name chosen as current last (by the list, a slot or a creation).
 const char* GetCurrentProfileName();
+// The current profile's identity: given to a record when a profile is made
+// or first read from the list, kept while the list is read again, never
+// given to another profile in this process (not even one made anew under a
+// deleted profile's name); 0 while no listed profile is current.
+uint64_t GetCurrentProfileIdentity();
 // The current profile's "save.xml" for its last episode (logged); "" while
 // none is current.
 const wchar_t* GetProfilePath();
