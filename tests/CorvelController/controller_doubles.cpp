@@ -121,6 +121,8 @@ void EnableCreateButton(bool enabled)
     record("TProfilesScreenView::EnableCreateButton", {enabled});
 }
 void OnEnterName() { record("TProfilesScreenView::OnEnterName"); }
+void ExplainRefusedName() { record("TProfilesScreenView::ExplainRefusedName"); }
+void CloseProfilesList() { record("TProfilesScreenView::CloseProfilesList"); }
 }  // namespace TProfilesScreenView
 
 namespace TTrophyRoomView {

@@ -195,6 +195,7 @@ TEST_F(ControllersTest, ProfileNameTyping)
     const std::string enable = "TProfilesScreenView::EnableCreateButton ";
     const std::string pass = "TProfilesScreenView::SetCharInput 2 ";
     const std::string create = "TProfilesScreenView::OnEnterName";
+    const std::string refused = "TProfilesScreenView::ExplainRefusedName";
     const Case cases[] = {
         {0, 0, 'a', {enable + "0", pass + "97"}},
         {3, 0, '7', {enable + "1", pass + "55"}},
@@ -202,12 +203,12 @@ TEST_F(ControllersTest, ProfileNameTyping)
         {3, 0, '-', {enable + "1", pass + "0"}},
         {3, 0, 0x44F, {enable + "1", pass + "0"}},
         {3, 0, 13, {create, enable + "1", pass + "13"}},
-        {0, 0, 13, {enable + "0", pass + "13"}},
-        {3, 1, 13, {enable + "0", pass + "13"}},
+        {0, 0, 13, {refused, enable + "0", pass + "13"}},
+        {3, 1, 13, {enable + "0", refused, pass + "13"}},
         {10, 0, 'k', {pass + "0"}},
         {10, 0, 8, {pass + "8"}},
         {10, 0, 13, {create}},
-        {10, 1, 13, {enable + "0", pass + "0"}},
+        {10, 1, 13, {enable + "0", refused, pass + "0"}},
     };
     Doubles().profiles = true;
     Doubles().createDialog = true;

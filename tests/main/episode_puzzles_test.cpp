@@ -1229,7 +1229,7 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
     }
     EXPECT_GT(countTestBoxCard(offer), 500) << "no trophy-room box after Play on the finished episode";
     saveScreenshot(display_, window_);
-    ASSERT_TRUE(click(115, 678));
+    ASSERT_TRUE(click(kTestBoxApplyX, kTestBoxApplyY));
     const auto wall = [](const Picture& p) {
         return countMatching(p, 0, 0, 1024, 100, [](const Rgb& c) { return c.r >= 60 && c.r <= 125 && c.g <= 35 && c.b >= 20 && c.b <= 55; });
     };

@@ -29,6 +29,8 @@ int countApplyButton(const Picture& picture);
 
 // The middle of the box's Close button (110 x 32 at (210, 616)).
 constexpr int kTestBoxCloseX = 265, kTestBoxCloseY = 632;
+// The middle of the apply button (110 x 32 at (60, 616)) in the boxes that show it.
+constexpr int kTestBoxApplyX = 115, kTestBoxApplyY = 632;
 
 // The game cursor's idle arrow (content/gui/cursors/idle.png) with its tip,
 // the hot spot, at (x, y): the amber of its body just below and right of

@@ -47,10 +47,12 @@ void passTypedCharacter()
         TProfilesScreenView::SetCharInput(kCharacterKind, kBackspace);
     else if (c == kEnter && !taken)
         TProfilesScreenView::OnEnterName();
-    else if (c == kEnter)
-        TProfilesScreenView::ExplainRefusedName();
-    else
+    else {
+        // Anything else is swallowed; a refused Enter is answered with why.
+        if (c == kEnter)
+            TProfilesScreenView::ExplainRefusedName();
         TProfilesScreenView::SetCharInput(kCharacterKind, 0);
+    }
 }
 
 }  // namespace

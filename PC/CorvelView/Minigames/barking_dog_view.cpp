@@ -78,6 +78,9 @@ double gBarkElapsed = 0.0;
 double gRunElapsed = 0.0;
 double gTalkElapsed = 0.0;
 bool gFirstBark = false;
+// The note was asked for and its arrow still points where the note's file
+// puts it: a note may wait (behind the keeper's bubble) before it shows.
+bool gNoteToPoint = false;
 bool gFound = false;
 bool gSolved = false;
 
@@ -337,10 +340,8 @@ void updateTalk(double seconds)
     if (gTalkElapsed < gLayout.talkTime) {
         gTalkElapsed += seconds;
         if (gFirstBark) {
-            const bool noteBefore = TTutorialView::IsShown();
+            gNoteToPoint = !TTutorialView::IsShown();
             TTutorialView::Show("barking_dog");
-            if (!noteBefore && TTutorialView::IsShown())
-                pointNoteAtAStep();
             gTalkElapsed = gLayout.talkTime;
             gFirstBark = false;
         } else {
@@ -434,6 +435,7 @@ void Initialize()
         gTarget[2] = gOrigin[2] = float(cell.z);
         showDog(&gLayout.dogBark);
         gFirstBark = true;
+        gNoteToPoint = false;
         gBarkElapsed = 0.0;
         gWrongMoves = 0;
         gTalkElapsed = gLayout.talkTime;
@@ -461,6 +463,10 @@ void Update(double seconds)
         updateMove(seconds);
         updateBark(seconds);
         updateTalk(seconds);
+        if (gNoteToPoint && TTutorialView::IsShown()) {
+            pointNoteAtAStep();
+            gNoteToPoint = false;
+        }
         updateRun(seconds);
         checkWrongTurns();
     }

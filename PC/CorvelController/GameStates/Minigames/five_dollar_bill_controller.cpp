@@ -38,6 +38,10 @@ constexpr float kPlacedZ = -1.0f;
 bool gGlueUsed = false;
 int32_t gHeld = -1;
 bool gAllPlacedLastFrame = false;
+// Whether the keeper's remark showed when the last update ended: a press and
+// its release can reach one frame together, and the remark's Close button
+// may then have closed it before this update reads the press.
+bool gRemarkShownLastFrame = false;
 
 TFiveDollarBillPuzzle& puzzle()
 {
@@ -329,6 +333,7 @@ void Initialize()
     TFiveDollarBillView::ShowResting(carried);
     settlePieces();
     gAllPlacedLastFrame = false;
+    gRemarkShownLastFrame = false;
     LOG_MESSAGE(3, "[02] TFiveDollarBillController::Initialize() - isGlueUsed = %d", gGlueUsed ? 1 : 0);
 }
 
@@ -355,8 +360,11 @@ void Update()
 
     if (!gGlueUsed) {
         // While the remark shows, a press may be on its Close button: the
-        // remark is not queued again behind itself.
-        if (pressed && !TReactiveText::IsShown() && !game.PassesExitTest(x, y) &&
+        // remark is not queued again behind itself, even when the button has
+        // already closed it this frame.
+        const bool remarkUp = TReactiveText::IsShown() || gRemarkShownLastFrame;
+        gRemarkShownLastFrame = TReactiveText::IsShown();
+        if (pressed && !remarkUp && !game.PassesExitTest(x, y) &&
             !TFiveDollarBillView::IsOverWidget(x, y) && THudView::IsCursorOverHud() == 0)
             TReactiveText::Show("puzzles/five_dollar_bill/need_glue", "reactive_corvel",
                                 "Episode01/VoiceOvers/ep1_vr_street_2/corvel_i_might_be_able", "defaultState", 5.0,
