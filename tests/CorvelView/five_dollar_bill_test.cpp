@@ -223,9 +223,15 @@ protected:
         TCursorView::SetHeldItem("invisi_glue");
         press(600, 500);
         release(600, 500);
-        // The glue brings up its tutorial, which a click closes.
+        // The glue brings up its tutorial the first time (the shown ones are
+        // kept from test to test), which a click made while it shows closes.
+        for (int i = 0; i < 3 && !TTutorialView::IsShown(); ++i)
+            frame();
+        // A note counts as seen once drawn; these frames draw nothing else.
+        TTutorialView::Render();
         press(1000, 650);
         release(1000, 650);
+        EXPECT_FALSE(TTutorialView::IsShown()) << "the glue's tutorial stayed after a click";
     }
     static TFiveDollarBillPiece* piece(int32_t index) { return TFiveDollarBillView::GetPiece(index); }
     static Vector3 spriteAt(int32_t index) { return piece(index)->sprite.object->getPosition(); }

@@ -1362,7 +1362,8 @@ TEST_F(FullScreenEpisode, NotesQueuedWhileTheKeeperSpeaksComeAfterHisLineIsClick
     ASSERT_TRUE(click(680, 175));
     ASSERT_TRUE(shows(kCloseMaroon)(watch(buttonPart, shows(kCloseMaroon), 15))) << "no Close after his Next";
     ASSERT_TRUE(pointer({"680", "175", "mousedown", "1"}));
-    const auto ratCard = [](const Picture& p) { return countMatching(p, 322, 260, 380, 250, parchment); };
+    // The note stands below the panel (see lookAtTheRatPanel).
+    const auto ratCard = [](const Picture& p) { return countMatching(p, 322, 584, 380, 150, parchment); };
     ASSERT_NO_FATAL_FAILURE(expectTutorialCard(ratCard, "rat_construction"));
     ASSERT_TRUE(pointer({"680", "175", "mouseup", "1"}));
     ASSERT_TRUE(pointer({"980", "60"}));
