@@ -17,6 +17,7 @@
 #include "CorvelView/Minigames/barking_dog_view.h"
 #include "CorvelView/Minigames/barking_dog_xml_parser.h"
 #include "CorvelView/Minigames/mini_games_manager.h"
+#include "CorvelView/Tutorial/tutorial_view.h"
 #include "math/random.h"
 #include "puzzle_fixture.h"
 
@@ -144,6 +145,8 @@ protected:
     void passFirstBark()
     {
         wait(kBark + 0.2);
+        // A note counts as seen once drawn; these frames draw nothing else.
+        TTutorialView::Render();
         clickAt(600, 650);
     }
     // A click on a neighbouring cell, then frames until the move has ended.

@@ -470,6 +470,8 @@ TEST_F(JournalViewTest, TheJournalTutorialIsQueuedOnceTheFirstRecordMovesToPageO
     TJournalView::Update(0.0);
     EXPECT_STREQ(TGameParameters::GetParameter("journal_tutorial_shown"), "yes");
     EXPECT_TRUE(tutorialShown());
+    // Seen (drawn) and closed: it is not queued again.
+    TTutorialView::Render();
     TTutorialView::OnFinished();
     log.clear();
     TJournalView::Update(0.0);
