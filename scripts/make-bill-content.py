@@ -104,22 +104,17 @@ def piece(col, row):
     return pixel
 
 
+_drag = runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-drag-puzzles-content.py"))
+
+
 def exit_sign():
     """The sign of the way out, drawn like the other puzzles' signs."""
-    drag = runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-drag-puzzles-content.py"))
-    return drag["exit_band"](EXIT_W, EXIT_H, FELT_DARK, "To the cellar", opacity=255)
+    return _drag["exit_band"](EXIT_W, EXIT_H, FELT_DARK, "To the cellar", opacity=255)
 
 
 def with_sign(background, sign):
     """The background with the sign laid over it where the exit area lies."""
-    def pixel(x, y):
-        c = background(x, y)
-        if not (EXIT_X <= x < EXIT_X + EXIT_W and EXIT_Y <= y < EXIT_Y + EXIT_H):
-            return c
-        s = sign(x - EXIT_X, y - EXIT_Y)
-        a = s[3] / 255.0
-        return tuple(c[i] * (1 - a) + s[i] * a for i in range(3)) + (c[3],)
-    return pixel
+    return _drag["with_exit_sign"](background, sign, (EXIT_X, EXIT_Y, EXIT_W, EXIT_H))
 
 
 def glue_hint(x, y):

@@ -211,14 +211,16 @@ def exit_band(width, height, ground, caption, opacity=200):
 EXIT_X, EXIT_Y, EXIT_W, EXIT_H = 412, 600, 200, 80
 
 
-def with_exit_sign(background, sign):
+def with_exit_sign(background, sign, area=(EXIT_X, EXIT_Y, EXIT_W, EXIT_H)):
     """The background with the way out's sign laid over it where the exit
-    area lies."""
+    area (left, top, width, height) lies."""
+    left, top, width, height = area
+
     def pixel(x, y):
         c = background(x, y)
-        if not (EXIT_X <= x < EXIT_X + EXIT_W and EXIT_Y <= y < EXIT_Y + EXIT_H):
+        if not (left <= x < left + width and top <= y < top + height):
             return c
-        s = sign(x - EXIT_X, y - EXIT_Y)
+        s = sign(x - left, y - top)
         a = s[3] / 255.0
         return tuple(c[i] * (1 - a) + s[i] * a for i in range(3)) + (c[3],)
     return pixel
