@@ -172,11 +172,9 @@ bool takesClicks()
 bool cellHit(int32_t x, int32_t y, int32_t& row, int32_t& col)
 {
     for (row = 0; row < gLayout.rows; ++row)
-        for (col = 0; col < gLayout.cols; ++col) {
-            const TBarkingDogCell* cell = cellAt(row, col);
-            if (cell && cell->fake == 0 && cell->mask.HitTest(x, y))
+        for (col = 0; col < gLayout.cols; ++col)
+            if (isPlayable(row, col) && cellAt(row, col)->mask.HitTest(x, y))
                 return true;
-        }
     return false;
 }
 
@@ -532,34 +530,29 @@ void OnClick(int32_t x, int32_t y)
 {
     if (!takesClicks())
         return;
-    bool onTile = false;
-    for (int32_t row = 0; row < gLayout.rows; ++row)
-        for (int32_t col = 0; col < gLayout.cols; ++col) {
-            TBarkingDogCell* cell = cellAt(row, col);
-            if (!cell || cell->fake != 0 || !cell->mask.HitTest(x, y))
-                continue;
-            onTile = true;
-            if (!isReachable(row, col))
-                continue;
-            gFigureRow = row;
-            gFigureCol = col;
-            gTarget[0] = float(cell->mask.x);
-            gTarget[1] = float(cell->mask.y);
-            gTarget[2] = float(cell->mask.z);
-            if (const SceneObject2d* figure = gLayout.figure.sprite.object) {
-                const Vector3& at = figure->getPosition();
-                gOrigin[0] = at.x;
-                gOrigin[1] = at.y;
-                gOrigin[2] = at.z;
-            }
-            gMoveElapsed = 0.0f;
-            gMoving = true;
-            TSoundPlayer::StopTrackedSfx();
+    int32_t row = 0;
+    int32_t col = 0;
+    if (cellHit(x, y, row, col)) {
+        // A click the yard cannot follow still gets an answer.
+        if (!isReachable(row, col)) {
+            TReactiveText::Show(kOneStepRemark, kRemarkVariant, nullptr, "defaultState", kRemarkSeconds, 0);
             return;
         }
-    // A click the yard cannot follow still gets an answer.
-    if (onTile) {
-        TReactiveText::Show(kOneStepRemark, kRemarkVariant, nullptr, "defaultState", kRemarkSeconds, 0);
+        const TBarkingDogCell* cell = cellAt(row, col);
+        gFigureRow = row;
+        gFigureCol = col;
+        gTarget[0] = float(cell->mask.x);
+        gTarget[1] = float(cell->mask.y);
+        gTarget[2] = float(cell->mask.z);
+        if (const SceneObject2d* figure = gLayout.figure.sprite.object) {
+            const Vector3& at = figure->getPosition();
+            gOrigin[0] = at.x;
+            gOrigin[1] = at.y;
+            gOrigin[2] = at.z;
+        }
+        gMoveElapsed = 0.0f;
+        gMoving = true;
+        TSoundPlayer::StopTrackedSfx();
         return;
     }
     for (const TSceneSprite* dog : {&gLayout.dogIdle, &gLayout.dogBark})
