@@ -198,6 +198,7 @@ TEST_F(ControllersTest, ProfileNameTyping)
     const std::string refused = "TProfilesScreenView::ExplainRefusedName";
     const Case cases[] = {
         {0, 0, 'a', {enable + "0", pass + "97"}},
+        {0, 0, ' ', {enable + "0", pass + "0"}},
         {3, 0, '7', {enable + "1", pass + "55"}},
         {3, 0, ' ', {enable + "1", pass + "32"}},
         {3, 0, '-', {enable + "1", pass + "0"}},

@@ -239,14 +239,21 @@ TEST_F(MainMenuViewTest, ARefusedNameGetsAWord)
     EXPECT_EQ(note(), "");
     type("\b\b\r");
     EXPECT_EQ(note(), "Type a name");
+    // Spaces alone make no name, before it or after a letter is taken back.
+    type("   \r");
+    EXPECT_EQ(note(), "Type a name");
+    type("A  \b\b\b  \r");
+    EXPECT_EQ(note(), "Type a name");
+    EXPECT_EQ(TProfilesScreenView::GetProfilesQuantity(), 0);
+    type("\b\b\b");
     type("Ann\r");
     ASSERT_EQ(TProfilesScreenView::GetProfilesQuantity(), 1);
     TProfilesScreenView::ShowCreateDialog();
     frame();
     EXPECT_EQ(note(), "") << "the last dialog's word stayed";
-    type("Ann");
+    type("Ann ");
     clickAt(282 + 130, 254 + 200);
-    EXPECT_EQ(note(), "Taken");
+    EXPECT_EQ(note(), "Taken") << "a space after it made the name another";
     EXPECT_EQ(TProfilesScreenView::GetProfilesQuantity(), 1);
 }
 

@@ -29,7 +29,9 @@ void passTypedCharacter()
         TProfilesScreenView::EnableCreateButton(false);
     uint32_t c = TInputListener::GetLastChar();
     if (typed < kMaxNameLength) {
-        if (!isNameCharacter(c))
+        // A name starts with a letter or digit: spaces before it would make
+        // a name that shows as nothing.
+        if (!isNameCharacter(c) || (c == kSpace && typed == 0))
             c = 0;
         if (typed > 0 && c == kEnter && !taken)
             TProfilesScreenView::OnEnterName();

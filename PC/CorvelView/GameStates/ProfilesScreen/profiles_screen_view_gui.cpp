@@ -134,10 +134,19 @@ bool pointOn(Gui::Widget* target, int32_t x, int32_t y)
     return x >= left && x < left + width && y >= top && y < top + height;
 }
 
-std::string typedName()
+std::string typedText()
 {
     const Gui::EditBox* box = widget<Gui::EditBox>(objects().create, kNameBox);
     return box ? PhysFsExt::ucs2ToUtf8(box->getText().c_str()) : std::string();
+}
+
+// The name as the profile keeps it: spaces typed after it are no part of
+// it, so "Ann " is the name "Ann" (and taken where that one is).
+std::string typedName()
+{
+    std::string name = typedText();
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
 }
 
 // The listed profiles' labels in their colour, the current one's marked:
@@ -441,7 +450,10 @@ int32_t HasEnteredName()
 {
     if (!widget<Gui::EditBox>(objects().create, kNameBox))
         return 0;
-    return static_cast<int32_t>(typedName().size());
+    // Every character typed counts towards the name's length; one of
+    // spaces alone is no name.
+    const std::string typed = typedText();
+    return typedName().empty() ? 0 : static_cast<int32_t>(typed.size());
 }
 
 int32_t IsNameTaken()
