@@ -1177,8 +1177,8 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
                                "</flag_system>", "<journal>", "<record name=\"GUI/Journal/records/first_page.gui\" />",
                                "<record name=\"GUI/Journal/records/glue.gui\" />",
                                "</journal>", "<map>", "<region name=\"old_marrow\" />", "<region name=\"brindle\" />",
-                               "<location name=\"hall\" />", "<location name=\"cellar\" />",
-                               "<location name=\"ep1_restful_pines\" />", "<current_region name=", "</map>"}))
+                               "<location name=\"hall\" />", "<location name=\"ep1_restful_pines\" />",
+                               "<location name=\"cellar\" />", "<current_region name=", "</map>"}))
         << save.substr(save.find("<inventory"));
     const std::string shared = dataFile(folder_, "Gloamwick Shared/0/shared_save.xml");
     EXPECT_TRUE(inOrder(shared, {"<trophy id=\"golden_spoon\" />", "<card id=\"socialcards/cards/moth_keeper.gui\" />",

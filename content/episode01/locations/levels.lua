@@ -3,17 +3,17 @@
 -- "onLevelEnter" on the first update after entering, "onUpdate" with the
 -- frame's seconds every update, "onShowMenu" when the menu is asked for.
 ---hall
--- The map knows the two regions and their locations from the start (opening
--- them again changes nothing), and the journal its first page, which fills
--- it: what the player learns starts on the page beside it.  The first visit
--- opens with the episode's intro; the keeper's welcome follows once it ends
--- (cutscenesscript.lua).
+-- The map knows the two regions and the places reached without a key from
+-- the start (opening them again changes nothing); the cellar joins them once
+-- the hall's door has led there.  The journal gets its first page, which
+-- fills it: what the player learns starts on the page beside it.  The first
+-- visit opens with the episode's intro; the keeper's welcome follows once it
+-- ends (cutscenesscript.lua).
 function onLevelEnter()
   AddJournalRecord('GUI/Journal/records/first_page.gui')
   OpenNewRegion('old_marrow')
   OpenNewRegion('brindle')
   OpenNewLocation('hall')
-  OpenNewLocation('cellar')
   OpenNewLocation('mill')
   OpenNewLocation('ep1_restful_pines')
   if GetCurrentLevelVisitsQuantity() == 1 then
@@ -27,6 +27,7 @@ end
 -- the tomb and the dog) the episode ends with its outro, whose end takes the
 -- player to the main menu and its final box.
 function onLevelEnter()
+  OpenNewLocation('cellar')
   if GetParameter('five_dollar_bill_mended') == 'true' then
     SetVisible('torn_bill', false)
   end
