@@ -402,11 +402,6 @@ def mini_box(cx, top):
             (ellipse(cx, top, 32, 5), (12, 8, 10))]
 
 
-def eyes(cx, cy):
-    return [layer for side in (-1, 1) for layer in ((circle(cx + side * 8, cy, 5), IVORY),
-                                                   (circle(cx + side * 8, cy, 2.5), INK))]
-
-
 def tick(cx, cy):
     return [(segment(cx - 12, cy, cx - 3, cy + 10, 7), IVORY), (segment(cx - 3, cy + 10, cx + 14, cy - 12, 7), IVORY)]
 
@@ -422,11 +417,11 @@ def cross_mark(cx, cy):
 # fifth from level 7) lowers it, any click clearing that count, and falling
 # to 0 that way loses; 10 wins.  The mark changes from round to round: the
 # game lays the round's own banner (a "topphrase" picture, 340 x 44) on the
-# card at BANNER_AT, so the card names no mark of its own and its creatures
-# wear no mark's colour.
+# card at BANNER_AT, so the card names no mark of its own, and its rows show
+# signs (a tick, a cross, a creature's box sinking away) rather than
+# creatures, whose looks would speak for one mark only.
 RULE_TOP, RULE_STEP, RULE_TEXT_X = 150, 70, 168
 BANNER_AT = (290, 54)
-CARD_CREATURE, CARD_OTHER = (150, 120, 200), (150, 150, 160)
 
 
 def banner_slot():
@@ -437,22 +432,17 @@ def banner_slot():
 
 def rule_pictures():
     layers = banner_slot()
-    # A creature that has the mark, risen from its box, and a tick.
+    # A hit on the mark: a tick.
     top = RULE_TOP
-    layers += [(ellipse(76, top + 30, 22, 26), CARD_CREATURE)] + eyes(76, top + 24) + mini_box(76, top + 46)
-    layers += tick(138, top + 30)
-    # One without it (a cat's ears tell it apart), and a cross.
+    layers += tick(106, top + 30)
+    # A wrong hit: a cross.
     top += RULE_STEP
-    layers += [(ellipse(76, top + 30, 22, 26), CARD_OTHER),
-               (polygon([(58, top + 14), (62, top - 2), (70, top + 8)]), CARD_OTHER),
-               (polygon([(94, top + 14), (90, top - 2), (82, top + 8)]), CARD_OTHER)]
-    layers += eyes(76, top + 26) + mini_box(76, top + 46) + cross_mark(138, top + 30)
-    # A marked one sinking back unclicked: only its head shows, an arrow down.
+    layers += cross_mark(106, top + 30)
+    # A marked one gets away: an empty box, an arrow down into it.
     top += RULE_STEP
-    layers += [(max_shape(ellipse(76, top + 48, 22, 26), top + 46), CARD_CREATURE)] + eyes(76, top + 36) + \
-        mini_box(76, top + 46)
-    layers += [(segment(138, top + 8, 138, top + 40, 6), IVORY),
-               (polygon([(126, top + 34), (150, top + 34), (138, top + 52)]), IVORY)]
+    layers += mini_box(106, top + 46)
+    layers += [(segment(106, top + 4, 106, top + 30, 6), IVORY),
+               (polygon([(94, top + 26), (118, top + 26), (106, top + 42)]), IVORY)]
     # The counter at 10 under the blade.
     top += RULE_STEP
     for i, d in enumerate("10"):
@@ -461,11 +451,6 @@ def rule_pictures():
     layers += [(polygon([(100, top + 4), (150, top + 4), (150, top + 24), (100, top + 36)]), STEEL),
                (rect(100, top + 4, 150, top + 9), IRON)]
     return layers
-
-
-def max_shape(shape, line):
-    """Only the part of the shape above y = line."""
-    return lambda x, y: max(shape(x, y), y - line)
 
 
 RULE_WORDS = [
