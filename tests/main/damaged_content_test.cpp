@@ -205,8 +205,8 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
          "TBarkingDogXmlParser: cell [0, 0] is listed twice"},
         // The cellar: its script's entry never ends, and the secret
         // message's file is cut short.
-        {"episode01/locations/levels.lua", "function onLevelEnter()\n  if GetParameter('five_dollar_bill_mended')",
-         "function onLevelEnter()\n  while true do end\n  if GetParameter('five_dollar_bill_mended')",
+        {"episode01/locations/levels.lua", "function onLevelEnter()\n  OpenNewLocation('cellar')",
+         "function onLevelEnter()\n  while true do end\n  OpenNewLocation('cellar')",
          "Lua: script /episode01/locations/levels state cellar: onLevelEnter stopped, it ran more than"},
         {"episode01/minigames/secretmessage/secretmessage.xml", "", "<?xml version=\"1.0\" ?>\n<secret_message>",
          "could not parse file \"Episode01/Minigames/SecretMessage/SecretMessage.xml\""},
