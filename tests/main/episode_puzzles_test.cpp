@@ -596,9 +596,16 @@ protected:
         // counter and the reward are read: a creature stays up a quarter of a
         // second at the top levels, and a whole screen takes a busy machine
         // a good part of that to read.
+        // The lost round's red plate (340 x 160 at (345, 268)): on a busy
+        // machine the first escapes can end a round before its creatures are
+        // read, and "Play" then starts it again, as the rules card says.
+        const auto lost = [](const Picture& p) {
+            return countMatching(p, 360, 290, 300, 120, [](const Rgb& c) { return near(c, Rgb{120, 20, 30}, 24); });
+        };
         bool tapped[std::size(holes)] = {};
         int reads = 0;
         int taps = 0;
+        int rounds = 1;
         // The blade's steel at each count read; -1 for a count not read.
         int steelAt[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
         const auto deadline = Clock::now() + std::chrono::minutes(8);
@@ -609,6 +616,15 @@ protected:
             ++reads;
             if (board.pixels.empty() || ring(board) > 800)
                 break;
+            if (lost(board) > 10000) {
+                ASSERT_TRUE(click(820, 520));
+                ASSERT_TRUE(pointer({"980", "60"}));
+                ASSERT_GT(digits(waitFor([&](const Picture& p) { return lost(p) < 1000 && digits(p) > 200; })), 200)
+                    << "Play did not start the lost round again";
+                std::fill(std::begin(tapped), std::end(tapped), false);
+                ++rounds;
+                continue;
+            }
             if (counterShowsTen(counterGlyphs(board))) {
                 ten = counterGlyphs(board);
                 saveScreenshot(display_, window_);
@@ -635,7 +651,9 @@ protected:
         }
         if (ten.empty())
             saveScreenshot(display_, window_);
-        ASSERT_FALSE(ten.empty()) << "the counter never showed 10 (" << taps << " taps in " << reads << " reads)";
+        std::printf("the board: %d taps in %d reads over %d rounds\n", taps, reads, rounds);
+        ASSERT_FALSE(ten.empty()) << "the counter never showed 10 (" << taps << " taps in " << reads << " reads, "
+                                  << rounds << " rounds)";
         for (int count = 0; count < 10; ++count)
             if (steelAt[count] >= 0)
                 EXPECT_GT(steelAt[count], 1200) << "the blade is out of sight at " << count;
