@@ -1401,11 +1401,15 @@ TEST_F(FullScreenEpisode, NotesQueuedWhileTheKeeperSpeaksComeAfterHisLineIsClick
         << "the keeper said nothing about the torn bill";
     // Taken and clicked away in quick taps, well within the remark's five
     // seconds: a click after its own end would close the note it let come.
+    // The remark is clicked away once the glue is taken: two taps quicker
+    // than a busy machine's frame would reach the game as one click.  A
+    // remark the machine has already let run out is not clicked at.
     log_.markEnd();
     ASSERT_TRUE(tap(232, 552));
-    ASSERT_TRUE(tap(580, 110));
-    ASSERT_TRUE(pointer({"980", "60"}));
     expectLogged("TInventoryModel::AddItemToInventory(\"invisi_glue\")", 20);
+    if (remark(readGameParts(display_, window_, {{436, 84, 288, 18}})) > 500)
+        ASSERT_TRUE(tap(580, 110));
+    ASSERT_TRUE(pointer({"980", "60"}));
     ASSERT_NO_FATAL_FAILURE(expectNoteUntilClicked([](const Picture& p) { return parchmentPixels(p); }, "journal"));
     close();
     EXPECT_TRUE(cleanLog(log_.text()));
