@@ -1399,11 +1399,10 @@ TEST_F(FullScreenEpisode, NotesQueuedWhileTheKeeperSpeaksComeAfterHisLineIsClick
     ASSERT_TRUE(click(680, 355));
     ASSERT_GT(remark(watch({436, 84, 288, 18}, [&](const Picture& p) { return remark(p) > 500; }, 30)), 500)
         << "the keeper said nothing about the torn bill";
-    // Taken and clicked away in quick taps, well within the remark's five
-    // seconds: a click after its own end would close the note it let come.
-    // The remark is clicked away once the glue is taken: two taps quicker
-    // than a busy machine's frame would reach the game as one click.  A
-    // remark the machine has already let run out is not clicked at.
+    // The glue taken, then the remark clicked away at once: not in the same
+    // breath, as two taps quicker than a busy machine's frame reach the game
+    // as one click.  A remark that has already run out is not clicked at: a
+    // click after its end would close the note it let come.
     log_.markEnd();
     ASSERT_TRUE(tap(232, 552));
     expectLogged("TInventoryModel::AddItemToInventory(\"invisi_glue\")", 20);

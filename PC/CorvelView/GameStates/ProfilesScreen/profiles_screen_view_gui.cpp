@@ -453,7 +453,7 @@ int32_t HasEnteredName()
     // Every character typed counts towards the name's length; one of
     // spaces alone is no name.
     const std::string typed = typedText();
-    return typedName().empty() ? 0 : static_cast<int32_t>(typed.size());
+    return typed.find_first_not_of(' ') == std::string::npos ? 0 : static_cast<int32_t>(typed.size());
 }
 
 int32_t IsNameTaken()
