@@ -92,7 +92,11 @@ function(corvel_test name)
   # block that happens to start 16 bytes into a page (Mesa's, in GL tests) for an
   # old glibc layout, reads the words before it as a range and crashes in its
   # exit-time scan ("Tracer caught signal 11"), the same way on every retry.
-  set(emulator "/usr/bin/env;CORVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};CORVEL_BINARY_DIR=${CMAKE_BINARY_DIR};ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${corvel_root}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  # LP_NUM_THREADS=1: the software rasteriser draws on one thread of its own
+  # rather than one a core; tests run beside each other and fill the cores
+  # anyway, and a game at 1920 x 1080 then costs a third of the CPU time, the
+  # rest being the threads' hand-offs, for the same frames in the same time.
+  set(emulator "/usr/bin/env;CORVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};CORVEL_BINARY_DIR=${CMAKE_BINARY_DIR};ALSOFT_DRIVERS=null;LP_NUM_THREADS=1;LSAN_OPTIONS=suppressions=${corvel_root}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   if(A_OWN_SCREEN)
     list(APPEND emulator ${corvel_root}/tests/own_screen)
   endif()
