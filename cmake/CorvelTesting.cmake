@@ -17,11 +17,21 @@ endif()
 set(CORVEL_TEST_COMPILE_OPTIONS "${corvel_test_flags_default}" CACHE STRING
   "Compile options for the test sources, after the build type's")
 
+# corvel_unfuzzed(target): test code is never fuzzed, so it goes without the
+# libFuzzer coverage that CORVEL_FUZZ gives the libraries: a callback at every
+# comparison made its build a quarter slower, and its screen-watching loops too.
+function(corvel_unfuzzed target)
+  if(CORVEL_FUZZ)
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
 # corvel_test_code(target): the test sources' compile options.
 function(corvel_test_code target)
   if(CORVEL_TEST_COMPILE_OPTIONS)
     target_compile_options(${target} PRIVATE ${CORVEL_TEST_COMPILE_OPTIONS})
   endif()
+  corvel_unfuzzed(${target})
 endfunction()
 
 # GoogleTest and GoogleMock, and the libraries' common headers, parsed once

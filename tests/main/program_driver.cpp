@@ -121,20 +121,10 @@ int closeWindow(Display* display, Window window, ProgramRun& run)
 int countPixels(Display* display, Window window, int x0, int y0, int width, int height,
                 const std::function<bool(const Rgb&)>& test)
 {
-    XImage* image = XGetImage(display, window, x0, y0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-    if (!image)
+    const Picture picture = readWindowArea(display, window, {x0, y0, width, height});
+    if (picture.width == 0)
         return -1;
-    int count = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            const Rgb rgb{int((pixel & image->red_mask) >> 16), int((pixel & image->green_mask) >> 8),
-                          int(pixel & image->blue_mask)};
-            if (test(rgb))
-                ++count;
-        }
-    XDestroyImage(image);
-    return count;
+    return countMatching(picture, 0, 0, width, height, test);
 }
 
 int waitForPixels(Display* display, Window window, int x0, int y0, int width, int height,
