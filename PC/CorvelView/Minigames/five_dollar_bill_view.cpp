@@ -170,16 +170,15 @@ TFiveDollarBillBox boxOf(const TSceneSprite& sprite)
 // views give it, since it grows while the pieces lie still.
 TFiveDollarBillBox widgetBox(Gui::Widget& widget)
 {
-    int32_t width = widget.isWidthFromContent() ? widget.getWidthFromContent() : widget.getWidth();
-    int32_t height = widget.isHeightFromContent() ? widget.getHeightFromContent() : widget.getHeight();
+    const Gui::Widget::ScreenRect rect = widget.getScreenRect();
+    int32_t width = rect.width;
+    int32_t height = rect.height;
     if (const auto* gauge = dynamic_cast<const Gui::ProgressIndicator*>(&widget))
         for (const Gui::ProgressIndicatorView& view : gauge->getProgressViews()) {
             width = std::max(width, static_cast<int32_t>(view.width_.value_or(0)));
             height = std::max(height, static_cast<int32_t>(view.height_.value_or(0)));
         }
-    int x = 0, y = 0;
-    widget.getAbsolutePosition(x, y);
-    return {x, y, x + width, y + height};
+    return {rect.x, rect.y, rect.x + width, rect.y + height};
 }
 
 void collectWidgetBoxes(Gui::Widget& widget, std::vector<TFiveDollarBillBox>& boxes)

@@ -330,6 +330,15 @@ void Widget::getAbsolutePosition(int& x, int& y, float& z) const
     }
 }
 
+Widget::ScreenRect Widget::getScreenRect()
+{
+    ScreenRect rect;
+    getAbsolutePosition(rect.x, rect.y);
+    rect.width = widthFromContent_ ? getWidthFromContent() : width_;
+    rect.height = heightFromContent_ ? getHeightFromContent() : height_;
+    return rect;
+}
+
 // Events
 
 bool Widget::onMouseEvent(int kind, int x, int y, int extra)

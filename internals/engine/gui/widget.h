@@ -156,6 +156,16 @@ public:
     float getAbsoluteZ() const;
     void getAbsolutePosition(int& x, int& y) const;
     void getAbsolutePosition(int& x, int& y, float& z) const;
+    // The rectangle the widget covers on the screen: its absolute position
+    // and its size, taken from its content on an axis sized by the content
+    // (the stored size of a hidden widget is not kept up to date with it).
+    struct ScreenRect {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    ScreenRect getScreenRect();
 
     // Event routing: the handler of the kind (pointer 0..8, key 0..2).
     bool onMouseEvent(int kind, int x, int y, int extra);

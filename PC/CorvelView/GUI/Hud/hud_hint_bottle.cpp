@@ -287,7 +287,7 @@ void OnBottleHintClick()
     }
     Gui::Widget* close = findWidget(kCloseId);
     // A hidden button's size is not brought up to date with its picture.
-    const int32_t closeWidth = !close ? 0 : close->isWidthFromContent() ? close->getWidthFromContent() : close->getWidth();
+    const int32_t closeWidth = close ? close->getScreenRect().width : 0;
     const HintList::Placement placed = HintList::Place(x, y, step, rows, titleSize, closeWidth);
     for (size_t row = 0; row < entries.size(); ++row)
         if (Gui::Button* button = dynamic_cast<Gui::Button*>(findWidget("button_hint" + std::to_string(entries[row])))) {

@@ -126,12 +126,8 @@ bool pointOn(Gui::Widget* target, int32_t x, int32_t y)
 {
     if (!target || !target->isShownInTree())
         return false;
-    int left = 0;
-    int top = 0;
-    target->getAbsolutePosition(left, top);
-    const int width = target->isWidthFromContent() ? target->getWidthFromContent() : target->getWidth();
-    const int height = target->isHeightFromContent() ? target->getHeightFromContent() : target->getHeight();
-    return x >= left && x < left + width && y >= top && y < top + height;
+    const Gui::Widget::ScreenRect rect = target->getScreenRect();
+    return x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
 }
 
 std::string typedText()
