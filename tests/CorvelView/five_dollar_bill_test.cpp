@@ -4,14 +4,18 @@
 // journal and the sound effects are stand-ins defined here, linked ahead of
 // the game library, whose own definitions the linker passes over.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "CorvelController/GameStates/Minigames/five_dollar_bill_controller.h"
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/inventory_model.h"
+#include "CorvelView/GUI/Cursor/cursor_kind.h"
 #include "CorvelView/GUI/Cursor/cursor_view.h"
 #include "CorvelView/GUI/Hud/hud_view.h"
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
@@ -233,6 +237,75 @@ protected:
         release(1000, 650);
         EXPECT_FALSE(TTutorialView::IsShown()) << "the glue's tutorial stayed after a click";
     }
+    // The sample bill's widgets where the player meets them on its table:
+    // Skip at (462, 570) with its gauge growing from (572, 490) to 120
+    // high, and Leave moved onto the table at (20, 560); buttons are
+    // 80 x 30.  For billFile.
+    void widgetsOnTheTable()
+    {
+        const std::string view = buttonView();
+        fs.write(kFolder + "base.gui",
+                 "<gui><button id=\"exitPuzzle\"><position x=\"20\" y=\"560\"/>" + view + "</button></gui>");
+        fs.write(kFolder + "skip.gui",
+                 "<gui><progress id=\"skip_progress\"><position x=\"572\" y=\"490\"/><size width=\"16\"/>"
+                 "<file src=\"button.png\"/><views default=\"lerp\"><view progress=\"0\" height=\"1\"/>"
+                 "<view progress=\"20\" height=\"120\"/></views></progress><button id=\"skip_button\">"
+                 "<position x=\"462\" y=\"570\"/>" + view + "</button></gui>");
+    }
+    // The box a piece covers where it rests, reckoned in 64 bits so that no
+    // place, however far, wraps round onto the table.
+    struct Reached {
+        int64_t left, top, right, bottom;
+        bool Overlaps(const Reached& other) const
+        {
+            return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+        }
+        bool Within(const TFiveDollarBillBox& box) const
+        {
+            return left >= box.left && right <= box.right && top >= box.top && bottom <= box.bottom;
+        }
+    };
+    static Reached reached(int32_t i)
+    {
+        int32_t left, up, right, down;
+        piece(i)->Reach(left, up, right, down);
+        const int64_t x = piece(i)->startX, y = piece(i)->startY;
+        return {x - left, y - up, x + right, y + down};
+    }
+    // Each loose piece of the sample bill lies wholly on its table (y 56 to
+    // 620 under the band and above the exit strip), clear of the widgets of
+    // widgetsOnTheTable and of every other loose piece's outline, its pivot
+    // at least twice the tolerance (50) from each quarter not its own on one
+    // axis, drawn where it rests and taken by a press on its middle.
+    void expectRestingApart(const std::string& what)
+    {
+        const TFiveDollarBillBox table{0, 56, 1024, 620};
+        const Reached widgets[] = {{462, 570, 542, 600}, {572, 490, 588, 610}, {20, 560, 100, 590}};
+        for (int32_t i = 0; i < TFiveDollarBillView::GetPieceCount(); ++i) {
+            if (piece(i)->placedRight)
+                continue;
+            const Reached at = reached(i);
+            const std::string which = what + ", piece " + std::to_string(i) + " at (" +
+                                      std::to_string(piece(i)->startX) + ", " + std::to_string(piece(i)->startY) + ")";
+            EXPECT_TRUE(at.Within(table)) << which << ": off the table";
+            for (const Reached& widget : widgets)
+                EXPECT_FALSE(at.Overlaps(widget)) << which << ": under the widget at (" << widget.left << ", "
+                                                  << widget.top << ")";
+            for (int32_t j = 0; j < TFiveDollarBillView::GetPieceCount(); ++j) {
+                if (j == i)
+                    continue;
+                EXPECT_FALSE(std::abs(int64_t(piece(i)->startX) - piece(j)->destX) < 50 &&
+                             std::abs(int64_t(piece(i)->startY) - piece(j)->destY) < 50)
+                    << which << ": on the quarter of piece " << j;
+                if (j > i && !piece(j)->placedRight)
+                    EXPECT_FALSE(at.Overlaps(reached(j))) << which << ": overlaps piece " << j;
+            }
+            EXPECT_EQ(spriteAt(i).x, float(piece(i)->startX)) << which << ": drawn elsewhere";
+            EXPECT_EQ(spriteAt(i).y, float(piece(i)->startY)) << which << ": drawn elsewhere";
+            EXPECT_EQ(TFiveDollarBillView::GetPieceAt(piece(i)->startX, piece(i)->startY), i)
+                << which << ": a press on its middle takes another";
+        }
+    }
     static TFiveDollarBillPiece* piece(int32_t index) { return TFiveDollarBillView::GetPiece(index); }
     static Vector3 spriteAt(int32_t index) { return piece(index)->sprite.object->getPosition(); }
     int skipProgress()
@@ -382,11 +455,11 @@ TEST_F(FiveDollarBillTest, DropsFollowTheBoardTheToleranceTheTurnAndTheTable)
         std::string sound;  // empty: none
     };
     const Drop drops[] = {
-        // Piece 0 is turned by 90: near its place it stays where let go ...
+        // Piece 0 is turned by 90: near its place it stays where let go.
         {"turned, within tolerance", 0, 405, 295, 405, 295, 0, ""},
-        // ... and a drop on the exit brings it back there.
-        {"off the board, on the exit", 0, 350, 430, 405, 295, 0, ""},
-        {"on the board and the exit", 0, 350, 390, 405, 295, 0, ""},
+        // Let go over the exit, it is dropped there like anywhere else.
+        {"off the board, on the exit", 0, 350, 430, 350, 430, 0, place},
+        {"on the board and the exit", 0, 350, 390, 350, 390, 0, place},
         {"on the board, beyond the tolerance", 0, 330, 250, 330, 250, 0, place},
         // Off the board it stays wherever it is let go on the table (the
         // bill's picture under the band), kept whole on it.
@@ -406,6 +479,7 @@ TEST_F(FiveDollarBillTest, DropsFollowTheBoardTheToleranceTheTurnAndTheTable)
         EXPECT_EQ(spriteAt(d.piece).y, float(d.startY)) << d.what;
         EXPECT_EQ(gSounds, d.sound.empty() ? std::vector<std::string>{} : std::vector<std::string>{d.sound})
             << d.what;
+        EXPECT_NE(model().GetRequestedState(), GameState::LoadingScreen) << d.what << ": the drop left the puzzle";
     }
     // The placed piece lies behind the resting one, both behind the band.
     EXPECT_EQ(spriteAt(1).z, -1.0f) << "placed";
@@ -605,51 +679,10 @@ TEST_F(FiveDollarBillTest, NoLoosePieceRestsUnderAnotherPieceOrAWidget)
          {{'r', 0, 340, 560}}},
         {"turned where it would reach under Skip", with({{0, {0, 440, 500}}}), {{'r', 0, 440, 500}}},
     };
-    const TFiveDollarBillBox table{0, 56, 1024, 620};
-    const TFiveDollarBillBox widgets[] = {{462, 570, 542, 600}, {572, 490, 588, 610}, {20, 560, 100, 590}};
-    const auto outline = [](int32_t i) {
-        int32_t left, up, right, down;
-        piece(i)->Reach(left, up, right, down);
-        return TFiveDollarBillBox{piece(i)->startX - left, piece(i)->startY - up, piece(i)->startX + right,
-                                  piece(i)->startY + down};
-    };
-    const auto expectApart = [&](const std::string& what) {
-        for (int32_t i = 0; i < 4; ++i) {
-            if (piece(i)->placedRight)
-                continue;
-            const TFiveDollarBillBox at = outline(i);
-            const std::string which = what + ", piece " + std::to_string(i) + " at (" +
-                                      std::to_string(piece(i)->startX) + ", " + std::to_string(piece(i)->startY) + ")";
-            EXPECT_TRUE(table.Holds(at)) << which << ": off the table";
-            for (const TFiveDollarBillBox& widget : widgets)
-                EXPECT_FALSE(at.Overlaps(widget)) << which << ": under the widget at (" << widget.left << ", "
-                                                  << widget.top << ")";
-            for (int32_t j = 0; j < 4; ++j) {
-                if (j == i)
-                    continue;
-                EXPECT_FALSE(std::abs(piece(i)->startX - piece(j)->destX) < 50 &&
-                             std::abs(piece(i)->startY - piece(j)->destY) < 50)
-                    << which << ": on the quarter of piece " << j;
-                if (j > i && !piece(j)->placedRight)
-                    EXPECT_FALSE(at.Overlaps(outline(j))) << which << ": overlaps piece " << j;
-            }
-            EXPECT_EQ(spriteAt(i).x, float(piece(i)->startX)) << which << ": drawn elsewhere";
-            EXPECT_EQ(spriteAt(i).y, float(piece(i)->startY)) << which << ": drawn elsewhere";
-            EXPECT_EQ(TFiveDollarBillView::GetPieceAt(piece(i)->startX, piece(i)->startY), i)
-                << which << ": a press on its middle takes another";
-        }
-    };
-    const std::string view = buttonView();
+    widgetsOnTheTable();
     for (const Case& c : cases) {
         gDraw = 0;
         TFiveDollarBillController::ResetUsedGlueFlag();
-        fs.write(kFolder + "base.gui",
-                 "<gui><button id=\"exitPuzzle\"><position x=\"20\" y=\"560\"/>" + view + "</button></gui>");
-        fs.write(kFolder + "skip.gui",
-                 "<gui><progress id=\"skip_progress\"><position x=\"572\" y=\"490\"/><size width=\"16\"/>"
-                 "<file src=\"button.png\"/><views default=\"lerp\"><view progress=\"0\" height=\"1\"/>"
-                 "<view progress=\"20\" height=\"120\"/></views></progress><button id=\"skip_button\">"
-                 "<position x=\"462\" y=\"570\"/>" + view + "</button></gui>");
         load(billFile());
         ASSERT_TRUE(TFiveDollarBillView::IsBuilt());
         // What the save's loader hands over, piece by piece.
@@ -663,7 +696,7 @@ TEST_F(FiveDollarBillTest, NoLoosePieceRestsUnderAnotherPieceOrAWidget)
         TInventoryModel::GetItem("invisi_glue")->MarkAsFound();
         enter();
         frame();
-        expectApart(std::string(c.what) + ", entered");
+        expectRestingApart(std::string(c.what) + ", entered");
         for (const Step& step : c.steps) {
             const std::string what = std::string(c.what) + ", piece " + std::to_string(step.piece) +
                                      (step.kind == 'd' ? " let go at (" : " turned at (") + std::to_string(step.x) +
@@ -684,11 +717,202 @@ TEST_F(FiveDollarBillTest, NoLoosePieceRestsUnderAnotherPieceOrAWidget)
                         << what << ": refused without its sound";
                 }
             }
-            expectApart(what);
+            if (step.kind == 'r')
+                frame(1.0);  // the refused piece's shake dies away
+            expectRestingApart(what);
         }
         leave();
         TFiveDollarBillView::Unload();
     }
+}
+
+// Saved places far off the sample bill's table, up to the limits of the
+// save's numbers, and on its corners: entering the puzzle brings every piece
+// onto the table, where it rests clear of the widgets and of the others and
+// is taken by a press on its middle.  A piece saved beyond the left or right
+// edge rests at that edge, in its own row.  Saved turns beyond a whole turn,
+// or between the puzzle's steps, come to one of its steps.
+TEST_F(FiveDollarBillTest, PiecesSavedFarOffTheTableRestOnItAndAreTakenThere)
+{
+    constexpr int64_t least = std::numeric_limits<int32_t>::min(), most = std::numeric_limits<int32_t>::max();
+    struct Saved {
+        int64_t rotation, x, y;
+        // Where it must rest; a negative x: anywhere it may.
+        int32_t restX = -1, restY = -1;
+    };
+    struct Case {
+        const char* what;
+        Saved pieces[4];
+    };
+    const Case cases[] = {
+        {"at the limits", {{most, least, least}, {least, most, most}, {0, least, most}, {90, most, least}}},
+        {"far off every edge",
+         {{0, -2147483600, 300}, {0, 2147483600, 300}, {90, 500, -2147483600}, {0, 500, 2147483600}}},
+        {"near the limits, beyond the left and right edges",
+         {{0, least + 200, 185, 120, 185},
+          {0, least + 200, 490, 120, 490},
+          {0, most - 200, 185, 904, 185},
+          {0, most - 200, 490, 904, 490}}},
+        {"just off the edges",
+         {{0, -300, 185, 120, 185}, {0, 1500, 185, 904, 185}, {0, 600, -40, 600, 111}, {0, 876, 900, 876, 565}}},
+        {"on the table's corners", {{0, 0, 56}, {0, 1024, 56}, {90, 1024, 620}, {0, 0, 620}}},
+    };
+    widgetsOnTheTable();
+    for (const Case& c : cases) {
+        SaveFolder folder;
+        gDraw = 0;
+        TFiveDollarBillController::ResetUsedGlueFlag();
+        load(billFile());
+        ASSERT_TRUE(TFiveDollarBillView::IsBuilt());
+        std::string pieces;
+        for (int32_t i = 0; i < 4; ++i) {
+            const Saved& saved = c.pieces[i];
+            pieces += "<piece piece_index=\"" + std::to_string(i) +
+                      "\" piece_placed_right=\"0\" piece_current_rot=\"" + std::to_string(saved.rotation) +
+                      "\" piece_current_x=\"" + std::to_string(saved.x) + "\" piece_current_y=\"" +
+                      std::to_string(saved.y) + "\" piece_dest_rot=\"0\" piece_dest_x=\"" +
+                      std::to_string(392 + 240 * (i % 2)) + "\" piece_dest_y=\"" +
+                      std::to_string(255 + 110 * (i / 2)) + "\" piece_start_x=\"" + std::to_string(saved.x) +
+                      "\" piece_start_y=\"" + std::to_string(saved.y) + "\"/>";
+        }
+        SaveFolder::write(folder.savePath(), "<root><five_dollar>" + pieces + "</five_dollar></root>");
+        ASSERT_TRUE(TSaveLoadView::Load()) << c.what;
+        TSaveLoadView::LoadFiveDollar();
+        TInventoryModel::GetItem("invisi_glue")->MarkAsFound();
+        enter();
+        frame();
+        expectRestingApart(c.what);
+        for (int32_t i = 0; i < 4; ++i) {
+            const std::string which = std::string(c.what) + ", piece " + std::to_string(i);
+            EXPECT_EQ(piece(i)->currentRotation % 90, 0) << which << ": turned between the steps";
+            if (c.pieces[i].restX >= 0) {
+                EXPECT_EQ(piece(i)->startX, c.pieces[i].restX) << which;
+                EXPECT_EQ(piece(i)->startY, c.pieces[i].restY) << which;
+            }
+        }
+        // Each is taken by a press on its middle and carried, and let go
+        // there it rests there again.
+        for (int32_t i = 0; i < 4; ++i) {
+            const std::string which = std::string(c.what) + ", piece " + std::to_string(i);
+            const int x = piece(i)->startX, y = piece(i)->startY;
+            press(x, y);
+            pointAt(x + 6, y + 4);
+            frame();
+            EXPECT_EQ(spriteAt(i).x, float(x + 6)) << which << ": not taken";
+            EXPECT_EQ(spriteAt(i).y, float(y + 4)) << which << ": not taken";
+            release(x, y);
+            EXPECT_EQ(piece(i)->startX, x) << which;
+            EXPECT_EQ(piece(i)->startY, y) << which;
+        }
+        leave();
+        TFiveDollarBillView::Unload();
+    }
+}
+
+// A turn refused for want of room is seen as well as heard: the piece
+// shakes side to side where it lies, in its row, and then lies still where
+// it lay.  A turn made does not shake, and a piece taken while it shakes is
+// carried as any other.
+TEST_F(FiveDollarBillTest, ARefusedTurnShakesThePieceWhereItLies)
+{
+    widgetsOnTheTable();
+    load(billFile());
+    // Piece 0 turned by 90 there would reach under Skip.
+    for (int32_t i = 0; i < 4; ++i) {
+        TFiveDollarBillView::SetPieceDest(i, 0.0f, float(392 + 240 * (i % 2)), float(255 + 110 * (i / 2)));
+        TFiveDollarBillView::SetPieceCurrent(i, 0.0f, 0.0f, 0.0f);
+    }
+    TFiveDollarBillView::SetPieceStart(0, 440.0f, 500.0f);
+    TInventoryModel::GetItem("invisi_glue")->MarkAsFound();
+    enter();
+    frame();
+    ASSERT_EQ(piece(0)->startX, 440);
+    ASSERT_EQ(piece(0)->startY, 500);
+    // How far the piece's picture strays from where it lies over the frames
+    // of half a second, the right click's own included.
+    const auto strays = [&](int32_t i, const std::function<void()>& act) {
+        const int x = piece(i)->startX, y = piece(i)->startY;
+        float most = 0.0f;
+        const auto look = [&] {
+            most = std::max(most, std::abs(spriteAt(i).x - float(x)));
+            EXPECT_EQ(spriteAt(i).y, float(y)) << "piece " << i << " shook out of its row";
+        };
+        act();
+        look();
+        for (int f = 0; f < 25; ++f) {
+            frame();
+            look();
+        }
+        return most;
+    };
+
+    gSounds.clear();
+    EXPECT_GE(strays(0, [&] { rightClick(440, 500); }), 4.0f) << "the refused turn shows nothing";
+    EXPECT_EQ(piece(0)->currentRotation, 0);
+    EXPECT_EQ(gSounds, std::vector<std::string>{"SFX/minigames/board_game/sfx_wrong_click"});
+    EXPECT_EQ(spriteAt(0).x, 440.0f) << "the piece did not come to rest where it lay";
+
+    const int32_t other = TFiveDollarBillView::GetPieceAt(876, 185);
+    ASSERT_GE(other, 0);
+    EXPECT_EQ(strays(other, [&] { rightClick(876, 185); }), 0.0f) << "a turn made shook the piece";
+    EXPECT_EQ(piece(other)->currentRotation, 90);
+
+    rightClick(440, 500);
+    ASSERT_TRUE(TFiveDollarBillView::IsShaking(0));
+    press(440, 500);
+    pointAt(300, 470);
+    frame();
+    EXPECT_FALSE(TFiveDollarBillView::IsShaking(0));
+    EXPECT_EQ(spriteAt(0).x, 300.0f) << "the shaking piece was not carried";
+    release(300, 470);
+    frame();
+    EXPECT_EQ(spriteAt(0).x, float(piece(0)->startX));
+    EXPECT_EQ(spriteAt(0).y, float(piece(0)->startY));
+}
+
+// The exit (100 x 60 at (300, 380)) leaves on a press and its release over
+// it while nothing is carried, and shows its pointer only then: a piece or
+// the glue carried over it and let go there is dropped, and the puzzle
+// stays.
+TEST_F(FiveDollarBillTest, TheExitTakesAClickOnlyWhileNothingIsCarried)
+{
+    load();
+    enter();
+    findGlue();
+    TCursorView::SetHeldItem("invisi_glue");
+    pointAt(350, 420);
+    frame();
+    EXPECT_EQ(TMiniGamesManager::GetCursorKind(), TCursorKind::Idle) << "the exit's pointer with the glue carried";
+    press(350, 420);
+    release(350, 420);
+    EXPECT_TRUE(TFiveDollarBillController::IsGlueUsed());
+    EXPECT_NE(model().GetRequestedState(), GameState::LoadingScreen) << "the glue let go over the exit left";
+    // The glue's tutorial, when it comes, closes on a click (see applyGlue).
+    for (int i = 0; i < 3 && !TTutorialView::IsShown(); ++i)
+        frame();
+    TTutorialView::Render();
+    clickAt(1000, 650);
+
+    press(100, 100);
+    pointAt(350, 430);
+    frame();
+    EXPECT_EQ(spriteAt(0).x, 350.0f) << "the piece was not taken";
+    EXPECT_EQ(TMiniGamesManager::GetCursorKind(), TCursorKind::Idle) << "the exit's pointer with a piece carried";
+    release(350, 430);
+    EXPECT_NE(model().GetRequestedState(), GameState::LoadingScreen) << "the piece let go over the exit left";
+    EXPECT_EQ(piece(0)->startX, 350);
+    EXPECT_EQ(piece(0)->startY, 430);
+    EXPECT_EQ(TFiveDollarBillView::GetPieceAt(350, 430), 0);
+
+    // A press beside the exit, let go over it, is no click on it.
+    press(250, 430);
+    release(310, 390);
+    EXPECT_NE(model().GetRequestedState(), GameState::LoadingScreen) << "a press beside the exit left";
+    pointAt(310, 390);
+    frame();
+    EXPECT_EQ(TMiniGamesManager::GetCursorKind(), TCursorKind::GoDown);
+    clickAt(310, 390);
+    EXPECT_EQ(model().GetRequestedState(), GameState::LoadingScreen) << "a click on the exit did not leave";
 }
 
 // The remark asking for the glue closes on its Close button: the press on the

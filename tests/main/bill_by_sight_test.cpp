@@ -215,10 +215,15 @@ protected:
         ASSERT_TRUE(click(680, 355));
         ASSERT_TRUE(pointer(980, 60));
         expectLogged("five_dollar_bill onEnter");
-        const auto felt = [](const Rgb& c) { return c.b >= c.r + 10 && c.r >= c.g + 10 && c.b <= 100 && c.g <= 45; };
-        const auto table = [&](const Picture& p) { return countMatching(p, 0, 60, 1024, 540, felt); };
-        ASSERT_GT(table(waitFor([&](const Picture& p) { return table(p) > 150000; })), 150000)
+        ASSERT_GT(feltPixels(waitFor([](const Picture& p) { return feltPixels(p) > 150000; })), 150000)
             << "no felt table of the bill puzzle";
+    }
+    // The bill puzzle's felt table as it shows: over 150000 pixels while the
+    // puzzle is open.
+    static int feltPixels(const Picture& p)
+    {
+        const auto felt = [](const Rgb& c) { return c.b >= c.r + 10 && c.r >= c.g + 10 && c.b <= 100 && c.g <= 45; };
+        return countMatching(p, 0, 60, 1024, 540, felt);
     }
 
     // Before the glue a click on the bill brings the keeper's remark asking
@@ -488,6 +493,40 @@ TEST_F(BillBySight, PiecesLetGoOverSkipOrOnEachOtherShowAndAreTakenAgain)
         << turned.piece.cy() << ")";
     const SealView beside = seen(read(), 1);
     EXPECT_TRUE(beside.pieceSeen && showsWhole(beside)) << "the piece beside the turned one is hidden";
+    EXPECT_EQ(closeWindow(display_, window_, run_), 0) << log_.tail();
+}
+
+// A piece carried over the way-out sign ("To the cellar", 240 x 56 at
+// (392, 620) under the table) and let go there is dropped: it rests on the
+// table above the sign, is taken again from there, and the puzzle stays
+// open.  The sign leaves on a click of its own.
+TEST_F(BillBySight, APieceLetGoOverTheWayOutRestsOnTheTableAndThePuzzleStays)
+{
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Dropper"));
+    ASSERT_NO_FATAL_FAILURE(openTheBill());
+    ASSERT_NO_FATAL_FAILURE(glueTheBill());
+    ASSERT_TRUE(findPiecesAndQuarters()) << "the pieces or their quarters cannot be told apart on the screen";
+    const int sx = 512, sy = 648;  // the sign's middle
+    const int seal = 0;
+    const SealView taken = seen(read(), seal);
+    ASSERT_TRUE(pressAndCarry(taken.disc.cx(), taken.disc.cy(), sx, sy));
+    ASSERT_TRUE(letGoAt(sx, sy));
+    const auto restsAboveTheSign = [&](const SealView& v) {
+        return v.pieceSeen && v.piece.bottom < 622 && v.piece.cy() > 380 && std::abs(v.piece.cx() - sx) < 250;
+    };
+    const SealView dropped = waitForSeal(seal, restsAboveTheSign);
+    saveScreenshot(display_, window_);
+    EXPECT_TRUE(restsAboveTheSign(dropped)) << "the piece let go over the way-out does not rest on the table above it"
+                                            << (dropped.pieceSeen ? "" : ": it is gone");
+    // The game draws on: the piece is taken from where it rests and carried
+    // onto the felt above the bill, and the puzzle's table still shows.
+    EXPECT_TRUE(takeAgain(seal, 512, 128, 100)) << "the piece let go over the way-out is not taken again";
+    EXPECT_GT(feltPixels(read()), 150000) << "the drop over the way-out left the puzzle";
+
+    // Nothing carried, a click on the sign leaves.
+    ASSERT_TRUE(click(sx, sy));
+    EXPECT_LT(feltPixels(waitFor([](const Picture& p) { return feltPixels(p) < 50000; })), 50000)
+        << "a click on the way-out did not leave the puzzle";
     EXPECT_EQ(closeWindow(display_, window_, run_), 0) << log_.tail();
 }
 

@@ -3,7 +3,9 @@
 // screen: left and top inside it, right and bottom just past it, so two
 // boxes that only touch do not overlap.  A plain value.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 struct TFiveDollarBillBox {
     int32_t left = 0;
@@ -22,6 +24,18 @@ struct TFiveDollarBillBox {
     {
         return other.left >= left && other.right <= right && other.top >= top && other.bottom <= bottom;
     }
-    // The box moved by (x, y).
-    TFiveDollarBillBox MovedBy(int32_t x, int32_t y) const { return {left + x, top + y, right + x, bottom + y}; }
+    // The box moved by (x, y), each side held at the limits of int32_t: a
+    // box moved that far keeps its sides in order and only loses area, so
+    // it never seems to overlap or lie inside what it is far from.
+    TFiveDollarBillBox MovedBy(int32_t x, int32_t y) const
+    {
+        return {Shifted(left, x), Shifted(top, y), Shifted(right, x), Shifted(bottom, y)};
+    }
+    // The sum, held at the limits of int32_t.
+    static int32_t Shifted(int32_t value, int32_t by)
+    {
+        const int64_t sum = int64_t(value) + by;
+        return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                           std::numeric_limits<int32_t>::max()));
+    }
 };

@@ -53,7 +53,9 @@ bool TFiveDollarBillPiece::IsUpright() const
 
 bool TFiveDollarBillPiece::LiesInPlace(int32_t tolerance) const
 {
-    return IsUpright() && std::abs(startX - destX) <= tolerance && std::abs(startY - destY) <= tolerance;
+    // In 64 bits: a saved place may lie anywhere an int32_t reaches.
+    return IsUpright() && std::abs(int64_t(startX) - destX) <= tolerance &&
+           std::abs(int64_t(startY) - destY) <= tolerance;
 }
 
 void TFiveDollarBillPiece::Reach(int32_t& left, int32_t& up, int32_t& right, int32_t& down) const

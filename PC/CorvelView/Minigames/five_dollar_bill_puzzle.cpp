@@ -49,3 +49,8 @@ bool TFiveDollarBillPuzzle::SkipConditionHolds() const
 {
     return TFiveDollarBillController::IsGlueFound();
 }
+
+bool TFiveDollarBillPuzzle::CanLeave() const
+{
+    return !TFiveDollarBillController::IsCarrying();
+}

@@ -18,6 +18,8 @@ public:
     void ViewLeave() override;
     // While "invisi_glue" is found.
     bool SkipConditionHolds() const override;
+    // While nothing is carried: a piece let go over the exit stays.
+    bool CanLeave() const override;
 
     using TMiniGame::AddRenderStage;
     using TMiniGame::CheckLevelChange;

@@ -1,7 +1,9 @@
 #include "CorvelView/Minigames/five_dollar_bill_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +77,15 @@ int32_t gNextLayer = 0;
 
 std::unique_ptr<Gui::GuiManager> gBaseGui;
 bool gExitRequested = false;
+
+// A refused turn shakes the piece side to side where it rests, the swing
+// dying away: seen with the sound off too.
+constexpr double kShakeSeconds = 0.4;
+constexpr double kShakeSwings = 3.0;
+constexpr float kShakePixels = 8.0f;
+constexpr double kFullTurn = 6.283185307179586;
+int32_t gShaking = -1;
+double gShakeSeconds = 0.0;
 
 void setShown(TSceneSprite& sprite, bool shown)
 {
@@ -216,6 +227,29 @@ void shuffle()
     restack();
 }
 
+// A saved coordinate as a whole number, held at the limits of int32_t (a
+// float beyond them has no int32_t value); not a number is 0.
+int32_t wholeOf(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value <= -2147483648.0f)
+        return std::numeric_limits<int32_t>::min();
+    if (value >= 2147483648.0f)
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(value);
+}
+
+// A saved rotation as a turn the pieces take: within one whole turn either
+// way, at the nearest step of the puzzle's (a piece turned between steps
+// could never come upright).
+int32_t turnOf(float degrees)
+{
+    const int32_t turn = wholeOf(degrees) % 360;
+    const int32_t step = std::abs(gStep);
+    return step > 0 ? static_cast<int32_t>(std::lround(double(turn) / step)) * step : turn;
+}
+
 TFiveDollarBillPiece* pieceForSetter(int32_t index, const char* setter)
 {
     if (index >= 0 && index < static_cast<int32_t>(gPieces.size()))
@@ -223,6 +257,30 @@ TFiveDollarBillPiece* pieceForSetter(int32_t index, const char* setter)
     LOG_MESSAGE(3, "TFiveDollarBillView::%s: piece %i outside the %i pieces, skipped", setter, index,
                 static_cast<int32_t>(gPieces.size()));
     return nullptr;
+}
+
+// The shaking piece's sideways offset `seconds` into its shake.
+float shakeOffset(double seconds)
+{
+    const double left = 1.0 - seconds / kShakeSeconds;
+    return kShakePixels * float(std::sin(kFullTurn * kShakeSwings * seconds / kShakeSeconds) * left);
+}
+
+void stepShake(double seconds)
+{
+    TFiveDollarBillPiece* piece = TFiveDollarBillView::GetPiece(gShaking);
+    if (!piece) {
+        gShaking = -1;
+        return;
+    }
+    gShakeSeconds += seconds;
+    const float offset = gShakeSeconds < kShakeSeconds ? shakeOffset(gShakeSeconds) : 0.0f;
+    if (piece->sprite.object) {
+        const Vector3 at = piece->sprite.object->getPosition();
+        piece->sprite.object->setPosition(float(piece->startX) + std::round(offset), float(piece->startY), at.z);
+    }
+    if (gShakeSeconds >= kShakeSeconds)
+        gShaking = -1;
 }
 
 void renderGui(Gui::GuiManager* gui)
@@ -295,6 +353,7 @@ void Unload()
     for (TFiveDollarBillPiece& piece : gPieces)
         piece.sprite.Release();
     gPieces.clear();
+    gShaking = -1;
     gLayout.clear();
     gAngles.clear();
     gLabel = nullptr;
@@ -335,6 +394,7 @@ void Update(double seconds)
     if (!gBuilt)
         return;
     gPuzzle.UpdateOverlays(seconds);
+    stepShake(seconds);
     gPuzzle.UpdateScene(seconds);
     if (gBaseGui)
         gPuzzle.PassPointer(*gBaseGui, seconds);
@@ -348,6 +408,7 @@ void Uninitialize()
 {
     if (!gBuilt)
         return;
+    StopShaking();
     gPuzzle.ClearRenderStage();
     gPuzzle.LeaveOverlays();
     gBaseGui.reset();
@@ -413,9 +474,35 @@ void ShowResting(int32_t index)
     TFiveDollarBillPiece* piece = GetPiece(index);
     if (!piece)
         return;
+    if (index == gShaking)
+        gShaking = -1;
     piece->MoveToStart(kPieceZ);
     raise(*piece);
     restack();
+}
+
+void ShakeRefused(int32_t index)
+{
+    StopShaking();
+    if (GetPiece(index)) {
+        gShaking = index;
+        gShakeSeconds = 0.0;
+    }
+}
+
+void StopShaking()
+{
+    TFiveDollarBillPiece* piece = GetPiece(gShaking);
+    gShaking = -1;
+    if (piece && piece->sprite.object) {
+        const Vector3 at = piece->sprite.object->getPosition();
+        piece->sprite.object->setPosition(float(piece->startX), float(piece->startY), at.z);
+    }
+}
+
+bool IsShaking(int32_t index)
+{
+    return index >= 0 && index == gShaking;
 }
 
 bool AreAllPiecesPlaced()
@@ -530,27 +617,27 @@ void SetPiecePlacedRight(int32_t index, int32_t placed)
 void SetPieceCurrent(int32_t index, float rotation, float x, float y)
 {
     if (TFiveDollarBillPiece* piece = pieceForSetter(index, "SetPieceCurrent")) {
-        piece->currentRotation = static_cast<int32_t>(rotation);
+        piece->currentRotation = turnOf(rotation);
         piece->TurnSprite(piece->currentRotation);
-        piece->currentX = static_cast<int32_t>(x);
-        piece->currentY = static_cast<int32_t>(y);
+        piece->currentX = wholeOf(x);
+        piece->currentY = wholeOf(y);
     }
 }
 
 void SetPieceDest(int32_t index, float rotation, float x, float y)
 {
     if (TFiveDollarBillPiece* piece = pieceForSetter(index, "SetPieceDest")) {
-        piece->destRotation = static_cast<int32_t>(rotation);
-        piece->destX = static_cast<int32_t>(x);
-        piece->destY = static_cast<int32_t>(y);
+        piece->destRotation = turnOf(rotation);
+        piece->destX = wholeOf(x);
+        piece->destY = wholeOf(y);
     }
 }
 
 void SetPieceStart(int32_t index, float x, float y)
 {
     if (TFiveDollarBillPiece* piece = pieceForSetter(index, "SetPieceStart")) {
-        piece->startX = static_cast<int32_t>(x);
-        piece->startY = static_cast<int32_t>(y);
+        piece->startX = wholeOf(x);
+        piece->startY = wholeOf(y);
         piece->MoveToStart(piece->placedRight ? kPlacedZ : kPieceZ);
         restack();
     }

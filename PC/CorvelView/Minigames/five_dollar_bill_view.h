@@ -58,6 +58,14 @@ int32_t GetPieceAt(int32_t x, int32_t y);
 // Draws the piece at its start position, on top of the other resting
 // pieces (where it rests is the controller's rule).
 void ShowResting(int32_t index);
+// Shakes the resting piece side to side about where it rests for a moment
+// (the view's updates swing it), the sign of a turn refused; a shake under
+// way elsewhere ends first.
+void ShakeRefused(int32_t index);
+// Ends a shake under way, the piece drawn where it rests (the piece taken
+// or moved, the view left).
+void StopShaking();
+bool IsShaking(int32_t index);
 bool AreAllPiecesPlaced();
 int32_t GetTolerance();
 int32_t GetRotationStep();

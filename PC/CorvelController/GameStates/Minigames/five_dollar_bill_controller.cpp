@@ -37,6 +37,9 @@ constexpr float kPlacedZ = -1.0f;
 
 bool gGlueUsed = false;
 int32_t gHeld = -1;
+// Whether the left press now down came over the exit with nothing carried:
+// only its release there leaves the puzzle.
+bool gPressedOnExit = false;
 bool gAllPlacedLastFrame = false;
 // Whether the keeper's remark showed when the last update ended: a press and
 // its release can reach one frame together, and the remark's Close button
@@ -93,7 +96,7 @@ void placeAllThatLieInPlace()
 
 // The table a loose piece rests on: the bill's picture below the overlay's
 // band and above an exit strip lying below the board (a piece reaching into
-// it would leave the puzzle when taken there).
+// it would hide the way out, and a press there would take the piece).
 TFiveDollarBillBox tableBox()
 {
     TFiveDollarBillBox table = TFiveDollarBillView::GetTableBox();
@@ -184,18 +187,17 @@ void settlePieces()
 
 // Where a piece let go comes to rest.  Off the board it stays wherever it
 // was let go on the table, or nearest to it where it hides nothing and
-// nothing hides it, so it never jumps back onto a quarter it was taken from;
-// only the exit sends it back.
+// nothing hides it, so it never jumps back onto a quarter it was taken from.
+// Let go over the exit it is dropped all the same: a player who lets go of
+// a piece means to put it down, not to leave.
 void drop(int32_t index, int32_t x, int32_t y)
 {
     TFiveDollarBillPiece& piece = *TFiveDollarBillView::GetPiece(index);
-    const bool onExit = puzzle().PassesExitTest(x, y);
-    if (onExit) {
-        TFiveDollarBillView::ShowResting(index);
-    } else if (TFiveDollarBillView::IsOverBoard(x, y)) {
+    if (TFiveDollarBillView::IsOverBoard(x, y)) {
         const int32_t tolerance = TFiveDollarBillView::GetTolerance();
-        if (std::abs(x - piece.destX) <= tolerance) {
-            if (std::abs(y - piece.destY) <= tolerance && piece.IsUpright()) {
+        // In 64 bits: a saved destination may lie anywhere.
+        if (std::abs(int64_t(x) - piece.destX) <= tolerance) {
+            if (std::abs(int64_t(y) - piece.destY) <= tolerance && piece.IsUpright()) {
                 place(piece);
             } else {
                 // Near its place but turned: it stays where it was let go.
@@ -216,9 +218,10 @@ void drop(int32_t index, int32_t x, int32_t y)
 // piece never moves: a loose piece it would then cover makes way, to the
 // nearest place clear of everything.  When the turned piece would reach off
 // the table or under a widget, or a piece in its way finds no room, the turn
-// is refused with its sound and nothing moves.
+// is refused with its sound and a shake of the piece, and nothing moves.
 void turn(int32_t index)
 {
+    TFiveDollarBillView::StopShaking();
     TFiveDollarBillPiece& piece = *TFiveDollarBillView::GetPiece(index);
     const int32_t was = piece.currentRotation;
     piece.currentRotation += TFiveDollarBillView::GetRotationStep();
@@ -255,6 +258,7 @@ void turn(int32_t index)
     if (!room) {
         piece.currentRotation = was;
         TSoundPlayer::PlaySfx(kRefusedSound, false);
+        TFiveDollarBillView::ShakeRefused(index);
         return;
     }
     TSoundPlayer::PlaySfx(kSpinSound, false);
@@ -301,6 +305,7 @@ bool movePieces(bool pressed, bool released, bool held, bool right, int32_t x, i
         gHeld = TFiveDollarBillView::GetPieceAt(x, y);
         if (gHeld < 0)
             return false;
+        TFiveDollarBillView::StopShaking();
     }
     if (right && gHeld < 0) {
         const int32_t under = TFiveDollarBillView::GetPieceAt(x, y);
@@ -327,6 +332,7 @@ void Initialize()
 {
     puzzle().StartScript();
     TFiveDollarBillView::ClearExitRequest();
+    gPressedOnExit = false;
     // A piece carried when the puzzle was last left goes back where it lay.
     const int32_t carried = gHeld;
     gHeld = -1;
@@ -349,6 +355,17 @@ void Update()
     const bool right = TInputListener::WasRightButtonPressed() != 0;
     const int32_t x = game.GetPointerX();
     const int32_t y = game.GetPointerY();
+
+    // The exit takes a press and its release over it while nothing is
+    // carried: the release of a piece or of the glue is a drop, and a press
+    // on a piece takes the piece.
+    const bool carried = IsCarrying();
+    if (pressed)
+        gPressedOnExit = !carried && game.PassesExitTest(x, y) && TFiveDollarBillView::GetPieceAt(x, y) < 0;
+    if (TFiveDollarBillView::IsExitRequested() || (gPressedOnExit && !carried && game.WasExitClicked()))
+        requestLoadingScreen();
+    if (released || !held)
+        gPressedOnExit = false;
 
     applyGlue(pressed, released, x, y);
     if (!gGlueUsed && IsGlueFound() && !TInventoryModel::IsItemInInventory(kGlue)) {
@@ -374,9 +391,6 @@ void Update()
         if (!movePieces(pressed, released, held, right, x, y))
             return;
     }
-
-    if (TFiveDollarBillView::IsExitRequested() || game.WasExitClicked())
-        requestLoadingScreen();
 
     const bool allPlaced = TFiveDollarBillView::AreAllPiecesPlaced();
     if (allPlaced) {
@@ -406,6 +420,11 @@ void ResetUsedGlueFlag()
 bool IsGlueUsed()
 {
     return gGlueUsed;
+}
+
+bool IsCarrying()
+{
+    return gHeld >= 0 || !TCursorView::GetHeldItem().empty();
 }
 
 bool IsGlueFound()

@@ -10,7 +10,9 @@
 // and of every other loose piece, its pivot at least twice the tolerance
 // from a quarter not its own; the view only draws it there.  It keeps
 // whether the glue was used; a loaded game re-derives that from the
-// inventory (the item found and no longer in it).
+// inventory (the item found and no longer in it).  The exit leaves on a
+// click (press and release over it) made while nothing is carried; a piece
+// let go over it is only dropped.
 //
 // Main thread only.
 
@@ -28,6 +30,9 @@ void SendFinish();
 void ResetUsedGlueFlag();
 // Whether the glue was applied.
 bool IsGlueUsed();
+// Whether a piece, or an item of the inventory bar, is carried: the exit
+// then neither leaves nor shows its pointer.
+bool IsCarrying();
 // Whether "invisi_glue" exists and was found: the skip bar fills then.
 bool IsGlueFound();
 

@@ -2,12 +2,45 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
 int64_t square(int64_t value)
 {
     return value * value;
+}
+
+// A box in 64 bits: an outline moved by any int32_t place without wrapping.
+struct Wide {
+    int64_t left, top, right, bottom;
+
+    bool Overlaps(const TFiveDollarBillBox& other) const
+    {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
+
+Wide movedBy(const TFiveDollarBillBox& box, int64_t x, int64_t y)
+{
+    return {box.left + x, box.top + y, box.right + x, box.bottom + y};
+}
+
+// The pivot's range on one axis where the piece's reach [low, high] lies
+// within the table's [from, to], or, where the piece is the longer, covers
+// it across.
+struct Span {
+    int64_t first, last;
+
+    int64_t Clamp(int64_t value) const { return std::clamp(value, first, last); }
+    bool Holds(int64_t value) const { return value >= first && value <= last; }
+};
+
+Span spanOf(int32_t from, int32_t to, int32_t low, int32_t high)
+{
+    const int64_t a = int64_t(from) - low, b = int64_t(to) - high;
+    const int64_t least = std::numeric_limits<int32_t>::min(), most = std::numeric_limits<int32_t>::max();
+    return {std::clamp(std::min(a, b), least, most), std::clamp(std::max(a, b), least, most)};
 }
 
 }  // namespace
@@ -37,13 +70,23 @@ void TFiveDollarBillResting::KeepAwayFromQuarter(int32_t x, int32_t y)
 
 bool TFiveDollarBillResting::FitsTable(const TFiveDollarBillBox& outline, int32_t x, int32_t y) const
 {
-    const TFiveDollarBillBox at = outline.MovedBy(x, y);
+    return fits(outline, x, y);
+}
+
+bool TFiveDollarBillResting::MayRest(const TFiveDollarBillBox& outline, int32_t x, int32_t y) const
+{
+    return mayRest(outline, x, y);
+}
+
+bool TFiveDollarBillResting::fits(const TFiveDollarBillBox& outline, int64_t x, int64_t y) const
+{
+    const Wide at = movedBy(outline, x, y);
     // A table narrower (or lower) than the piece bounds it on the other axis
     // only.
-    if (table_.right - table_.left >= outline.right - outline.left &&
+    if (int64_t(table_.right) - table_.left >= int64_t(outline.right) - outline.left &&
         (at.left < table_.left || at.right > table_.right))
         return false;
-    if (table_.bottom - table_.top >= outline.bottom - outline.top &&
+    if (int64_t(table_.bottom) - table_.top >= int64_t(outline.bottom) - outline.top &&
         (at.top < table_.top || at.bottom > table_.bottom))
         return false;
     for (const TFiveDollarBillBox& box : kept_)
@@ -52,11 +95,11 @@ bool TFiveDollarBillResting::FitsTable(const TFiveDollarBillBox& outline, int32_
     return true;
 }
 
-bool TFiveDollarBillResting::MayRest(const TFiveDollarBillBox& outline, int32_t x, int32_t y) const
+bool TFiveDollarBillResting::mayRest(const TFiveDollarBillBox& outline, int64_t x, int64_t y) const
 {
-    if (!FitsTable(outline, x, y))
+    if (!fits(outline, x, y))
         return false;
-    const TFiveDollarBillBox at = outline.MovedBy(x, y);
+    const Wide at = movedBy(outline, x, y);
     for (const TFiveDollarBillBox& other : pieces_)
         if (at.Overlaps(other))
             return false;
@@ -68,44 +111,50 @@ bool TFiveDollarBillResting::MayRest(const TFiveDollarBillBox& outline, int32_t 
 
 bool TFiveDollarBillResting::FindNearest(const TFiveDollarBillBox& outline, int32_t& x, int32_t& y) const
 {
+    const Span spanX = spanOf(table_.left, table_.right, outline.left, outline.right);
+    const Span spanY = spanOf(table_.top, table_.bottom, outline.top, outline.bottom);
+    const int64_t wishedX = spanX.Clamp(x), wishedY = spanY.Clamp(y);
     // The nearest free place has each coordinate either the wished one or
     // on an edge of what bounds the piece: the table, a kept box, another
     // piece, a quarter's distance.
-    std::vector<int32_t> xs{x, table_.left - outline.left, table_.right - outline.right};
-    std::vector<int32_t> ys{y, table_.top - outline.top, table_.bottom - outline.bottom};
+    std::vector<int64_t> xs{wishedX, spanX.first, spanX.last};
+    std::vector<int64_t> ys{wishedY, spanY.first, spanY.last};
     const auto edgesOf = [&](const TFiveDollarBillBox& box) {
-        xs.push_back(box.left - outline.right);
-        xs.push_back(box.right - outline.left);
-        ys.push_back(box.top - outline.bottom);
-        ys.push_back(box.bottom - outline.top);
+        xs.push_back(int64_t(box.left) - outline.right);
+        xs.push_back(int64_t(box.right) - outline.left);
+        ys.push_back(int64_t(box.top) - outline.bottom);
+        ys.push_back(int64_t(box.bottom) - outline.top);
     };
     for (const TFiveDollarBillBox& box : kept_)
         edgesOf(box);
     for (const TFiveDollarBillBox& box : pieces_)
         edgesOf(box);
     for (const Quarter& quarter : quarters_) {
-        xs.push_back(quarter.x - apart_);
-        xs.push_back(quarter.x + apart_);
-        ys.push_back(quarter.y - apart_);
-        ys.push_back(quarter.y + apart_);
+        xs.push_back(int64_t(quarter.x) - apart_);
+        xs.push_back(int64_t(quarter.x) + apart_);
+        ys.push_back(int64_t(quarter.y) - apart_);
+        ys.push_back(int64_t(quarter.y) + apart_);
     }
+    // Only places on the table are tried.
+    xs.erase(std::remove_if(xs.begin(), xs.end(), [&](int64_t v) { return !spanX.Holds(v); }), xs.end());
+    ys.erase(std::remove_if(ys.begin(), ys.end(), [&](int64_t v) { return !spanY.Holds(v); }), ys.end());
     std::sort(xs.begin(), xs.end());
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
     std::sort(ys.begin(), ys.end());
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
 
     bool found = false;
-    int32_t bestX = x, bestY = y;
+    int64_t bestX = 0, bestY = 0;
     int64_t bestDistance = 0, bestFromMiddle = 0;
-    for (const int32_t cx : xs)
-        for (const int32_t cy : ys) {
-            const int64_t distance = square(cx - x) + square(cy - y);
+    for (const int64_t cx : xs)
+        for (const int64_t cy : ys) {
+            const int64_t distance = square(cx - wishedX) + square(cy - wishedY);
             if (found && distance > bestDistance)
                 continue;
             const int64_t fromMiddle = square(cx - middleX_) + square(cy - middleY_);
             if (found && distance == bestDistance && fromMiddle <= bestFromMiddle)
                 continue;
-            if (!MayRest(outline, cx, cy))
+            if (!mayRest(outline, cx, cy))
                 continue;
             found = true;
             bestX = cx;
@@ -114,8 +163,9 @@ bool TFiveDollarBillResting::FindNearest(const TFiveDollarBillBox& outline, int3
             bestFromMiddle = fromMiddle;
         }
     if (found) {
-        x = bestX;
-        y = bestY;
+        // Within the spans, so within int32_t.
+        x = int32_t(bestX);
+        y = int32_t(bestY);
     }
     return found;
 }

@@ -8,7 +8,11 @@
 // looks placed where it is not).  The search tries every direction: of all
 // such places the nearest wins; of places as near, the one farther from the
 // bill's middle (out of the bill rather than across it), then the one
-// further left, then further up.  A value built for one question.
+// further left, then further up.  The search looks only where the piece lies
+// on the table, or covers it across on an axis the piece does not fit
+// across, and starts from the wished place brought there: a place however
+// far off (a saved one) rests on the table, and the search's sums stay in
+// range for any coordinates given.  A value built for one question.
 //
 // Main thread only.
 
@@ -41,6 +45,11 @@ public:
     bool FindNearest(const TFiveDollarBillBox& outline, int32_t& x, int32_t& y) const;
 
 private:
+    // FitsTable and MayRest at a place given in 64 bits, where no sum of
+    // int32_t values wraps.
+    bool fits(const TFiveDollarBillBox& outline, int64_t x, int64_t y) const;
+    bool mayRest(const TFiveDollarBillBox& outline, int64_t x, int64_t y) const;
+
     TFiveDollarBillBox table_;
     int32_t apart_;
     int32_t middleX_;
