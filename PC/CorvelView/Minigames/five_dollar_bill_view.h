@@ -2,8 +2,10 @@
 // The five-dollar-bill puzzle's view: the bill, the glue hint, the board and
 // exit masks, the completed bill and the overlay with the puzzle's label in
 // one 2D scene built once at start-up from the puzzle's file, the shuffled
-// pieces, the two GUIs (the exit button and the skip bar) and the saved
-// state.  The pieces keep their places across visits until the next reload
+// pieces, the two GUIs (the exit button and the skip bar), the shake that
+// shows a turn refused, and the saved state, whose numbers are taken
+// whatever their size (held at the limits of int32_t, turns at the
+// puzzle's steps).  The pieces keep their places across visits until the next reload
 // of all systems.  A file that cannot be read, or whose description is
 // incomplete (no rotation step, fewer positions or pieces than its count),
 // builds nothing: the puzzle is then not registered and does nothing.
