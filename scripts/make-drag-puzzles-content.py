@@ -211,19 +211,25 @@ def exit_band(width, height, ground, caption, opacity=200):
 EXIT_X, EXIT_Y, EXIT_W, EXIT_H = 412, 600, 200, 80
 
 
-def with_exit_sign(background, sign, area=(EXIT_X, EXIT_Y, EXIT_W, EXIT_H)):
-    """The background with the way out's sign laid over it where the exit
-    area (left, top, width, height) lies."""
+def laid_over(background, picture, area):
+    """The background with the picture laid over it in the area (left, top,
+    width, height)."""
     left, top, width, height = area
 
     def pixel(x, y):
         c = background(x, y)
         if not (left <= x < left + width and top <= y < top + height):
             return c
-        s = sign(x - left, y - top)
+        s = picture(x - left, y - top)
         a = s[3] / 255.0
         return tuple(c[i] * (1 - a) + s[i] * a for i in range(3)) + (c[3],)
     return pixel
+
+
+def with_exit_sign(background, sign):
+    """The background with the way out's sign laid over it where the exit
+    area lies."""
+    return laid_over(background, sign, (EXIT_X, EXIT_Y, EXIT_W, EXIT_H))
 
 
 def diagram_picture(x, y):
@@ -238,6 +244,9 @@ def diagram_picture(x, y):
         f = min(f, pips(k + 1, 24, top + 28, 10, x, y, vertical=True))
         c = mix(c, (60, 40, 20), soft(f))
     return c + (255 * soft(d),)
+
+
+NEEDLES_W, NEEDLES_H = 260, 120
 
 
 def ivy(x, y):
@@ -272,13 +281,17 @@ def skip_gui(x, y):
 def skeleton():
     folder = SKELETON
     # The way out leads back among the pines, where the tomb stands; the
-    # exit picture is its hit area, the background shows it.
-    # Opaque and dark, so that it reads under the fog drifting over it.
+    # exit picture is its hit area.  The fog drifts over the background, so
+    # the sign is the first decoration, in front of the fog (z -2, where the
+    # figures lie, which are made after it and so drawn over it), opaque so
+    # that it hides what lies behind it.  The pine needles hanging into the
+    # corner, behind the fog as before, are part of the background.
     sign = exit_band(EXIT_W, EXIT_H, (22, 28, 24), "To Restful Pines", opacity=255)
-    write_png(folder + "/background.png", 1024, 768, with_exit_sign(pines_background, sign))
+    write_png(folder + "/background.png", 1024, 768,
+              laid_over(pines_background, ivy, (0, 0, NEEDLES_W, NEEDLES_H)))
     write_png(folder + "/tomb.png", 1024, 768, tomb_picture)
     write_png(folder + "/exit.png", EXIT_W, EXIT_H, sign)
-    write_png(folder + "/pine_needles.png", 260, 120, ivy)
+    write_png(folder + "/way_out_sign.png", EXIT_W, EXIT_H, sign)
     write_png(folder + "/candle.png", 60, 190, candle_stub)
     write_png(folder + "/diagram.png", 120, 330, diagram_picture)
     write_png(folder + "/start_slot.png", SLOT_W, SLOT_H, slot_picture(False))
@@ -297,7 +310,7 @@ def skeleton():
              '<skeleton_puzzle>',
              '    <background path="%sbackground"/>' % p,
              '    <exit path="%sexit" x="%d" y="%d"/>' % (p, EXIT_X, EXIT_Y),
-             '    <decoration path="%spine_needles" x="0" y="0" z="2"/>' % p,
+             '    <decoration path="%sway_out_sign" x="%d" y="%d" z="-2"/>' % (p, EXIT_X, EXIT_Y),
              '    <decoration path="%scandle" x="930" y="380" z="2"/>' % p,
              '    <diagram path="%sdiagram" x="16" y="190" z="-3"/>' % p,
              '    <figures>']

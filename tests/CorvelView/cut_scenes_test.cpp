@@ -14,6 +14,7 @@
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelView/CutScenes/cut_scenes_renderer.h"
 #include "CorvelView/CutScenes/video_cut_scene_xml_parser.h"
+#include "CorvelView/GUI/MessageBox/message_box_view.h"
 #include "CorvelView/GameStates/TrophyCutScenesViewer/trophy_cut_scenes_viewer_view.h"
 #include "CorvelView/ReactiveText/reactive_text.h"
 #include "engine/gui/button.h"
@@ -333,6 +334,49 @@ TEST_F(CutScenesTest, TheSoundTableKeepsEntriesBeyondAShorterListAndStopsAtFive)
     EXPECT_FALSE(TVideoCutSceneXmlParser::InitSoundsFromXml());
     EXPECT_EQ(TCutScenesRenderer::FindCutSceneIndex("m0"), 0);
     EXPECT_EQ(TCutScenesRenderer::FindCutSceneIndex("s1"), 1);
+}
+
+// A scene a level asks for while a message box is open (the outro over the
+// entry's failed save) waits, video and "onEnter" alike, until the box has
+// gone; the last one asked for then plays, once.  A new level forgets it.
+TEST_F(CutScenesTest, ASceneAskedForOverAnOpenBoxWaitsUntilTheBoxIsGone)
+{
+    opaquePicture("obj/box.png", 100, 100);
+    fs.write("gui/messagebox/message_boxes_list.xml",
+             "<message_boxes_list><box type=\"b\"><bg src=\"obj/box.png\" x=\"0\" y=\"0\" z=\"0\"/>"
+             "<buttons><b id=\"button_close_small\"/></buttons></box></message_boxes_list>");
+    fs.write("gui/messagebox/buttons.gui",
+             "<gui><button id=\"button_close_small\"><view><normal src=\"/obj/box.png\"/></view></button></gui>");
+    TMessageBoxView::Initialize();
+    TMessageBoxView::Show("b");
+    ASSERT_TRUE(TMessageBoxView::IsShown());
+    TCutScenesRenderer::ShowScene("episode1_intro");
+    TCutScenesRenderer::ShowScene("episode1_outro");
+    TCutScenesRenderer::StartWaitingScene();
+    frame();
+    EXPECT_FALSE(TCutScenesRenderer::IsShown()) << "the scene covers the open box";
+    EXPECT_EQ(reports(), Lines{});
+    EXPECT_FALSE(textureLoaded("episode01/cutscenes/outro"));
+
+    TMessageBoxView::Shutdown();
+    TCutScenesRenderer::StartWaitingScene();
+    EXPECT_TRUE(TCutScenesRenderer::IsShown()) << "the scene did not come once the box was gone";
+    EXPECT_EQ(reports(), (Lines{"episode1_outro onEnter []"}));
+    TCutScenesRenderer::StartWaitingScene();
+    EXPECT_EQ(reports().size(), 1u) << "the waiting scene started twice";
+
+    // Left waiting when the level is left: the next level does not play it.
+    TCutScenesRenderer::Shutdown();
+    TCutScenesRenderer::Initialize();
+    TMessageBoxView::Initialize();
+    TMessageBoxView::Show("b");
+    TCutScenesRenderer::ShowScene("episode1_intro");
+    TCutScenesRenderer::Shutdown();
+    TCutScenesRenderer::Initialize();
+    TMessageBoxView::Shutdown();
+    TCutScenesRenderer::StartWaitingScene();
+    EXPECT_FALSE(TCutScenesRenderer::IsShown()) << "a scene of the level left played in the next";
+    EXPECT_EQ(reports().size(), 1u);
 }
 
 TEST_F(CutScenesTest, TheEpisodeFormReportsAMissingListWithTheMessageBox)

@@ -97,6 +97,7 @@ void Render() {}
 void Shutdown() {}
 bool IsShown() { return set().cutSceneShown; }
 void ShowScene(const char*) {}
+void StartWaitingScene() {}
 void SetInput(int32_t, int32_t, int32_t) {}
 void StopScene() {}
 void OnClickSkip() {}

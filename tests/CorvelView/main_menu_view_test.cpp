@@ -257,6 +257,48 @@ TEST_F(MainMenuViewTest, ARefusedNameGetsAWord)
     EXPECT_EQ(TProfilesScreenView::GetProfilesQuantity(), 1);
 }
 
+// At five profiles "New profile" is disabled: a click on it says why on the
+// list itself, and opens no dialog; once a profile is deleted the word goes
+// and the button makes a profile again.
+TEST_F(MainMenuViewTest, AFullListSaysWhyItMakesNoNewProfile)
+{
+    fs.write("strings.xml", "<strings><profiles><list_full text=\"Full\"/></profiles></strings>");
+    StringBase::instance()->parse();
+    std::string five;
+    for (int slot = 0; slot < 5; ++slot)
+        five += profile(std::string("P") + char('0' + slot), slot);
+    writeList(five, "P0");
+    enter(GameState::Startup);
+    const auto listNote = [] {
+        auto* label = in<Gui::Label>("profiles_list", "profiles_list_note");
+        return label ? platformToUtf8(label->getWideText()) : "?";
+    };
+    TProfilesScreenView::ShowProfilesList();
+    frame();
+    EXPECT_FALSE(enabled("profiles_list", "create_profile"));
+    EXPECT_EQ(listNote(), "");
+    // "New profile" at (252 + 80, 150 + 395), 160 x 40.
+    clickAt(252 + 160, 150 + 415);
+    EXPECT_EQ(listNote(), "Full");
+    EXPECT_EQ(TProfilesScreenView::IsCreateDialogShown(), 0);
+    EXPECT_EQ(TProfilesScreenView::IsShown(), 1) << "the click closed the list";
+    // A click elsewhere on the panel leaves the word.
+    clickAt(252 + 260, 150 + 20);
+    EXPECT_EQ(listNote(), "Full");
+
+    click("profiles_list", "slot4");
+    click("profiles_list", "delete_slot4");
+    frame();
+    click("profile_delete", "delete_profile");
+    frame();
+    ASSERT_EQ(TProfilesScreenView::GetProfilesQuantity(), 4);
+    EXPECT_EQ(listNote(), "") << "the word outlived the full list";
+    EXPECT_TRUE(enabled("profiles_list", "create_profile"));
+    clickAt(252 + 160, 150 + 415);
+    EXPECT_EQ(TProfilesScreenView::IsCreateDialogShown(), 1);
+    EXPECT_EQ(listNote(), "");
+}
+
 // The list closes as a list does, by its Close, Esc or a click outside its
 // panel, each keeping the profile marked in it as Choose does; a click on the
 // panel itself leaves it open.
@@ -665,6 +707,43 @@ TEST_F(MainMenuViewTest, ClosingTheFinalBoxAfterTheReloadEndsTheGame)
     ASSERT_FALSE(TMessageBoxView::IsShown());
     TMainMenuController::Update(model(), TCorvelGame::Instance().GetView());
     EXPECT_TRUE(Core::instance().isQuitRequested());
+}
+
+// The episode's last save failed: the player is told before the final box,
+// whose close ends the game; closing the failed save's box does not end it.
+TEST_F(MainMenuViewTest, AtTheEpisodesEndTheFailedSaveIsToldBeforeTheFinalBox)
+{
+    writeList(profile("Ann", 0), "Ann");
+    TProfilesListXmlParser::LoadProfilesList();
+    fs.write("gui/messagebox/message_boxes_list.xml",
+             "<message_boxes_list><box type=\"save_failed\">"
+             "<background src=\"gui/messagebox/round_bg.png\" x=\"352\" y=\"304\" z=\"0\"/>"
+             "<buttons><button id=\"button_close_big\"/></buttons></box>"
+             "<box type=\"final_game_message_ep1_all\">"
+             "<background src=\"gui/messagebox/round_bg.png\" x=\"352\" y=\"304\" z=\"0\"/>"
+             "<buttons><button id=\"button_close_small\"/></buttons></box></message_boxes_list>");
+    SaveFolder::write(folder.path() + "/plain", "x");
+    EXPECT_FALSE(PlayerFiles::Write(folder.path() + "/plain/save.xml", "<save/>", "close"));
+    TGameParameters::SetParameter("game_is_over", "yes");
+    enter(GameState::MessageBoxSave);
+    const auto boxButton = [] { return TMessageBoxView::GetContent().buttonNames[0]; };
+    const auto controller = [&] { TMainMenuController::Update(model(), TCorvelGame::Instance().GetView()); };
+    ASSERT_TRUE(TMessageBoxView::IsShown());
+    EXPECT_EQ(boxButton(), "button_close_big") << "the final box came before the failed save's";
+    frame();
+    controller();
+    EXPECT_EQ(boxButton(), "button_close_big") << "the final box replaced the failed save's";
+    click("message_box_buttons", "button_close_big");
+    controller();
+    EXPECT_FALSE(Core::instance().isQuitRequested()) << "closing the failed save's box ended the game";
+    frame();
+    ASSERT_TRUE(TMessageBoxView::IsShown()) << "no final box after the failed save's";
+    EXPECT_EQ(boxButton(), "button_close_small");
+    EXPECT_EQ(TProfilesScreenView::IsEpisode1Done(), 1);
+    click("message_box_buttons", "button_close_small");
+    controller();
+    EXPECT_TRUE(Core::instance().isQuitRequested()) << "the final box's close did not end the game";
+    PlayerFiles::Reset();
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "program_run.h"
 #include "sample_screens.h"
 #include "screen_sight.h"
+#include "test_support/unwritable_folder.h"
 
 namespace {
 
@@ -1321,6 +1322,75 @@ TEST_F(FullScreenEpisode, EveryPuzzleDrawsAndTakesItsClicksInTheLetterboxedPictu
     EXPECT_TRUE(sectionHolds(saved, "secret_message", "letter_locked=\"1\"", 14));
     const std::string logged = log_.text();
     EXPECT_TRUE(cleanLog(logged.substr(0, logged.find("episode1_outro onEnter"))));
+}
+
+// The close button of the middle boxes (content/gui/messagebox, 110 x 32 at
+// (457, 416)): its brick red.  The failed save's box has it on a round plate,
+// without the reward plate's left rim that the final box has.
+int boxCloseButton(const Picture& p) { return colourPixels(p, 460, 418, 104, 28, Rgb{196, 72, 56}); }
+bool failedSaveBox(const Picture& p) { return boxCloseButton(p) > 1000 && rewardPlatePixels(p) < kRewardBoxGone; }
+
+// The episode's end with the save folder refusing new files from the last
+// entry to the cellar on (the save is one the dog's reward would leave: the
+// four riddles solved, the cellar next).  The cellar's entry save fails: its
+// box shows and the outro waits for it; the outro comes once it is closed.
+// The save after the outro fails too: the menu tells it before the final
+// box, whose close then ends the game.
+TEST_F(FullScreenEpisode, AtTheEpisodesEndEveryFailedSaveIsShownBeforeTheGameEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Last"));
+    ASSERT_NO_FATAL_FAILURE(takeTheKey());
+    ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
+    close();
+    const std::string saveFolder = dataFile("Gloamwick/Episode01/0");
+    std::string saved = save();
+    const std::string flags = "<flag_system>";
+    ASSERT_NE(saved.find(flags), std::string::npos) << saved;
+    saved.insert(saved.find(flags) + flags.size(),
+                 "<parameter name=\"five_dollar_bill_mended\" value=\"true\" />"
+                 "<parameter name=\"secret_message_read\" value=\"yes\" />"
+                 "<parameter name=\"tomb_opened\" value=\"yes\" />"
+                 "<parameter name=\"dog_found\" value=\"yes\" />");
+    std::ofstream(saveFolder + "/save.xml", std::ios::binary | std::ios::trunc) << saved;
+    UnwritableFolder readOnly(saveFolder);
+    if (readOnly.how().empty())
+        GTEST_SKIP() << "the save folder cannot be made read-only here";
+    SCOPED_TRACE("the save folder is read-only " + readOnly.how());
+
+    log_.markEnd();
+    const size_t restart = log_.text().size();
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(play());
+    expectLogged("TMessageBoxXmlParser: box \"save_failed\" says", 90);
+    expectLogged("TCutScenesRenderer: \"episode1_outro\" waits for the message box on screen");
+    EXPECT_TRUE(failedSaveBox(waitFor(failedSaveBox, 60))) << "no failed save's box in the cellar";
+    saveScreenshot(display_, window_);
+    EXPECT_EQ(log_.text().find("episode1_outro onEnter", restart), std::string::npos) << "the outro covered the box";
+    ASSERT_TRUE(click(512, 432));
+    ASSERT_TRUE(pointer({"980", "60"}));
+    expectLogged("episode1_outro onEnter");
+    if (!log_.waitFor("episode1_outro onFinish", 30)) {
+        ASSERT_TRUE(pointer({"980", "60", "key", "Escape"}));
+        expectLogged("episode1_outro onFinish");
+    }
+
+    // The save after the outro: its box over the menu, before the final one.
+    const Picture told = waitFor(failedSaveBox, 90);
+    ASSERT_TRUE(failedSaveBox(told)) << "the save after the outro was not told; the log ends:\n" << log_.tail();
+    saveScreenshot(display_, window_);
+    const std::string atTheMenu = log_.text().substr(restart);
+    const std::string said = "box \"save_failed\" says";
+    const size_t first = atTheMenu.find(said);
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_NE(atTheMenu.find(said, first + said.size()), std::string::npos) << "the save after the outro was not told";
+    EXPECT_EQ(atTheMenu.find("final_game_message_ep1_all"), std::string::npos) << "the final box came first";
+    ASSERT_TRUE(click(512, 432));
+    ASSERT_TRUE(pointer({"980", "60"}));
+    // The final box comes: its close, not the failed save's, ends the game.
+    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox("over the main menu at the episode's end"));
+    EXPECT_EQ(run_.wait(std::chrono::seconds(60)), 0) << "the final box's close did not end the game";
+    readOnly.writableAgain();
+    EXPECT_TRUE(cleanLog(log_.text().substr(restart)));
 }
 
 // The keeper's dialog button (content/gui/reactivetext: 80 x 26 at (640,

@@ -7,6 +7,7 @@
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/game_state.h"
 #include "CorvelView/CutScenes/video_cut_scene_xml_parser.h"
+#include "CorvelView/GUI/MessageBox/message_box_view.h"
 #include "CorvelView/GameStates/TrophyCutScenesViewer/trophy_cut_scenes_viewer_view.h"
 #include "CorvelView/LUA/lua_fsm/lua_event_args.h"
 #include "CorvelView/LUA/lua_fsm/lua_fsm_inst.h"
@@ -54,6 +55,9 @@ int32_t gInputKind = kNoPointerEvent;
 int32_t gInputX = 0;
 int32_t gInputY = 0;
 std::string gCurrentName;
+// A scene a level asked for while a message box was open: it starts once the
+// box is gone, so the video never covers a box the player has not read.
+std::string gWaitingScene;
 // Counts the scenes started, so an end can tell that the script's "onFinish"
 // started the next scene, which the rest of the end must leave alone.
 uint32_t gScenesStarted = 0;
@@ -119,51 +123,8 @@ void startSceneSounds()
     TSoundPlayer::PlayVoice(gSounds[index].voicePath.c_str());
 }
 
-}  // namespace
-
-namespace TCutScenesRenderer {
-
-void Initialize()
+void startScene(const std::string& scene)
 {
-    destroySprite();
-    gScene.reset();
-    if (gRenderWnd)
-        gScene = std::make_unique<Scene2d>(*gRenderWnd, "", true);
-    // The script of an earlier Initialize goes here, not at some later point.
-    gScript.reset();
-    if (LuaFsmMan* scripts = LuaFsmMan::existing()) {
-        const std::string name = std::string(TSystemSettings::GetEpisodeFolderName()) + "/CutScenes/cutScenesScript";
-        if (LuaFsm* fsm = scripts->loadResource(name.c_str()))
-            gScript.reset(fsm->createInst());
-    }
-    gSkipGui.reset();
-    if (gRenderWnd) {
-        gSkipGui.reset(Gui::GuiManager::loadLayout(*gRenderWnd, "cut_scene", "GUI/CutSceneGUI/cutSceneButton.gui"));
-        gSkipGui->attachWidgetCallback(Gui::WidgetId("skip_scene"),
-                                       new Gui::WidgetClickReaction<void (*)()>(&OnClickSkip), true);
-    }
-    gInputKind = kNoPointerEvent;
-    gOutro = false;
-    gOutroEnded = false;
-    gShown = false;
-}
-
-void Shutdown()
-{
-    gSkipGui.reset();
-    destroySprite();
-    gScene.reset();
-    unloadVideo();
-    gScript.reset();
-    gSoundsStarted = false;
-    gOutro = false;
-    gOutroEnded = false;
-    gShown = false;
-}
-
-void ShowScene(const char* name)
-{
-    const std::string scene = name ? name : "";
     TReactiveText::NormalReactiveTextCompleteOnCloseButton();
     gOutro = scene.find("outro") != std::string::npos;
     LOG_MESSAGE(3, "TCutScenesRenderer::ShowScene(): ipSceneName = \"%s\"", scene.c_str());
@@ -200,6 +161,70 @@ void ShowScene(const char* name)
         gScript->setState(scene.c_str());
         sendEvent("onEnter");
     }
+}
+
+}  // namespace
+
+namespace TCutScenesRenderer {
+
+void Initialize()
+{
+    destroySprite();
+    gScene.reset();
+    if (gRenderWnd)
+        gScene = std::make_unique<Scene2d>(*gRenderWnd, "", true);
+    // The script of an earlier Initialize goes here, not at some later point.
+    gScript.reset();
+    if (LuaFsmMan* scripts = LuaFsmMan::existing()) {
+        const std::string name = std::string(TSystemSettings::GetEpisodeFolderName()) + "/CutScenes/cutScenesScript";
+        if (LuaFsm* fsm = scripts->loadResource(name.c_str()))
+            gScript.reset(fsm->createInst());
+    }
+    gSkipGui.reset();
+    if (gRenderWnd) {
+        gSkipGui.reset(Gui::GuiManager::loadLayout(*gRenderWnd, "cut_scene", "GUI/CutSceneGUI/cutSceneButton.gui"));
+        gSkipGui->attachWidgetCallback(Gui::WidgetId("skip_scene"),
+                                       new Gui::WidgetClickReaction<void (*)()>(&OnClickSkip), true);
+    }
+    gInputKind = kNoPointerEvent;
+    gOutro = false;
+    gOutroEnded = false;
+    gShown = false;
+    gWaitingScene.clear();
+}
+
+void Shutdown()
+{
+    gSkipGui.reset();
+    destroySprite();
+    gScene.reset();
+    unloadVideo();
+    gScript.reset();
+    gSoundsStarted = false;
+    gOutro = false;
+    gOutroEnded = false;
+    gShown = false;
+    gWaitingScene.clear();
+}
+
+void ShowScene(const char* name)
+{
+    const std::string scene = name ? name : "";
+    if (!inViewer() && TMessageBoxView::IsShown()) {
+        LOG_MESSAGE(3, "TCutScenesRenderer: \"%s\" waits for the message box on screen", scene.c_str());
+        gWaitingScene = scene;
+        return;
+    }
+    startScene(scene);
+}
+
+void StartWaitingScene()
+{
+    if (gWaitingScene.empty() || TMessageBoxView::IsShown())
+        return;
+    std::string scene;
+    scene.swap(gWaitingScene);
+    startScene(scene);
 }
 
 void Update(double seconds)

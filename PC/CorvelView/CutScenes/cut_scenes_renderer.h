@@ -22,20 +22,27 @@ namespace TCutScenesRenderer {
 constexpr int32_t kSceneSoundsQuantity = 5;
 
 // Builds the scene, the script instance (the previous one is freed) and the
-// skip GUI; clears the outro and shown flags.
+// skip GUI; clears the outro and shown flags and a waiting scene.
 void Initialize();
 // While shown: starts the streams at the first frame, ends the scene when the
 // video no longer plays, steps the skip GUI with the stored pointer event.
 void Update(double seconds);
 // While shown: the video over everything drawn before, then the skip button.
 void Render();
-// Frees what Initialize and a scene built; no event is sent.
+// Frees what Initialize and a scene built and forgets a waiting scene; no
+// event is sent.
 void Shutdown();
 // True while a scene is on screen.
 bool IsShown();
 // Completes queued reactive texts, unlocks the scene for the viewer, shows
 // its video and sends "onEnter".  An unknown scene ends at the next update.
+// Outside the viewer, while a message box is open, the scene waits instead
+// (the last one asked for) until StartWaitingScene finds the box gone.
 void ShowScene(const char* name);
+// Starts the waiting scene as ShowScene does once no message box is open;
+// nothing while one is, or when no scene waits.  The level calls it each
+// update.
+void StartWaitingScene();
 // The frame's pointer event for the skip button (kinds of Gui::GuiManager).
 void SetInput(int32_t kind, int32_t x, int32_t y);
 // Ends the current scene: the level's sound (or the menu music in the

@@ -98,6 +98,9 @@ void Initialize()
 
 void Update(double seconds)
 {
+    // A scene asked for over a box (the outro over the entry's failed save)
+    // starts once the player has closed it.
+    TCutScenesRenderer::StartWaitingScene();
     if (TCutScenesRenderer::IsShown()) {
         TCutScenesRenderer::Update(seconds);
         TCursorView::Update(seconds);

@@ -97,6 +97,10 @@ constexpr int32_t kNoMessageBoxResult = 2147483647;
 // The episodes list was left for an episode without content: its notice
 // waits until no other box is on screen or unanswered.
 bool gEpisodeNoticePending = false;
+// The finished episode's final box waits behind the failed save's: its close
+// ends the game, and the player would never learn that the last progress
+// was not kept.  0 when none waits.
+int32_t gFinalBoxPending = 0;
 
 int32_t gPointerKind = kNoPointerEvent;
 int32_t gPointerX = 0;
@@ -376,14 +380,16 @@ void playMenuMusic(int32_t previous)
     TSoundPlayer::PlayMusic("/Music/main_menu", true, 0.5);
 }
 
-// True when it showed the final box of a finished episode.
+// True when the current episode has ended: its final box waits for
+// showPendingNotices, and the episode is recorded finished.
 bool closeFinishedEpisode()
 {
+    gFinalBoxPending = 0;
     const int32_t episode = currentEpisode();
     if (!episodeInRange(episode) || !gameIsOver())
         return false;
     TMessageBoxView::ResetLastResult();
-    TMessageBoxView::Show(kFinalMessages[episode - 1]);
+    gFinalBoxPending = episode;
     TProfilesScreenView::RecordFinishedEpisode();
     return true;
 }
@@ -425,13 +431,25 @@ bool episodeDone(int32_t episode)
     }
 }
 
-// The notices that wait for the box on screen, the save's failure first:
-// a box shown while another is open or unanswered would be dropped unread.
+// Whether a further box can open now.
+bool boxFree()
+{
+    return !TMessageBoxView::IsShown() && TMessageBoxView::GetLastResult() == kNoMessageBoxResult;
+}
+
+// The notices that wait for the box on screen, one at a time: the save's
+// failure first, then a finished episode's final box (whose close ends the
+// game), then the episode without content.  A box shown while another is
+// open or unanswered would be dropped unread.
 void showPendingNotices()
 {
     ShowSaveFailure();
-    if (!gEpisodeNoticePending || TMessageBoxView::IsShown() ||
-        TMessageBoxView::GetLastResult() != kNoMessageBoxResult)
+    if (gFinalBoxPending != 0 && boxFree()) {
+        const int32_t episode = gFinalBoxPending;
+        gFinalBoxPending = 0;
+        TMessageBoxView::Show(kFinalMessages[episode - 1]);
+    }
+    if (!gEpisodeNoticePending || !boxFree())
         return;
     gEpisodeNoticePending = false;
     TMessageBoxView::Show(kEpisodeWithoutContentBox);
@@ -480,8 +498,8 @@ void Initialize(TCorvelModel& model)
     gLastEntry = entered;
     LOG_MESSAGE(3, "General switching time is: %d seconds", wholeSecondsSince(switchStart));
     hideEpisodesButton();
-    // The save of the play just left, when it failed, and the episode
-    // without content; the episode's final box goes first.
+    // The save of the play just left, when it failed, the finished
+    // episode's final box and the episode without content, in that order.
     if (TEpisodesListView::TakeEpisodeWithoutContent() != 0)
         gEpisodeNoticePending = true;
     showPendingNotices();

@@ -42,6 +42,8 @@ const char* const kListPanel = "profiles_list_background";
 const char* const kNameNote = "profile_create_note";
 const char* const kNameNeeded = "profiles/name_needed";
 const char* const kNameTaken = "profiles/name_taken";
+const char* const kListNote = "profiles_list_note";
+const char* const kListFull = "profiles/list_full";
 constexpr int32_t kLeftReleased = 1;
 
 int32_t gPointerKind = kNoPointerEvent;
@@ -117,6 +119,12 @@ std::wstring localized(const char* key)
 void setNameNote(const std::wstring& text)
 {
     if (Gui::Label* note = widget<Gui::Label>(objects().create, kNameNote))
+        note->setText(text);
+}
+
+void setListNote(const std::wstring& text)
+{
+    if (Gui::Label* note = widget<Gui::Label>(objects().list, kListNote))
         note->setText(text);
 }
 
@@ -373,8 +381,16 @@ void Update(double seconds)
     if (gListShown == 1 && held.list) {
         const bool outside = gPointerKind == kLeftReleased &&
                              !pointOn(widget<Gui::Widget>(held.list, kListPanel), gPointerX, gPointerY);
+        // A full list's "New profile" is disabled and takes no click: the
+        // note says why and what frees a slot.
+        Gui::Button* create = widget<Gui::Button>(held.list, kCreate);
+        if (gPointerKind == kLeftReleased && create && !create->isEnabled() && pointOn(create, gPointerX, gPointerY))
+            setListNote(localized(kListFull));
         updateLayout(*held.list, seconds);
-        setButtonEnabled(widget<Gui::Button>(held.list, kCreate), GetProfilesQuantity() < kSlots);
+        const bool room = GetProfilesQuantity() < kSlots;
+        setButtonEnabled(widget<Gui::Button>(held.list, kCreate), room);
+        if (room)
+            setListNote(std::wstring());
         if (outside)
             CloseProfilesList();
     } else if (gDeleteShown == 1 && held.remove) {
@@ -477,6 +493,7 @@ void OnEnterName()
 
 void ShowProfilesList()
 {
+    setListNote(std::wstring());
     RefreshProfilesList();
     gListShown = 1;
 }
