@@ -495,8 +495,11 @@ TEST_F(VoicedReactiveTextTest, AVoicedTextStaysUntilItsVoiceEndsAndAtLeastTwoSec
         EXPECT_NEAR(secondsUntilFinished(0.05), c.seconds, c.tolerance) << c.voice;
         EXPECT_GT(peak_, 1000) << "the voice was not heard: " << c.voice;
         EXPECT_EQ(reports(), (std::vector<std::string>{"a onDialogFinished []"})) << c.voice;
-        // Ended by its voice: no fade keeps it shown, and the voice's end was
-        // taken, so the next voice starts afresh.
+        // Ended by its voice, the popup fades out as after any end (a
+        // quarter second at 4 alpha a second) and is then gone; the voice's
+        // end was taken, so the next voice starts afresh.
+        EXPECT_TRUE(TReactiveText::IsShown()) << c.voice << ": its fade out is on screen";
+        TReactiveText::Update(0.3);
         EXPECT_FALSE(TReactiveText::IsShown()) << c.voice;
         EXPECT_FALSE(TSoundPlayer::IsVoiceFinished()) << c.voice;
         EXPECT_EQ(TSoundPlayer::GetVoice(), nullptr) << c.voice;

@@ -112,7 +112,7 @@ TEST_F(TutorialViewTest, ATypeQueuedTwiceShowsOnceAndTellsItsState)
 {
     TTutorialView::ShowTutorial("journal");
     TTutorialView::ShowTutorial("journal");
-    frame();
+    look();
     EXPECT_TRUE(TTutorialView::IsShown());
     TTutorialView::OnFinished();
     EXPECT_FALSE(TTutorialView::IsShown());
@@ -143,18 +143,18 @@ TEST_F(TutorialViewTest, ATypeQueuedInOneProfilesPlayShowsOnlyInThatProfilesPlay
     // The switch empties the shown list before the next profile's is read.
     TProfilesScreenView::SelectProfileByName("Bob");
     TTutorialView::ClearShownTutorials();
-    frame();
+    look();
     EXPECT_FALSE(TTutorialView::IsShown()) << "Ann's tutorial came up in Bob's play";
     TTutorialView::ShowTutorial("trophy");
-    frame();
+    look();
     EXPECT_TRUE(TTutorialView::IsShown());
     TTutorialView::OnFinished();
-    frame();
+    look();
     EXPECT_FALSE(TTutorialView::IsShown()) << "Ann's tutorial came up in Bob's play";
     EXPECT_EQ(logged("Show TUTORIAL journal"), 0);
     TProfilesScreenView::SelectProfileByName("Ann");
     TTutorialView::ClearShownTutorials();
-    frame();
+    look();
     EXPECT_TRUE(TTutorialView::IsShown()) << "Ann's tutorial was lost in the switch";
     TTutorialView::OnFinished();
     EXPECT_EQ(reports(), (std::vector<std::string>{"trophy onTutorialStarted []", "trophy onTutorialFinished []",
@@ -168,14 +168,14 @@ TEST_F(TutorialViewTest, ATypeQueuedInOneProfilesPlayShowsOnlyInThatProfilesPlay
     TProfilesScreenView::CreateProfile("Bob");
     TProfilesScreenView::SelectProfileByName("Bob");
     TTutorialView::ClearShownTutorials();
-    frame();
+    look();
     EXPECT_FALSE(TTutorialView::IsShown()) << "the deleted Bob's tutorial came up for the new Bob";
     // Reading the list again keeps who is who.
     TProfilesScreenView::SelectProfileByName("Ann");
     TTutorialView::ShowTutorial("journal");
     const std::string ann = TProfilesScreenView::GetRecordName(0);
     TProfilesScreenView::ComposeProfilePaths(0, ann.c_str(), 0, 1);
-    frame();
+    look();
     EXPECT_TRUE(TTutorialView::IsShown()) << "Ann's tutorial was lost when the list was read again";
     TTutorialView::OnFinished();
     TProfilesScreenView::Clear();
@@ -329,6 +329,9 @@ TEST_F(TutorialViewTest, QueuedNotesWaitForTheBubblesFade)
     for (int i = 0; i < 4 && !TTutorialView::IsShown(); ++i)
         both();
     EXPECT_TRUE(TTutorialView::IsShown()) << "the bubble faded out and the note did not come";
+    // Seen and closed: the queue, which outlives the test, is left empty.
+    look();
+    TTutorialView::OnFinished();
 }
 
 // A note a screen shows itself belongs to that screen: left unseen, it does
