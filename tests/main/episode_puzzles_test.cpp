@@ -1434,13 +1434,14 @@ TEST_P(RatNoteAfterNext, ShowsTheNextLineAndThenTheNoteThatWaits)
 {
     const NextAtDelay param = GetParam();
     ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Slow"));
+    ASSERT_NO_FATAL_FAILURE(takeTheKey());
+    ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
+    // The way down is played at full speed: the slow part is the panel.
     std::unique_ptr<BusyCores> busy;
     if (param.halved) {
         busy = std::make_unique<BusyCores>(pid_t(run_.pid()));
         ASSERT_FALSE(busy->cores().empty()) << "the game's cores could not be shared";
     }
-    ASSERT_NO_FATAL_FAILURE(takeTheKey());
-    ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
 
     const Area buttonPart{636, 158, 88, 34};
     const auto watch = [&](const std::function<bool(const Picture&)>& done, int seconds) {
@@ -1464,7 +1465,8 @@ TEST_P(RatNoteAfterNext, ShowsTheNextLineAndThenTheNoteThatWaits)
     ASSERT_TRUE(tap(680, 175));
     ASSERT_TRUE(pointer({"980", "60"}));
     if (onNext)
-        EXPECT_TRUE(shows(kCloseMaroon)(watch(shows(kCloseMaroon), 15))) << "no Close after his Next";
+        EXPECT_TRUE(shows(kCloseMaroon)(watch(shows(kCloseMaroon), 15)))
+            << "no Close after his Next; the log ends:\n" << log_.tail();
     const auto ratCard = [](const Picture& p) { return countMatching(p, 322, 584, 380, 150, parchment); };
     ASSERT_NO_FATAL_FAILURE(expectTutorialCard(ratCard, "rat_construction"));
     // It waits: still there seconds later.
