@@ -145,8 +145,10 @@ protected:
     void passFirstBark()
     {
         wait(kBark + 0.2);
-        // A note counts as seen once drawn; these frames draw nothing else.
-        TTutorialView::Render();
+        // A note counts as seen once it stood on top for three frames; these
+        // frames draw nothing else.
+        for (int i = 0; i < 3; ++i)
+            TTutorialView::Render();
         clickAt(600, 650);
     }
     // A click on a neighbouring cell, then frames until the move has ended.

@@ -231,8 +231,10 @@ protected:
         // kept from test to test), which a click made while it shows closes.
         for (int i = 0; i < 3 && !TTutorialView::IsShown(); ++i)
             frame();
-        // A note counts as seen once drawn; these frames draw nothing else.
-        TTutorialView::Render();
+        // A note counts as seen once it stood on top for three frames; these
+        // frames draw nothing else.
+        for (int i = 0; i < 3; ++i)
+            TTutorialView::Render();
         press(1000, 650);
         release(1000, 650);
         EXPECT_FALSE(TTutorialView::IsShown()) << "the glue's tutorial stayed after a click";

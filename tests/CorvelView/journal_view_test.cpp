@@ -470,8 +470,9 @@ TEST_F(JournalViewTest, TheJournalTutorialIsQueuedOnceTheFirstRecordMovesToPageO
     TJournalView::Update(0.0);
     EXPECT_STREQ(TGameParameters::GetParameter("journal_tutorial_shown"), "yes");
     EXPECT_TRUE(tutorialShown());
-    // Seen (drawn) and closed: it is not queued again.
-    TTutorialView::Render();
+    // Seen (three frames on top) and closed: it is not queued again.
+    for (int i = 0; i < 3; ++i)
+        TTutorialView::Render();
     TTutorialView::OnFinished();
     log.clear();
     TJournalView::Update(0.0);

@@ -173,6 +173,89 @@ TEST_F(ReactiveTextTest, StackedTextsShowNextThenCloseAndAnotherKindEmptiesTheQu
     EXPECT_EQ(reports().back(), "a onDialogFinished []");
 }
 
+// One click is one click: it is taken by the text that was in front at its
+// press.  Next ends his first line only, and a press on Next whose release
+// comes after that line ran out by itself does not hit the Close that now
+// stands on the same spot.
+TEST_F(ReactiveTextTest, AClickClosesOnlyTheTextInFrontAtItsPress)
+{
+    const auto press = [](int x, int y) {
+        TReactiveText::SetInput(0, x, y);
+        TReactiveText::Update(0.0);
+    };
+    const auto release = [this](int x, int y) { return click(x, y); };
+    struct Case {
+        const char* how;
+        double between;  // seconds of frames between press and release
+        int closedByClick;
+    };
+    // The first line shows 10 s: a release 11 s after its press comes after it.
+    const Case cases[] = {{"press and release together", -1.0, 1},
+                          {"released a frame later", 0.1, 1},
+                          {"released after his line ran out", 11.0, 0}};
+    for (const Case& c : cases) {
+        clearReports();
+        TReactiveText::Show("t/one", "stack", "", "a", 0);
+        TReactiveText::Show("t/two", "stack", "", "b", 0);
+        TReactiveText::Update(0.1);
+        Gui::Widget* next = anyWidget("dialog_next");
+        Gui::Widget* close = anyWidget("dialog_close");
+        ASSERT_TRUE(next && close && next->isVisible()) << c.how;
+        if (c.between < 0.0) {
+            TInputListener::Instance().onLeftButtonDown(*window_, 520, 410);
+            TReactiveText::SetInput(0, 520, 410);
+            TReactiveText::SetClick(520, 410);
+            TReactiveText::Update(0.0);
+            TInputListener::ResetFrameInput();
+        } else {
+            press(520, 410);
+            TReactiveText::Update(c.between);
+            release(520, 410);
+        }
+        TReactiveText::Update(0.1);
+        // The second line stays, with its Close.
+        EXPECT_EQ(reports(), (std::vector<std::string>{"a onDialogFinished []"})) << c.how;
+        EXPECT_TRUE(TReactiveText::IsShown()) << c.how;
+        EXPECT_TRUE(close->isVisible()) << c.how;
+        EXPECT_FALSE(next->isVisible()) << c.how;
+        // Its own click closes it.
+        press(520, 410);
+        release(520, 410);
+        EXPECT_EQ(finished(), 3) << c.how;
+        EXPECT_FALSE(TReactiveText::IsShown()) << c.how;
+    }
+}
+
+// Shown means anything of the popup is still on screen: a text queued, and
+// the popup's fade after its last text ran out; a click that closes the last
+// text hides it at once, and so does freeing the popup.
+TEST_F(ReactiveTextTest, ShownWhileAnyOfThePopupIsOnScreen)
+{
+    EXPECT_FALSE(TReactiveText::IsShown());
+    TReactiveText::Show("t/one", "timed", "", "a", 0);
+    EXPECT_TRUE(TReactiveText::IsShown()) << "a queued text not yet faded in";
+    TReactiveText::Update(0.5);
+    ASSERT_NE(secondsUntilFinished(0.1), -1.0);
+    // Faded in fully at 4 alpha a second, and the last frame took 0.4 off:
+    // 0.6 is left, two frames of 0.1 s.
+    EXPECT_TRUE(TReactiveText::IsShown()) << "the fade out is on screen";
+    TReactiveText::Update(0.1);
+    EXPECT_TRUE(TReactiveText::IsShown()) << "the fade out is on screen";
+    TReactiveText::Update(0.1);
+    EXPECT_FALSE(TReactiveText::IsShown()) << "faded out";
+
+    TReactiveText::Show("t/one", "timed", "", "a", 0);
+    TReactiveText::Update(0.5);
+    EXPECT_TRUE(click(150, 120));
+    EXPECT_FALSE(TReactiveText::IsShown()) << "closed by a click";
+
+    TReactiveText::Show("t/one", "timed", "", "a", 0);
+    TReactiveText::Update(0.5);
+    TReactiveText::Shutdown();
+    EXPECT_FALSE(TReactiveText::IsShown()) << "freed";
+    TReactiveText::Initialize();
+}
+
 TEST_F(ReactiveTextTest, ClosingTheLastTextByClickSendsTwoEvents)
 {
     TReactiveText::Show("t/one", "timed", "", "b", 0);
@@ -412,8 +495,11 @@ TEST_F(VoicedReactiveTextTest, AVoicedTextStaysUntilItsVoiceEndsAndAtLeastTwoSec
         EXPECT_NEAR(secondsUntilFinished(0.05), c.seconds, c.tolerance) << c.voice;
         EXPECT_GT(peak_, 1000) << "the voice was not heard: " << c.voice;
         EXPECT_EQ(reports(), (std::vector<std::string>{"a onDialogFinished []"})) << c.voice;
-        // Ended by its voice: no fade keeps it shown, and the voice's end was
-        // taken, so the next voice starts afresh.
+        // Ended by its voice, the popup fades out as after any end (a
+        // quarter second at 4 alpha a second) and is then gone; the voice's
+        // end was taken, so the next voice starts afresh.
+        EXPECT_TRUE(TReactiveText::IsShown()) << c.voice << ": its fade out is on screen";
+        TReactiveText::Update(0.3);
         EXPECT_FALSE(TReactiveText::IsShown()) << c.voice;
         EXPECT_FALSE(TSoundPlayer::IsVoiceFinished()) << c.voice;
         EXPECT_EQ(TSoundPlayer::GetVoice(), nullptr) << c.voice;

@@ -1,7 +1,7 @@
 // Tutorials: the queue and what holds it back, the once-only rule (counted
-// once drawn) and its save, the showing over another, closing by a click
-// made while the tutorial shows, the queue kept per profile, and
-// definitions that fail to read.
+// once seen on top) and its save, the showing over another, closing by a
+// click made while the tutorial was seen, the queue kept per profile, the
+// types a screen shows itself, and definitions that fail to read.
 
 #include <string>
 #include <vector>
@@ -47,6 +47,10 @@ protected:
                  "<position x=\"0\" y=\"0\"/><font type=\"plain\"/><text center=\"1\"/>"
                  "<margins left=\"8\" right=\"8\" top=\"4\" bottom=\"4\"/><show_time ms=\"100000\"/>"
                  "<stackable value=\"0\"/><fade_speed alpha_per_sec=\"4\"/><close_by_click value=\"1\"/>"
+                 "</variant><variant name=\"short\"><background src=\"frame.png\"/>"
+                 "<position x=\"0\" y=\"0\"/><font type=\"plain\"/><text center=\"1\"/>"
+                 "<margins left=\"8\" right=\"8\" top=\"4\" bottom=\"4\"/><show_time ms=\"500\"/>"
+                 "<stackable value=\"0\"/><fade_speed alpha_per_sec=\"2\"/><close_by_click value=\"1\"/>"
                  "</variant></variants></reactive_text>");
         opaquePicture("gui/reactivetext/frame.png", 200, 80);
         recorder("episode01/dialogs.lua", {"defaultState"}, {"onDialogFinished"});
@@ -62,6 +66,7 @@ protected:
         TReactiveText::Shutdown();
         OverlayFixture::TearDown();
     }
+public:
     // The frame's press or release as the controller hands it on.
     void press()
     {
@@ -81,6 +86,19 @@ protected:
         TTutorialView::Update(0.1);
         TTutorialView::Render();
     }
+    // Frames enough for a tutorial with nothing over it to be seen.
+    void look()
+    {
+        for (int i = 0; i < 3; ++i)
+            frame();
+    }
+    // Whether the profile's saved list holds the type.
+    static bool savedAsShown(const SaveFolder& folder, const std::string& type)
+    {
+        TTutorialView::Save();
+        EXPECT_TRUE(TSaveLoadView::Save());
+        return SaveFolder::read(folder.sharedPath()).find("<tutorial id=\"" + type + "\"") != std::string::npos;
+    }
     int logged(const std::string& text) const
     {
         int n = 0;
@@ -94,7 +112,7 @@ TEST_F(TutorialViewTest, ATypeQueuedTwiceShowsOnceAndTellsItsState)
 {
     TTutorialView::ShowTutorial("journal");
     TTutorialView::ShowTutorial("journal");
-    frame();
+    look();
     EXPECT_TRUE(TTutorialView::IsShown());
     TTutorialView::OnFinished();
     EXPECT_FALSE(TTutorialView::IsShown());
@@ -125,18 +143,18 @@ TEST_F(TutorialViewTest, ATypeQueuedInOneProfilesPlayShowsOnlyInThatProfilesPlay
     // The switch empties the shown list before the next profile's is read.
     TProfilesScreenView::SelectProfileByName("Bob");
     TTutorialView::ClearShownTutorials();
-    frame();
+    look();
     EXPECT_FALSE(TTutorialView::IsShown()) << "Ann's tutorial came up in Bob's play";
     TTutorialView::ShowTutorial("trophy");
-    frame();
+    look();
     EXPECT_TRUE(TTutorialView::IsShown());
     TTutorialView::OnFinished();
-    frame();
+    look();
     EXPECT_FALSE(TTutorialView::IsShown()) << "Ann's tutorial came up in Bob's play";
     EXPECT_EQ(logged("Show TUTORIAL journal"), 0);
     TProfilesScreenView::SelectProfileByName("Ann");
     TTutorialView::ClearShownTutorials();
-    frame();
+    look();
     EXPECT_TRUE(TTutorialView::IsShown()) << "Ann's tutorial was lost in the switch";
     TTutorialView::OnFinished();
     EXPECT_EQ(reports(), (std::vector<std::string>{"trophy onTutorialStarted []", "trophy onTutorialFinished []",
@@ -150,22 +168,22 @@ TEST_F(TutorialViewTest, ATypeQueuedInOneProfilesPlayShowsOnlyInThatProfilesPlay
     TProfilesScreenView::CreateProfile("Bob");
     TProfilesScreenView::SelectProfileByName("Bob");
     TTutorialView::ClearShownTutorials();
-    frame();
+    look();
     EXPECT_FALSE(TTutorialView::IsShown()) << "the deleted Bob's tutorial came up for the new Bob";
     // Reading the list again keeps who is who.
     TProfilesScreenView::SelectProfileByName("Ann");
     TTutorialView::ShowTutorial("journal");
     const std::string ann = TProfilesScreenView::GetRecordName(0);
     TProfilesScreenView::ComposeProfilePaths(0, ann.c_str(), 0, 1);
-    frame();
+    look();
     EXPECT_TRUE(TTutorialView::IsShown()) << "Ann's tutorial was lost when the list was read again";
     TTutorialView::OnFinished();
     TProfilesScreenView::Clear();
 }
 
-// A tutorial counts as shown once a frame has drawn it: one closed, or whose
-// screen was left, before any frame drew it comes back at the next update,
-// and neither the once-only rule nor the save lists it until then.
+// A tutorial counts as shown once it was seen: one closed, or whose screen
+// was left, before any frame drew it comes back at the next update, and
+// neither the once-only rule nor the save lists it until then.
 TEST_F(TutorialViewTest, ATutorialNoFrameDrewComesBackAndIsNotCountedAsShown)
 {
     SaveFolder folder;
@@ -189,7 +207,7 @@ TEST_F(TutorialViewTest, ATutorialNoFrameDrewComesBackAndIsNotCountedAsShown)
         ASSERT_TRUE(TSaveLoadView::Save());
         EXPECT_EQ(SaveFolder::read(folder.sharedPath()).find("<tutorial id=\"journal\""), std::string::npos)
             << c.how << ": counted as shown unseen";
-        frame();
+        look();
         EXPECT_TRUE(TTutorialView::IsShown()) << c.how << ": lost before it was seen";
         TTutorialView::OnFinished();
         frame();
@@ -209,7 +227,7 @@ TEST_F(TutorialViewTest, AClickPressedBeforeTheTutorialShowedDoesNotCloseIt)
     ASSERT_TRUE(TTutorialView::IsShown());
     release();
     EXPECT_TRUE(TTutorialView::IsShown()) << "a click on its way closed the tutorial";
-    frame();
+    look();
     press();
     EXPECT_TRUE(TTutorialView::IsShown()) << "a press alone closed the tutorial";
     release();
@@ -217,11 +235,120 @@ TEST_F(TutorialViewTest, AClickPressedBeforeTheTutorialShowedDoesNotCloseIt)
     // Press and release in one frame: a click all the same.
     frame();
     TTutorialView::Show("trophy");
-    frame();
+    look();
     TInputListener::Instance().onLeftButtonDown(*window_, 500, 400);
     TInputListener::Instance().onLeftButtonUp(*window_, 500, 400);
     TTutorialController::Update();
     EXPECT_FALSE(TTutorialView::IsShown());
+}
+
+// A note counts as seen only once it stood on top for a few frames: one
+// drawn while the keeper's bubble stood over it, pressed on meanwhile and
+// let go, or taken away, or up for two frames only and then taken away,
+// comes back once nothing stands over it, waits there, and counts as shown
+// only then.
+TEST_F(TutorialViewTest, ANoteNotYetSeenIsNotClosedNorCountedAndComesBackToWait)
+{
+    SaveFolder folder;
+    const struct {
+        const char* how;
+        bool covered;
+        void (*takeOff)(TutorialViewTest&);
+    } cases[] = {
+        {"covered, pressed and let go", true,
+         [](TutorialViewTest& t) {
+             t.press();
+             t.release();
+         }},
+        {"covered and left", true,
+         [](TutorialViewTest&) {
+             TTutorialView::Shutdown();
+             TTutorialView::Initialize();
+         }},
+        {"up two frames and left", false,
+         [](TutorialViewTest&) {
+             TTutorialView::Shutdown();
+             TTutorialView::Initialize();
+         }},
+    };
+    for (const auto& c : cases) {
+        TTutorialView::ClearShownTutorials();
+        TTutorialView::ShowTutorial("journal");
+        frame();
+        ASSERT_TRUE(TTutorialView::IsShown()) << c.how;
+        if (c.covered) {
+            TReactiveText::Show("t/one", "v", "", "defaultState", 100.0);
+            look();
+        } else {
+            frame();
+        }
+        c.takeOff(*this);
+        EXPECT_FALSE(savedAsShown(folder, "journal")) << c.how << ": counted as shown unseen";
+        TReactiveText::RemoveAll();
+        look();
+        ASSERT_TRUE(TTutorialView::IsShown()) << c.how << ": the note was lost";
+        // It waits: frames go by, a release without its press does nothing.
+        for (int i = 0; i < 30; ++i)
+            frame();
+        release();
+        EXPECT_TRUE(TTutorialView::IsShown()) << c.how << ": the note went by itself";
+        EXPECT_TRUE(savedAsShown(folder, "journal")) << c.how << ": seen but not counted";
+        press();
+        release();
+        EXPECT_FALSE(TTutorialView::IsShown()) << c.how << ": a click did not close the seen note";
+    }
+}
+
+// Queued notes wait for the keeper's bubble to be gone from the screen: its
+// line ended, its popup still fades out, and only then does the note come.
+TEST_F(TutorialViewTest, QueuedNotesWaitForTheBubblesFade)
+{
+    TReactiveText::Show("t/one", "short", "", "defaultState", 0.5);
+    TTutorialView::ShowTutorial("journal");
+    const auto both = [] {
+        TTutorialView::Update(0.1);
+        TReactiveText::Update(0.1);
+    };
+    const auto ended = [this] {
+        for (const std::string& report : reports())
+            if (report.find("onDialogFinished") != std::string::npos)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 10 && !ended(); ++i) {
+        both();
+        EXPECT_FALSE(TTutorialView::IsShown()) << "came while the line showed";
+    }
+    ASSERT_TRUE(ended());
+    // Faded in at 2 alpha a second for half a second, the popup was opaque
+    // and fades out over another half second.
+    for (int i = 0; i < 3; ++i) {
+        both();
+        EXPECT_FALSE(TTutorialView::IsShown()) << "came while the bubble faded out";
+    }
+    for (int i = 0; i < 4 && !TTutorialView::IsShown(); ++i)
+        both();
+    EXPECT_TRUE(TTutorialView::IsShown()) << "the bubble faded out and the note did not come";
+    // Seen and closed: the queue, which outlives the test, is left empty.
+    look();
+    TTutorialView::OnFinished();
+}
+
+// A note a screen shows itself belongs to that screen: left unseen, it does
+// not come up by itself on the next screen; the screen shows it again.
+TEST_F(TutorialViewTest, ANoteAScreenShowedItselfComesUpOnNoOtherScreen)
+{
+    TTutorialView::Show("trophy");
+    frame();
+    TTutorialView::Shutdown();
+    TTutorialView::Initialize();
+    look();
+    EXPECT_FALSE(TTutorialView::IsShown()) << "the screen's note came up on another screen";
+    EXPECT_EQ(logged("Show TUTORIAL trophy"), 0);
+    // Its screen back, it shows it again, not marked as shown before.
+    TTutorialView::Show("trophy");
+    EXPECT_TRUE(TTutorialView::IsShown());
+    TTutorialView::OnFinished();
 }
 
 TEST_F(TutorialViewTest, QueuedTutorialsWaitForAReactiveText)
@@ -254,7 +381,7 @@ TEST_F(TutorialViewTest, TheShownListKeepsATypeFromShowingAgainUntilItIsCleared)
     SaveFolder folder;
     TTutorialView::AddShownTutorial("trophy");
     TTutorialView::Show("journal");
-    TTutorialView::Render();
+    look();
     TTutorialView::OnFinished();
     TTutorialView::Show("trophy");
     EXPECT_FALSE(TTutorialView::IsShown());
@@ -291,7 +418,7 @@ TEST_F(TutorialViewTest, ADefinitionThatCannotBeReadStillShowsAndCounts)
             fs.remove("gui/tutorial/tutorials.xml");
         clearReports();
         TTutorialView::Show(c.type);
-        TTutorialView::Render();
+        look();
         EXPECT_TRUE(log.contains(c.message, 3)) << c.type;
         EXPECT_EQ(reports(), (std::vector<std::string>{std::string(c.type) + " onTutorialStarted []"})) << c.type;
         TTutorialView::OnFinished();

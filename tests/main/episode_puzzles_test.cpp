@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "bill_sight.h"
+#include "busy_cores.h"
 #include "drag_puzzle_sight.h"
 #include "program_driver.h"
 #include "program_folder.h"
@@ -1483,6 +1485,96 @@ TEST_F(FullScreenEpisode, NotesQueuedWhileTheKeeperSpeaksComeAfterHisLineIsClick
     close();
     EXPECT_TRUE(cleanLog(log_.text()));
 }
+
+// The keeper's Next pressed at a delay after the rat cage opens, with the
+// game on cores of its own or sharing them with busy loops (half its CPU).
+struct NextAtDelay {
+    double seconds;
+    bool halved;
+};
+
+class RatNoteAfterNext : public FullScreenEpisode, public ::testing::WithParamInterface<NextAtDelay> {};
+
+// However slowly frames come, the press on Next shows his next line (Close,
+// not the end of his dialogue), and then the panel's note comes and waits
+// until it is clicked.  The delay runs from the frame that first shows the
+// panel.  With CORVEL_SHOTS set to a folder, the note is kept there as a
+// picture of the screen.
+TEST_P(RatNoteAfterNext, ShowsTheNextLineAndThenTheNoteThatWaits)
+{
+    const NextAtDelay param = GetParam();
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Slow"));
+    ASSERT_NO_FATAL_FAILURE(takeTheKey());
+    ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
+    // The way down is played at full speed: the slow part is the panel.
+    std::unique_ptr<BusyCores> busy;
+    if (param.halved) {
+        busy = std::make_unique<BusyCores>(pid_t(run_.pid()));
+        ASSERT_FALSE(busy->cores().empty()) << "the game's cores could not be shared";
+    }
+
+    const Area buttonPart{636, 158, 88, 34};
+    const auto watch = [&](const std::function<bool(const Picture&)>& done, int seconds) {
+        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        Picture picture = readGameParts(display_, window_, {buttonPart});
+        while (!done(picture) && Clock::now() < deadline)
+            picture = readGameParts(display_, window_, {buttonPart});
+        return picture;
+    };
+    const auto shows = [](const Rgb& colour) {
+        return [colour](const Picture& p) { return dialogButton(p, colour) > 500; };
+    };
+    const auto board = [](const Picture& p) { return colourPixels(p, 250, 500, 520, 60, Rgb{60, 50, 45}); };
+    ASSERT_TRUE(click(290, 280));
+    ASSERT_GT(board(waitFor([&](const Picture& p) { return board(p) > 20000; }, 60)), 20000) << "no plague-rat panel";
+    const auto opened = Clock::now();
+    ASSERT_TRUE(shows(kNextTeal)(watch(shows(kNextTeal), 60))) << "no Next on the keeper's remarks";
+    std::this_thread::sleep_until(opened + std::chrono::milliseconds(int(param.seconds * 1000)));
+    // His first line may have run out by now: the press then is on his Close.
+    const bool onNext = shows(kNextTeal)(readGameParts(display_, window_, {buttonPart}));
+    ASSERT_TRUE(tap(680, 175));
+    ASSERT_TRUE(pointer({"980", "60"}));
+    if (onNext)
+        EXPECT_TRUE(shows(kCloseMaroon)(watch(shows(kCloseMaroon), 15)))
+            << "no Close after his Next; the log ends:\n" << log_.tail();
+    const auto ratCard = [](const Picture& p) { return countMatching(p, 322, 584, 380, 150, parchment); };
+    ASSERT_NO_FATAL_FAILURE(expectTutorialCard(ratCard, "rat_construction"));
+    // It waits: still there seconds later.
+    EXPECT_GT(ratCard(waitFor([&](const Picture& p) { return ratCard(p) < 2000; }, 4)), 20000)
+        << "the note went without a click";
+    if (const char* shots = std::getenv("CORVEL_SHOTS")) {
+        char name[128];
+        std::snprintf(name, sizeof(name), "/rat_note_next_at_%.0fs_%s.ppm", param.seconds,
+                      param.halved ? "cpu_halved" : "cpu_free");
+        const Picture picture = readWindow(display_, window_);
+        if (FILE* file = std::fopen((std::string(shots) + name).c_str(), "wb")) {
+            std::fprintf(file, "P6\n%d %d\n255\n", picture.width, picture.height);
+            for (const unsigned long pixel : picture.pixels) {
+                const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16),
+                                              static_cast<unsigned char>(pixel >> 8),
+                                              static_cast<unsigned char>(pixel)};
+                std::fwrite(rgb, 1, 3, file);
+            }
+            std::fclose(file);
+        }
+    }
+    ASSERT_TRUE(click(980, 60));
+    ASSERT_TRUE(pointer({"980", "60"}));
+    EXPECT_LT(ratCard(waitFor([&](const Picture& p) { return ratCard(p) < 2000; })), 2000)
+        << "a click did not close the note";
+    busy.reset();
+    close();
+    EXPECT_TRUE(cleanLog(log_.text()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, RatNoteAfterNext,
+                         ::testing::Values(NextAtDelay{0.0, false}, NextAtDelay{1.0, false},
+                                           NextAtDelay{3.0, false}, NextAtDelay{0.0, true},
+                                           NextAtDelay{1.0, true}, NextAtDelay{3.0, true}),
+                         [](const ::testing::TestParamInfo<NextAtDelay>& info) {
+                             return "At" + std::to_string(int(info.param.seconds)) + "s" +
+                                    (info.param.halved ? "CpuHalved" : "CpuFree");
+                         });
 
 // The board game played to its end on the wide desktop: its rules card, the
 // banner's mark, the counter at 10 read off the screen, the ring and the

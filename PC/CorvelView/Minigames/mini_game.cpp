@@ -281,10 +281,11 @@ void TMiniGame::RenderOverlays()
     TReactiveText::Render();
     THudView::Render();
     TJournalView::Render();
+    // Under the options only: a box waits while a tutorial shows.
+    TMessageBoxView::Render();
     if (frame_.tutorials)
         TTutorialView::Render();
     TOptionsView::Render();
-    TMessageBoxView::Render();
 }
 
 void TMiniGame::AddRenderStage(RenderStage* stage)

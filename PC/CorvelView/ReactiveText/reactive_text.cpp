@@ -43,6 +43,8 @@ const char* const kNextButton = "dialog_next";
 const char* const kCloseButton = "dialog_close";
 // Pointer kind "move or none" of the GUI's pointer events.
 const int32_t kNoPointerEvent = 6;
+// Pointer kind "left pressed".
+const int32_t kLeftPressed = 0;
 // Seconds a text shows without sound output, and the least a voiced text shows.
 const double kSilentShowTime = 5.0;
 const double kVoiceMinimum = 2.0;
@@ -59,6 +61,8 @@ struct TReactiveTextEntry {
     std::string voice;
     // The dialog script's state while the text shows.
     std::string state;
+    // Tells this text from the one before and after it at the same place.
+    uint64_t serial = 0;
 };
 
 std::deque<TReactiveTextEntry> gQueue;
@@ -67,8 +71,15 @@ float gFadeSpeed = 0.0f;
 bool gFrontClosesByClick = false;
 bool gBlocking = false;
 bool gInventoryReopened = false;
-bool gPopupVisible = false;
 bool gPendingClick = false;
+// The serial of the next queued text.
+uint64_t gNextSerial = 1;
+// A left press came since the last click, and the serial of the text in
+// front then (0: none).  A click is taken by what was under the pointer at
+// its press: when the front text has changed since (it ran out, or a click
+// that came first closed it), the release closes nothing.
+bool gPressKnown = false;
+uint64_t gPressedFront = 0;
 int32_t gClickX = 0;
 int32_t gClickY = 0;
 int32_t gInputKind = kNoPointerEvent;
@@ -259,7 +270,7 @@ void Initialize()
     }
     gVoiceTimer = -1.0;
     gDialogButtonClicked = false;
-    gPopupVisible = false;
+    gPressKnown = false;
 }
 
 void Shutdown()
@@ -280,7 +291,8 @@ void Shutdown()
     gScene.reset();
     gButtons.reset();
     gConfig.reset();
-    gPopupVisible = false;
+    gAlpha = 0.0f;
+    gPressKnown = false;
 }
 
 void RemoveAll()
@@ -304,6 +316,10 @@ void SetInput(int32_t kind, int32_t x, int32_t y)
     gInputKind = kind;
     gInputX = x;
     gInputY = y;
+    if (kind == kLeftPressed) {
+        gPressKnown = true;
+        gPressedFront = gQueue.empty() ? 0 : gQueue.front().serial;
+    }
 }
 
 void SetClick(int32_t x, int32_t y)
@@ -320,6 +336,7 @@ void Show(const char* textKey, const char* variantName, const char* voiceKey, co
     entry.key = PhysFsExt::utf8ToUcs2(textKey ? textKey : "");
     entry.variant = gConfig ? gConfig->FindVariant(variantName) : nullptr;
     entry.state = scriptState && *scriptState ? scriptState : "defaultState";
+    entry.serial = gNextSerial++;
     const double variantTime = entry.variant ? entry.variant->showTime : 0.0;
     entry.remaining = seconds > 0.0 ? std::max(seconds, variantTime) : variantTime;
     if (gIsSoundEnabled) {
@@ -360,7 +377,6 @@ void UpdateQueue(double dt)
         setDialogState(front.state);
         if (!front.variant || front.remaining <= 0.0) {
             gQueue.pop_front();
-            gPopupVisible = true;
             gVoiceTimer = -1.0;
             continue;
         }
@@ -382,7 +398,6 @@ void UpdateQueue(double dt)
         if (front.remaining > 0.0)
             break;
         gQueue.pop_front();
-        gPopupVisible = true;
         gVoiceTimer = -1.0;
         SendDialogFinished();
     }
@@ -404,8 +419,12 @@ bool ProcessInput()
                 state == GameState::Minigame || state == GameState::HiddenObjectsScene)
                 handle = false;
         }
+        // The text pressed on is gone: its release closes nothing more (the
+        // Next of one line and the Close of the next stand on one spot).
+        const bool pressedOnFront =
+            !gPressKnown || (!gQueue.empty() && gQueue.front().serial == gPressedFront);
         if (handle) {
-            if (gFrontClosesByClick) {
+            if (gFrontClosesByClick && pressedOnFront) {
                 if (!gQueue.empty()) {
                     gQueue.front().remaining = 0.0;
                     SendDialogFinished();
@@ -414,7 +433,6 @@ bool ProcessInput()
                 }
                 if (gQueue.empty()) {
                     gAlpha = 0.0f;
-                    gPopupVisible = false;
                     SendDialogFinished();
                     hideButtons();
                 }
@@ -432,6 +450,7 @@ bool ProcessInput()
         answer = true;
     }
     gPendingClick = false;
+    gPressKnown = false;
     return answer;
 }
 
@@ -500,7 +519,6 @@ bool Update(double dt)
         if (gAlpha <= 0.0f) {
             gAlpha = 0.0f;
             gBlocking = false;
-            gPopupVisible = false;
             if (!gButtonName.empty()) {
                 setButtonAlpha(gButtonName, 0.0f);
                 setButtonVisible(gButtonName.c_str(), false);
@@ -537,11 +555,6 @@ void NormalReactiveTextCompleteOnCloseButton()
 }
 
 bool IsShown()
-{
-    return !gQueue.empty() || gPopupVisible;
-}
-
-bool IsVisible()
 {
     return !gQueue.empty() || gAlpha > 0.0f;
 }

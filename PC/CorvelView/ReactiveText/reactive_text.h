@@ -27,7 +27,9 @@ void Render();
 // Per frame: the dialog buttons, the queue, the pending click, then the look
 // of the front text and the fade.  True when it consumed the frame's click.
 bool Update(double seconds);
-// The frame's pointer event for the dialog buttons; each is given to them once.
+// The frame's pointer event for the dialog buttons; each is given to them
+// once.  A left press (kind 0) notes the text in front: the click it begins
+// closes that text only, and nothing once that text has gone.
 void SetInput(int32_t kind, int32_t x, int32_t y);
 // A left-button release at (x, y), handled by the next update.
 void SetClick(int32_t x, int32_t y);
@@ -46,11 +48,9 @@ void RemoveAll();
 // state), whether or not the main loop still runs; the popup fades out by
 // itself and the voice plays on.
 void NormalReactiveTextCompleteOnCloseButton();
-// True while a text is queued or the popup is still fading out.
+// True while anything of the popup is on screen: a text is queued (shown or
+// fading in), or the popup still fades out, however its last text ended.
 bool IsShown();
-// True while any of the popup can be seen: a text is on screen or the popup
-// still fades out, however its last text ended.
-bool IsVisible();
 // 0 (the idle cursor) while the text on screen blocks input, or while the
 // popup shows and the cursor lies on its frame or portrait; else 2147483647.
 int32_t GetCursorKind();

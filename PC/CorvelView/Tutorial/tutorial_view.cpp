@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "CorvelView/CutScenes/cut_scenes_renderer.h"
 #include "CorvelView/Fonts/fonts.h"
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
+#include "CorvelView/GUI/Options/options_view.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
 #include "CorvelView/Journal/journal_view.h"
 #include "CorvelView/LUA/lua_fsm/lua_event_args.h"
@@ -35,6 +37,10 @@ namespace {
 // The pointer event kind of a left press.
 constexpr int32_t kLeftPressed = 0;
 
+// Frames a tutorial stands on top of its screen before it counts as seen:
+// one frame may never reach the screen, or go by quicker than an eye.
+constexpr int kFramesToBeSeen = 3;
+
 // The arrow's degrees to radians, as the definitions were made for.
 constexpr float kRadiansPerDegree = 0.01745329238474369f;
 
@@ -51,9 +57,14 @@ std::vector<std::string> gShownTutorials;
 bool gShown = false;
 // The type on screen and the profile it was shown for.
 TQueued gCurrent{"", 0};
-// A frame has drawn the type on screen: only then does it count as shown.
-bool gDrawn = false;
-// A left press came while the type was on screen.
+// The type on screen came from the queue; else a screen showed it itself
+// and shows it again when it wants it.
+bool gFromQueue = false;
+// Frames in a row that drew the type with nothing over it.
+int gFramesOnTop = 0;
+// The type stood on top long enough: only then does it count as shown.
+bool gSeen = false;
+// A left press came while the type was seen on top.
 bool gArmed = false;
 int32_t gInputKind = 0;
 int32_t gInputX = 0;
@@ -91,12 +102,47 @@ bool wasShown(const std::string& type)
     return std::find(gShownTutorials.begin(), gShownTutorials.end(), type) != gShownTutorials.end();
 }
 
-// A type shown but not yet drawn goes back to the front of the queue, so that
-// whatever took it off the screen does not lose it.
-void requeueUndrawn()
+// A queued type shown but not yet seen goes back to the front of the queue,
+// so that whatever took it off the screen does not lose it.  A type a screen
+// showed itself belongs to that screen, which shows it again (pointing where
+// it should) when it wants it: it never comes up on another screen.
+void requeueUnseen()
 {
-    if (gShown && !gDrawn)
+    if (gShown && !gSeen && gFromQueue)
         gQueue.push_front(gCurrent);
+}
+
+// What stands over the tutorial while it shows: a cut scene, the options, or
+// the popup of a reactive text (the speaker's bubble and its buttons take
+// the clicks first).  The tutorial is not drawn meanwhile and waits.
+bool heldBack()
+{
+    return TCutScenesRenderer::IsShown() || TOptionsView::IsShown() != 0 || TReactiveText::IsShown();
+}
+
+void resetShowing()
+{
+    gShown = false;
+    gFromQueue = false;
+    gFramesOnTop = 0;
+    gSeen = false;
+    gArmed = false;
+}
+
+void show(const std::string& name, bool fromQueue)
+{
+    if (gShown || wasShown(name))
+        return;
+    gCurrent = TQueued{name, TProfilesScreenView::GetCurrentProfileIdentity()};
+    resetShowing();
+    gShown = true;
+    gFromQueue = fromQueue;
+    LOG_MESSAGE(3, "Tutorial before init from XML. Type %s", name.c_str());
+    TTutorialXmlParser::InitFromXML(name.c_str());
+    LOG_MESSAGE(3, "Tutorial after init from XML. Type %s", name.c_str());
+    if (gFsm)
+        gFsm->setState(name.c_str());
+    sendEvent("onTutorialStarted");
 }
 
 }  // namespace
@@ -105,7 +151,7 @@ namespace TTutorialView {
 
 void Initialize()
 {
-    requeueUndrawn();
+    requeueUnseen();
     gScene.reset();
     gGrayBackground = gBackground = gArrow = nullptr;
     gText = nullptr;
@@ -131,16 +177,14 @@ void Initialize()
             gFsm->setState("defaultState");
         }
     }
-    gShown = false;
-    gDrawn = false;
-    gArmed = false;
+    resetShowing();
 }
 
 void Update(double seconds)
 {
     // A text whose voice ended leaves the queue while its popup still fades
     // out: the tutorial waits until none of it is left to see (or click).
-    if (!gShown && !gQueue.empty() && !TReactiveText::IsShown() && !TReactiveText::IsVisible() &&
+    if (!gShown && !gQueue.empty() && !TReactiveText::IsShown() &&
         !TJournalView::IsShown() && !TJournalView::WasHintClicked() && !TMessageBoxView::IsShown()) {
         // The first entry of the profile in play; another profile's entries
         // wait in the queue for that profile's next play.
@@ -151,7 +195,7 @@ void Update(double seconds)
             // Off the queue first: the script that hears the start may queue more.
             const std::string name = next->name;
             gQueue.erase(next);
-            Show(name.c_str());
+            show(name, true);
             LOG_MESSAGE(3, "Show TUTORIAL %s", name.c_str());
         }
     }
@@ -163,10 +207,14 @@ void Render()
 {
     if (!gShown)
         return;
+    if (heldBack()) {
+        gFramesOnTop = 0;
+        return;
+    }
     if (gScene)
         gScene->render();
-    if (!gDrawn) {
-        gDrawn = true;
+    if (!gSeen && ++gFramesOnTop >= kFramesToBeSeen) {
+        gSeen = true;
         if (!wasShown(gCurrent.name))
             gShownTutorials.push_back(gCurrent.name);
     }
@@ -174,10 +222,8 @@ void Render()
 
 void Shutdown()
 {
-    requeueUndrawn();
-    gShown = false;
-    gDrawn = false;
-    gArmed = false;
+    requeueUnseen();
+    resetShowing();
     gGrayBackground = gBackground = gArrow = nullptr;
     gText = nullptr;
     gScene.reset();
@@ -193,7 +239,9 @@ void SetInput(int32_t kind, int32_t x, int32_t y)
     gInputKind = kind;
     gInputX = x;
     gInputY = y;
-    if (gShown && kind == kLeftPressed)
+    // Only a press on what the player saw: not on a tutorial just come up, nor
+    // on one something else stands over.
+    if (gShown && kind == kLeftPressed && gSeen && gFramesOnTop > 0 && !heldBack())
         gArmed = true;
 }
 
@@ -209,27 +257,13 @@ void ShowTutorial(const char* name)
 
 void Show(const char* type)
 {
-    const std::string name = type ? type : "";
-    if (gShown || wasShown(name))
-        return;
-    gCurrent = TQueued{name, TProfilesScreenView::GetCurrentProfileIdentity()};
-    gShown = true;
-    gDrawn = false;
-    gArmed = false;
-    LOG_MESSAGE(3, "Tutorial before init from XML. Type %s", name.c_str());
-    TTutorialXmlParser::InitFromXML(name.c_str());
-    LOG_MESSAGE(3, "Tutorial after init from XML. Type %s", name.c_str());
-    if (gFsm)
-        gFsm->setState(name.c_str());
-    sendEvent("onTutorialStarted");
+    show(type ? type : "", false);
 }
 
 void OnFinished()
 {
-    requeueUndrawn();
-    gShown = false;
-    gDrawn = false;
-    gArmed = false;
+    requeueUnseen();
+    resetShowing();
     TReactiveText::RemoveAll();
     sendEvent("onTutorialFinished");
 }

@@ -2,15 +2,21 @@
 // Tutorials: one-time explanation popups (a gray layer, a framed text and an
 // arrow) known by their type name.  Game code and scripts queue types; the
 // first waiting one comes up when no reactive text (queued or still seen
-// fading out), journal, used hint or message box is in the way, and a left
-// click made while it is on screen closes it (a click whose press came
-// before it showed does not: it was meant for what was there before).  Each type shows at most once per
-// profile: a type counts as shown once a frame has drawn it, and the types
-// shown are saved in the profile's shared file.  A type closed or left
-// before any frame drew it goes back to the front of the queue.  The look of
-// a type comes from "GUI/Tutorial/tutorials.xml" (read at every showing),
-// its script reactions from the state of that name in the state machine
-// "GUI/Tutorial/tutorials", which hears "onTutorialStarted" and
+// fading out), journal, used hint or message box is in the way.  A screen
+// may also show a type itself (Show); such a type belongs to that screen.
+// While a cut scene, the options or a reactive text's popup stands over the
+// screen, the tutorial shown is not drawn and waits for it to go.
+//
+// A type counts as seen once it has stood on top of its screen for a few
+// (three) frames in a row; only a left click whose press came while it was
+// seen closes it (a press made before, or while something stood over it,
+// was meant for what the player saw then).  Each type shows at most once per
+// profile: the types seen are saved in the profile's shared file.  A queued
+// type closed or left before it was seen goes back to the front of the
+// queue; one a screen showed itself is dropped, and its screen shows it again.
+// The look of a type comes from "GUI/Tutorial/tutorials.xml" (read at every
+// showing), its script reactions from the state of that name in the state
+// machine "GUI/Tutorial/tutorials", which hears "onTutorialStarted" and
 // "onTutorialFinished".
 //
 // The queue and the list of shown types live for the whole process (each
@@ -29,28 +35,31 @@ void Initialize();
 // way (it leaves the queue; a type already shown is dropped), then steps the
 // scene.  Types another profile queued wait for its play.
 void Update(double seconds);
-// Draws the tutorial while one is shown; the first frame drawn lists its
-// type as shown.
+// Draws the tutorial while one is shown and nothing stands over it; the
+// third such frame in a row lists its type as shown.  Called last but for
+// what may cover it (a cut scene) and the pointer.
 void Render();
 // Frees the scene (the state machine stays until the next Initialize); a
-// type shown but never drawn goes back to the front of the queue.
+// queued type shown but not yet seen goes back to the front of the queue.
 void Shutdown();
 // True while a tutorial is shown.
 bool IsShown();
 // The frame's pointer event kind and position, kept for the shown tutorial;
-// a left press (kind 0) arms it for closing.
+// a left press (kind 0) arms it for closing once it was seen and nothing
+// stands over it.
 void SetInput(int32_t kind, int32_t x, int32_t y);
-// True once a left press came while the tutorial was shown: the release of
+// True once a left press came while the tutorial was seen: the release of
 // that click closes it, a release whose press came earlier does not.
 bool TakesClose();
 // Queues a type for the profile in play (the current profile's identity).
 void ShowTutorial(const char* name);
-// Shows the type at once, bypassing the queue; nothing happens while another
-// is shown or when the type was shown before.  A definition that cannot be
-// read is logged and the type still counts as shown once drawn.
+// Shows the type at once for the screen that calls, bypassing the queue;
+// nothing happens while another is shown or when the type was shown before.
+// Left unseen, it is dropped, never queued.  A definition that cannot be
+// read is logged and the type still counts as shown once seen.
 void Show(const char* type);
 // Hides the tutorial, removes the reactive texts and tells the script; a
-// type no frame drew yet goes back to the front of the queue.
+// queued type not yet seen goes back to the front of the queue.
 void OnFinished();
 // Drops the types queued by the profile of `identity` (it was deleted).
 void ForgetProfile(uint64_t identity);

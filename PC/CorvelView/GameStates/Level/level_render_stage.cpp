@@ -26,6 +26,8 @@ void TLevelRenderStage::render()
     TMapView::Render();
     TOptionsView::Render();
     TMessageBoxView::Render();
+    // Over every panel and box; a cut scene covers it, and the tutorial then
+    // draws nothing and waits for its end.
     TTutorialView::Render();
     TCutScenesRenderer::Render();
     TInventoryFlyView::Render();
