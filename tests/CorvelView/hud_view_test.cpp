@@ -4,28 +4,21 @@
 // reactions and the hint list, the map's event, the cinema slide and the
 // ability queries.
 
-#include <lua.hpp>
-
-#include <algorithm>
-#include <cstring>
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelController/GameStates/pointer_event.h"
+#include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/game_state.h"
+#include "CorvelModel/inventory_model.h"
 #include "CorvelView/GUI/Cursor/cursor_kind.h"
 #include "CorvelView/GUI/Cursor/cursor_view.h"
-#include "CorvelModel/inventory_model.h"
 #include "CorvelView/GUI/Hud/hud_view.h"
 #include "CorvelView/GUI/Hud/inventory_fly_view.h"
 #include "CorvelView/GUI/Map/map_view.h"
 #include "CorvelView/GUI/Options/options_view.h"
-#include "CorvelView/LUA/lua_exports/lua_exports.h"
 #include "CorvelView/InteractiveObjects/interactive_objects_view.h"
-#include "CorvelController/InputListener/input_listener.h"
 #include "CorvelView/Journal/journal_settings.h"
 #include "CorvelView/Journal/journal_view.h"
+#include "CorvelView/LUA/lua_exports/lua_exports.h"
 #include "CorvelView/Localization/string_base.h"
 #include "CorvelView/ReactiveText/reactive_text.h"
 #include "CorvelView/SoundPlayer/sound_player.h"
@@ -36,15 +29,17 @@
 #include "engine/scene_object2d.h"
 #include "engine/scene_text.h"
 #include "loopback_sound_player.h"
-#include "test_support/settings_file.h"
 #include "overlay_fixture.h"
+#include "test_support/settings_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <lua.hpp>
+#include <string>
+#include <vector>
 
 namespace {
-
-// Pointer kinds.
-const int32_t kPress = 0;
-const int32_t kRelease = 1;
-const int32_t kMove = 6;
 
 std::string widget(const char* tag, const char* id, int x, int y, const char* inner = "")
 {
@@ -145,9 +140,9 @@ protected:
     // The pointer comes to (x, y), is pressed and released, a frame each.
     void click(int32_t x, int32_t y)
     {
-        step(kMove, x, y);
-        step(kPress, x, y);
-        step(kRelease, x, y);
+        step(TPointerEvent::kMove, x, y);
+        step(TPointerEvent::kLeftPressed, x, y);
+        step(TPointerEvent::kLeftReleased, x, y);
     }
     // The inventory holds the first `count` of the items "a" to "f" (40 x 40
     // pictures; "a" and "b" with tooltips).
@@ -168,8 +163,8 @@ protected:
     // its slot i at (240 + 50 i, 700).
     void openPanel()
     {
-        step(kMove, 700, 740, 0.5);
-        step(kMove, 700, 740, 0.5);
+        step(TPointerEvent::kMove, 700, 740, 0.5);
+        step(TPointerEvent::kMove, 700, 740, 0.5);
     }
     static std::vector<std::string> slots()
     {
@@ -225,22 +220,22 @@ TEST_F(HudViewTest, ThePanelFlagFollowsThePointerWithItsSoundsOutsideHiddenObjec
 {
     THudView::Initialize();
     ASSERT_EQ(THudView::GetPanelThreshold(), 720);
-    step(kMove, 600, 730);
+    step(TPointerEvent::kMove, 600, 730);
     EXPECT_TRUE(THudView::IsInventoryPanelOpen());
     EXPECT_EQ(TSoundPlayer::GetSfxCount(), 1u);
     EXPECT_NE(TSoundPlayer::FindSfx("SFX/sfx_inv_show"), nullptr);
-    step(kMove, 600, 740);
+    step(TPointerEvent::kMove, 600, 740);
     EXPECT_EQ(TSoundPlayer::GetSfxCount(), 1u) << "the panel was open already";
     // Over the journal button above the threshold: still open.
-    step(kMove, 30, 705);
+    step(TPointerEvent::kMove, 30, 705);
     EXPECT_TRUE(THudView::IsInventoryPanelOpen());
     EXPECT_EQ(THudView::IsCursorOverHud(), 1);
-    step(kMove, 600, 300);
+    step(TPointerEvent::kMove, 600, 300);
     EXPECT_FALSE(THudView::IsInventoryPanelOpen());
     EXPECT_EQ(THudView::IsCursorOverHud(), 0);
     EXPECT_EQ(TSoundPlayer::GetSfxCount(), 2u);
     EXPECT_NE(TSoundPlayer::FindSfx("SFX/sfx_inv_hide"), nullptr);
-    step(kMove, 600, 200);
+    step(TPointerEvent::kMove, 600, 200);
     EXPECT_EQ(TSoundPlayer::GetSfxCount(), 2u);
     THudView::Shutdown();
 
@@ -248,9 +243,9 @@ TEST_F(HudViewTest, ThePanelFlagFollowsThePointerWithItsSoundsOutsideHiddenObjec
     // level's was; the flag follows, silently.
     atState(GameState::HiddenObjectsScene);
     THudView::InitializeForHiddenObjects();
-    step(kMove, 600, 730);
+    step(TPointerEvent::kMove, 600, 730);
     EXPECT_TRUE(THudView::IsInventoryPanelOpen());
-    step(kMove, 600, 300);
+    step(TPointerEvent::kMove, 600, 300);
     EXPECT_FALSE(THudView::IsInventoryPanelOpen());
     EXPECT_EQ(TSoundPlayer::GetSfxCount(), 2u);
 }
@@ -275,11 +270,11 @@ TEST_F(HudViewTest, AnObjectCarriedOverTheHudIsTakenAndItsEventKeptPending)
     THudView::Initialize();
     step(-1, 0, 0);
     // A release over "menu": taken, and nothing reacts while it waits.
-    EXPECT_TRUE(step(kRelease, 910, 710));
+    EXPECT_TRUE(step(TPointerEvent::kLeftReleased, 910, 710));
     EXPECT_TRUE(step(-1, 0, 0)) << "the event stayed pending";
     EXPECT_EQ(TSoundPlayer::FindSfx("SFX/sfx_reactive"), nullptr);
     // Off the HUD the event is the level's.
-    EXPECT_FALSE(step(kRelease, 600, 300));
+    EXPECT_FALSE(step(TPointerEvent::kLeftReleased, 600, 300));
     EXPECT_FALSE(step(-1, 0, 0));
 }
 
@@ -320,7 +315,7 @@ TEST_F(HudViewTest, MenuAndTrophiesKeepTheHintListJournalAndMapCloseIt)
 
     // A press outside the HUD closes the list too.
     openList();
-    EXPECT_FALSE(step(kPress, 600, 300));
+    EXPECT_FALSE(step(TPointerEvent::kLeftPressed, 600, 300));
     EXPECT_FALSE(visible("button_hint3"));
 }
 
@@ -419,8 +414,8 @@ TEST_F(HudViewTest, TheCinemaSlideMovesTheHudAndTheBarsInHalfASecondEachWay)
 
     // While the HUD slides it takes no input.
     THudView::SlideInventoryClosed();
-    EXPECT_FALSE(step(kPress, 910, 710));
-    EXPECT_FALSE(step(kRelease, 910, 710));
+    EXPECT_FALSE(step(TPointerEvent::kLeftPressed, 910, 710));
+    EXPECT_FALSE(step(TPointerEvent::kLeftReleased, 910, 710));
     EXPECT_EQ(TSoundPlayer::FindSfx("SFX/sfx_reactive"), nullptr);
 }
 
@@ -452,7 +447,7 @@ TEST_F(HudViewTest, TheAbilityQueriesAnswerZeroEverywhere)
                                             THudView::InitializeForHiddenObjects};
     for (const auto& setUp : setUps) {
         setUp();
-        step(kMove, 500, 710);
+        step(TPointerEvent::kMove, 500, 710);
         THudView::ResetAbilities();
         for (const auto& query : queries)
             EXPECT_EQ(query(), 0);
@@ -546,8 +541,8 @@ TEST_F(HudViewTest, TheItemOnThePointerLeavesNoGapAndARightClickOrThePanelGround
     openPanel();
     click(290 + 10, 710);
     EXPECT_STREQ(THudView::GetDraggedItem(), "b");
-    step(kMove, 480, 760);
-    EXPECT_TRUE(step(kPress, 480, 760));
+    step(TPointerEvent::kMove, 480, 760);
+    EXPECT_TRUE(step(TPointerEvent::kLeftPressed, 480, 760));
     EXPECT_EQ(THudView::GetDraggedItem(), nullptr);
     // An empty slot takes nothing.
     click(390 + 10, 710);
@@ -559,13 +554,13 @@ TEST_F(HudViewTest, ThePanelSlidesAtTheConfiguredSpeedBetweenItsPlaceAndTheScree
     THudView::Initialize();
     const auto panelY = [] { return anyWidget("inventory_panel")->getY(); };
     ASSERT_EQ(panelY(), 768);
-    step(kMove, 600, 740, 0.05);
+    step(TPointerEvent::kMove, 600, 740, 0.05);
     EXPECT_EQ(panelY(), 748) << "400 px/s";
-    step(kMove, 600, 740, 0.5);
+    step(TPointerEvent::kMove, 600, 740, 0.5);
     EXPECT_EQ(panelY(), 680) << "no higher than its place in the layout";
-    step(kMove, 600, 300, 0.1);
+    step(TPointerEvent::kMove, 600, 300, 0.1);
     EXPECT_EQ(panelY(), 720);
-    step(kMove, 600, 300, 1.0);
+    step(TPointerEvent::kMove, 600, 300, 1.0);
     EXPECT_EQ(panelY(), 768);
 }
 
@@ -576,7 +571,7 @@ TEST_F(HudViewTest, TheTooltipOfASlotNamesTheItemThatSlotShows)
     openPanel();
     SceneObject2d* background = THudView::GetTooltipBackground();
     SceneText* text = THudView::GetTooltipText();
-    step(kMove, 290 + 10, 710);
+    step(TPointerEvent::kMove, 290 + 10, 710);
     ASSERT_TRUE(background->isVisible());
     EXPECT_TRUE(text->isVisible());
     EXPECT_EQ(background->getPosition(), Vector3(69 * 1 + 90, 600, 0));
@@ -586,19 +581,19 @@ TEST_F(HudViewTest, TheTooltipOfASlotNamesTheItemThatSlotShows)
     EXPECT_EQ(text->getText(), L"Second words");
     EXPECT_EQ(text->getColor(), TFonts::GetFontColor("HUD_Tooltip_Text"));
     EXPECT_NE(TSoundPlayer::FindSfx("SFX/sfx_tutorial"), nullptr);
-    step(kMove, 600, 300);
+    step(TPointerEvent::kMove, 600, 300);
     EXPECT_FALSE(background->isVisible());
     EXPECT_FALSE(text->isVisible());
 
     // With "a" on the pointer the first slot shows "b", and so does its tooltip.
     openPanel();
     click(240 + 10, 710);
-    step(kMove, 600, 740);
-    step(kMove, 240 + 10, 710);
+    step(TPointerEvent::kMove, 600, 740);
+    step(TPointerEvent::kMove, 240 + 10, 710);
     EXPECT_TRUE(text->isVisible());
     EXPECT_EQ(text->getText(), L"Second words");
     // A slot without an item shows none.
-    step(kMove, 340 + 10, 710);
+    step(TPointerEvent::kMove, 340 + 10, 710);
     EXPECT_FALSE(text->isVisible());
 }
 

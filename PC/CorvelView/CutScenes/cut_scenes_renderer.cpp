@@ -1,9 +1,7 @@
 #include "CorvelView/CutScenes/cut_scenes_renderer.h"
 
-#include <memory>
-#include <string>
-
 #include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/game_state.h"
 #include "CorvelView/CutScenes/video_cut_scene_xml_parser.h"
@@ -26,11 +24,12 @@
 #include "logger/logger.h"
 #include "video/video_man.h"
 
+#include <memory>
+#include <string>
+
 namespace {
 
 constexpr int32_t kNone = 2147483647;
-// Pointer kind "move or none" of the GUI's pointer events.
-constexpr int32_t kNoPointerEvent = 6;
 constexpr float kScreenWidth = 1024.0f;
 constexpr float kScreenHeight = 768.0f;
 
@@ -51,7 +50,7 @@ std::unique_ptr<Scene2d> gScene;
 SceneObject2d* gSprite = nullptr;
 std::unique_ptr<Gui::GuiManager> gSkipGui;
 std::unique_ptr<LuaFsmInst> gScript;
-int32_t gInputKind = kNoPointerEvent;
+int32_t gInputKind = TPointerEvent::kMove;
 int32_t gInputX = 0;
 int32_t gInputY = 0;
 std::string gCurrentName;
@@ -186,7 +185,7 @@ void Initialize()
         gSkipGui->attachWidgetCallback(Gui::WidgetId("skip_scene"),
                                        new Gui::WidgetClickReaction<void (*)()>(&OnClickSkip), true);
     }
-    gInputKind = kNoPointerEvent;
+    gInputKind = TPointerEvent::kMove;
     gOutro = false;
     gOutroEnded = false;
     gShown = false;
@@ -243,7 +242,7 @@ void Update(double seconds)
         gSkipGui->update(seconds);
         // An event reaches the button once.
         const int32_t kind = gInputKind;
-        gInputKind = kNoPointerEvent;
+        gInputKind = TPointerEvent::kMove;
         gSkipGui->onMouseEvent(kind, gInputX, gInputY, 0);
     }
 }

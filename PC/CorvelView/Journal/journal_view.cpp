@@ -1,14 +1,6 @@
 #include "CorvelView/Journal/journal_view.h"
 
-#include <tinyxml.h>
-
-#include <algorithm>
-#include <array>
-#include <cstdio>
-#include <memory>
-#include <string>
-#include <vector>
-
+#include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelView/Fonts/fonts.h"
 #include "CorvelView/GUI/Hud/hud_view.h"
 #include "CorvelView/GameParameters/game_parameters.h"
@@ -41,6 +33,14 @@
 #include "logger/logger.h"
 #include "tinyxml_ext/tinyxml_ext.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <tinyxml.h>
+#include <vector>
+
 namespace TJournalView {
 
 namespace {
@@ -52,8 +52,6 @@ const char* const kExitButton = "exit_journal";
 const char* const kNextButton = "next_page";
 const char* const kPrevButton = "prev_page";
 const char* const kTutorialTab = "tutorial";
-// Pointer kind "move or none" of the GUI's pointer events.
-const int32_t kNoPointerEvent = 6;
 // The record layouts' scene when there is no window to follow.
 const uint32_t kScreenWidth = 1024;
 const uint32_t kScreenHeight = 768;
@@ -121,7 +119,7 @@ bool gNewContent = false;
 bool gShown = false;
 bool gTutorialTab = false;
 bool gHintClicked = false;
-int32_t gInputKind = kNoPointerEvent;
+int32_t gInputKind = TPointerEvent::kMove;
 int32_t gInputX = 0;
 int32_t gInputY = 0;
 std::unique_ptr<Scene2d>& gScene = objects().scene;
@@ -308,7 +306,7 @@ void open(bool tutorialTab)
     gNewContent = false;
     gTutorialTab = tutorialTab;
     // A release stored while the book was last open must not act again.
-    gInputKind = kNoPointerEvent;
+    gInputKind = TPointerEvent::kMove;
     THudView::SetJournalButtonChecked(false);
     setTutorialTabChecked(tutorialTab);
     TRecordKind& kind = activeKind();

@@ -1,12 +1,7 @@
 #include "CorvelView/ReactiveText/reactive_text.h"
 
-#include <algorithm>
-#include <deque>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/game_state.h"
 #include "CorvelView/Fonts/fonts.h"
@@ -35,16 +30,18 @@
 #include "logger/logger.h"
 #include "physfs_ext/physfs_ext.h"
 
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace {
 
 using ReactiveText::TVariant;
 
 const char* const kNextButton = "dialog_next";
 const char* const kCloseButton = "dialog_close";
-// Pointer kind "move or none" of the GUI's pointer events.
-const int32_t kNoPointerEvent = 6;
-// Pointer kind "left pressed".
-const int32_t kLeftPressed = 0;
 // Seconds a text shows without sound output, and the least a voiced text shows.
 const double kSilentShowTime = 5.0;
 const double kVoiceMinimum = 2.0;
@@ -82,7 +79,7 @@ bool gPressKnown = false;
 uint64_t gPressedFront = 0;
 int32_t gClickX = 0;
 int32_t gClickY = 0;
-int32_t gInputKind = kNoPointerEvent;
+int32_t gInputKind = TPointerEvent::kMove;
 int32_t gInputX = 0;
 int32_t gInputY = 0;
 bool gDialogButtonClicked = false;
@@ -316,7 +313,7 @@ void SetInput(int32_t kind, int32_t x, int32_t y)
     gInputKind = kind;
     gInputX = x;
     gInputY = y;
-    if (kind == kLeftPressed) {
+    if (kind == TPointerEvent::kLeftPressed) {
         gPressKnown = true;
         gPressedFront = gQueue.empty() ? 0 : gQueue.front().serial;
     }
@@ -462,7 +459,7 @@ bool Update(double dt)
     }
     // An event reaches the buttons once; later frames see a plain pointer
     // position until the controller gives the next event.
-    gInputKind = kNoPointerEvent;
+    gInputKind = TPointerEvent::kMove;
     UpdateQueue(dt);
     if (!gIsEngineRunning) {
         // A text the queue step dropped at once leaves nothing to complete.

@@ -1,22 +1,16 @@
 #include "CorvelView/SocialCards/social_cards_view.h"
 
-#include <tinyxml.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <memory>
-#include <string>
-
 #include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelModel/game_state.h"
 #include "CorvelView/Fonts/fonts.h"
 #include "CorvelView/GUI/Cursor/cursor_view.h"
 #include "CorvelView/GameStates/clearing_render_stage.h"
+#include "CorvelView/SaveLoadView/save_load_view.h"
 #include "CorvelView/SocialCards/social_cards_render_stage.h"
 #include "CorvelView/SocialCards/social_cards_xml_parser.h"
 #include "CorvelView/SoundPlayer/sound_player.h"
 #include "CorvelView/Tutorial/tutorial_view.h"
-#include "CorvelView/SaveLoadView/save_load_view.h"
 #include "CorvelView/game_globals.h"
 #include "engine/gui/button.h"
 #include "engine/gui/gui_manager.h"
@@ -33,9 +27,14 @@
 #include "logger/logger.h"
 #include "tinyxml_ext/tinyxml_ext.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <tinyxml.h>
+
 namespace {
 
-constexpr int32_t kNoPointerEvent = 6;
 constexpr const char* kSceneName = "scene_social_cards";
 constexpr const char* kLayout = "SocialCards/social_cards.gui";
 constexpr const char* kNoColor = "no_color_attribute_found";
@@ -50,7 +49,7 @@ struct TPage {
 constexpr size_t kFirstPages = 10;
 
 std::vector<std::string> gCards;
-int32_t gInputKind = kNoPointerEvent;
+int32_t gInputKind = TPointerEvent::kMove;
 int32_t gInputX = 0;
 int32_t gInputY = 0;
 int32_t gCurrentPage = 0;
@@ -232,7 +231,7 @@ void Initialize(TCorvelModel&, TCorvelView&)
     freePages();
     gCurrentPage = 0;
     gLastPage = 0;
-    gInputKind = kNoPointerEvent;
+    gInputKind = TPointerEvent::kMove;
     held.gui.reset();
     if (!gRenderWnd)
         return;
@@ -274,7 +273,7 @@ void Update(TCorvelModel&, double seconds)
     if (held.gui) {
         held.gui->update(seconds);
         const int32_t kind = gInputKind;
-        gInputKind = kNoPointerEvent;
+        gInputKind = TPointerEvent::kMove;
         held.gui->onMouseEvent(kind, gInputX, gInputY, 0);
     }
     TPage& current = page(gCurrentPage);

@@ -1,11 +1,6 @@
 #include "CorvelView/Tutorial/tutorial_view.h"
 
-#include <algorithm>
-#include <deque>
-#include <memory>
-#include <string>
-#include <vector>
-
+#include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelView/CutScenes/cut_scenes_renderer.h"
 #include "CorvelView/Fonts/fonts.h"
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
@@ -32,10 +27,13 @@
 #include "math/math_types.h"
 #include "physfs_ext/physfs_ext.h"
 
-namespace {
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
 
-// The pointer event kind of a left press.
-constexpr int32_t kLeftPressed = 0;
+namespace {
 
 // Frames a tutorial stands on top of its screen before it counts as seen:
 // one frame may never reach the screen, or go by quicker than an eye.
@@ -241,7 +239,7 @@ void SetInput(int32_t kind, int32_t x, int32_t y)
     gInputY = y;
     // Only a press on what the player saw: not on a tutorial just come up, nor
     // on one something else stands over.
-    if (gShown && kind == kLeftPressed && gSeen && gFramesOnTop > 0 && !heldBack())
+    if (gShown && kind == TPointerEvent::kLeftPressed && gSeen && gFramesOnTop > 0 && !heldBack())
         gArmed = true;
 }
 

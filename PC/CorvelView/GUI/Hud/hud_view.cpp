@@ -1,11 +1,7 @@
 #include "CorvelView/GUI/Hud/hud_view.h"
 
-#include <cstring>
-#include <map>
-#include <memory>
-#include <string>
-
 #include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelModel/game_state.h"
 #include "CorvelView/Fonts/fonts.h"
 #include "CorvelView/GUI/Cursor/cursor_view.h"
@@ -36,12 +32,12 @@
 #include "engine/texture_man.h"
 #include "logger/logger.h"
 
-namespace {
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
 
-// Pointer kinds of the frame's event.
-const int32_t kLeftPressed = 0;
-const int32_t kRightReleased = 3;
-const int32_t kMove = 6;
+namespace {
 
 const char* const kMapScript = "GUI/Mini-Map/map";
 const char* const kTooltipTexture = "GUI/HUD/tooltip_background";
@@ -493,7 +489,7 @@ bool ProcessInput()
 {
     bool result = false;
     if (gInputPending && gGui) {
-        gCursorOverHud = gGui->onMouseEvent(kMove, gInputX, gInputY, 0) ? 1 : 0;
+        gCursorOverHud = gGui->onMouseEvent(TPointerEvent::kMove, gInputX, gInputY, 0) ? 1 : 0;
         // An object of the level carried over the HUD: the HUD keeps the
         // event for when the object is let go.
         if (TInteractiveObjectsView::IsAnyObjectDragged() && gCursorOverHud)
@@ -509,10 +505,10 @@ bool ProcessInput()
                 playSfx("SFX/sfx_inv_hide");
             gPanelOpen = false;
         }
-        if (gInputKind == kRightReleased) {
+        if (gInputKind == TPointerEvent::kRightReleased) {
             result = GetDraggedItem() != nullptr;
             DropDraggedItem();
-        } else if (gInputKind != kMove) {
+        } else if (gInputKind != TPointerEvent::kMove) {
             const bool enabledWidget = gGui->isEnabledWidgetAt(gInputX, gInputY);
             if (gGui->onMouseEvent(gInputKind, gInputX, gInputY, 0)) {
                 result = true;
@@ -523,7 +519,7 @@ bool ProcessInput()
         gInputPending = false;
     }
     // A press outside the HUD closes the hint list.
-    if (gInputKind == kLeftPressed && !result)
+    if (gInputKind == TPointerEvent::kLeftPressed && !result)
         HideHintList();
     return result;
 }

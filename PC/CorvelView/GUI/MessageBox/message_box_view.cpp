@@ -1,10 +1,7 @@
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
 
-#include <memory>
-#include <cstring>
-#include <string>
-
 #include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelModel/game_state.h"
 #include "CorvelView/GUI/MessageBox/message_box_content.h"
 #include "CorvelView/GUI/MessageBox/message_box_xml_parser.h"
@@ -22,6 +19,10 @@
 #include "engine/scene_text.h"
 #include "logger/logger.h"
 
+#include <cstring>
+#include <memory>
+#include <string>
+
 namespace {
 
 enum TMessageBoxResult : int32_t {
@@ -31,8 +32,6 @@ enum TMessageBoxResult : int32_t {
     None = 2147483647,
 };
 
-// Pointer kind "move or none" of the GUI's pointer events.
-const int32_t kNoPointerEvent = 6;
 const char* const kActionScript = "GUI/MessageBox/message_box_actions";
 
 // The buttons of the layout: what a click answers and which event it sends.
@@ -55,7 +54,7 @@ const ButtonReaction kButtons[] = {
 
 bool gShown = false;
 int32_t gLastResult = None;
-int32_t gInputKind = kNoPointerEvent;
+int32_t gInputKind = TPointerEvent::kMove;
 int32_t gInputX = 0;
 int32_t gInputY = 0;
 std::unique_ptr<Scene2d> gScene;
@@ -265,7 +264,7 @@ void Update(double dt)
     // An event reaches the buttons once: a box opened later in the frame
     // must not take the click that closed the one before.
     const int32_t kind = gInputKind;
-    gInputKind = kNoPointerEvent;
+    gInputKind = TPointerEvent::kMove;
     if (gButtons)
         gButtons->onMouseEvent(kind, gInputX, gInputY, 0);
 }

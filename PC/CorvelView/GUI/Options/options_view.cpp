@@ -1,10 +1,7 @@
 #include "CorvelView/GUI/Options/options_view.h"
 
-#include <cmath>
-#include <memory>
-#include <typeinfo>
-
 #include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelModel/game_state.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
@@ -24,10 +21,12 @@
 #include "platform/win32/win32.h"
 #include "tinyxml_ext/tinyxml_ext.h"
 
+#include <cmath>
+#include <memory>
+#include <typeinfo>
+
 namespace {
 
-// Pointer kind "move or none" of the GUI's pointer events.
-const int32_t kNoPointerEvent = 6;
 const float kNarrowAspect = 1.3333334f;
 const uint32_t kWindowWidth = 1024;
 const uint32_t kWindowHeight = 768;
@@ -51,7 +50,7 @@ const char* const kClose = "in_game_menu_cancel";
 const char* const kExit = "in_game_menu_exit";
 const char* const kExitBack = "in_game_menu_exit_back";
 
-int32_t gInputKind = kNoPointerEvent;
+int32_t gInputKind = TPointerEvent::kMove;
 int32_t gInputX = 0;
 int32_t gInputY = 0;
 int32_t gShown = 0;
@@ -323,7 +322,7 @@ void Update(double seconds)
     // An event reaches the panel once: a panel opened again later must not
     // take the click that closed it.
     const int32_t kind = gInputKind;
-    gInputKind = kNoPointerEvent;
+    gInputKind = TPointerEvent::kMove;
     if (gGui)
         gGui->onMouseEvent(kind, gInputX, gInputY, 0);
 }

@@ -1,12 +1,7 @@
 #include "CorvelView/GameStates/EpisodesList/episodes_list_view.h"
 
-#include <physfs.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <memory>
-
 #include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelModel/game_state.h"
 #include "CorvelView/GUI/Cursor/cursor_view.h"
 #include "CorvelView/GameStates/EpisodesList/episodes_list_render_stage.h"
@@ -20,12 +15,16 @@
 #include "logger/logger.h"
 #include "physfs_ext/physfs_ext.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <physfs.h>
+
 namespace {
 
-constexpr int32_t kNoPointerEvent = 6;
 constexpr int32_t kEpisodes = 4;
 
-int32_t gInputKind = kNoPointerEvent;
+int32_t gInputKind = TPointerEvent::kMove;
 int32_t gInputX = 0;
 int32_t gInputY = 0;
 bool gClosed = false;
@@ -66,7 +65,7 @@ void Initialize(TCorvelModel&)
     if (gRenderWnd)
         gRenderWnd->addRenderStage(new TEpisodesListRenderStage());
     gui().reset();
-    gInputKind = kNoPointerEvent;
+    gInputKind = TPointerEvent::kMove;
     if (!gRenderWnd)
         return;
     gui().reset(Gui::GuiManager::loadLayout(*gRenderWnd, "scene_episodes_list", "GUI/EpisodesMenu/base.gui"));
@@ -89,7 +88,7 @@ void Update(TCorvelModel&, double seconds)
     if (Gui::GuiManager* manager = gui().get()) {
         manager->update(seconds);
         const int32_t kind = gInputKind;
-        gInputKind = kNoPointerEvent;
+        gInputKind = TPointerEvent::kMove;
         manager->onMouseEvent(kind, gInputX, gInputY, 0);
     }
 }

@@ -1,13 +1,8 @@
 #include "CorvelView/GameStates/MainMenu/main_menu_view.h"
 
-#include <chrono>
-#include <cstring>
-#include <ctime>
-#include <memory>
-#include <string>
-
 #include "CorvelController/GameStates/Minigames/five_dollar_bill_controller.h"
 #include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelModel/game_state.h"
 #include "CorvelModel/interactive_objects_model.h"
 #include "CorvelModel/inventory_model.h"
@@ -56,9 +51,14 @@
 #include "particle/particle_system_component.h"
 #include "physfs_ext/physfs_ext.h"
 
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+
 namespace {
 
-constexpr int32_t kNoPointerEvent = 6;
 constexpr int32_t kEpisodes = 4;
 
 // The five background groups, in the order they are stopped and emptied.
@@ -102,7 +102,7 @@ bool gEpisodeNoticePending = false;
 // was not kept.  0 when none waits.
 int32_t gFinalBoxPending = 0;
 
-int32_t gPointerKind = kNoPointerEvent;
+int32_t gPointerKind = TPointerEvent::kMove;
 int32_t gPointerX = 0;
 int32_t gPointerY = 0;
 TMainMenuRenderStage* gStage = nullptr;
@@ -520,7 +520,7 @@ void Update(TCorvelModel& model, double seconds)
         held.gui->update(seconds);
         // Each event reaches the menu once.
         const int32_t kind = gPointerKind;
-        gPointerKind = kNoPointerEvent;
+        gPointerKind = TPointerEvent::kMove;
         held.gui->onMouseEvent(kind, gPointerX, gPointerY, 0);
     }
     // A button may have rebuilt or dropped the GUI.

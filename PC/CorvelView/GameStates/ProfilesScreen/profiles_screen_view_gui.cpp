@@ -3,10 +3,7 @@
 // one scene.  The profile records they act on are the store's
 // (profiles_screen_view.cpp).
 
-#include <cstdio>
-#include <memory>
-#include <string>
-
+#include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelView/GUI/Options/options_view.h"
 #include "CorvelView/GameStates/MainMenu/main_menu_view.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_list_xml_parser.h"
@@ -26,10 +23,13 @@
 #include "engine/scene_ortho.h"
 #include "physfs_ext/physfs_ext.h"
 
+#include <cstdio>
+#include <memory>
+#include <string>
+
 namespace {
 
 constexpr int32_t kSlots = 5;
-constexpr int32_t kNoPointerEvent = 6;
 const char* const kUsedColour = "FF000000";
 const char* const kEmptyColour = "FF778899";
 const char* const kCurrentColour = "FF911b18";
@@ -44,9 +44,8 @@ const char* const kNameNeeded = "profiles/name_needed";
 const char* const kNameTaken = "profiles/name_taken";
 const char* const kListNote = "profiles_list_note";
 const char* const kListFull = "profiles/list_full";
-constexpr int32_t kLeftReleased = 1;
 
-int32_t gPointerKind = kNoPointerEvent;
+int32_t gPointerKind = TPointerEvent::kMove;
 int32_t gPointerX = 0;
 int32_t gPointerY = 0;
 int32_t gKeyKind = 0;
@@ -307,7 +306,7 @@ void updateLayout(Gui::GuiManager& gui, double seconds)
     if (objects().scene)
         objects().scene->update(seconds);
     const int32_t kind = gPointerKind;
-    gPointerKind = kNoPointerEvent;
+    gPointerKind = TPointerEvent::kMove;
     gui.onMouseEvent(kind, gPointerX, gPointerY, 0);
 }
 
@@ -379,12 +378,14 @@ void Update(double seconds)
 {
     TProfilesScreenObjects& held = objects();
     if (gListShown == 1 && held.list) {
-        const bool outside = gPointerKind == kLeftReleased &&
-                             !pointOn(widget<Gui::Widget>(held.list, kListPanel), gPointerX, gPointerY);
+        const bool outside =
+            gPointerKind == TPointerEvent::kLeftReleased &&
+            !pointOn(widget<Gui::Widget>(held.list, kListPanel), gPointerX, gPointerY);
         // A full list's "New profile" is disabled and takes no click: the
         // note says why and what frees a slot.
         Gui::Button* create = widget<Gui::Button>(held.list, kCreate);
-        if (gPointerKind == kLeftReleased && create && !create->isEnabled() && pointOn(create, gPointerX, gPointerY))
+        if (gPointerKind == TPointerEvent::kLeftReleased && create && !create->isEnabled() &&
+            pointOn(create, gPointerX, gPointerY))
             setListNote(localized(kListFull));
         updateLayout(*held.list, seconds);
         const bool room = GetProfilesQuantity() < kSlots;
@@ -397,7 +398,7 @@ void Update(double seconds)
         updateLayout(*held.remove, seconds);
     } else if (gCreateShown == 1 && held.create) {
         // A disabled button takes no click: the note says what it waits for.
-        if (gPointerKind == kLeftReleased) {
+        if (gPointerKind == TPointerEvent::kLeftReleased) {
             for (const char* id : {kCreate, kCloseCreate}) {
                 Gui::Button* button = widget<Gui::Button>(held.create, id);
                 if (button && !button->isEnabled() && pointOn(button, gPointerX, gPointerY))

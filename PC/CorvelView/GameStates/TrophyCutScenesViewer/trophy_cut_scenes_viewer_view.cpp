@@ -1,11 +1,7 @@
 #include "CorvelView/GameStates/TrophyCutScenesViewer/trophy_cut_scenes_viewer_view.h"
 
-#include <algorithm>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelModel/game_state.h"
 #include "CorvelView/CutScenes/cut_scenes_renderer.h"
 #include "CorvelView/CutScenes/video_cut_scene_xml_parser.h"
@@ -23,10 +19,13 @@
 #include "engine/render_wnd.h"
 #include "engine/scene_ortho.h"
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace {
 
-// Pointer kind "move or none" of the GUI's pointer events.
-constexpr int32_t kNoPointerEvent = 6;
 constexpr int32_t kResultClose = 0;
 constexpr const char* kName = "scene_trophy_cut_scenes_viewer";
 constexpr const char* kLayout = "GUI/TrophyCutSceneViewer/trophy_cut_scene_viewer.gui";
@@ -49,7 +48,7 @@ const SceneButton kButtons[] = {
 };
 
 std::vector<std::string> gUnlocked;
-int32_t gInputKind = kNoPointerEvent;
+int32_t gInputKind = TPointerEvent::kMove;
 int32_t gInputX = 0;
 int32_t gInputY = 0;
 
@@ -113,7 +112,7 @@ void Initialize(TCorvelModel&, TCorvelView&)
     TViewerObjects& held = objects();
     held.gui.reset();
     held.scene.reset();
-    gInputKind = kNoPointerEvent;
+    gInputKind = TPointerEvent::kMove;
     if (!gRenderWnd)
         return;
     held.scene = std::make_unique<Scene2d>(*gRenderWnd, kName, true);
@@ -151,7 +150,7 @@ void Update(TCorvelModel&, double seconds)
     if (Gui::GuiManager* gui = objects().gui.get()) {
         gui->update(seconds);
         const int32_t kind = gInputKind;
-        gInputKind = kNoPointerEvent;
+        gInputKind = TPointerEvent::kMove;
         gui->onMouseEvent(kind, gInputX, gInputY, 0);
     }
     if (TMessageBoxView::GetLastResult() == kResultClose)

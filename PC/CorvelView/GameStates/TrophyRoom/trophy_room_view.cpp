@@ -1,11 +1,7 @@
 #include "CorvelView/GameStates/TrophyRoom/trophy_room_view.h"
 
-#include <algorithm>
-#include <cstring>
-#include <functional>
-#include <memory>
-
 #include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelModel/game_state.h"
 #include "CorvelView/GUI/Cursor/cursor_view.h"
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
@@ -26,9 +22,13 @@
 #include "engine/render_wnd.h"
 #include "logger/logger.h"
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+
 namespace {
 
-constexpr int32_t kNoPointerEvent = 6;
 constexpr const char* kSceneName = "scene_trophy_room";
 constexpr const char* kLayout = "trophies/trophy_room.gui";
 constexpr double kTrophyEffectOffset = 10.0;
@@ -62,7 +62,7 @@ const char* const kPlaySounds[] = {
     "SFX/stone_water_loop"};
 
 std::vector<std::string> gTrophies;
-int32_t gInputKind = kNoPointerEvent;
+int32_t gInputKind = TPointerEvent::kMove;
 int32_t gInputX = 0;
 int32_t gInputY = 0;
 int32_t gOverTrophy = 0;
@@ -271,7 +271,7 @@ void Initialize(TCorvelModel& model, TCorvelView&)
         gRenderWnd->addRenderStage(new TTrophyRoomRenderStage());
     TRoomObjects& held = objects();
     held.gui.reset();
-    gInputKind = kNoPointerEvent;
+    gInputKind = TPointerEvent::kMove;
     if (gRenderWnd) {
         held.gui.reset(Gui::GuiManager::loadLayout(*gRenderWnd, kSceneName, kLayout));
         onClick("exit_room", &onExit);
@@ -300,7 +300,7 @@ void Update(TCorvelModel&, double seconds)
         // Each event reaches the room once: while a box or tutorial holds the
         // pointer no new one is stored.
         const int32_t kind = gInputKind;
-        gInputKind = kNoPointerEvent;
+        gInputKind = TPointerEvent::kMove;
         gui->onMouseEvent(kind, gInputX, gInputY, 0);
     }
 }
