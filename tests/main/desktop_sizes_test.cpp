@@ -115,7 +115,7 @@ TEST_P(DesktopSizes, TheFirstStartKeepsThePicturesShapeAndItsClicksLandWhereDraw
     ASSERT_NE(window, 0u) << "no window titled \"Gloamwick   \"";
     LogWatch log(folder.path() + "/program.log");
 
-    ASSERT_GT(waitForPixels(display, window, 0, 0, width, height, dialogOak, 90), 10000) << "no create dialog";
+    ASSERT_GT(waitForPixels(display, window, 0, 0, width, height, dialogOak, 10000, 90), 10000) << "no create dialog";
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
     EXPECT_EQ(attributes.width, width) << "not in full screen";

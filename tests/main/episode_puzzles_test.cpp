@@ -223,18 +223,29 @@ protected:
     }
 
     // The menu's play button (740, 190) 240 x 48, once the menu shows; a
-    // click in a frame that a busy machine spends loading is tried again
-    // while the menu stays.
+    // click in a frame that a busy machine spends loading is made again only
+    // while the menu stays and the log has not told it long after it was
+    // made, so that no second click reaches the loading level.
     void play()
     {
-        ASSERT_GT(waitForPixelsIn(0, 0, 1024, 120, menuSky, 90), 20000) << "no menu";
+        ASSERT_GT(waitForPixelsIn(0, 0, 1024, 120, menuSky, 20000, 90), 20000) << "no menu";
+        const auto onMenu = [&] { return pixels(0, 0, 1024, 120, menuSky) > 20000; };
         for (int attempt = 0; attempt < 3; ++attempt) {
+            const size_t from = log_.text().size();
+            const auto taken = [&] { return log_.text().find("MAIN MENU PLAY CLICK", from) != std::string::npos; };
             ASSERT_TRUE(click(860, 214));
-            const auto deadline = Clock::now() + std::chrono::seconds(15);
-            while (pixels(0, 0, 1024, 120, menuSky) > 20000 && Clock::now() < deadline)
+            auto deadline = Clock::now() + std::chrono::seconds(30);
+            while (onMenu() && !taken() && Clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            if (pixels(0, 0, 1024, 120, menuSky) <= 20000)
+            if (taken()) {
+                deadline = Clock::now() + std::chrono::seconds(120);
+                while (onMenu() && Clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+            if (!onMenu())
                 return;
+            if (taken())
+                break;
         }
         ADD_FAILURE() << "play did not leave the menu";
     }
@@ -269,7 +280,7 @@ protected:
 
     Picture read() { return gamePicture(readWindow(display_, window_)); }
 
-    Picture waitFor(const std::function<bool(const Picture&)>& done, int seconds = 30)
+    Picture waitFor(const std::function<bool(const Picture&)>& done, int seconds = 60)
     {
         return gamePicture(
             waitForPicture(display_, window_, [&](const Picture& p) { return done(gamePicture(p)); }, seconds));
@@ -281,11 +292,14 @@ protected:
         return picture.pixels.empty() ? -1 : countMatching(picture, x, y, width, height, test);
     }
 
-    int waitForPixelsIn(int x, int y, int width, int height, const std::function<bool(const Rgb&)>& test,
-                        int seconds = 20)
+    // Pixels of the rectangle that pass the test, read until there are more
+    // than `least` (a screen that fades in or loads piece by piece passes a
+    // few long before it shows whole) or `seconds` are up.
+    int waitForPixelsIn(int x, int y, int width, int height, const std::function<bool(const Rgb&)>& test, int least,
+                        int seconds = 60)
     {
         const auto count = [&](const Picture& p) { return p.pixels.empty() ? -1 : countMatching(p, x, y, width, height, test); };
-        return count(waitFor([&](const Picture& p) { return count(p) > 0; }, seconds));
+        return count(waitFor([&](const Picture& p) { return count(p) > least; }, seconds));
     }
 
     bool click(int x, int y)
@@ -384,19 +398,23 @@ protected:
         h.rest = [this](int x, int y) { return pointer({std::to_string(x), std::to_string(y)}); };
         h.drag = [this](const drag_puzzle_sight::Drag& d) { return drag(d.fromX, d.fromY, d.toX, d.toY); };
         h.screenshot = [this] { saveScreenshot(display_, window_); };
+        h.logged = [this](const std::string& text) { return log_.holds(text); };
         return h;
     }
 
     // A reward box (of any puzzle, or the final one over the menu) closed
     // with the answer the puzzle waits for.
-    void closeTheRewardBox(const std::string& what) { program_driver::closeTheRewardBox(hands(), what); }
+    void closeTheRewardBox(const std::string& what, const std::string& answer = "")
+    {
+        program_driver::closeTheRewardBox(hands(), what, answer);
+    }
 
     // The open puzzle finished by its F1 cheat, which shows its reward box
     // at once; the box's button (see closeTheRewardBox) ends it.
     void finishWithTheCheat(const std::string& puzzle)
     {
         ASSERT_TRUE(pointer({"980", "60", "keydown", "F1", "sleep", "0.5", "keyup", "F1"}));
-        ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(("after F1 in " + puzzle).c_str()));
+        ASSERT_NO_FATAL_FAILURE(closeTheRewardBox("after F1 in " + puzzle, puzzle + " onFinish"));
         expectLogged(puzzle + " onFinish", 20);
     }
 
@@ -491,7 +509,7 @@ protected:
         const auto digits = [](const Picture& p) { return countMatching(p, 749, 128, 76, 52, levelDigit); };
         const Picture hall = read();
         ASSERT_TRUE(click(960, 280));
-        ASSERT_GT(waitForPixelsIn(200, 120, 620, 440, violet), 50000) << "no guillotine start screen";
+        ASSERT_GT(waitForPixelsIn(200, 120, 620, 440, violet, 50000), 50000) << "no guillotine start screen";
         expectOwnPicture(hall, "the guillotine");
         EXPECT_LT(digits(read()), 20) << "a level number before the game";
         ASSERT_TRUE(click(820, 520));
@@ -512,7 +530,7 @@ protected:
             << "nothing moved on the board while it was played";
         ASSERT_TRUE(click(300, 662));
         ASSERT_TRUE(pointer({"980", "60"}));
-        EXPECT_GT(waitForPixelsIn(0, 0, 1024, 360, hallStar), 0) << "the exit did not lead to the hall";
+        EXPECT_GT(waitForPixelsIn(0, 0, 1024, 360, hallStar, 0), 0) << "the exit did not lead to the hall";
         EXPECT_LT(pixels(200, 120, 620, 440, violet), 1000) << "the board still shows";
     }
 
@@ -676,7 +694,7 @@ protected:
         ASSERT_TRUE(click(512, 560));
         ASSERT_NO_FATAL_FAILURE(closeTheRewardBox("for the board game"));
         ASSERT_TRUE(pointer({"980", "60"}));
-        EXPECT_GT(waitForPixelsIn(0, 0, 1024, 360, hallStar), 0) << "the ring's box did not lead to the hall";
+        EXPECT_GT(waitForPixelsIn(0, 0, 1024, 360, hallStar, 0), 0) << "the ring's box did not lead to the hall";
     }
 
     // The full bottle (826, 690) opens the hint list beside it: the hints
@@ -908,7 +926,7 @@ protected:
         if (rewardPlatePixels(read()) <= kRewardBoxShown) {
             ASSERT_TRUE(click(512, 150));
         }
-        closeTheRewardBox("for the mended bill");
+        closeTheRewardBox("for the mended bill", "five_dollar_bill onFinish");
         expectLogged("five_dollar_bill onFinish", 20);
         expectLogged("checkpoint end save");
         EXPECT_GT(barrelPixels(waitFor([](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
@@ -941,12 +959,12 @@ protected:
         ASSERT_TRUE(pointer({"600", "420"}));
         expectLogged("secret_message onEnter");
         const auto wood = [](const Rgb& c) { return near(c, Rgb{150, 98, 52}, 10); };
-        EXPECT_GT(waitForPixelsIn(0, 60, 1024, 300, wood), 15000) << "no letter tiles";
+        EXPECT_GT(waitForPixelsIn(0, 60, 1024, 300, wood, 15000), 15000) << "no letter tiles";
         expectOwnPicture(cellar, "the secret message");
         ASSERT_NO_FATAL_FAILURE(dragAsRead(drag_puzzle_sight::readSecretMessage, DragPuzzle::SecretMessage, "letter"));
         EXPECT_LT(pixels(0, 60, 1024, 300, wood), 500) << "letters left above the slots";
         log_.markEnd();
-        closeTheRewardBox("for the secret message");
+        closeTheRewardBox("for the secret message", "secret_message onFinish");
         expectLogged("secret_message onFinish", 20);
         expectLogged("checkpoint end save");
         expectLogged("TInventoryModel::AddItemToInventory(\"skeleton_diagram\")", 20);
@@ -982,10 +1000,10 @@ protected:
         expectOwnPicture(pines, "the code lock");
         ASSERT_NO_FATAL_FAILURE(dragAsRead(drag_puzzle_sight::readSkeletonLock, DragPuzzle::SkeletonLock, "figure"));
         log_.markEnd();
-        closeTheRewardBox("for the code");
+        closeTheRewardBox("for the code", "skeleton_hieroglyph onFinish");
         expectLogged("skeleton_hieroglyph onFinish", 20);
         expectLogged("checkpoint end save");
-        EXPECT_GT(waitForPixelsIn(0, 0, 1024, 360, hallStar), 0) << "the tomb did not lead to the hall";
+        EXPECT_GT(waitForPixelsIn(0, 0, 1024, 360, hallStar, 0), 0) << "the tomb did not lead to the hall";
     }
 
     // The kennel opens the barking dog's yard: two rows of four cells, the
@@ -1022,7 +1040,7 @@ protected:
                 // The figure's move takes half a second.
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
             }
-        closeTheRewardBox("for the dog");
+        closeTheRewardBox("for the dog", "barking_dog onFinish");
         expectLogged("barking_dog onFinish", 20);
     }
 
@@ -1239,7 +1257,7 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
     const size_t restart = log_.text().size();
     ASSERT_NO_FATAL_FAILURE(start());
     expectLogged("Episode 2 has no content: the menu stays on episode 1", 90);
-    ASSERT_GT(waitForPixelsIn(0, 0, 1024, 120, menuSky, 90), 20000) << "no menu";
+    ASSERT_GT(waitForPixelsIn(0, 0, 1024, 120, menuSky, 20000, 90), 20000) << "no menu";
     Picture offer = read();
     for (int attempt = 0; attempt < 3 && countTestBoxCard(offer) <= 500; ++attempt) {
         ASSERT_TRUE(click(860, 214));
@@ -1253,7 +1271,7 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
     };
     EXPECT_GT(wall(waitFor([&](const Picture& p) { return wall(p) > 60000; }, 60)), 60000) << "Apply did not open the trophy room";
     ASSERT_TRUE(click(920, 697));
-    EXPECT_GT(waitForPixelsIn(0, 0, 1024, 120, menuSky, 60), 20000) << "the room's exit did not lead to the menu";
+    EXPECT_GT(waitForPixelsIn(0, 0, 1024, 120, menuSky, 20000, 60), 20000) << "the room's exit did not lead to the menu";
     close();
     EXPECT_TRUE(cleanLog(log_.text().substr(restart)));
 }

@@ -113,7 +113,7 @@ public:
     // What this run has logged (the log file holds the runs before it too).
     std::string ownLog() const { return log_.text().substr(logStart_); }
     Picture read() const { return readWindow(display_, window_); }
-    Picture waitFor(const std::function<bool(const Picture&)>& done, int seconds = 20) const
+    Picture waitFor(const std::function<bool(const Picture&)>& done, int seconds = 60) const
     {
         return waitForPicture(display_, window_, done, seconds);
     }
@@ -126,14 +126,16 @@ public:
     // Pixels of the window's rectangle that pass the test, read until there
     // are more than `least` or `seconds` are up.
     int waitForCount(int x, int y, int width, int height, const std::function<bool(const Rgb&)>& test, int least,
-                     int seconds = 20) const
+                     int seconds = 60) const
     {
-        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        const auto start = Clock::now();
+        const auto deadline = start + std::chrono::seconds(seconds);
         int count = countPixels(display_, window_, x, y, width, height, test);
         while (count <= least && Clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             count = countPixels(display_, window_, x, y, width, height, test);
         }
+        noteWait(start, seconds, count > least);
         return count;
     }
     void key(const std::string& name) const
@@ -210,7 +212,7 @@ void leaveFullScreenThroughTheOptions(Session& s, bool moveSlider)
 // sample box waits for its close button.
 void playIntoTheHall(Session& s)
 {
-    pressPlayThroughTheLoadingScreen(s.display(), s.window());
+    pressPlayThroughTheLoadingScreen(s.display(), s.window(), s.log().path());
     EXPECT_GE(introPixels(waitForIntro(s.display(), s.window())), 1024 * 700 * 95 / 100) << "no intro";
     s.key("Escape");
     const Picture hall = s.waitFor(
@@ -430,7 +432,7 @@ void playTheAtticRound(Session& s)
     EXPECT_GT(vaseBlue(box), 2000) << "the vase is not mended";
     saveScreenshot(s.display(), s.window());
     s.click(512, 432, 600, 300);
-    EXPECT_GT(waitForPixels(s.display(), s.window(), 0, 0, 1024, 360, hallStar, 60), 0) << "the box did not lead back to the hall";
+    EXPECT_GT(waitForPixels(s.display(), s.window(), 0, 0, 1024, 360, hallStar, 0, 60), 0) << "the box did not lead back to the hall";
     EXPECT_LT(countPixels(s.display(), s.window(), 904, 8, 112, 48, exitSignBrown), 100) << "the attic still shows";
 }
 
@@ -668,7 +670,7 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
     // The studio's picture, its gold crescent; then the reel, whose last
     // frames are a solid gold over the whole screen.
     EXPECT_GT(waitForPixels(display_, s.window(), 0, 0, 1920, 1080,
-                            [](const Rgb& c) { return c.r >= 235 && c.g >= 180 && c.g <= 220 && c.b >= 40 && c.b <= 100; }),
+                            [](const Rgb& c) { return c.r >= 235 && c.g >= 180 && c.g <= 220 && c.b >= 40 && c.b <= 100; }, 1000),
               1000)
         << "no splash picture";
     const auto reelGold = [](const Rgb& c) { return near(c, Rgb{240, 192, 80}, 10); };
@@ -1191,7 +1193,7 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
     Session s(folder_, display_);
     ASSERT_TRUE(s.start()) << "no window in the second run";
     // The profile is current again: the menu with its name, no dialog.
-    pressPlay(display_, s.window());
+    pressPlay(display_, s.window(), folder_.path() + "/program.log");
     EXPECT_LT(countPixels(display_, s.window(), 0, 0, 1024, 768, dialogOak), 2000) << "a profile was asked for again";
     const Picture cellar = s.waitFor([](const Picture& p) { return barrelPixels(p) > 2000; }, 90);
     EXPECT_GT(barrelPixels(cellar), 2000) << "play did not go on in the cellar";
@@ -1207,7 +1209,7 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
     // The map still knows the hall's region, and the hatch goes on with the
     // attic's second round.
     travelByTheMap(s, 148, 185, "hall");
-    EXPECT_GT(waitForPixels(display_, s.window(), 0, 0, 1024, 360, hallStar, 60), 0) << "no hall";
+    EXPECT_GT(waitForPixels(display_, s.window(), 0, 0, 1024, 360, hallStar, 0, 60), 0) << "no hall";
     // A click in a frame the hall's arrival spends loading is made again
     // while the hall stays and no round began.
     bool entered = false;
@@ -1347,8 +1349,8 @@ TEST_F(EpisodeRun, WritesTheFilesAgainWhenTheirFoldersAreGoneAndTellsWhenTheSave
         Session s(folder_, display_);
         ASSERT_TRUE(s.start());
         ASSERT_NO_FATAL_FAILURE(atTheMenuInAWindow(s));
-        pressPlay(display_, s.window());
-        EXPECT_GT(waitForPixels(display_, s.window(), 0, 0, 1024, 360, hallStar, 90), 0) << "no hall";
+        pressPlay(display_, s.window(), folder_.path() + "/program.log");
+        EXPECT_GT(waitForPixels(display_, s.window(), 0, 0, 1024, 360, hallStar, 0, 90), 0) << "no hall";
         takeTheKey(s);
         EXPECT_EQ(s.close(), 0);
         const std::string log = s.ownLog();
@@ -1386,7 +1388,7 @@ TEST_F(EpisodeRun, WritesTheFilesAgainWhenTheirFoldersAreGoneAndTellsWhenTheSave
         Session s(folder_, display_);
         ASSERT_TRUE(s.start());
         ASSERT_NO_FATAL_FAILURE(atTheMenuInAWindow(s));
-        pressPlay(display_, s.window());
+        pressPlay(display_, s.window(), folder_.path() + "/program.log");
         // The hall's entry saves, and its box tells why that failed.
         const Picture box = s.waitFor([](const Picture& p) { return boxCloseButton(p) > 1000; }, 90);
         EXPECT_GT(boxCloseButton(box), 1000) << "no box at the hall";

@@ -72,6 +72,7 @@ Hands ScreenSession::hands() const
     h.rest = [this](int x, int y) { return pointer(x, y); };
     h.drag = [this](const drag_puzzle_sight::Drag& d) { return drag(d); };
     h.screenshot = [this] { saveScreenshot(display_, window_); };
+    h.logged = [this](const std::string& text) { return log_.holds(text); };
     return h;
 }
 
