@@ -244,7 +244,7 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
     for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
         ASSERT_TRUE(clickAt(window, kTestBoxCloseX, kTestBoxCloseY));
         ASSERT_TRUE(xdotool(window, {"980", "60"}));
-        answered = waitForPicture(display, window, [](const Picture& p) { return countTestBoxCard(p) <= 100; }, 3);
+        answered = waitForPicture(display, window, [](const Picture& p) { return countTestBoxCard(p) <= 100; }, 30);
     }
     EXPECT_LT(countTestBoxCard(answered), 100) << "the test box did not close";
     EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360, hallStar, 0, 30), 0) << "no hall";

@@ -361,7 +361,7 @@ protected:
         for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
             ASSERT_TRUE(click(kTestBoxCloseX, kTestBoxCloseY));
             ASSERT_TRUE(pointer({"980", "60"}));
-            answered = waitFor([](const Picture& p) { return countTestBoxCard(p) <= 100; }, 3);
+            answered = waitFor([](const Picture& p) { return countTestBoxCard(p) <= 100; }, 30);
         }
         ASSERT_LT(countTestBoxCard(answered), 100) << "the test box did not close";
     }

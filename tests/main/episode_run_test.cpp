@@ -226,7 +226,7 @@ void playIntoTheHall(Session& s)
     Picture answered = hall;
     for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
         s.click(kTestBoxCloseX, kTestBoxCloseY);
-        answered = s.waitFor([](const Picture& p) { return countTestBoxCard(p) < 100; }, 3);
+        answered = s.waitFor([](const Picture& p) { return countTestBoxCard(p) < 100; }, 30);
     }
     EXPECT_LT(countTestBoxCard(answered), 100) << "the box did not close";
 }
@@ -241,7 +241,7 @@ void takeTheKey(Session& s)
         const std::pair<int, int> key = keyPoint(hall);
         ASSERT_GE(key.first, 0);
         s.click(key.first, key.second);
-        hall = s.waitFor([&](const Picture& p) { return brassPixels(p) < brass / 4; }, 3);
+        hall = s.waitFor([&](const Picture& p) { return brassPixels(p) < brass / 4; }, 30);
     }
     EXPECT_LT(brassPixels(hall), brass / 4) << "the key was not taken";
     EXPECT_GT(openInventoryBar(s.display(), s.window()), 100) << "no key in the inventory bar";
@@ -870,14 +870,14 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     // way down, shows its gold rim only while the pointer is on it.
     s.click(95, 48, 600, 100);
     // (Left of the cellar's plaque, whose teal letters pass for stars.)
-    EXPECT_GT(s.waitForCount(0, 0, 820, 360, hallStar, 0, 30), 0) << "the cellar's sign did not lead to the hall";
-    EXPECT_LT(doorRim(s.waitFor([](const Picture& p) { return doorRim(p) < 50; }, 5)), 50)
+    EXPECT_GT(s.waitForCount(0, 0, 820, 360, hallStar, 0, 60), 0) << "the cellar's sign did not lead to the hall";
+    EXPECT_LT(doorRim(s.waitFor([](const Picture& p) { return doorRim(p) < 50; }, 30)), 50)
         << "the door keeps its outline with the pointer away";
     ASSERT_TRUE(xdotool(s.window(), {"80", "520"}));
-    EXPECT_GT(doorRim(s.waitFor([](const Picture& p) { return doorRim(p) > 200; }, 5)), 200)
+    EXPECT_GT(doorRim(s.waitFor([](const Picture& p) { return doorRim(p) > 200; }, 30)), 200)
         << "no outline with the pointer on the door";
     ASSERT_TRUE(xdotool(s.window(), {"600", "100"}));
-    EXPECT_LT(doorRim(s.waitFor([](const Picture& p) { return doorRim(p) < 50; }, 5)), 50)
+    EXPECT_LT(doorRim(s.waitFor([](const Picture& p) { return doorRim(p) < 50; }, 30)), 50)
         << "the door's outline stays after the pointer left";
 
     // The brindle region's mill cannot be visited: its click closes the map

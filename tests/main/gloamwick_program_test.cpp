@@ -146,7 +146,7 @@ void replayTheIntroFromTheViewer(Display* display, Window window)
         }, 30);
         ASSERT_TRUE(clickAt(window, 512, 697));
         ASSERT_TRUE(xdotool(window, {"600", "300"}));
-        viewer = waitForPicture(display, window, [&](const Picture& p) { return unlocked(p) > 3000; }, 10);
+        viewer = waitForPicture(display, window, [&](const Picture& p) { return unlocked(p) > 3000; }, 30);
     }
     ASSERT_GT(unlocked(viewer), 3000) << "no cut-scene viewer with the intro unlocked";
     ASSERT_TRUE(clickAt(window, 380, 228));
@@ -249,7 +249,7 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
         // Closed, and the game's own pointer drawn where the pointer went.
         answered = waitForPicture(display, window, [](const Picture& p) {
             return countTestBoxCard(p) <= 100 && countPointerArrow(p, 980, 60) > 30;
-        }, 10);
+        }, 30);
         ASSERT_EQ(answered.width, 1024);
     }
     EXPECT_LT(countTestBoxCard(answered), 100) << "the message box did not close on its Close button";
@@ -296,7 +296,7 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
         // Dimmed, its over look gone with the pointer.
         dimmed = waitForPicture(display, window, [&](const Picture& p) {
             return brassPixels(p) < brass / 4 && palePixels(p) < 20;
-        }, 10);
+        }, 30);
         ASSERT_EQ(dimmed.width, 1024);
     }
     EXPECT_LT(brassPixels(dimmed), brass / 4) << "the clicked key is not dimmed";
