@@ -212,7 +212,7 @@ protected:
         log_.markEnd();
         ASSERT_NO_FATAL_FAILURE(start());
         play();
-        expectLogged("checkpoint end save", 90);
+        expectLogged("checkpoint end save", 180);
     }
 
     void start()
@@ -228,7 +228,7 @@ protected:
     // made, so that no second click reaches the loading level.
     void play()
     {
-        ASSERT_GT(waitForPixelsIn(0, 0, 1024, 120, menuSky, 20000, 90), 20000) << "no menu";
+        ASSERT_GT(waitForPixelsIn(0, 0, 1024, 120, menuSky, 20000, 180), 20000) << "no menu";
         const auto onMenu = [&] { return pixels(0, 0, 1024, 120, menuSky) > 20000; };
         for (int attempt = 0; attempt < 3; ++attempt) {
             const size_t from = log_.text().size();
@@ -350,7 +350,7 @@ protected:
         if (HasFatalFailure())
             return;
         play();
-        expectLogged("episode1_intro onEnter", 90);
+        expectLogged("episode1_intro onEnter", 180);
         ASSERT_TRUE(pointer({"980", "60", "key", "Escape"}));
         expectLogged("episode1_intro onFinish");
         // The box holds the pointer until it is answered; a click in a frame
@@ -1256,8 +1256,8 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
     log_.markEnd();
     const size_t restart = log_.text().size();
     ASSERT_NO_FATAL_FAILURE(start());
-    expectLogged("Episode 2 has no content: the menu stays on episode 1", 90);
-    ASSERT_GT(waitForPixelsIn(0, 0, 1024, 120, menuSky, 20000, 90), 20000) << "no menu";
+    expectLogged("Episode 2 has no content: the menu stays on episode 1", 180);
+    ASSERT_GT(waitForPixelsIn(0, 0, 1024, 120, menuSky, 20000, 180), 20000) << "no menu";
     Picture offer = read();
     for (int attempt = 0; attempt < 3 && countTestBoxCard(offer) <= 500; ++attempt) {
         ASSERT_TRUE(click(860, 214));

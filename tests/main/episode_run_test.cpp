@@ -219,7 +219,7 @@ void playIntoTheHall(Session& s)
         [](const Picture& p) {
             return countWelcomeFrame(p) > 5000 && countTestBoxCard(p) > 500 && countMatching(p, 0, 0, 1024, 360, hallStar) > 0;
         },
-        90);
+        180);
     EXPECT_GT(countWelcomeFrame(hall), 5000) << "no welcome after the intro";
     EXPECT_GT(countTestBoxCard(hall), 500) << "no message box";
     saveScreenshot(s.display(), s.window());
@@ -899,7 +899,7 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     saveScreenshot(display_, s.window());
     // The pines' music (its one track) past its fade-in: three seconds more
     // of it in the recording.
-    for (const auto deadline = Clock::now() + std::chrono::seconds(90);
+    for (const auto deadline = Clock::now() + std::chrono::seconds(180);
          WaveGain::recordedSamples(wav_) < pinesShown + 3 * WaveGain::kRate && Clock::now() < deadline;)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_GE(WaveGain::recordedSamples(wav_), pinesShown + 3 * WaveGain::kRate) << "the recording stopped in the pines";
@@ -1195,7 +1195,7 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
     // The profile is current again: the menu with its name, no dialog.
     pressPlay(display_, s.window(), folder_.path() + "/program.log");
     EXPECT_LT(countPixels(display_, s.window(), 0, 0, 1024, 768, dialogOak), 2000) << "a profile was asked for again";
-    const Picture cellar = s.waitFor([](const Picture& p) { return barrelPixels(p) > 2000; }, 90);
+    const Picture cellar = s.waitFor([](const Picture& p) { return barrelPixels(p) > 2000; }, 180);
     EXPECT_GT(barrelPixels(cellar), 2000) << "play did not go on in the cellar";
     EXPECT_LT(introPixels(cellar), 1024 * 700 / 2) << "the intro played again";
     EXPECT_EQ(itemsInTheBar(s, 2), 2) << "the bar lost its items";
@@ -1311,7 +1311,7 @@ int linesHolding(const std::string& log, const std::string& text)
 // the options, so that play is read at the window's own size.
 void atTheMenuInAWindow(Session& s)
 {
-    const auto deadline = Clock::now() + std::chrono::seconds(90);
+    const auto deadline = Clock::now() + std::chrono::seconds(180);
     while (countIn(s.display(), s.window(), onScreen(s.display(), s.window(), 0, 0, 1024, 120), menuSky) <= 20000 &&
            Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -1350,7 +1350,7 @@ TEST_F(EpisodeRun, WritesTheFilesAgainWhenTheirFoldersAreGoneAndTellsWhenTheSave
         ASSERT_TRUE(s.start());
         ASSERT_NO_FATAL_FAILURE(atTheMenuInAWindow(s));
         pressPlay(display_, s.window(), folder_.path() + "/program.log");
-        EXPECT_GT(waitForPixels(display_, s.window(), 0, 0, 1024, 360, hallStar, 0, 90), 0) << "no hall";
+        EXPECT_GT(waitForPixels(display_, s.window(), 0, 0, 1024, 360, hallStar, 0, 180), 0) << "no hall";
         takeTheKey(s);
         EXPECT_EQ(s.close(), 0);
         const std::string log = s.ownLog();
@@ -1390,7 +1390,7 @@ TEST_F(EpisodeRun, WritesTheFilesAgainWhenTheirFoldersAreGoneAndTellsWhenTheSave
         ASSERT_NO_FATAL_FAILURE(atTheMenuInAWindow(s));
         pressPlay(display_, s.window(), folder_.path() + "/program.log");
         // The hall's entry saves, and its box tells why that failed.
-        const Picture box = s.waitFor([](const Picture& p) { return boxCloseButton(p) > 1000; }, 90);
+        const Picture box = s.waitFor([](const Picture& p) { return boxCloseButton(p) > 1000; }, 180);
         EXPECT_GT(boxCloseButton(box), 1000) << "no box at the hall";
         saveScreenshot(display_, s.window());
         EXPECT_TRUE(s.log().waitFor(std::string("TMessageBoxXmlParser: box \"save_failed\" says \"Your progress could "

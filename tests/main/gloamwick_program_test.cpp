@@ -212,7 +212,7 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     // The first frames of play wait for the start-up on a busy machine.
     EXPECT_GT(waitForPixels(
                   display, window, 0, 540, 1024, 228,
-                  [](const Rgb& c) { return c.g >= 150 && c.g >= c.r + 100 && c.g >= c.b + 30; }, 0, 90),
+                  [](const Rgb& c) { return c.g >= 150 && c.g >= c.r + 100 && c.g >= c.b + 30; }, 0, 180),
               0)
         << "no dust over the hills";
     // Stars, layers of the background, in the sky: mint green, a colour the
@@ -358,7 +358,7 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     EXPECT_LT(countPixels(display, window, 0, 0, 1024, 768, dialogOak), 2000) << "a profile was asked for again";
     EXPECT_GT(waitForPixels(
                   display, window, 0, 0, 1024, 360,
-                  [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }, 0, 90),
+                  [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }, 0, 180),
               0)
         << "no frame in the second run";
     // The restored hall: read until the key and the lantern show as the

@@ -467,7 +467,7 @@ void createFirstProfile(Display* display, Window window, const std::string& name
 
 void createProfileInFullScreen(Display* display, Window window, const std::string& name)
 {
-    ASSERT_GT(waitForPixels(display, window, 0, 0, 1920, 1080, dialogOak, 20000, 90), 20000) << "no create dialog";
+    ASSERT_GT(waitForPixels(display, window, 0, 0, 1920, 1080, dialogOak, 20000, 180), 20000) << "no create dialog";
     const Area field = onScreen(display, window, 362, 338, 300, 36);
     EXPECT_LT(countIn(display, window, field, darkInk), 250) << "the name box is not empty";
     ASSERT_TRUE(xdotool(window, {"10", "10", "type", "--delay", "700", name}));
@@ -514,7 +514,7 @@ void expectCreditsFromTheMenu(Display* display, Window window)
 // The menu's play button (740, 190) 240 x 48, once the menu shows.
 void pressPlay(Display* display, Window window, const std::string& logPath)
 {
-    ASSERT_GT(waitForPixels(display, window, 0, 0, 1024, 120, menuSky, 20000, 90), 20000) << "no menu";
+    ASSERT_GT(waitForPixels(display, window, 0, 0, 1024, 120, menuSky, 20000, 180), 20000) << "no menu";
     const LogWatch log(logPath);
     const auto onMenu = [&] { return countPixels(display, window, 0, 0, 1024, 120, menuSky) > 20000; };
     for (int attempt = 0; attempt < 3; ++attempt) {

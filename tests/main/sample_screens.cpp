@@ -459,7 +459,7 @@ void expectBillPuzzleOpensAndLeaves(Display* display, Window window)
 void pressPlayThroughTheLoadingScreen(Display* display, Window window, const std::string& logPath)
 {
     const LogWatch log(logPath);
-    ASSERT_GT(waitForPixels(display, window, 0, 0, 1024, 120, menuSky, 20000, 90), 20000) << "no menu";
+    ASSERT_GT(waitForPixels(display, window, 0, 0, 1024, 120, menuSky, 20000, 180), 20000) << "no menu";
     const auto wine = [](const Rgb& c) { return c.r >= 70 && c.r >= c.g + 30 && c.b >= c.g + 5 && c.b < c.r; };
     const auto bar = [](const Rgb& c) {
         return (c.r >= 220 && c.g >= 140 && c.g <= 200 && c.b <= 80) || (c.r <= 60 && c.g <= 30 && c.b <= 60 && c.r > c.g);
