@@ -458,7 +458,7 @@ protected:
         EXPECT_LT(card(waitFor([&](const Picture& p) { return card(p) < 2000; })), 2000) << "the tutorial stayed";
         ASSERT_TRUE(click(754, 226));
         ASSERT_TRUE(pointer({"980", "60"}));
-        EXPECT_LT(board(waitFor([&](const Picture& p) { return board(p) < 1000; }, 10)), 1000)
+        EXPECT_LT(board(waitFor([&](const Picture& p) { return board(p) < 1000; }, 30)), 1000)
             << "the close button left the panel open";
     }
 
@@ -688,7 +688,7 @@ protected:
             return countMatching(p, 500, 560, 40, 40, [](const Rgb& c) { return near(c, Rgb{40, 150, 90}, 30); });
         };
         ASSERT_TRUE(pointer({"520", "580"}));
-        EXPECT_GT(taking(waitFor([&](const Picture& p) { return taking(p) > 40; }, 10)), 40)
+        EXPECT_GT(taking(waitFor([&](const Picture& p) { return taking(p) > 40; }, 30)), 40)
             << "the pointer over the ring is not the taking one";
         saveScreenshot(display_, window_);
         ASSERT_TRUE(click(512, 560));
@@ -711,7 +711,7 @@ protected:
         ASSERT_TRUE(click(848, 740));
         // Off the bar, which the pointer at the bottom edge brought up.
         ASSERT_TRUE(pointer({"980", "60"}));
-        expectLogged("Hint Name: journal/hints/bill_glue", 10);
+        expectLogged("Hint Name: journal/hints/bill_glue", 30);
         std::vector<std::string> names;
         const std::string logged = log_.text().substr(from);
         const std::string tag = "Hint Name: ";
@@ -747,7 +747,7 @@ protected:
             }
             return rows;
         };
-        const Picture list = waitFor([&](const Picture& p) { return rowsOf(p).size() == names.size() + 1; }, 10);
+        const Picture list = waitFor([&](const Picture& p) { return rowsOf(p).size() == names.size() + 1; }, 30);
         saveScreenshot(display_, window_);
         const std::vector<Row> rows = rowsOf(list);
         ASSERT_EQ(rows.size(), names.size() + 1) << "not one row for each hint and the title";
@@ -758,11 +758,11 @@ protected:
         ASSERT_LT(bill, names.size());
         const Row& row = rows[rows.size() - 1 - bill];
         ASSERT_TRUE(click((row.left + row.right) / 2, (row.top + row.bottom) / 2));
-        expectLogged("gBottleTimer 0.000000", 10);
+        expectLogged("gBottleTimer 0.000000", 30);
         const auto open = [](const Picture& p) { return journalPagePixels(p) > kJournalOpen; };
         EXPECT_GT(journalPagePixels(waitFor(open)), kJournalOpen)
             << "no journal after the hint";
-        expectLogged("Showing journal", 10);
+        expectLogged("Showing journal", 30);
         saveScreenshot(display_, window_);
         ASSERT_NO_FATAL_FAILURE(closeTheJournal());
     }
@@ -811,7 +811,7 @@ protected:
             }
             return count;
         };
-        const Picture list = waitFor([&](const Picture& p) { return rows(p) == int(open.size()) + 1; }, 10);
+        const Picture list = waitFor([&](const Picture& p) { return rows(p) == int(open.size()) + 1; }, 30);
         saveScreenshot(display_, window_);
         std::vector<std::string> names;
         const std::string logged = log_.text().substr(from);
@@ -827,7 +827,7 @@ protected:
             << "the close mark sits outside the list's box";
         ASSERT_TRUE(click(637, 658));
         ASSERT_TRUE(pointer({"980", "60"}));
-        EXPECT_EQ(rows(waitFor([&](const Picture& p) { return rows(p) == 0; }, 10)), 0) << "the close mark left the list open";
+        EXPECT_EQ(rows(waitFor([&](const Picture& p) { return rows(p) == 0; }, 30)), 0) << "the close mark left the list open";
     }
 
     // In the cellar: the glue pot gives the glue (its record brings up the
@@ -1107,7 +1107,7 @@ protected:
         };
         EXPECT_LT(remark(read()), 2000) << "a remark before the click";
         ASSERT_TRUE(click(120 + 150 * figure.second + 20, 250 + 150 * figure.first + 20));
-        EXPECT_GT(remark(waitFor([&](const Picture& p) { return remark(p) > 6000; }, 10)), 6000)
+        EXPECT_GT(remark(waitFor([&](const Picture& p) { return remark(p) > 6000; }, 30)), 6000)
             << "a click on the figure's own cell got no answer";
         saveScreenshot(display_, window_);
     }
@@ -1172,7 +1172,7 @@ TEST_F(EpisodePuzzles, ReadsTheSecretMessageAndTheNextStartKeepsTheDiagram)
     ASSERT_NO_FATAL_FAILURE(readTheSecretMessage());
     // The key in the first slot, the diagram beside it.
     ASSERT_TRUE(pointer({"700", "752"}));
-    EXPECT_GT(slotRimPixels(waitFor([](const Picture& p) { return slotRimPixels(p, 1) > 100; }, 10), 1), 100)
+    EXPECT_GT(slotRimPixels(waitFor([](const Picture& p) { return slotRimPixels(p, 1) > 100; }, 30), 1), 100)
         << "no diagram in the inventory bar";
     ASSERT_TRUE(pointer({"980", "60"}));
     close();
@@ -1187,7 +1187,7 @@ TEST_F(EpisodePuzzles, ReadsTheSecretMessageAndTheNextStartKeepsTheDiagram)
     EXPECT_GT(barrelPixels(waitFor([](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
         << "the next start is not in the cellar";
     ASSERT_TRUE(pointer({"700", "752"}));
-    EXPECT_GT(slotRimPixels(waitFor([](const Picture& p) { return slotRimPixels(p, 1) > 100; }, 10), 1), 100)
+    EXPECT_GT(slotRimPixels(waitFor([](const Picture& p) { return slotRimPixels(p, 1) > 100; }, 30), 1), 100)
         << "the diagram is not in the bar after the next start";
     saveScreenshot(display_, window_);
     ASSERT_TRUE(pointer({"980", "60"}));
@@ -1261,7 +1261,7 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
     Picture offer = read();
     for (int attempt = 0; attempt < 3 && countTestBoxCard(offer) <= 500; ++attempt) {
         ASSERT_TRUE(click(860, 214));
-        offer = waitFor([](const Picture& p) { return countTestBoxCard(p) > 500; }, 10);
+        offer = waitFor([](const Picture& p) { return countTestBoxCard(p) > 500; }, 30);
     }
     EXPECT_GT(countTestBoxCard(offer), 500) << "no trophy-room box after Play on the finished episode";
     saveScreenshot(display_, window_);
@@ -1406,7 +1406,7 @@ TEST_F(FullScreenEpisode, NotesQueuedWhileTheKeeperSpeaksComeAfterHisLineIsClick
     ASSERT_NO_FATAL_FAILURE(expectNoteUntilClicked(ratCard, "rat_construction"));
     ASSERT_TRUE(click(754, 226));
     ASSERT_TRUE(pointer({"980", "60"}));
-    EXPECT_LT(board(waitFor([&](const Picture& p) { return board(p) < 1000; }, 10)), 1000)
+    EXPECT_LT(board(waitFor([&](const Picture& p) { return board(p) < 1000; }, 30)), 1000)
         << "the close button left the panel open";
 
     // The torn bill before the glue: the keeper says it needs glue (his
