@@ -472,8 +472,15 @@ void closeTheJournal(Session& s)
     if (!open(after) && !card(after)) {
         if (journalTutorials(s) > tutorialsBefore)
             after = s.waitFor(card);
-        else if (tutorialsBefore == 0)
-            after = s.waitFor(card, 8);  // it may still come; it comes once a run at most
+        else if (tutorialsBefore == 0) {
+            // It may still come (once a run at most): the log tells it
+            // before it is drawn.
+            const auto deadline = Clock::now() + std::chrono::seconds(30);
+            while (journalTutorials(s) == 0 && Clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (journalTutorials(s) > 0)
+                after = s.waitFor(card);
+        }
     }
     if (card(after)) {
         s.click(50, 726, 600, 400);
