@@ -132,9 +132,13 @@ bool RenderWndWin32::beforeRenderStages()
 
 void RenderWndWin32::afterRenderStages()
 {
-    // The game reads one frame's input as flags and the last character, so a
+    // The game reads one frame's input as flags and the last character, and
+    // a button's change where the pointer is at the end of the frame, so a
     // frame takes at most one typed character and one change of each key and
-    // each button; the rest stays queued, in order, for the next frames.
+    // each button, and no move after a button's change (a release followed
+    // by the pointer's move away in one slow frame would otherwise be read
+    // where the pointer went, and miss what was clicked); the rest stays
+    // queued, in order, for the next frames.
     FrameInput taken;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
@@ -177,6 +181,8 @@ bool RenderWndWin32::takeInput(const MSG& msg, FrameInput& taken) const
     case WM_MBUTTONUP:
         return once(taken.middle);
     case WM_MOUSEMOVE: {
+        if (taken.left || taken.middle || taken.right)
+            return false;
         // A move over the window reports the releases made outside it.
         const uint32_t x = LOWORD(static_cast<uintptr_t>(msg.lParam));
         const uint32_t y = HIWORD(static_cast<uintptr_t>(msg.lParam));
@@ -185,8 +191,6 @@ bool RenderWndWin32::takeInput(const MSG& msg, FrameInput& taken) const
         const bool left = leftButtonDown_ && !(msg.wParam & MK_LBUTTON);
         const bool middle = middleButtonDown_ && !(msg.wParam & MK_MBUTTON);
         const bool right = rightButtonDown_ && !(msg.wParam & MK_RBUTTON);
-        if ((left && taken.left) || (middle && taken.middle) || (right && taken.right))
-            return false;
         taken.left = taken.left || left;
         taken.middle = taken.middle || middle;
         taken.right = taken.right || right;
@@ -332,6 +336,10 @@ LRESULT RenderWndWin32::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
     const uint32_t x = LOWORD(static_cast<uintptr_t>(lParam));
     const uint32_t y = HIWORD(static_cast<uintptr_t>(lParam));
     HWND hwnd = hwnd_;
+    // A button's change puts the frame's pointer where it happened.
+    const auto pointerAt = [this](uint32_t cx, uint32_t cy) {
+        pendingMouseMove_ = MousePosition{clientToLogicalX(cx), clientToLogicalY(cy)};
+    };
 
     switch (message) {
     case WM_SIZE:
@@ -384,26 +392,32 @@ LRESULT RenderWndWin32::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
     }
     case WM_LBUTTONDOWN:
         leftButtonDown_ = true;
+        pointerAt(x, y);
         notifyLeftButtonDown(clientToLogicalX(x), clientToLogicalY(y));
         break;
     case WM_LBUTTONUP:
         leftButtonDown_ = false;
+        pointerAt(x, y);
         notifyLeftButtonUp(clientToLogicalX(x), clientToLogicalY(y));
         break;
     case WM_RBUTTONDOWN:
         rightButtonDown_ = true;
+        pointerAt(x, y);
         notifyRightButtonDown(clientToLogicalX(x), clientToLogicalY(y));
         break;
     case WM_RBUTTONUP:
         rightButtonDown_ = false;
+        pointerAt(x, y);
         notifyRightButtonUp(clientToLogicalX(x), clientToLogicalY(y));
         break;
     case WM_MBUTTONDOWN:
         middleButtonDown_ = true;
+        pointerAt(x, y);
         notifyMiddleButtonDown(clientToLogicalX(x), clientToLogicalY(y));
         break;
     case WM_MBUTTONUP:
         middleButtonDown_ = false;
+        pointerAt(x, y);
         notifyMiddleButtonUp(clientToLogicalX(x), clientToLogicalY(y));
         break;
     default:

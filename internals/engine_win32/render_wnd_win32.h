@@ -25,9 +25,10 @@ public:
     // Re-applies the cursor clip; always draws.
     bool beforeRenderStages() override;
     // The message pump, then the frame's one mouse move.  A frame takes at
-    // most one typed character and one change of each key and each button;
-    // the pump stops before the message that would bring a second, which
-    // the next frame's pump delivers first.
+    // most one typed character and one change of each key and each button,
+    // and no move after a button's change, so the frame's pointer lies where
+    // its button went down or up; the pump stops before the message that
+    // would break that, which the next frame's pump delivers first.
     void afterRenderStages() override;
     void setCursorPosition(int32_t x, int32_t y) override;
     void showCursor(bool show) override;

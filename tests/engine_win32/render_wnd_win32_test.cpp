@@ -108,9 +108,10 @@ TEST_F(Win32WindowTest, OpensAtItsPositionWithItsSizeAndTitle)
     EXPECT_FALSE(wnd_->isMinimized());
 }
 
-// A frame takes one character and one change of each key and button: the
-// rest follows in the next frames, in order, so nothing typed or clicked
-// within one frame is lost.
+// A frame takes one character and one change of each key and button, and no
+// move after a button's change: the rest follows in the next frames, in
+// order, so nothing typed or clicked within one frame is lost, and a button
+// changes where the frame leaves the pointer.
 TEST_F(Win32WindowTest, InjectedEventsReachTheHandlersInOrderOneChangeOfEachKeyAFrame)
 {
     key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a);
@@ -126,13 +127,28 @@ TEST_F(Win32WindowTest, InjectedEventsReachTheHandlersInOrderOneChangeOfEachKeyA
     button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1100, 10);  // outside: dropped
     move(90, 100, 0);
     const std::vector<Log> frames = {{"keydown 65", "char 97"},
-                                     {"keyup 65", "keydown 13", "char 13", "ldown 10,20", "move 50,60"},
-                                     {"lup 70,80", "move 90,100"},
+                                     {"keyup 65", "keydown 13", "char 13", "ldown 10,20", "move 10,20"},
+                                     {"lup 70,80", "move 70,80"},
+                                     {"move 90,100"},
                                      {}};
     for (size_t i = 0; i < frames.size(); ++i) {
         log_.clear();
         system_.update(0.0);
         EXPECT_EQ(input(), frames[i]) << "frame " << i;
+    }
+
+    // A click made and the pointer taken away within one slow frame: the
+    // press and the release each come where they happened, the move after.
+    move(200, 300, 0);
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 300);
+    button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 200, 300);
+    move(900, 50, 0);
+    const std::vector<Log> click = {
+        {"ldown 200,300", "move 200,300"}, {"lup 200,300", "move 200,300"}, {"move 900,50"}, {}};
+    for (size_t i = 0; i < click.size(); ++i) {
+        log_.clear();
+        system_.update(0.0);
+        EXPECT_EQ(input(), click[i]) << "click frame " << i;
     }
 
     // One key typed three times faster than the frames: each press and each

@@ -232,7 +232,7 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
     LogWatch log(folder.path() + "/program.log");
     createFirstProfile(display, window, "Ann");
     expectCreditsFromTheMenu(display, window);
-    pressPlay(display, window);
+    pressPlay(display, window, folder.path() + "/program.log");
     const std::string save = folder.path() + "/data/Gloamwick/Episode01/0/save.xml";
     EXPECT_TRUE(waitForFile(save)) << "the level was not reached";
     // The intro, with nothing to show, is ended by Esc; the test box that
@@ -244,10 +244,10 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
     for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
         ASSERT_TRUE(clickAt(window, kTestBoxCloseX, kTestBoxCloseY));
         ASSERT_TRUE(xdotool(window, {"980", "60"}));
-        answered = waitForPicture(display, window, [](const Picture& p) { return countTestBoxCard(p) <= 100; }, 3);
+        answered = waitForPicture(display, window, [](const Picture& p) { return countTestBoxCard(p) <= 100; }, 30);
     }
     EXPECT_LT(countTestBoxCard(answered), 100) << "the test box did not close";
-    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360, hallStar, 30), 0) << "no hall";
+    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360, hallStar, 0, 30), 0) << "no hall";
 
     // The kennel's puzzle is refused: the player stays in the hall.
     ASSERT_TRUE(clickAt(window, 550, 435));
@@ -286,7 +286,7 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
               60000)
         << "the viewer did not close";
     ASSERT_TRUE(clickAt(window, 920, 697));
-    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360, hallStar, 30), 0) << "the room's exit did not lead to the hall";
+    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360, hallStar, 0, 30), 0) << "the room's exit did not lead to the hall";
 
     // The key opens the door down to the cellar, whose script's entry is
     // stopped; the plaque's refused puzzle leaves the player there.

@@ -115,7 +115,7 @@ TEST_P(DesktopSizes, TheFirstStartKeepsThePicturesShapeAndItsClicksLandWhereDraw
     ASSERT_NE(window, 0u) << "no window titled \"Gloamwick   \"";
     LogWatch log(folder.path() + "/program.log");
 
-    ASSERT_GT(waitForPixels(display, window, 0, 0, width, height, dialogOak, 90), 10000) << "no create dialog";
+    ASSERT_GT(waitForPixels(display, window, 0, 0, width, height, dialogOak, 10000, 180), 10000) << "no create dialog";
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
     EXPECT_EQ(attributes.width, width) << "not in full screen";
@@ -188,7 +188,7 @@ TEST(DesktopWithoutDevice, EndsWithAnErrorStatusAndSaysWhy)
     // run appends to "program.log" with the log.
     ASSERT_TRUE(run.start(binaryDir + "/bin/Gloamwick", folder,
                           {"SDL_VIDEODRIVER=dummy", "DISPLAY=", withoutLeakCheck()}));
-    EXPECT_EQ(run.wait(std::chrono::seconds(90)), 1);
+    EXPECT_EQ(run.wait(std::chrono::seconds(180)), 1);
     const std::string logged = ProgramFolder::read(folder.path() + "/program.log");
     EXPECT_TRUE(inOrder(logged, {"OpenGL window creation failed", "Can't create device",
                                  "The game cannot draw and ends: Can't create device", "Error: Can't create device\n",

@@ -87,7 +87,7 @@ TEST_P(DragPuzzlesBySight, TheMessageAndTheTombAreSolvedFromWhatTheScreenShows)
         return pointer(d.toX, d.toY, {"sleep", "0.5", "mouseup", "1", "sleep", "0.5"});
     };
     ASSERT_NO_FATAL_FAILURE(dragEachIntoItsLock(carrying, log_, DragPuzzle::SecretMessage, drags, "letter"));
-    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(hands(), "for the secret message"));
+    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(hands(), "for the secret message", "secret_message onFinish"));
     expectLogged("secret_message onFinish", 20);
     expectLogged("checkpoint end save");
     expectLogged("TInventoryModel::AddItemToInventory(\"skeleton_diagram\")", 20);
@@ -111,7 +111,7 @@ TEST_P(DragPuzzlesBySight, TheMessageAndTheTombAreSolvedFromWhatTheScreenShows)
     const Reading lock = readWhole(drag_puzzle_sight::readSkeletonLock, "the tomb's code lock");
     ASSERT_EQ(lock.drags.size(), 5u);
     ASSERT_NO_FATAL_FAILURE(dragEachIntoItsLock(hands(), log_, DragPuzzle::SkeletonLock, lock.drags, "figure"));
-    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(hands(), "for the tomb's code"));
+    ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(hands(), "for the tomb's code", "skeleton_hieroglyph onFinish"));
     expectLogged("skeleton_hieroglyph onFinish", 20);
     EXPECT_EQ(closeWindow(display_, window_, run_), 0) << log_.tail();
     EXPECT_TRUE(cleanLog(log_.text()));

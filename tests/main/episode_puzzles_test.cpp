@@ -215,7 +215,7 @@ protected:
         log_.markEnd();
         ASSERT_NO_FATAL_FAILURE(start());
         play();
-        expectLogged("checkpoint end save", 90);
+        expectLogged("checkpoint end save", 180);
     }
 
     void start()
@@ -226,18 +226,29 @@ protected:
     }
 
     // The menu's play button (740, 190) 240 x 48, once the menu shows; a
-    // click in a frame that a busy machine spends loading is tried again
-    // while the menu stays.
+    // click in a frame that a busy machine spends loading is made again only
+    // while the menu stays and the log has not told it long after it was
+    // made, so that no second click reaches the loading level.
     void play()
     {
-        ASSERT_GT(waitForPixelsIn(0, 0, 1024, 120, menuSky, 90), 20000) << "no menu";
+        ASSERT_GT(waitForPixelsIn(0, 0, 1024, 120, menuSky, 20000, 180), 20000) << "no menu";
+        const auto onMenu = [&] { return pixels(0, 0, 1024, 120, menuSky) > 20000; };
         for (int attempt = 0; attempt < 3; ++attempt) {
+            const size_t from = log_.text().size();
+            const auto taken = [&] { return log_.text().find("MAIN MENU PLAY CLICK", from) != std::string::npos; };
             ASSERT_TRUE(click(860, 214));
-            const auto deadline = Clock::now() + std::chrono::seconds(15);
-            while (pixels(0, 0, 1024, 120, menuSky) > 20000 && Clock::now() < deadline)
+            auto deadline = Clock::now() + std::chrono::seconds(30);
+            while (onMenu() && !taken() && Clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            if (pixels(0, 0, 1024, 120, menuSky) <= 20000)
+            if (taken()) {
+                deadline = Clock::now() + std::chrono::seconds(120);
+                while (onMenu() && Clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+            if (!onMenu())
                 return;
+            if (taken())
+                break;
         }
         ADD_FAILURE() << "play did not leave the menu";
     }
@@ -272,7 +283,7 @@ protected:
 
     Picture read() { return gamePicture(readWindow(display_, window_)); }
 
-    Picture waitFor(const std::function<bool(const Picture&)>& done, int seconds = 30)
+    Picture waitFor(const std::function<bool(const Picture&)>& done, int seconds = 60)
     {
         return gamePicture(
             waitForPicture(display_, window_, [&](const Picture& p) { return done(gamePicture(p)); }, seconds));
@@ -284,11 +295,14 @@ protected:
         return picture.pixels.empty() ? -1 : countMatching(picture, x, y, width, height, test);
     }
 
-    int waitForPixelsIn(int x, int y, int width, int height, const std::function<bool(const Rgb&)>& test,
-                        int seconds = 20)
+    // Pixels of the rectangle that pass the test, read until there are more
+    // than `least` (a screen that fades in or loads piece by piece passes a
+    // few long before it shows whole) or `seconds` are up.
+    int waitForPixelsIn(int x, int y, int width, int height, const std::function<bool(const Rgb&)>& test, int least,
+                        int seconds = 60)
     {
         const auto count = [&](const Picture& p) { return p.pixels.empty() ? -1 : countMatching(p, x, y, width, height, test); };
-        return count(waitFor([&](const Picture& p) { return count(p) > 0; }, seconds));
+        return count(waitFor([&](const Picture& p) { return count(p) > least; }, seconds));
     }
 
     bool click(int x, int y)
@@ -339,7 +353,7 @@ protected:
         if (HasFatalFailure())
             return;
         play();
-        expectLogged("episode1_intro onEnter", 90);
+        expectLogged("episode1_intro onEnter", 180);
         ASSERT_TRUE(pointer({"980", "60", "key", "Escape"}));
         expectLogged("episode1_intro onFinish");
         // The box holds the pointer until it is answered; a click in a frame
@@ -350,7 +364,7 @@ protected:
         for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
             ASSERT_TRUE(click(kTestBoxCloseX, kTestBoxCloseY));
             ASSERT_TRUE(pointer({"980", "60"}));
-            answered = waitFor([](const Picture& p) { return countTestBoxCard(p) <= 100; }, 3);
+            answered = waitFor([](const Picture& p) { return countTestBoxCard(p) <= 100; }, 30);
         }
         ASSERT_LT(countTestBoxCard(answered), 100) << "the test box did not close";
     }
@@ -387,19 +401,23 @@ protected:
         h.rest = [this](int x, int y) { return pointer({std::to_string(x), std::to_string(y)}); };
         h.drag = [this](const drag_puzzle_sight::Drag& d) { return drag(d.fromX, d.fromY, d.toX, d.toY); };
         h.screenshot = [this] { saveScreenshot(display_, window_); };
+        h.logged = [this](const std::string& text) { return log_.holds(text); };
         return h;
     }
 
     // A reward box (of any puzzle, or the final one over the menu) closed
     // with the answer the puzzle waits for.
-    void closeTheRewardBox(const std::string& what) { program_driver::closeTheRewardBox(hands(), what); }
+    void closeTheRewardBox(const std::string& what, const std::string& answer = "")
+    {
+        program_driver::closeTheRewardBox(hands(), what, answer);
+    }
 
     // The open puzzle finished by its F1 cheat, which shows its reward box
     // at once; the box's button (see closeTheRewardBox) ends it.
     void finishWithTheCheat(const std::string& puzzle)
     {
         ASSERT_TRUE(pointer({"980", "60", "keydown", "F1", "sleep", "0.5", "keyup", "F1"}));
-        ASSERT_NO_FATAL_FAILURE(closeTheRewardBox(("after F1 in " + puzzle).c_str()));
+        ASSERT_NO_FATAL_FAILURE(closeTheRewardBox("after F1 in " + puzzle, puzzle + " onFinish"));
         expectLogged(puzzle + " onFinish", 20);
     }
 
@@ -443,7 +461,7 @@ protected:
         EXPECT_LT(card(waitFor([&](const Picture& p) { return card(p) < 2000; })), 2000) << "the tutorial stayed";
         ASSERT_TRUE(click(754, 226));
         ASSERT_TRUE(pointer({"980", "60"}));
-        EXPECT_LT(board(waitFor([&](const Picture& p) { return board(p) < 1000; }, 10)), 1000)
+        EXPECT_LT(board(waitFor([&](const Picture& p) { return board(p) < 1000; }, 30)), 1000)
             << "the close button left the panel open";
     }
 
@@ -494,7 +512,7 @@ protected:
         const auto digits = [](const Picture& p) { return countMatching(p, 749, 128, 76, 52, levelDigit); };
         const Picture hall = read();
         ASSERT_TRUE(click(960, 280));
-        ASSERT_GT(waitForPixelsIn(200, 120, 620, 440, violet), 50000) << "no guillotine start screen";
+        ASSERT_GT(waitForPixelsIn(200, 120, 620, 440, violet, 50000), 50000) << "no guillotine start screen";
         expectOwnPicture(hall, "the guillotine");
         EXPECT_LT(digits(read()), 20) << "a level number before the game";
         ASSERT_TRUE(click(820, 520));
@@ -515,7 +533,7 @@ protected:
             << "nothing moved on the board while it was played";
         ASSERT_TRUE(click(300, 662));
         ASSERT_TRUE(pointer({"980", "60"}));
-        EXPECT_GT(waitForPixelsIn(0, 0, 1024, 360, hallStar), 0) << "the exit did not lead to the hall";
+        EXPECT_GT(waitForPixelsIn(0, 0, 1024, 360, hallStar, 0), 0) << "the exit did not lead to the hall";
         EXPECT_LT(pixels(200, 120, 620, 440, violet), 1000) << "the board still shows";
     }
 
@@ -673,13 +691,13 @@ protected:
             return countMatching(p, 500, 560, 40, 40, [](const Rgb& c) { return near(c, Rgb{40, 150, 90}, 30); });
         };
         ASSERT_TRUE(pointer({"520", "580"}));
-        EXPECT_GT(taking(waitFor([&](const Picture& p) { return taking(p) > 40; }, 10)), 40)
+        EXPECT_GT(taking(waitFor([&](const Picture& p) { return taking(p) > 40; }, 30)), 40)
             << "the pointer over the ring is not the taking one";
         saveScreenshot(display_, window_);
         ASSERT_TRUE(click(512, 560));
         ASSERT_NO_FATAL_FAILURE(closeTheRewardBox("for the board game"));
         ASSERT_TRUE(pointer({"980", "60"}));
-        EXPECT_GT(waitForPixelsIn(0, 0, 1024, 360, hallStar), 0) << "the ring's box did not lead to the hall";
+        EXPECT_GT(waitForPixelsIn(0, 0, 1024, 360, hallStar, 0), 0) << "the ring's box did not lead to the hall";
     }
 
     // The full bottle (826, 690) opens the hint list beside it: the hints
@@ -696,7 +714,7 @@ protected:
         ASSERT_TRUE(click(848, 740));
         // Off the bar, which the pointer at the bottom edge brought up.
         ASSERT_TRUE(pointer({"980", "60"}));
-        expectLogged("Hint Name: journal/hints/bill_glue", 10);
+        expectLogged("Hint Name: journal/hints/bill_glue", 30);
         std::vector<std::string> names;
         const std::string logged = log_.text().substr(from);
         const std::string tag = "Hint Name: ";
@@ -732,7 +750,7 @@ protected:
             }
             return rows;
         };
-        const Picture list = waitFor([&](const Picture& p) { return rowsOf(p).size() == names.size() + 1; }, 10);
+        const Picture list = waitFor([&](const Picture& p) { return rowsOf(p).size() == names.size() + 1; }, 30);
         saveScreenshot(display_, window_);
         const std::vector<Row> rows = rowsOf(list);
         ASSERT_EQ(rows.size(), names.size() + 1) << "not one row for each hint and the title";
@@ -743,11 +761,11 @@ protected:
         ASSERT_LT(bill, names.size());
         const Row& row = rows[rows.size() - 1 - bill];
         ASSERT_TRUE(click((row.left + row.right) / 2, (row.top + row.bottom) / 2));
-        expectLogged("gBottleTimer 0.000000", 10);
+        expectLogged("gBottleTimer 0.000000", 30);
         const auto open = [](const Picture& p) { return journalPagePixels(p) > kJournalOpen; };
         EXPECT_GT(journalPagePixels(waitFor(open)), kJournalOpen)
             << "no journal after the hint";
-        expectLogged("Showing journal", 10);
+        expectLogged("Showing journal", 30);
         saveScreenshot(display_, window_);
         ASSERT_NO_FATAL_FAILURE(closeTheJournal());
     }
@@ -796,7 +814,7 @@ protected:
             }
             return count;
         };
-        const Picture list = waitFor([&](const Picture& p) { return rows(p) == int(open.size()) + 1; }, 10);
+        const Picture list = waitFor([&](const Picture& p) { return rows(p) == int(open.size()) + 1; }, 30);
         saveScreenshot(display_, window_);
         std::vector<std::string> names;
         const std::string logged = log_.text().substr(from);
@@ -812,7 +830,7 @@ protected:
             << "the close mark sits outside the list's box";
         ASSERT_TRUE(click(637, 658));
         ASSERT_TRUE(pointer({"980", "60"}));
-        EXPECT_EQ(rows(waitFor([&](const Picture& p) { return rows(p) == 0; }, 10)), 0) << "the close mark left the list open";
+        EXPECT_EQ(rows(waitFor([&](const Picture& p) { return rows(p) == 0; }, 30)), 0) << "the close mark left the list open";
     }
 
     // In the cellar: the glue pot gives the glue (its record brings up the
@@ -911,7 +929,7 @@ protected:
         if (rewardPlatePixels(read()) <= kRewardBoxShown) {
             ASSERT_TRUE(click(512, 150));
         }
-        closeTheRewardBox("for the mended bill");
+        closeTheRewardBox("for the mended bill", "five_dollar_bill onFinish");
         expectLogged("five_dollar_bill onFinish", 20);
         expectLogged("checkpoint end save");
         EXPECT_GT(barrelPixels(waitFor([](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
@@ -944,12 +962,12 @@ protected:
         ASSERT_TRUE(pointer({"600", "420"}));
         expectLogged("secret_message onEnter");
         const auto wood = [](const Rgb& c) { return near(c, Rgb{150, 98, 52}, 10); };
-        EXPECT_GT(waitForPixelsIn(0, 60, 1024, 300, wood), 15000) << "no letter tiles";
+        EXPECT_GT(waitForPixelsIn(0, 60, 1024, 300, wood, 15000), 15000) << "no letter tiles";
         expectOwnPicture(cellar, "the secret message");
         ASSERT_NO_FATAL_FAILURE(dragAsRead(drag_puzzle_sight::readSecretMessage, DragPuzzle::SecretMessage, "letter"));
         EXPECT_LT(pixels(0, 60, 1024, 300, wood), 500) << "letters left above the slots";
         log_.markEnd();
-        closeTheRewardBox("for the secret message");
+        closeTheRewardBox("for the secret message", "secret_message onFinish");
         expectLogged("secret_message onFinish", 20);
         expectLogged("checkpoint end save");
         expectLogged("TInventoryModel::AddItemToInventory(\"skeleton_diagram\")", 20);
@@ -985,10 +1003,10 @@ protected:
         expectOwnPicture(pines, "the code lock");
         ASSERT_NO_FATAL_FAILURE(dragAsRead(drag_puzzle_sight::readSkeletonLock, DragPuzzle::SkeletonLock, "figure"));
         log_.markEnd();
-        closeTheRewardBox("for the code");
+        closeTheRewardBox("for the code", "skeleton_hieroglyph onFinish");
         expectLogged("skeleton_hieroglyph onFinish", 20);
         expectLogged("checkpoint end save");
-        EXPECT_GT(waitForPixelsIn(0, 0, 1024, 360, hallStar), 0) << "the tomb did not lead to the hall";
+        EXPECT_GT(waitForPixelsIn(0, 0, 1024, 360, hallStar, 0), 0) << "the tomb did not lead to the hall";
     }
 
     // The kennel opens the barking dog's yard: two rows of four cells, the
@@ -1025,7 +1043,7 @@ protected:
                 // The figure's move takes half a second.
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
             }
-        closeTheRewardBox("for the dog");
+        closeTheRewardBox("for the dog", "barking_dog onFinish");
         expectLogged("barking_dog onFinish", 20);
     }
 
@@ -1092,7 +1110,7 @@ protected:
         };
         EXPECT_LT(remark(read()), 2000) << "a remark before the click";
         ASSERT_TRUE(click(120 + 150 * figure.second + 20, 250 + 150 * figure.first + 20));
-        EXPECT_GT(remark(waitFor([&](const Picture& p) { return remark(p) > 6000; }, 10)), 6000)
+        EXPECT_GT(remark(waitFor([&](const Picture& p) { return remark(p) > 6000; }, 30)), 6000)
             << "a click on the figure's own cell got no answer";
         saveScreenshot(display_, window_);
     }
@@ -1157,7 +1175,7 @@ TEST_F(EpisodePuzzles, ReadsTheSecretMessageAndTheNextStartKeepsTheDiagram)
     ASSERT_NO_FATAL_FAILURE(readTheSecretMessage());
     // The key in the first slot, the diagram beside it.
     ASSERT_TRUE(pointer({"700", "752"}));
-    EXPECT_GT(slotRimPixels(waitFor([](const Picture& p) { return slotRimPixels(p, 1) > 100; }, 10), 1), 100)
+    EXPECT_GT(slotRimPixels(waitFor([](const Picture& p) { return slotRimPixels(p, 1) > 100; }, 30), 1), 100)
         << "no diagram in the inventory bar";
     ASSERT_TRUE(pointer({"980", "60"}));
     close();
@@ -1172,7 +1190,7 @@ TEST_F(EpisodePuzzles, ReadsTheSecretMessageAndTheNextStartKeepsTheDiagram)
     EXPECT_GT(barrelPixels(waitFor([](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
         << "the next start is not in the cellar";
     ASSERT_TRUE(pointer({"700", "752"}));
-    EXPECT_GT(slotRimPixels(waitFor([](const Picture& p) { return slotRimPixels(p, 1) > 100; }, 10), 1), 100)
+    EXPECT_GT(slotRimPixels(waitFor([](const Picture& p) { return slotRimPixels(p, 1) > 100; }, 30), 1), 100)
         << "the diagram is not in the bar after the next start";
     saveScreenshot(display_, window_);
     ASSERT_TRUE(pointer({"980", "60"}));
@@ -1241,12 +1259,12 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
     log_.markEnd();
     const size_t restart = log_.text().size();
     ASSERT_NO_FATAL_FAILURE(start());
-    expectLogged("Episode 2 has no content: the menu stays on episode 1", 90);
-    ASSERT_GT(waitForPixelsIn(0, 0, 1024, 120, menuSky, 90), 20000) << "no menu";
+    expectLogged("Episode 2 has no content: the menu stays on episode 1", 180);
+    ASSERT_GT(waitForPixelsIn(0, 0, 1024, 120, menuSky, 20000, 180), 20000) << "no menu";
     Picture offer = read();
     for (int attempt = 0; attempt < 3 && countTestBoxCard(offer) <= 500; ++attempt) {
         ASSERT_TRUE(click(860, 214));
-        offer = waitFor([](const Picture& p) { return countTestBoxCard(p) > 500; }, 10);
+        offer = waitFor([](const Picture& p) { return countTestBoxCard(p) > 500; }, 30);
     }
     EXPECT_GT(countTestBoxCard(offer), 500) << "no trophy-room box after Play on the finished episode";
     saveScreenshot(display_, window_);
@@ -1256,7 +1274,7 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
     };
     EXPECT_GT(wall(waitFor([&](const Picture& p) { return wall(p) > 60000; }, 60)), 60000) << "Apply did not open the trophy room";
     ASSERT_TRUE(click(920, 697));
-    EXPECT_GT(waitForPixelsIn(0, 0, 1024, 120, menuSky, 60), 20000) << "the room's exit did not lead to the menu";
+    EXPECT_GT(waitForPixelsIn(0, 0, 1024, 120, menuSky, 20000, 60), 20000) << "the room's exit did not lead to the menu";
     close();
     EXPECT_TRUE(cleanLog(log_.text().substr(restart)));
 }
@@ -1460,7 +1478,7 @@ TEST_F(FullScreenEpisode, NotesQueuedWhileTheKeeperSpeaksComeAfterHisLineIsClick
     ASSERT_NO_FATAL_FAILURE(expectNoteUntilClicked(ratCard, "rat_construction"));
     ASSERT_TRUE(click(754, 226));
     ASSERT_TRUE(pointer({"980", "60"}));
-    EXPECT_LT(board(waitFor([&](const Picture& p) { return board(p) < 1000; }, 10)), 1000)
+    EXPECT_LT(board(waitFor([&](const Picture& p) { return board(p) < 1000; }, 30)), 1000)
         << "the close button left the panel open";
 
     // The torn bill before the glue: the keeper says it needs glue (his

@@ -113,7 +113,7 @@ public:
     // What this run has logged (the log file holds the runs before it too).
     std::string ownLog() const { return log_.text().substr(logStart_); }
     Picture read() const { return readWindow(display_, window_); }
-    Picture waitFor(const std::function<bool(const Picture&)>& done, int seconds = 20) const
+    Picture waitFor(const std::function<bool(const Picture&)>& done, int seconds = 60) const
     {
         return waitForPicture(display_, window_, done, seconds);
     }
@@ -126,14 +126,16 @@ public:
     // Pixels of the window's rectangle that pass the test, read until there
     // are more than `least` or `seconds` are up.
     int waitForCount(int x, int y, int width, int height, const std::function<bool(const Rgb&)>& test, int least,
-                     int seconds = 20) const
+                     int seconds = 60) const
     {
-        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        const auto start = Clock::now();
+        const auto deadline = start + std::chrono::seconds(seconds);
         int count = countPixels(display_, window_, x, y, width, height, test);
         while (count <= least && Clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             count = countPixels(display_, window_, x, y, width, height, test);
         }
+        noteWait(start, seconds, count > least);
         return count;
     }
     void key(const std::string& name) const
@@ -210,21 +212,21 @@ void leaveFullScreenThroughTheOptions(Session& s, bool moveSlider)
 // sample box waits for its close button.
 void playIntoTheHall(Session& s)
 {
-    pressPlayThroughTheLoadingScreen(s.display(), s.window());
+    pressPlayThroughTheLoadingScreen(s.display(), s.window(), s.log().path());
     EXPECT_GE(introPixels(waitForIntro(s.display(), s.window())), 1024 * 700 * 95 / 100) << "no intro";
     s.key("Escape");
     const Picture hall = s.waitFor(
         [](const Picture& p) {
             return countWelcomeFrame(p) > 5000 && countTestBoxCard(p) > 500 && countMatching(p, 0, 0, 1024, 360, hallStar) > 0;
         },
-        90);
+        180);
     EXPECT_GT(countWelcomeFrame(hall), 5000) << "no welcome after the intro";
     EXPECT_GT(countTestBoxCard(hall), 500) << "no message box";
     saveScreenshot(s.display(), s.window());
     Picture answered = hall;
     for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
         s.click(kTestBoxCloseX, kTestBoxCloseY);
-        answered = s.waitFor([](const Picture& p) { return countTestBoxCard(p) < 100; }, 3);
+        answered = s.waitFor([](const Picture& p) { return countTestBoxCard(p) < 100; }, 30);
     }
     EXPECT_LT(countTestBoxCard(answered), 100) << "the box did not close";
 }
@@ -239,7 +241,7 @@ void takeTheKey(Session& s)
         const std::pair<int, int> key = keyPoint(hall);
         ASSERT_GE(key.first, 0);
         s.click(key.first, key.second);
-        hall = s.waitFor([&](const Picture& p) { return brassPixels(p) < brass / 4; }, 3);
+        hall = s.waitFor([&](const Picture& p) { return brassPixels(p) < brass / 4; }, 30);
     }
     EXPECT_LT(brassPixels(hall), brass / 4) << "the key was not taken";
     EXPECT_GT(openInventoryBar(s.display(), s.window()), 100) << "no key in the inventory bar";
@@ -430,7 +432,7 @@ void playTheAtticRound(Session& s)
     EXPECT_GT(vaseBlue(box), 2000) << "the vase is not mended";
     saveScreenshot(s.display(), s.window());
     s.click(512, 432, 600, 300);
-    EXPECT_GT(waitForPixels(s.display(), s.window(), 0, 0, 1024, 360, hallStar, 60), 0) << "the box did not lead back to the hall";
+    EXPECT_GT(waitForPixels(s.display(), s.window(), 0, 0, 1024, 360, hallStar, 0, 60), 0) << "the box did not lead back to the hall";
     EXPECT_LT(countPixels(s.display(), s.window(), 904, 8, 112, 48, exitSignBrown), 100) << "the attic still shows";
 }
 
@@ -470,8 +472,15 @@ void closeTheJournal(Session& s)
     if (!open(after) && !card(after)) {
         if (journalTutorials(s) > tutorialsBefore)
             after = s.waitFor(card);
-        else if (tutorialsBefore == 0)
-            after = s.waitFor(card, 8);  // it may still come; it comes once a run at most
+        else if (tutorialsBefore == 0) {
+            // It may still come (once a run at most): the log tells it
+            // before it is drawn.
+            const auto deadline = Clock::now() + std::chrono::seconds(30);
+            while (journalTutorials(s) == 0 && Clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (journalTutorials(s) > 0)
+                after = s.waitFor(card);
+        }
     }
     if (card(after)) {
         s.click(50, 726, 600, 400);
@@ -668,7 +677,7 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
     // The studio's picture, its gold crescent; then the reel, whose last
     // frames are a solid gold over the whole screen.
     EXPECT_GT(waitForPixels(display_, s.window(), 0, 0, 1920, 1080,
-                            [](const Rgb& c) { return c.r >= 235 && c.g >= 180 && c.g <= 220 && c.b >= 40 && c.b <= 100; }),
+                            [](const Rgb& c) { return c.r >= 235 && c.g >= 180 && c.g <= 220 && c.b >= 40 && c.b <= 100; }, 1000),
               1000)
         << "no splash picture";
     const auto reelGold = [](const Rgb& c) { return near(c, Rgb{240, 192, 80}, 10); };
@@ -868,14 +877,14 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     // way down, shows its gold rim only while the pointer is on it.
     s.click(95, 48, 600, 100);
     // (Left of the cellar's plaque, whose teal letters pass for stars.)
-    EXPECT_GT(s.waitForCount(0, 0, 820, 360, hallStar, 0, 30), 0) << "the cellar's sign did not lead to the hall";
-    EXPECT_LT(doorRim(s.waitFor([](const Picture& p) { return doorRim(p) < 50; }, 5)), 50)
+    EXPECT_GT(s.waitForCount(0, 0, 820, 360, hallStar, 0, 60), 0) << "the cellar's sign did not lead to the hall";
+    EXPECT_LT(doorRim(s.waitFor([](const Picture& p) { return doorRim(p) < 50; }, 30)), 50)
         << "the door keeps its outline with the pointer away";
     ASSERT_TRUE(xdotool(s.window(), {"80", "520"}));
-    EXPECT_GT(doorRim(s.waitFor([](const Picture& p) { return doorRim(p) > 200; }, 5)), 200)
+    EXPECT_GT(doorRim(s.waitFor([](const Picture& p) { return doorRim(p) > 200; }, 30)), 200)
         << "no outline with the pointer on the door";
     ASSERT_TRUE(xdotool(s.window(), {"600", "100"}));
-    EXPECT_LT(doorRim(s.waitFor([](const Picture& p) { return doorRim(p) < 50; }, 5)), 50)
+    EXPECT_LT(doorRim(s.waitFor([](const Picture& p) { return doorRim(p) < 50; }, 30)), 50)
         << "the door's outline stays after the pointer left";
 
     // The brindle region's mill cannot be visited: its click closes the map
@@ -897,7 +906,7 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     saveScreenshot(display_, s.window());
     // The pines' music (its one track) past its fade-in: three seconds more
     // of it in the recording.
-    for (const auto deadline = Clock::now() + std::chrono::seconds(90);
+    for (const auto deadline = Clock::now() + std::chrono::seconds(180);
          WaveGain::recordedSamples(wav_) < pinesShown + 3 * WaveGain::kRate && Clock::now() < deadline;)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_GE(WaveGain::recordedSamples(wav_), pinesShown + 3 * WaveGain::kRate) << "the recording stopped in the pines";
@@ -1191,9 +1200,9 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
     Session s(folder_, display_);
     ASSERT_TRUE(s.start()) << "no window in the second run";
     // The profile is current again: the menu with its name, no dialog.
-    pressPlay(display_, s.window());
+    pressPlay(display_, s.window(), folder_.path() + "/program.log");
     EXPECT_LT(countPixels(display_, s.window(), 0, 0, 1024, 768, dialogOak), 2000) << "a profile was asked for again";
-    const Picture cellar = s.waitFor([](const Picture& p) { return barrelPixels(p) > 2000; }, 90);
+    const Picture cellar = s.waitFor([](const Picture& p) { return barrelPixels(p) > 2000; }, 180);
     EXPECT_GT(barrelPixels(cellar), 2000) << "play did not go on in the cellar";
     EXPECT_LT(introPixels(cellar), 1024 * 700 / 2) << "the intro played again";
     EXPECT_EQ(itemsInTheBar(s, 2), 2) << "the bar lost its items";
@@ -1207,7 +1216,7 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
     // The map still knows the hall's region, and the hatch goes on with the
     // attic's second round.
     travelByTheMap(s, 148, 185, "hall");
-    EXPECT_GT(waitForPixels(display_, s.window(), 0, 0, 1024, 360, hallStar, 60), 0) << "no hall";
+    EXPECT_GT(waitForPixels(display_, s.window(), 0, 0, 1024, 360, hallStar, 0, 60), 0) << "no hall";
     // A click in a frame the hall's arrival spends loading is made again
     // while the hall stays and no round began.
     bool entered = false;
@@ -1309,7 +1318,7 @@ int linesHolding(const std::string& log, const std::string& text)
 // the options, so that play is read at the window's own size.
 void atTheMenuInAWindow(Session& s)
 {
-    const auto deadline = Clock::now() + std::chrono::seconds(90);
+    const auto deadline = Clock::now() + std::chrono::seconds(180);
     while (countIn(s.display(), s.window(), onScreen(s.display(), s.window(), 0, 0, 1024, 120), menuSky) <= 20000 &&
            Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -1347,8 +1356,8 @@ TEST_F(EpisodeRun, WritesTheFilesAgainWhenTheirFoldersAreGoneAndTellsWhenTheSave
         Session s(folder_, display_);
         ASSERT_TRUE(s.start());
         ASSERT_NO_FATAL_FAILURE(atTheMenuInAWindow(s));
-        pressPlay(display_, s.window());
-        EXPECT_GT(waitForPixels(display_, s.window(), 0, 0, 1024, 360, hallStar, 90), 0) << "no hall";
+        pressPlay(display_, s.window(), folder_.path() + "/program.log");
+        EXPECT_GT(waitForPixels(display_, s.window(), 0, 0, 1024, 360, hallStar, 0, 180), 0) << "no hall";
         takeTheKey(s);
         EXPECT_EQ(s.close(), 0);
         const std::string log = s.ownLog();
@@ -1386,9 +1395,9 @@ TEST_F(EpisodeRun, WritesTheFilesAgainWhenTheirFoldersAreGoneAndTellsWhenTheSave
         Session s(folder_, display_);
         ASSERT_TRUE(s.start());
         ASSERT_NO_FATAL_FAILURE(atTheMenuInAWindow(s));
-        pressPlay(display_, s.window());
+        pressPlay(display_, s.window(), folder_.path() + "/program.log");
         // The hall's entry saves, and its box tells why that failed.
-        const Picture box = s.waitFor([](const Picture& p) { return boxCloseButton(p) > 1000; }, 90);
+        const Picture box = s.waitFor([](const Picture& p) { return boxCloseButton(p) > 1000; }, 180);
         EXPECT_GT(boxCloseButton(box), 1000) << "no box at the hall";
         saveScreenshot(display_, s.window());
         EXPECT_TRUE(s.log().waitFor(std::string("TMessageBoxXmlParser: box \"save_failed\" says \"Your progress could "

@@ -146,7 +146,7 @@ void replayTheIntroFromTheViewer(Display* display, Window window)
         }, 30);
         ASSERT_TRUE(clickAt(window, 512, 697));
         ASSERT_TRUE(xdotool(window, {"600", "300"}));
-        viewer = waitForPicture(display, window, [&](const Picture& p) { return unlocked(p) > 3000; }, 10);
+        viewer = waitForPicture(display, window, [&](const Picture& p) { return unlocked(p) > 3000; }, 30);
     }
     ASSERT_GT(unlocked(viewer), 3000) << "no cut-scene viewer with the intro unlocked";
     ASSERT_TRUE(clickAt(window, 380, 228));
@@ -178,7 +178,7 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     EXPECT_GT(waitForPixels(display, window, 0, 0, 1920, 1080,
                             [](const Rgb& c) {
                                 return c.r >= 235 && c.g >= 180 && c.g <= 220 && c.b >= 40 && c.b <= 100;
-                            }),
+                            }, 1000),
               1000)
         << "no splash picture";
     saveScreenshot(display, window);
@@ -205,25 +205,25 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
 
     // Play leads through the loading screen into the hall.  Its background
     // layer's dust drifts over the picture: a green no part of the picture has.
-    pressPlayThroughTheLoadingScreen(display, window);
+    pressPlayThroughTheLoadingScreen(display, window, folder.path() + "/program.log");
     // The first visit of the hall opens with the episode's intro; Esc ends it.
     EXPECT_GE(introPixels(waitForIntro(display, window)), 1024 * 700 * 95 / 100) << "no intro on the first visit";
     ASSERT_TRUE(xdotool(window, {"980", "60", "key", "Escape"}));
     // The first frames of play wait for the start-up on a busy machine.
     EXPECT_GT(waitForPixels(
                   display, window, 0, 540, 1024, 228,
-                  [](const Rgb& c) { return c.g >= 150 && c.g >= c.r + 100 && c.g >= c.b + 30; }, 90),
+                  [](const Rgb& c) { return c.g >= 150 && c.g >= c.r + 100 && c.g >= c.b + 30; }, 0, 180),
               0)
         << "no dust over the hills";
     // Stars, layers of the background, in the sky: mint green, a colour the
     // dusk sky lacks.
     EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360,
-                            [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }),
+                            [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }, 0),
               0)
         << "no star in the sky";
     // Embers fly above the candle: a red no flame or sky in the scene has.
     EXPECT_GT(waitForPixels(display, window, 540, 360, 200, 220,
-                            [](const Rgb& c) { return c.r >= 200 && c.g <= 110 && c.b <= 90; }),
+                            [](const Rgb& c) { return c.r >= 200 && c.g <= 110 && c.b <= 90; }, 0),
               0)
         << "no ember above the candle";
     saveScreenshot(display, window);
@@ -249,7 +249,7 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
         // Closed, and the game's own pointer drawn where the pointer went.
         answered = waitForPicture(display, window, [](const Picture& p) {
             return countTestBoxCard(p) <= 100 && countPointerArrow(p, 980, 60) > 30;
-        }, 10);
+        }, 30);
         ASSERT_EQ(answered.width, 1024);
     }
     EXPECT_LT(countTestBoxCard(answered), 100) << "the message box did not close on its Close button";
@@ -296,7 +296,7 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
         // Dimmed, its over look gone with the pointer.
         dimmed = waitForPicture(display, window, [&](const Picture& p) {
             return brassPixels(p) < brass / 4 && palePixels(p) < 20;
-        }, 10);
+        }, 30);
         ASSERT_EQ(dimmed.width, 1024);
     }
     EXPECT_LT(brassPixels(dimmed), brass / 4) << "the clicked key is not dimmed";
@@ -354,11 +354,11 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     window = waitForWindow(display, again);
     ASSERT_NE(window, 0u) << "no window in the second run";
     // The profile is known: the menu, no dialog, and play goes on.
-    pressPlay(display, window);
+    pressPlay(display, window, folder.path() + "/program.log");
     EXPECT_LT(countPixels(display, window, 0, 0, 1024, 768, dialogOak), 2000) << "a profile was asked for again";
     EXPECT_GT(waitForPixels(
                   display, window, 0, 0, 1024, 360,
-                  [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }, 90),
+                  [](const Rgb& c) { return c.g >= 100 && c.g >= c.r + 40 && c.g > c.b; }, 0, 180),
               0)
         << "no frame in the second run";
     // The restored hall: read until the key and the lantern show as the
@@ -500,7 +500,7 @@ TEST(GloamwickProgram, RunsOnceAndEndsThroughItsStages)
     EXPECT_EQ(run.wait(std::chrono::seconds(0)), -1) << "the first copy ended";
     createFirstProfile(display, window, "Ann");
     expectCreditsFromTheMenu(display, window);
-    pressPlay(display, window);
+    pressPlay(display, window, folder.path() + "/program.log");
     // Play has begun once the hall's checkpoint is written.
     const std::string save = folder.path() + "/data/Gloamwick/Episode01/0/save.xml";
     EXPECT_TRUE(waitForFile(save)) << "no checkpoint save";
@@ -573,7 +573,7 @@ TEST(GloamwickProgram, RunsTheUnpackerWhenItHasNoResources)
     ASSERT_NE(window, 0u) << "no window after the unpacker wrote the archive";
     EXPECT_EQ(access((folder.path() + "/cache/Gloamwick/resources.dat").c_str(), F_OK), 0);
     createFirstProfile(display, window, "Ann");
-    pressPlay(display, window);
+    pressPlay(display, window, folder.path() + "/program.log");
     // The hall is played from the archive: its checkpoint is written.
     const std::string save = folder.path() + "/data/Gloamwick/Episode01/0/save.xml";
     EXPECT_TRUE(waitForFile(save)) << "the level did not start from the archive";

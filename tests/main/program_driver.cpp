@@ -80,23 +80,55 @@ Window findWindow(Display* display, Window parent, const char* title, long pid)
     return found;
 }
 
+void noteWait(Clock::time_point start, int seconds, bool met)
+{
+    static const ::testing::TestInfo* test = nullptr;
+    static double tightest = -1;
+    static int ranOut = 0;
+    const ::testing::TestInfo* now = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!now || seconds <= 0)
+        return;
+    if (now != test) {
+        test = now;
+        tightest = -1;
+        ranOut = 0;
+    }
+    const double waited = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!met) {
+        ::testing::Test::RecordProperty("waits_ran_out", ++ranOut);
+        return;
+    }
+    const double share = waited / seconds;
+    if (share <= tightest)
+        return;
+    tightest = share;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f of %d s (%.0f%%)", waited, seconds, share * 100);
+    ::testing::Test::RecordProperty("tightest_wait", text);
+}
+
 bool waitForFile(const std::string& path, int seconds)
 {
-    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::seconds(seconds);
     while (access(path.c_str(), F_OK) != 0 && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    return access(path.c_str(), F_OK) == 0;
+    const bool found = access(path.c_str(), F_OK) == 0;
+    noteWait(start, seconds, found);
+    return found;
 }
 
 Window waitForWindow(Display* display, const ProgramRun& run)
 {
     Window window = 0;
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::seconds(120);
     while (!window && Clock::now() < deadline) {
         window = findWindow(display, DefaultRootWindow(display), "Gloamwick   ", run.pid());
         if (!window)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    noteWait(start, 120, window != 0);
     return window;
 }
 
@@ -128,12 +160,14 @@ int countPixels(Display* display, Window window, int x0, int y0, int width, int 
 }
 
 int waitForPixels(Display* display, Window window, int x0, int y0, int width, int height,
-                  const std::function<bool(const Rgb&)>& test, int seconds)
+                  const std::function<bool(const Rgb&)>& test, int least, int seconds)
 {
-    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::seconds(seconds);
     int count = 0;
-    while ((count = countPixels(display, window, x0, y0, width, height, test)) <= 0 && Clock::now() < deadline)
+    while ((count = countPixels(display, window, x0, y0, width, height, test)) <= least && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    noteWait(start, seconds, count > least);
     return count;
 }
 
@@ -184,12 +218,15 @@ Picture readWindow(Display* display, Window window)
 Picture waitForPicture(Display* display, Window window, const std::function<bool(const Picture&)>& done,
                        int seconds)
 {
-    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::seconds(seconds);
     Picture picture = readWindow(display, window);
-    while ((picture.width == 0 || !done(picture)) && Clock::now() < deadline) {
+    bool met = false;
+    while (!(met = picture.width != 0 && done(picture)) && Clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         picture = readWindow(display, window);
     }
+    noteWait(start, seconds, met);
     return picture;
 }
 
@@ -377,16 +414,20 @@ bool LogWatch::holds(const std::string& text) const
 
 bool LogWatch::waitFor(const std::string& text, int seconds)
 {
-    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::seconds(seconds);
     for (;;) {
         const std::string logged = this->text();
         const size_t found = logged.size() > mark_ ? logged.find(text, mark_) : std::string::npos;
         if (found != std::string::npos) {
             mark_ = found + text.size();
+            noteWait(start, seconds, true);
             return true;
         }
-        if (Clock::now() >= deadline)
+        if (Clock::now() >= deadline) {
+            noteWait(start, seconds, false);
             return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 }
@@ -426,7 +467,7 @@ void createFirstProfile(Display* display, Window window, const std::string& name
 
 void createProfileInFullScreen(Display* display, Window window, const std::string& name)
 {
-    ASSERT_GT(waitForPixels(display, window, 0, 0, 1920, 1080, dialogOak, 90), 20000) << "no create dialog";
+    ASSERT_GT(waitForPixels(display, window, 0, 0, 1920, 1080, dialogOak, 20000, 180), 20000) << "no create dialog";
     const Area field = onScreen(display, window, 362, 338, 300, 36);
     EXPECT_LT(countIn(display, window, field, darkInk), 250) << "the name box is not empty";
     ASSERT_TRUE(xdotool(window, {"10", "10", "type", "--delay", "700", name}));
@@ -447,7 +488,7 @@ void createProfileInFullScreen(Display* display, Window window, const std::strin
     EXPECT_GT(countIn(display, window, onScreen(display, window, 0, 0, 1024, 120), menuSky), 20000) << "no sky";
     EXPECT_GT(countIn(display, window, onScreen(display, window, 0, 420, 700, 100), menuHills), 10000)
         << "no hills of the third layer";
-    EXPECT_GT(waitForPixels(display, window, 0, 0, 1920, 1080, menuGlow), 20) << "no glow beside the buttons";
+    EXPECT_GT(waitForPixels(display, window, 0, 0, 1920, 1080, menuGlow, 20), 20) << "no glow beside the buttons";
     EXPECT_GT(countIn(display, window, onScreen(display, window, 40, 32, 260, 36), darkInk), 100)
         << "no profile name on the plate";
     saveScreenshot(display, window);
@@ -471,18 +512,28 @@ void expectCreditsFromTheMenu(Display* display, Window window)
 }
 
 // The menu's play button (740, 190) 240 x 48, once the menu shows.
-void pressPlay(Display* display, Window window)
+void pressPlay(Display* display, Window window, const std::string& logPath)
 {
-    ASSERT_GT(waitForPixels(display, window, 0, 0, 1024, 120, menuSky, 90), 20000) << "no menu";
-    // A click in a frame that a busy machine spends loading may be missed:
-    // clicked again while the menu stays.
+    ASSERT_GT(waitForPixels(display, window, 0, 0, 1024, 120, menuSky, 20000, 180), 20000) << "no menu";
+    const LogWatch log(logPath);
+    const auto onMenu = [&] { return countPixels(display, window, 0, 0, 1024, 120, menuSky) > 20000; };
     for (int attempt = 0; attempt < 3; ++attempt) {
+        const size_t from = log.text().size();
+        const auto taken = [&] { return log.text().find("MAIN MENU PLAY CLICK", from) != std::string::npos; };
         ASSERT_TRUE(clickAt(window, 860, 214));
-        const auto deadline = Clock::now() + std::chrono::seconds(15);
-        while (countPixels(display, window, 0, 0, 1024, 120, menuSky) > 20000 && Clock::now() < deadline)
+        auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (onMenu() && !taken() && Clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        if (countPixels(display, window, 0, 0, 1024, 120, menuSky) <= 20000)
+        if (taken()) {
+            // The level loads behind the menu's last picture.
+            deadline = Clock::now() + std::chrono::seconds(120);
+            while (onMenu() && Clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        if (!onMenu())
             return;
+        if (taken())
+            break;
     }
     ADD_FAILURE() << "play did not leave the menu";
 }

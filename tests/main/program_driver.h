@@ -44,10 +44,18 @@ struct Area {
     int x, y, width, height;
 };
 
+// Notes a wait of the running test that began at `start` with a bound of
+// `seconds`, and whether what it waited for came.  The test's report then
+// carries its tightest met wait ("tightest_wait": the seconds it took, the
+// bound, and the share of the bound used) and how many waits ran out
+// ("waits_ran_out"), so a run on a slow machine shows how close each case
+// came to its bounds.
+void noteWait(Clock::time_point start, int seconds, bool met);
+
 // The window named `title` under `parent` made by process `pid` (any
 // process when negative); 0 when there is none.
 Window findWindow(Display* display, Window parent, const char* title, long pid);
-// The program's window once it shows; 0 when none came within a minute.
+// The program's window once it shows; 0 when none came within two minutes.
 Window waitForWindow(Display* display, const ProgramRun& run);
 // Waits until the file exists or `seconds` are up; whether it exists.
 bool waitForFile(const std::string& path, int seconds = 90);
@@ -58,17 +66,19 @@ int closeWindow(Display* display, Window window, ProgramRun& run);
 // How many pixels of the rectangle pass the test (-1 when unreadable).
 int countPixels(Display* display, Window window, int x0, int y0, int width, int height,
                 const std::function<bool(const Rgb&)>& test);
-// Reads the rectangle again until some pixel passes or `seconds` are up;
-// the last count.
+// Reads the rectangle again until more than `least` pixels pass or
+// `seconds` are up; the last count.  A screen that fades in or loads piece
+// by piece passes a few pixels long before it shows whole, so `least` is the
+// count the caller wants, not 0.
 int waitForPixels(Display* display, Window window, int x0, int y0, int width, int height,
-                  const std::function<bool(const Rgb&)>& test, int seconds = 20);
+                  const std::function<bool(const Rgb&)>& test, int least, int seconds = 60);
 Picture readWindow(Display* display, Window window);
 // The window's pixels in `area`, in the window's coordinates; empty when
 // unreadable.
 Picture readWindowArea(Display* display, Window window, const Area& area);
 // Reads the window until `done` holds for it or `seconds` are up; the last picture.
 Picture waitForPicture(Display* display, Window window, const std::function<bool(const Picture&)>& done,
-                       int seconds = 20);
+                       int seconds = 60);
 // Pixels of the rectangle that differ between two read-backs.
 int countChanged(const Picture& a, const Picture& b, int x0, int y0, int width, int height);
 // Pixels of the rectangle whose colour passes the test.
@@ -138,12 +148,13 @@ public:
     explicit LogWatch(std::string path) : path_(std::move(path)) {}
     // Waits until the log holds `text` past the mark and answers true, or
     // false at the deadline; the mark then moves past the line found.
-    bool waitFor(const std::string& text, int seconds = 30);
+    bool waitFor(const std::string& text, int seconds = 60);
     // As waitFor, but leaves the mark where it was.
     bool holds(const std::string& text) const;
     // The mark: the end of the log as it is now.
     void markEnd();
     std::string text() const;
+    const std::string& path() const { return path_; }
     // The log's last `count` characters, for failure messages.
     std::string tail(size_t count = 3000) const;
 
@@ -170,8 +181,12 @@ void createFirstProfile(Display* display, Window window, const std::string& name
 void createProfileInFullScreen(Display* display, Window window, const std::string& name);
 // The menu's credits: their gold heading, then a click back to the menu.
 void expectCreditsFromTheMenu(Display* display, Window window);
-// The menu's play button, clicked again while the menu stays.
-void pressPlay(Display* display, Window window);
+// The menu's play button, once the menu shows.  A click in a frame that a
+// busy machine spends loading may be missed: it is made again only while
+// the menu stays and the log at `logPath` (the program's) has not told the
+// click since it was made, so that no second click reaches the loading
+// level.
+void pressPlay(Display* display, Window window, const std::string& logPath);
 
 // A copy of the built program alone in `folder` (a hard link where
 // possible), so that what it writes beside itself is the test's only.

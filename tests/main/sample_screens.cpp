@@ -297,7 +297,7 @@ void expectTheEmptiedBottleSaysSo(Display* display, Window window)
     ASSERT_TRUE(clickAt(window, 848, 726));
     const auto released = Clock::now() - std::chrono::milliseconds(500);
     ASSERT_TRUE(xdotool(window, {"600", "300"}));
-    EXPECT_GT(waitForPixels(display, window, 470, 100, 220, 64, teal, 30), 5000)
+    EXPECT_GT(waitForPixels(display, window, 470, 100, 220, 64, teal, 5000, 30), 5000)
         << "no text at the emptied bottle's click";
     saveScreenshot(display, window);
     std::this_thread::sleep_for(released + std::chrono::milliseconds(4000) - Clock::now());
@@ -327,7 +327,7 @@ void expectAtticPlayed(Display* display, Window window)
 {
     ASSERT_TRUE(clickAt(window, 930, 620));
     ASSERT_TRUE(xdotool(window, {"600", "300"}));
-    EXPECT_GT(waitForPixels(display, window, 904, 8, 112, 48, exitSignBrown), 2000) << "no attic after the hatch";
+    EXPECT_GT(waitForPixels(display, window, 904, 8, 112, 48, exitSignBrown, 2000), 2000) << "no attic after the hatch";
     // Read once its floor boards show where the hall has hills.
     const Picture attic = waitForPicture(display, window, [](const Picture& p) {
         const unsigned long floor = p.at(512, 600);
@@ -349,7 +349,7 @@ void expectAtticPlayed(Display* display, Window window)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_LT(countPixels(display, window, 904, 8, 112, 48, exitSignBrown), 100) << "the attic still shows";
     // Stars again: back in the hall.
-    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360, hallStar), 0)
+    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360, hallStar, 0), 0)
         << "the exit sign did not lead back to the hall";
 }
 
@@ -361,10 +361,10 @@ void expectGuillotineBoard(Display* display, Window window)
 {
     const auto violet = [](const Rgb& c) { return c.b >= c.r + 25 && c.r >= c.g + 10 && c.b >= 80 && c.b <= 140; };
     ASSERT_TRUE(clickAt(window, 960, 280));
-    EXPECT_GT(waitForPixels(display, window, 200, 120, 620, 440, violet), 50000) << "no guillotine start screen";
+    EXPECT_GT(waitForPixels(display, window, 200, 120, 620, 440, violet, 50000), 50000) << "no guillotine start screen";
     saveScreenshot(display, window);
     ASSERT_TRUE(clickAt(window, 300, 662));
-    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360, hallStar), 0)
+    EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360, hallStar, 0), 0)
         << "the board's exit did not lead back to the hall";
     EXPECT_LT(countPixels(display, window, 200, 120, 620, 440, violet), 1000) << "the board still shows";
 }
@@ -456,26 +456,34 @@ void expectBillPuzzleOpensAndLeaves(Display* display, Window window)
 // picture at (675, 360), 300 x 40, an amber bar on a dark ground.  It lasts
 // only while the hall's textures load, one a frame, so it is read back at
 // once after the click.
-void pressPlayThroughTheLoadingScreen(Display* display, Window window)
+void pressPlayThroughTheLoadingScreen(Display* display, Window window, const std::string& logPath)
 {
-    ASSERT_GT(waitForPixels(display, window, 0, 0, 1024, 120, menuSky, 90), 20000) << "no menu";
+    const LogWatch log(logPath);
+    ASSERT_GT(waitForPixels(display, window, 0, 0, 1024, 120, menuSky, 20000, 180), 20000) << "no menu";
     const auto wine = [](const Rgb& c) { return c.r >= 70 && c.r >= c.g + 30 && c.b >= c.g + 5 && c.b < c.r; };
     const auto bar = [](const Rgb& c) {
         return (c.r >= 220 && c.g >= 140 && c.g <= 200 && c.b <= 80) || (c.r <= 60 && c.g <= 30 && c.b <= 60 && c.r > c.g);
     };
     for (int attempt = 0; attempt < 3; ++attempt) {
+        const size_t from = log.text().size();
         ASSERT_TRUE(clickAt(window, 860, 214));
-        // Until the screen is seen, or the click is taken for missed.
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (Clock::now() < deadline) {
+        // Until the screen is seen, or the click is taken for missed: the
+        // menu stays and the log has not told it long after it was made.
+        // A click the log told is never made again.
+        bool taken = false;
+        for (auto deadline = Clock::now() + std::chrono::seconds(30); Clock::now() < deadline;) {
             if (countPixels(display, window, 0, 0, 200, 100, wine) > 15000 &&
                 countPixels(display, window, 690, 370, 270, 20, bar) > 4000) {
                 saveScreenshot(display, window);
                 return;
             }
+            if (!taken && log.text().find("MAIN MENU PLAY CLICK", from) != std::string::npos) {
+                taken = true;
+                deadline = Clock::now() + std::chrono::seconds(120);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        if (countPixels(display, window, 0, 0, 1024, 120, menuSky) <= 20000)
+        if (taken || countPixels(display, window, 0, 0, 1024, 120, menuSky) <= 20000)
             break;
     }
     ADD_FAILURE() << "no loading screen between the menu and the hall";
@@ -492,7 +500,7 @@ void expectSecretMessageFromTheCellar(Display* display, Window window)
     };
     ASSERT_TRUE(clickAt(window, 900, 195));
     ASSERT_TRUE(xdotool(window, {"600", "420"}));
-    EXPECT_GT(waitForPixels(display, window, 0, 60, 800, 300, letterWood), 0) << "no secret message after the plaque";
+    EXPECT_GT(waitForPixels(display, window, 0, 60, 800, 300, letterWood, 0), 0) << "no secret message after the plaque";
     EXPECT_GT(countMatching(waitForPicture(display, window, [&](const Picture& p) {
                   return countMatching(p, 0, 60, 800, 300, letterWood) > 15000;
               }, 20),
@@ -503,7 +511,7 @@ void expectSecretMessageFromTheCellar(Display* display, Window window)
     ASSERT_TRUE(clickAt(window, 512, 640));
     ASSERT_TRUE(xdotool(window, {"980", "20"}));
     EXPECT_GT(waitForPixels(display, window, 450, 470, 110, 130,
-                            [](const Rgb& c) { return c.r >= 140 && c.r >= c.b + 40 && c.b >= c.g + 40; }),
+                            [](const Rgb& c) { return c.r >= 140 && c.r >= c.b + 40 && c.b >= c.g + 40; }, 0),
               0)
         << "the way out did not lead back to the cellar";
 }

@@ -150,7 +150,7 @@ void expectBillPuzzleOpensAndLeaves(Display* display, Window window);
 // picture at (675, 360), 300 x 40, an amber bar on a dark ground.  It lasts
 // only while the hall's textures load, one a frame, so it is read back at
 // once after the click.
-void pressPlayThroughTheLoadingScreen(Display* display, Window window);
+void pressPlayThroughTheLoadingScreen(Display* display, Window window, const std::string& logPath);
 
 // The cellar's plaque (120 x 90 at (840, 150)), clicked with no overlay over
 // the cellar, opens the secret message: its wooden letter tiles over the oak

@@ -72,6 +72,7 @@ Hands ScreenSession::hands() const
     h.rest = [this](int x, int y) { return pointer(x, y); };
     h.drag = [this](const drag_puzzle_sight::Drag& d) { return drag(d); };
     h.screenshot = [this] { saveScreenshot(display_, window_); };
+    h.logged = [this](const std::string& text) { return log_.holds(text); };
     return h;
 }
 
@@ -88,7 +89,7 @@ void ScreenSession::playIntoTheHall(const std::string& name)
     // The first start's dialog over the menu asks for a name; Enter makes
     // the profile.
     const auto oak = [](const Picture& p) { return countMatching(p, 0, 0, 1024, 768, dialogOak); };
-    ASSERT_GT(oak(waitFor([&](const Picture& p) { return oak(p) > 20000; }, 90)), 20000) << "no create dialog";
+    ASSERT_GT(oak(waitFor([&](const Picture& p) { return oak(p) > 20000; }, 180)), 20000) << "no create dialog";
     ASSERT_TRUE(pointer(10, 10, {"type", "--delay", "700", name}));
     // Enter once the name shows in the box (three letters ink some 150 of
     // its pixels).
@@ -98,14 +99,14 @@ void ScreenSession::playIntoTheHall(const std::string& name)
     const auto menu = [&](const Picture& p) {
         return oak(p) < 2000 && countMatching(p, 0, 0, 1024, 120, menuSky) > 20000;
     };
-    ASSERT_TRUE(menu(waitFor(menu, 90))) << "no menu after the name";
+    ASSERT_TRUE(menu(waitFor(menu, 180))) << "no menu after the name";
     // Play; a click in a frame spent loading is tried again while the menu
     // stays.
     for (int attempt = 0; attempt < 3 && menu(read()); ++attempt) {
         ASSERT_TRUE(click(860, 214));
         waitFor([&](const Picture& p) { return !menu(p); }, 15);
     }
-    ASSERT_TRUE(log_.waitFor("episode1_intro onEnter", 90)) << log_.tail();
+    ASSERT_TRUE(log_.waitFor("episode1_intro onEnter", 180)) << log_.tail();
     ASSERT_TRUE(pointer(980, 60, {"key", "Escape"}));
     ASSERT_TRUE(log_.waitFor("episode1_intro onFinish", 60)) << log_.tail();
     // The box holds the pointer until it is answered.
@@ -113,7 +114,7 @@ void ScreenSession::playIntoTheHall(const std::string& name)
     for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
         ASSERT_TRUE(click(kTestBoxCloseX, kTestBoxCloseY));
         ASSERT_TRUE(pointer(980, 60));
-        answered = waitFor([](const Picture& p) { return countTestBoxCard(p) <= 100; }, 3);
+        answered = waitFor([](const Picture& p) { return countTestBoxCard(p) <= 100; }, 30);
     }
     ASSERT_LT(countTestBoxCard(answered), 100) << "the test box did not close";
 }

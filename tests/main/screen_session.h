@@ -44,7 +44,7 @@ protected:
     Picture read() const;
     // Reads the window until `done` holds for the game's picture or
     // `seconds` are up; the last game's picture.
-    Picture waitFor(const std::function<bool(const Picture&)>& done, int seconds = 30) const;
+    Picture waitFor(const std::function<bool(const Picture&)>& done, int seconds = 60) const;
     // Where the game's pixel (x, y) is drawn in the window as it is now.
     std::pair<int, int> onWindow(int x, int y) const;
     // xdotool with the pointer first moved to the game's pixel (x, y), then

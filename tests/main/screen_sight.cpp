@@ -28,22 +28,26 @@ int rewardPlatePixels(const Picture& game)
 
 int journalPagePixels(const Picture& game) { return colourPixels(game, 100, 100, 820, 560, Rgb{236, 220, 178}); }
 
-void closeTheRewardBox(const Hands& hands, const std::string& what)
+void closeTheRewardBox(const Hands& hands, const std::string& what, const std::string& answer)
 {
     const auto shown = [](const Picture& p) { return rewardPlatePixels(p) > kRewardBoxShown; };
     const auto gone = [](const Picture& p) { return rewardPlatePixels(p) < kRewardBoxGone; };
     Picture box = hands.waitFor(shown, 60);
     ASSERT_TRUE(shown(box)) << "no reward box " << what << " (" << rewardPlatePixels(box) << " pixels of its plate)";
     hands.screenshot();
-    // The box is pressed again only while it still shows long after a
-    // press, so that a slow close is never followed by a click on whatever
-    // lies under the box.
-    for (int attempt = 0; attempt < 3 && !gone(box); ++attempt) {
+    const auto answered = [&] { return !answer.empty() && hands.logged(answer); };
+    // Pressed again only while it still shows long after a press that the
+    // game has not answered, so that a slow close is never followed by a
+    // click on whatever lies under the box.
+    for (int attempt = 0; attempt < 3 && !gone(box) && !answered(); ++attempt) {
         ASSERT_TRUE(hands.click(512, 432));
         // The final box's close ends the game, and its window with it.
         hands.rest(980, 60);
-        box = hands.waitFor(gone, 20);
+        box = hands.waitFor([&](const Picture& p) { return gone(p) || answered(); }, 60);
     }
+    // An answered press: the box goes once the game has drawn past it.
+    if (!gone(box))
+        box = hands.waitFor(gone, 120);
     EXPECT_TRUE(gone(box)) << "the reward box " << what << " did not close (" << rewardPlatePixels(box)
                            << " pixels of its plate)";
 }
