@@ -1511,6 +1511,11 @@ struct NextAtDelay {
     bool halved;
 };
 
+void PrintTo(const NextAtDelay& delay, std::ostream* out)
+{
+    *out << delay.seconds << " s, CPU " << (delay.halved ? "halved" : "free");
+}
+
 class RatNoteAfterNext : public FullScreenEpisode, public ::testing::WithParamInterface<NextAtDelay> {};
 
 // However slowly frames come, the press on Next shows his next line (Close,
@@ -1548,12 +1553,19 @@ TEST_P(RatNoteAfterNext, ShowsTheNextLineAndThenTheNoteThatWaits)
     const auto opened = Clock::now();
     ASSERT_TRUE(shows(kNextTeal)(watch(shows(kNextTeal), 60))) << "no Next on the keeper's remarks";
     std::this_thread::sleep_until(opened + std::chrono::milliseconds(int(param.seconds * 1000)));
-    // His first line may have run out by now: the press then is on his Close.
-    const bool onNext = shows(kNextTeal)(readGameParts(display_, window_, {buttonPart}));
+    log_.markEnd();
     ASSERT_TRUE(tap(680, 175));
     ASSERT_TRUE(pointer({"980", "60"}));
-    if (onNext)
-        EXPECT_TRUE(shows(kCloseMaroon)(watch(shows(kCloseMaroon), 15)))
+    // His first line may have run out before the press came: the game's log
+    // tells which of his buttons took it.  Next must bring his next line.
+    const std::string onNext = "button \"dialog_next\" clicked";
+    const std::string onClose = "button \"dialog_close\" clicked";
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (!log_.holds(onNext) && !log_.holds(onClose) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(log_.holds(onNext) || log_.holds(onClose)) << "the press reached neither of his buttons; the log ends:\n" << log_.tail();
+    if (log_.holds(onNext))
+        EXPECT_TRUE(shows(kCloseMaroon)(watch(shows(kCloseMaroon), 60)))
             << "no Close after his Next; the log ends:\n" << log_.tail();
     const auto ratCard = [](const Picture& p) { return countMatching(p, 322, 584, 380, 150, parchment); };
     ASSERT_NO_FATAL_FAILURE(expectTutorialCard(ratCard, "rat_construction"));

@@ -262,7 +262,11 @@ void Initialize()
         gButtons.reset(Gui::GuiManager::loadLayout(*gRenderWnd, "reactive_text_buttons", "GUI/ReactiveText/buttons.gui"));
         for (const char* id : {kNextButton, kCloseButton})
             gButtons->attachWidgetCallback(
-                Gui::WidgetId(id), new Gui::WidgetClickReaction([] { gDialogButtonClicked = true; }), true);
+                Gui::WidgetId(id), new Gui::WidgetClickReaction([id] {
+                    gDialogButtonClicked = true;
+                    LOG_MESSAGE(3, "TReactiveText: button \"%s\" clicked", id);
+                }),
+                true);
         hideButtons();
     }
     gVoiceTimer = -1.0;
