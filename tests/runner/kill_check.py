@@ -15,6 +15,8 @@ import time
 
 
 def load(path):
+    # No compiled copy of the runner is left beside it.
+    sys.dont_write_bytecode = True
     loader = importlib.machinery.SourceFileLoader("ctest_runner", path)
     spec = importlib.util.spec_from_loader("ctest_runner", loader)
     module = importlib.util.module_from_spec(spec)
