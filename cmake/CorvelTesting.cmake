@@ -139,8 +139,11 @@ function(corvel_test name)
   set(whole_props WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests TIMEOUT 1800)
   if(A_GAME_RUN)
     # A program binary run whole, by hand (CI runs its cases instead): a
-    # few at a time, with the slots of the "game_run" resource.
+    # few at a time, with the slots of the "game_run" resource.  Its label
+    # "program" selects the program tests (`ctest -L '^program$'`, or the
+    # runner's run of their cases).
     list(APPEND whole_props COST 1000 RESOURCE_GROUPS game_run:1)
+    list(APPEND labels program)
   endif()
   set_tests_properties(${name}.whole PROPERTIES ${whole_props})
   set_property(TEST ${name}.whole PROPERTY LABELS whole ${labels})
