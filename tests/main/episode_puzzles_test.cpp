@@ -1556,14 +1556,20 @@ TEST_P(RatNoteAfterNext, ShowsTheNextLineAndThenTheNoteThatWaits)
     log_.markEnd();
     ASSERT_TRUE(tap(680, 175));
     ASSERT_TRUE(pointer({"980", "60"}));
-    // His first line may have run out before the press came: the game's log
-    // tells which of his buttons took it.  Next must bring his next line.
+    // The game's log tells which of his buttons took the click: his first
+    // line may have run out before the press came (the press is then on his
+    // Close), or the line pressed on may have run out before the release
+    // (which then closes nothing).  Either way his lines end and the note
+    // comes; a click on Next must bring his next line.
     const std::string onNext = "button \"dialog_next\" clicked";
     const std::string onClose = "button \"dialog_close\" clicked";
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
-    while (!log_.holds(onNext) && !log_.holds(onClose) && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(log_.holds(onNext) || log_.holds(onClose)) << "the press reached neither of his buttons; the log ends:\n" << log_.tail();
+    const auto buttonsGone = [&](const Picture& p) {
+        return !log_.holds(onNext) && !log_.holds(onClose) && !shows(kNextTeal)(p) && !shows(kCloseMaroon)(p);
+    };
+    const auto clickTold = [&](const Picture& p) {
+        return log_.holds(onNext) || log_.holds(onClose) || buttonsGone(p);
+    };
+    ASSERT_TRUE(clickTold(watch(clickTold, 60))) << "his buttons stay, and the log tells no click on them";
     if (log_.holds(onNext))
         EXPECT_TRUE(shows(kCloseMaroon)(watch(shows(kCloseMaroon), 60)))
             << "no Close after his Next; the log ends:\n" << log_.tail();
