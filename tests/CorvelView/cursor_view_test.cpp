@@ -180,11 +180,7 @@ TEST_F(CursorViewTest, InALevelTheObjectsKindShowsUnlessAnOverlayCoversTheLevel)
     EXPECT_EQ(pivot.y, 2.0f);
 
     // A message box over the level: idle whatever lies under the pointer.
-    fs.write("gui/messagebox/message_boxes_list.xml",
-             "<message_boxes_list><box type=\"b\"><bg src=\"obj/box.png\" x=\"0\" y=\"0\" z=\"0\"/>"
-             "<buttons><b id=\"button_close_small\"/></buttons></box></message_boxes_list>");
-    fs.write("gui/messagebox/buttons.gui",
-             "<gui><button id=\"button_close_small\"><view><normal src=\"/obj/box.png\"/></view></button></gui>");
+    messageBoxes({{"b", "button_close_small"}});
     TMessageBoxView::Initialize();
     TMessageBoxView::Show("b");
     ASSERT_TRUE(TMessageBoxView::IsShown());

@@ -142,6 +142,18 @@ std::string billFile()
            "</complete_label></five_follar_bill_puzzle>";
 }
 
+// A saved piece of the sample bill: piece `i` with its place on the board,
+// placed or not, turned by `rotation`, at (x, y) as it was last drawn and
+// resting at (startX, startY).
+std::string savedPiece(int32_t i, bool placed, int rotation, int x, int y, int startX, int startY)
+{
+    return "<piece piece_index=\"" + std::to_string(i) + "\" piece_placed_right=\"" + (placed ? "1" : "0") +
+           "\" piece_current_rot=\"" + std::to_string(rotation) + "\" piece_current_x=\"" + std::to_string(x) +
+           "\" piece_current_y=\"" + std::to_string(y) + "\" piece_dest_rot=\"0\" piece_dest_x=\"" +
+           std::to_string(392 + 240 * (i % 2)) + "\" piece_dest_y=\"" + std::to_string(255 + 110 * (i / 2)) +
+           "\" piece_start_x=\"" + std::to_string(startX) + "\" piece_start_y=\"" + std::to_string(startY) + "\"/>";
+}
+
 class FiveDollarBillTest : public PuzzleFixture {
 protected:
     void SetUp() override
@@ -197,6 +209,19 @@ protected:
         TFiveDollarBillView::Load();
     }
     void enter() { PuzzleFixture::enter("pz_five_dollar_bill"); }
+
+    // The sample bill built afresh and the game's save, holding its
+    // "five_dollar" section `section`, loaded from `folder` into it.
+    void loadSavedBill(SaveFolder& folder, const std::string& section)
+    {
+        gDraw = 0;
+        TFiveDollarBillController::ResetUsedGlueFlag();
+        load(billFile());
+        ASSERT_TRUE(TFiveDollarBillView::IsBuilt());
+        SaveFolder::write(folder.savePath(), "<root><five_dollar>" + section + "</five_dollar></root>");
+        ASSERT_TRUE(TSaveLoadView::Load());
+        TSaveLoadView::LoadFiveDollar();
+    }
     // Takes the piece where it lies and lets it go at (x, y).
     void dragTo(int32_t index, int x, int y)
     {
@@ -580,25 +605,13 @@ TEST_F(FiveDollarBillTest, ASavedBillWhosePieceLiesUprightInItsPlaceIsFinishedOn
     const Saved saves[] = {{"Second", 3, 632, 364}, {"the other", 2, 391, 364}};
     for (const Saved& saved : saves) {
         SaveFolder folder;
-        gDraw = 0;
-        TFiveDollarBillController::ResetUsedGlueFlag();
-        load(billFile());
-        ASSERT_TRUE(TFiveDollarBillView::IsBuilt());
         std::string pieces;
         for (int32_t i = 0; i < 4; ++i) {
-            const int destX = 392 + 240 * (i % 2), destY = 255 + 110 * (i / 2);
             const bool loose = i == saved.loose;
-            pieces += "<piece piece_index=\"" + std::to_string(i) + "\" piece_placed_right=\"" +
-                      (loose ? "0" : "1") +
-                      "\" piece_current_rot=\"0\" piece_current_x=\"0\" piece_current_y=\"0\" "
-                      "piece_dest_rot=\"0\" piece_dest_x=\"" + std::to_string(destX) + "\" piece_dest_y=\"" +
-                      std::to_string(destY) + "\" piece_start_x=\"" + std::to_string(loose ? saved.startX : destX) +
-                      "\" piece_start_y=\"" + std::to_string(loose ? saved.startY : destY) + "\"/>";
+            pieces += savedPiece(i, !loose, 0, 0, 0, loose ? saved.startX : 392 + 240 * (i % 2),
+                                 loose ? saved.startY : 255 + 110 * (i / 2));
         }
-        SaveFolder::write(folder.savePath(),
-                          "<root><five_dollar>" + pieces + "<skip_step value=\"4\"/></five_dollar></root>");
-        ASSERT_TRUE(TSaveLoadView::Load()) << saved.profile;
-        TSaveLoadView::LoadFiveDollar();
+        ASSERT_NO_FATAL_FAILURE(loadSavedBill(folder, pieces + "<skip_step value=\"4\"/>")) << saved.profile;
         ASSERT_EQ(piece(saved.loose)->placedRight, 0) << saved.profile;
         // The glue was applied in that game: found and gone from the bar.
         TInventoryModel::GetItem("invisi_glue")->MarkAsFound();
@@ -762,24 +775,12 @@ TEST_F(FiveDollarBillTest, PiecesSavedFarOffTheTableRestOnItAndAreTakenThere)
     widgetsOnTheTable();
     for (const Case& c : cases) {
         SaveFolder folder;
-        gDraw = 0;
-        TFiveDollarBillController::ResetUsedGlueFlag();
-        load(billFile());
-        ASSERT_TRUE(TFiveDollarBillView::IsBuilt());
         std::string pieces;
         for (int32_t i = 0; i < 4; ++i) {
             const Saved& saved = c.pieces[i];
-            pieces += "<piece piece_index=\"" + std::to_string(i) +
-                      "\" piece_placed_right=\"0\" piece_current_rot=\"" + std::to_string(saved.rotation) +
-                      "\" piece_current_x=\"" + std::to_string(saved.x) + "\" piece_current_y=\"" +
-                      std::to_string(saved.y) + "\" piece_dest_rot=\"0\" piece_dest_x=\"" +
-                      std::to_string(392 + 240 * (i % 2)) + "\" piece_dest_y=\"" +
-                      std::to_string(255 + 110 * (i / 2)) + "\" piece_start_x=\"" + std::to_string(saved.x) +
-                      "\" piece_start_y=\"" + std::to_string(saved.y) + "\"/>";
+            pieces += savedPiece(i, false, saved.rotation, saved.x, saved.y, saved.x, saved.y);
         }
-        SaveFolder::write(folder.savePath(), "<root><five_dollar>" + pieces + "</five_dollar></root>");
-        ASSERT_TRUE(TSaveLoadView::Load()) << c.what;
-        TSaveLoadView::LoadFiveDollar();
+        ASSERT_NO_FATAL_FAILURE(loadSavedBill(folder, pieces)) << c.what;
         TInventoryModel::GetItem("invisi_glue")->MarkAsFound();
         enter();
         frame();

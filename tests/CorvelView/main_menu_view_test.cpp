@@ -177,6 +177,18 @@ protected:
         return count;
     }
     std::string listFile() const { return folder.path() + "/data/Gloamwick Shared/profiles_list.xml"; }
+    // The message boxes' list with boxes of the given types, each on the
+    // round background with the one button given beside its type.
+    void roundBoxes(std::initializer_list<std::pair<const char*, const char*>> boxes)
+    {
+        std::string list = "<message_boxes_list>";
+        for (const auto& [type, button] : boxes)
+            list += std::string("<box type=\"") + type +
+                    "\"><background src=\"gui/messagebox/round_bg.png\" x=\"352\" y=\"304\" z=\"0\"/>"
+                    "<buttons><button id=\"" + button + "\"/></buttons></box>";
+        fs.write("gui/messagebox/message_boxes_list.xml", list + "</message_boxes_list>");
+    }
+
     void writeList(const std::string& profiles, const std::string& last) const
     {
         platformCreateFolders(folder.path() + "/data/Gloamwick Shared");
@@ -448,13 +460,7 @@ TEST_F(MainMenuViewTest, TheMarkFollowsTheProfileChosen)
 TEST_F(MainMenuViewTest, ANoticeWaitsForTheBoxOnScreen)
 {
     writeList(profile("Ann", 0), "Ann");
-    fs.write("gui/messagebox/message_boxes_list.xml",
-             "<message_boxes_list><box type=\"save_failed\">"
-             "<background src=\"gui/messagebox/round_bg.png\" x=\"352\" y=\"304\" z=\"0\"/>"
-             "<buttons><button id=\"button_close_big\"/></buttons></box>"
-             "<box type=\"episode_without_content\">"
-             "<background src=\"gui/messagebox/round_bg.png\" x=\"352\" y=\"304\" z=\"0\"/>"
-             "<buttons><button id=\"button_close_small\"/></buttons></box></message_boxes_list>");
+    roundBoxes({{"save_failed", "button_close_big"}, {"episode_without_content", "button_close_small"}});
     // A write that fails: its folder is a file.
     SaveFolder::write(folder.path() + "/plain", "x");
     EXPECT_FALSE(PlayerFiles::Write(folder.path() + "/plain/save.xml", "<save/>", "close"));
@@ -484,10 +490,7 @@ TEST_F(MainMenuViewTest, ANoticeWaitsForTheBoxOnScreen)
 TEST_F(MainMenuViewTest, AFailingSaveIsToldAgainOnceTheBoxBeforeIsClosed)
 {
     writeList(profile("Ann", 0), "Ann");
-    fs.write("gui/messagebox/message_boxes_list.xml",
-             "<message_boxes_list><box type=\"save_failed\">"
-             "<background src=\"gui/messagebox/round_bg.png\" x=\"352\" y=\"304\" z=\"0\"/>"
-             "<buttons><button id=\"button_close_big\"/></buttons></box></message_boxes_list>");
+    roundBoxes({{"save_failed", "button_close_big"}});
     SaveFolder::write(folder.path() + "/plain", "x");
     const auto failingSave = [&] {
         EXPECT_FALSE(PlayerFiles::Write(folder.path() + "/plain/save.xml", "<save/>", "close"));
@@ -649,10 +652,7 @@ TEST_F(MainMenuViewTest, AnEpisodeWithoutContentLeavesTheMenuOnTheLastOneWithCon
     ASSERT_NE(next.find(last), std::string::npos) << next;
     next.replace(next.find(last), last.size(), "last_episode=\"2\"");
     writeList(next, "Ann");
-    fs.write("gui/messagebox/message_boxes_list.xml",
-             "<message_boxes_list><box type=\"episode_without_content\">"
-             "<background src=\"gui/messagebox/round_bg.png\" x=\"352\" y=\"304\" z=\"0\"/>"
-             "<buttons><button id=\"button_close_big\"/></buttons></box></message_boxes_list>");
+    roundBoxes({{"episode_without_content", "button_close_big"}});
     TSystemSettings::SetCurrentEpisode(2);
     enter(GameState::Startup);
     EXPECT_EQ(TSystemSettings::GetCurrentEpisode(), 1);
@@ -671,10 +671,7 @@ TEST_F(MainMenuViewTest, PlayOnAFinishedEpisodeOffersTheTrophyRoomAndApplyGoesTh
     const std::string flag = "is_episode1_done=\"0\"";
     done.replace(done.find(flag), flag.size(), "is_episode1_done=\"1\"");
     writeList(done, "Ann");
-    fs.write("gui/messagebox/message_boxes_list.xml",
-             "<message_boxes_list><box type=\"menu_trophy_room\">"
-             "<background src=\"gui/messagebox/round_bg.png\" x=\"352\" y=\"304\" z=\"0\"/>"
-             "<buttons><button id=\"button_apply\"/></buttons></box></message_boxes_list>");
+    roundBoxes({{"menu_trophy_room", "button_apply"}});
     enter(GameState::Startup);
     click("gui_main_menu", "main_menu_play");
     EXPECT_TRUE(TMessageBoxView::IsShown()) << "no trophy-room box";
@@ -715,13 +712,7 @@ TEST_F(MainMenuViewTest, AtTheEpisodesEndTheFailedSaveIsToldBeforeTheFinalBox)
 {
     writeList(profile("Ann", 0), "Ann");
     TProfilesListXmlParser::LoadProfilesList();
-    fs.write("gui/messagebox/message_boxes_list.xml",
-             "<message_boxes_list><box type=\"save_failed\">"
-             "<background src=\"gui/messagebox/round_bg.png\" x=\"352\" y=\"304\" z=\"0\"/>"
-             "<buttons><button id=\"button_close_big\"/></buttons></box>"
-             "<box type=\"final_game_message_ep1_all\">"
-             "<background src=\"gui/messagebox/round_bg.png\" x=\"352\" y=\"304\" z=\"0\"/>"
-             "<buttons><button id=\"button_close_small\"/></buttons></box></message_boxes_list>");
+    roundBoxes({{"save_failed", "button_close_big"}, {"final_game_message_ep1_all", "button_close_small"}});
     SaveFolder::write(folder.path() + "/plain", "x");
     EXPECT_FALSE(PlayerFiles::Write(folder.path() + "/plain/save.xml", "<save/>", "close"));
     TGameParameters::SetParameter("game_is_over", "yes");

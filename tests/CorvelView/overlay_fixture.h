@@ -11,7 +11,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CorvelModel/interactive_objects_model.h"
@@ -68,6 +70,23 @@ protected:
     {
         std::filesystem::create_directories(std::filesystem::path(fs.real(path)).parent_path());
         ASSERT_TRUE(writeImageFile(fs.real(path), IL_PNG, w, h, [](uint32_t, uint32_t) { return kOpaque; }));
+    }
+
+    // The message boxes' list with boxes of the given types, each a 100 x 100
+    // picture at (0, 0) with the one button given beside its type.
+    void messageBoxes(std::initializer_list<std::pair<const char*, const char*>> boxes)
+    {
+        opaquePicture("obj/box.png", 100, 100);
+        std::string list = "<message_boxes_list>";
+        for (const auto& [type, button] : boxes)
+            list += std::string("<box type=\"") + type +
+                    "\"><bg src=\"obj/box.png\" x=\"0\" y=\"0\" z=\"0\"/><buttons><b id=\"" + button +
+                    "\"/></buttons></box>";
+        fs.write("gui/messagebox/message_boxes_list.xml", list + "</message_boxes_list>");
+        std::string gui = "<gui>";
+        for (const auto& [type, button] : boxes)
+            gui += std::string("<button id=\"") + button + "\"><view><normal src=\"/obj/box.png\"/></view></button>";
+        fs.write("gui/messagebox/buttons.gui", gui + "</gui>");
     }
 
     // The one object of a one-level object table: a 100 x 100 opaque
