@@ -175,14 +175,7 @@ protected:
         opaquePicture(kFolder + "wideboard.png", 480, 220);
         opaquePicture(kFolder + "strip.png", 1024, 60);
         opaquePicture(kFolder + "wide.png", 240, 110);
-        const std::string view = buttonView();
-        fs.write(kFolder + "base.gui",
-                 "<gui><button id=\"exitPuzzle\"><position x=\"20\" y=\"20\"/>" + view + "</button></gui>");
-        fs.write(kFolder + "skip.gui",
-                 "<gui><progress id=\"skip_progress\"><position x=\"700\" y=\"620\"/><size width=\"20\"/>"
-                 "<file src=\"button.png\"/><views default=\"lerp\"><view progress=\"0\" height=\"1\"/>"
-                 "<view progress=\"20\" height=\"30\"/></views></progress><button id=\"skip_button\">"
-                 "<position x=\"900\" y=\"620\"/>" + view + "</button></gui>");
+        widgets({20, 20}, {700, 620}, 20, 30, {900, 620});
         rewardBox("reward_five_dollar_bill");
         recorder(kFolder + "gamescript.lua", {"fiveDollar"}, {"onEnter", "onFinish"});
         fs.write("inventory/_items.xml", "<inventory_items><invisi_glue texture=\"g.png\" tooltip=\"g\"/>"
@@ -268,16 +261,25 @@ protected:
     // Skip at (462, 570) with its gauge growing from (572, 490) to 120
     // high, and Leave moved onto the table at (20, 560); buttons are
     // 80 x 30.  For billFile.
-    void widgetsOnTheTable()
+    void widgetsOnTheTable() { widgets({20, 560}, {572, 490}, 16, 120, {462, 570}); }
+
+    // The puzzle's Leave button at `leave`, its skip gauge at `gauge`
+    // (`gaugeWidth` wide, growing to `gaugeHeight`) and Skip at `skip`.
+    void widgets(std::pair<int, int> leave, std::pair<int, int> gauge, int gaugeWidth, int gaugeHeight,
+                 std::pair<int, int> skip)
     {
+        const auto at = [](std::pair<int, int> p) {
+            return "<position x=\"" + std::to_string(p.first) + "\" y=\"" + std::to_string(p.second) + "\"/>";
+        };
         const std::string view = buttonView();
-        fs.write(kFolder + "base.gui",
-                 "<gui><button id=\"exitPuzzle\"><position x=\"20\" y=\"560\"/>" + view + "</button></gui>");
-        fs.write(kFolder + "skip.gui",
-                 "<gui><progress id=\"skip_progress\"><position x=\"572\" y=\"490\"/><size width=\"16\"/>"
-                 "<file src=\"button.png\"/><views default=\"lerp\"><view progress=\"0\" height=\"1\"/>"
-                 "<view progress=\"20\" height=\"120\"/></views></progress><button id=\"skip_button\">"
-                 "<position x=\"462\" y=\"570\"/>" + view + "</button></gui>");
+        fs.write(kFolder + "base.gui", "<gui><button id=\"exitPuzzle\">" + at(leave) + view + "</button></gui>");
+        fs.write(kFolder + "skip.gui", "<gui><progress id=\"skip_progress\">" + at(gauge) + "<size width=\"" +
+                                           std::to_string(gaugeWidth) +
+                                           "\"/><file src=\"button.png\"/><views default=\"lerp\">"
+                                           "<view progress=\"0\" height=\"1\"/><view progress=\"20\" height=\"" +
+                                           std::to_string(gaugeHeight) +
+                                           "\"/></views></progress><button id=\"skip_button\">" + at(skip) + view +
+                                           "</button></gui>");
     }
     // The box a piece covers where it rests, reckoned in 64 bits so that no
     // place, however far, wraps round onto the table.
