@@ -688,6 +688,26 @@ TEST_F(SampleLayouts, EachMessageBoxKeepsItsTextsPicturesAndButtonsApartAndOnIts
     EXPECT_GT(boxes, 10);
 }
 
+// The profiles list's note, which says why a full list makes no new
+// profile, stands on the panel under its buttons, clear of every one.
+TEST_F(SampleLayouts, TheProfilesListsNoteStandsOnItsPanelUnderItsButtons)
+{
+    const Layout list("gui/profiles/profiles_list.gui", strings_);
+    ASSERT_TRUE(list.loaded);
+    ASSERT_EQ(list.images.count("profiles_list_background"), 1u);
+    const Rect panel = list.images.at("profiles_list_background");
+    const auto note = std::find_if(list.captions.begin(), list.captions.end(),
+                                   [](const Caption& c) { return c.name == "profiles_list_note"; });
+    ASSERT_NE(note, list.captions.end());
+    const std::string words = strings_.get("profiles/list_full");
+    ASSERT_FALSE(words.empty());
+    const int left = note->box.x + (note->box.width - measure_.text(words, note->size).first) / 2;
+    const Rect drawnWords = drawn(Rect{"the note", left, note->box.y, 0, 0}, words, note->size);
+    EXPECT_TRUE(drawnWords.inside(panel)) << drawnWords << " leaves the " << panel;
+    for (const auto& [id, button] : list.clickables)
+        EXPECT_FALSE(drawnWords.meets(button)) << drawnWords << " covers " << button;
+}
+
 // The plague-rat panel over a level, with the keeper's remark (its frame
 // and its dialog button, where the remark's variant puts them) and the HUD.
 TEST_F(SampleLayouts, TheRatPanelsCloseStandsClearOfTheKeepersRemarkAndTheHud)
