@@ -299,6 +299,29 @@ TEST_F(TutorialViewTest, ANoteNotYetSeenIsNotClosedNorCountedAndComesBackToWait)
     }
 }
 
+// However slowly frames come, a press on a note in sight closes it: input
+// comes at a frame's end, so a press that arrives after the note's second
+// frame on top was made once its first reached the screen.  A press after
+// its first frame only may have been made before it showed, and is not
+// taken.
+TEST_F(TutorialViewTest, APressOnANoteInSightClosesItAndCountsItAsSeen)
+{
+    SaveFolder folder;
+    TTutorialView::ShowTutorial("journal");
+    frame();
+    press();
+    release();
+    ASSERT_TRUE(TTutorialView::IsShown()) << "a press after its first frame closed it";
+    EXPECT_FALSE(savedAsShown(folder, "journal"));
+    frame();
+    press();
+    release();
+    EXPECT_FALSE(TTutorialView::IsShown()) << "a press on the note in sight did not close it";
+    EXPECT_TRUE(savedAsShown(folder, "journal")) << "closed by a press but not counted as seen";
+    look();
+    EXPECT_FALSE(TTutorialView::IsShown()) << "came again once closed";
+}
+
 // Queued notes wait for the keeper's bubble to be gone from the screen: its
 // line ended, its popup still fades out, and only then does the note come.
 TEST_F(TutorialViewTest, QueuedNotesWaitForTheBubblesFade)

@@ -208,6 +208,9 @@ protected:
         ASSERT_TRUE(click(232, 552));
         expectLogged("TInventoryModel::AddItemToInventory(\"invisi_glue\")", 20);
         expectLogged("Show TUTORIAL journal", 20);
+        // A click closes a note only once it is in sight.
+        ASSERT_GT(parchmentPixels(waitFor([](const Picture& p) { return parchmentPixels(p) > 20000; }, 60)), 20000)
+            << "no journal tutorial";
         ASSERT_TRUE(click(50, 726));
         ASSERT_TRUE(pointer(980, 60));
         EXPECT_LT(parchmentPixels(waitFor([](const Picture& p) { return parchmentPixels(p) < 500; })), 500)

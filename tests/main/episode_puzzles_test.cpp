@@ -841,6 +841,8 @@ protected:
         ASSERT_TRUE(click(232, 552));
         expectLogged("TInventoryModel::AddItemToInventory(\"invisi_glue\")", 20);
         expectLogged("Show TUTORIAL journal", 20);
+        // A click closes a note only once it is in sight.
+        ASSERT_NO_FATAL_FAILURE(expectTutorialCard([](const Picture& p) { return parchmentPixels(p); }, "journal"));
         ASSERT_TRUE(click(50, 726));
         ASSERT_TRUE(pointer({"980", "60"}));
         EXPECT_LT(parchmentPixels(waitFor([](const Picture& p) { return parchmentPixels(p) < 500; })), 500)
@@ -1420,6 +1422,54 @@ int dialogButton(const Picture& p, const Rgb& colour) { return colourPixels(p, 6
 constexpr Rgb kNextTeal{40, 130, 140};
 constexpr Rgb kCloseMaroon{140, 60, 70};
 
+// The keeper's dialog button's place on the screen, read alone: his lines
+// end on their own within seconds, and a busy machine reads a small part far
+// quicker than a whole picture of the wide screen.
+constexpr Area kDialogButtonPart{636, 158, 88, 34};
+
+// Reads `part` of the game's picture alone until `done` holds or `seconds`
+// pass; the last read.
+Picture watchPart(Display* display, Window window, const Area& part, const std::function<bool(const Picture&)>& done,
+                  int seconds)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    Picture picture = readGameParts(display, window, {part});
+    while (!done(picture) && Clock::now() < deadline)
+        picture = readGameParts(display, window, {part});
+    return picture;
+}
+
+Picture watchTheDialogButton(Display* display, Window window, const std::function<bool(const Picture&)>& done,
+                             int seconds)
+{
+    return watchPart(display, window, kDialogButtonPart, done, seconds);
+}
+
+// Whether the keeper's `colour` button shows.
+std::function<bool(const Picture&)> dialogButtonShows(const Rgb& colour)
+{
+    return [colour](const Picture& p) { return dialogButton(p, colour) > 500; };
+}
+
+// After a click on his dialog button (the log marked before it): which of
+// his buttons the game's log says took it, "next" or "close", or "" once his
+// buttons went with neither.  His line may run out before the press comes
+// (the press is then on the next line's Close) or before its release (which
+// then closes nothing): a click is taken by the line it was pressed on, or
+// by none.  Fails when his buttons stay and the log tells no click.
+std::string keepersButtonTook(LogWatch& log, Display* display, Window window)
+{
+    const std::string onNext = "button \"dialog_next\" clicked";
+    const std::string onClose = "button \"dialog_close\" clicked";
+    const auto told = [&](const Picture& p) {
+        return log.holds(onNext) || log.holds(onClose) ||
+               (!dialogButtonShows(kNextTeal)(p) && !dialogButtonShows(kCloseMaroon)(p));
+    };
+    EXPECT_TRUE(told(watchTheDialogButton(display, window, told, 60)))
+        << "his buttons stay, and the log tells no click on them; the log ends:\n" << log.tail();
+    return log.holds(onNext) ? "next" : log.holds(onClose) ? "close" : "";
+}
+
 // Notes queued while the keeper speaks are not lost to the clicks meant for
 // him: the plague-rat panel's note after "Next" and a "Close" let go only
 // once the note has come, and the journal's note (queued by the glue taken
@@ -1436,13 +1486,8 @@ TEST_F(FullScreenEpisode, NotesQueuedWhileTheKeeperSpeaksComeAfterHisLineIsClick
     // through small reads of their own parts, which a busy machine makes
     // far quicker than whole pictures of the wide screen.
     const auto watch = [&](const Area& part, const std::function<bool(const Picture&)>& done, int seconds) {
-        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-        Picture picture = readGameParts(display_, window_, {part});
-        while (!done(picture) && Clock::now() < deadline)
-            picture = readGameParts(display_, window_, {part});
-        return picture;
+        return watchPart(display_, window_, part, done, seconds);
     };
-    const Area buttonPart{636, 158, 88, 34};
     // A note comes up on its own, is still there a while later, and goes
     // with a click.
     const auto expectNoteUntilClicked = [&](const std::function<int(const Picture&)>& card, const char* type) {
@@ -1463,12 +1508,14 @@ TEST_F(FullScreenEpisode, NotesQueuedWhileTheKeeperSpeaksComeAfterHisLineIsClick
     const auto board = [](const Picture& p) { return colourPixels(p, 250, 500, 520, 60, Rgb{60, 50, 45}); };
     ASSERT_TRUE(click(290, 280));
     EXPECT_GT(board(waitFor([&](const Picture& p) { return board(p) > 20000; })), 20000) << "no plague-rat panel";
-    const auto shows = [](const Rgb& colour) {
-        return [colour](const Picture& p) { return dialogButton(p, colour) > 500; };
-    };
-    ASSERT_TRUE(shows(kNextTeal)(watch(buttonPart, shows(kNextTeal), 60))) << "no Next on the keeper's remarks";
+    const auto shows = dialogButtonShows;
+    ASSERT_TRUE(shows(kNextTeal)(watchTheDialogButton(display_, window_, shows(kNextTeal), 60)))
+        << "no Next on the keeper's remarks";
+    log_.markEnd();
     ASSERT_TRUE(click(680, 175));
-    ASSERT_TRUE(shows(kCloseMaroon)(watch(buttonPart, shows(kCloseMaroon), 15))) << "no Close after his Next";
+    if (keepersButtonTook(log_, display_, window_) == "next")
+        ASSERT_TRUE(shows(kCloseMaroon)(watchTheDialogButton(display_, window_, shows(kCloseMaroon), 60)))
+            << "no Close after his Next; the log ends:\n" << log_.tail();
     ASSERT_TRUE(pointer({"680", "175", "mousedown", "1"}));
     // The note stands below the panel (see lookAtTheRatPanel).
     const auto ratCard = [](const Picture& p) { return countMatching(p, 322, 584, 380, 150, parchment); };
@@ -1536,42 +1583,21 @@ TEST_P(RatNoteAfterNext, ShowsTheNextLineAndThenTheNoteThatWaits)
         ASSERT_FALSE(busy->cores().empty()) << "the game's cores could not be shared";
     }
 
-    const Area buttonPart{636, 158, 88, 34};
-    const auto watch = [&](const std::function<bool(const Picture&)>& done, int seconds) {
-        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-        Picture picture = readGameParts(display_, window_, {buttonPart});
-        while (!done(picture) && Clock::now() < deadline)
-            picture = readGameParts(display_, window_, {buttonPart});
-        return picture;
-    };
-    const auto shows = [](const Rgb& colour) {
-        return [colour](const Picture& p) { return dialogButton(p, colour) > 500; };
-    };
+    const auto shows = dialogButtonShows;
     const auto board = [](const Picture& p) { return colourPixels(p, 250, 500, 520, 60, Rgb{60, 50, 45}); };
     ASSERT_TRUE(click(290, 280));
     ASSERT_GT(board(waitFor([&](const Picture& p) { return board(p) > 20000; }, 60)), 20000) << "no plague-rat panel";
     const auto opened = Clock::now();
-    ASSERT_TRUE(shows(kNextTeal)(watch(shows(kNextTeal), 60))) << "no Next on the keeper's remarks";
+    ASSERT_TRUE(shows(kNextTeal)(watchTheDialogButton(display_, window_, shows(kNextTeal), 60)))
+        << "no Next on the keeper's remarks";
     std::this_thread::sleep_until(opened + std::chrono::milliseconds(int(param.seconds * 1000)));
     log_.markEnd();
     ASSERT_TRUE(tap(680, 175));
     ASSERT_TRUE(pointer({"980", "60"}));
-    // The game's log tells which of his buttons took the click: his first
-    // line may have run out before the press came (the press is then on his
-    // Close), or the line pressed on may have run out before the release
-    // (which then closes nothing).  Either way his lines end and the note
-    // comes; a click on Next must bring his next line.
-    const std::string onNext = "button \"dialog_next\" clicked";
-    const std::string onClose = "button \"dialog_close\" clicked";
-    const auto buttonsGone = [&](const Picture& p) {
-        return !log_.holds(onNext) && !log_.holds(onClose) && !shows(kNextTeal)(p) && !shows(kCloseMaroon)(p);
-    };
-    const auto clickTold = [&](const Picture& p) {
-        return log_.holds(onNext) || log_.holds(onClose) || buttonsGone(p);
-    };
-    ASSERT_TRUE(clickTold(watch(clickTold, 60))) << "his buttons stay, and the log tells no click on them";
-    if (log_.holds(onNext))
-        EXPECT_TRUE(shows(kCloseMaroon)(watch(shows(kCloseMaroon), 60)))
+    // Next must bring his next line; a press his lines ran ahead of leaves
+    // them to end by themselves.
+    if (keepersButtonTook(log_, display_, window_) == "next")
+        EXPECT_TRUE(shows(kCloseMaroon)(watchTheDialogButton(display_, window_, shows(kCloseMaroon), 60)))
             << "no Close after his Next; the log ends:\n" << log_.tail();
     const auto ratCard = [](const Picture& p) { return countMatching(p, 322, 584, 380, 150, parchment); };
     ASSERT_NO_FATAL_FAILURE(expectTutorialCard(ratCard, "rat_construction"));

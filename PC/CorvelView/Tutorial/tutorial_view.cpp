@@ -38,6 +38,11 @@ namespace {
 // Frames a tutorial stands on top of its screen before it counts as seen:
 // one frame may never reach the screen, or go by quicker than an eye.
 constexpr int kFramesToBeSeen = 3;
+// Frames on top before a press is taken as one made on it: input comes at
+// the end of a frame, so a press that arrives after the second such frame
+// was made once the first had reached the screen.  However slowly frames
+// come, a press on a note in sight closes it.
+constexpr int kFramesBeforeAPress = 2;
 
 // The arrow's degrees to radians, as the definitions were made for.
 constexpr float kRadiansPerDegree = 0.01745329238474369f;
@@ -116,6 +121,17 @@ void requeueUnseen()
 bool heldBack()
 {
     return TCutScenesRenderer::IsShown() || TOptionsView::IsShown() != 0 || TReactiveText::IsShown();
+}
+
+// The type on screen counts as shown: it is saved with the profile and never
+// comes back.
+void markSeen()
+{
+    if (gSeen)
+        return;
+    gSeen = true;
+    if (!wasShown(gCurrent.name))
+        gShownTutorials.push_back(gCurrent.name);
 }
 
 void resetShowing()
@@ -211,11 +227,10 @@ void Render()
     }
     if (gScene)
         gScene->render();
-    if (!gSeen && ++gFramesOnTop >= kFramesToBeSeen) {
-        gSeen = true;
-        if (!wasShown(gCurrent.name))
-            gShownTutorials.push_back(gCurrent.name);
-    }
+    if (gFramesOnTop < kFramesToBeSeen)
+        ++gFramesOnTop;
+    if (gFramesOnTop >= kFramesToBeSeen)
+        markSeen();
 }
 
 void Shutdown()
@@ -238,9 +253,11 @@ void SetInput(int32_t kind, int32_t x, int32_t y)
     gInputX = x;
     gInputY = y;
     // Only a press on what the player saw: not on a tutorial just come up, nor
-    // on one something else stands over.
-    if (gShown && kind == TPointerEvent::kLeftPressed && gSeen && gFramesOnTop > 0 && !heldBack())
+    // on one something else stands over.  A press on it shows it was seen.
+    if (gShown && kind == TPointerEvent::kLeftPressed && gFramesOnTop >= kFramesBeforeAPress && !heldBack()) {
         gArmed = true;
+        markSeen();
+    }
 }
 
 bool TakesClose()

@@ -8,9 +8,10 @@
 // screen, the tutorial shown is not drawn and waits for it to go.
 //
 // A type counts as seen once it has stood on top of its screen for a few
-// (three) frames in a row; only a left click whose press came while it was
-// seen closes it (a press made before, or while something stood over it,
-// was meant for what the player saw then).  Each type shows at most once per
+// (three) frames in a row, or once a press was made on it; only a left click
+// whose press came while it was in sight (on top for the frame before the
+// press came, and still) closes it (a press made before, or while something
+// stood over it, was meant for what the player saw then).  Each type shows at most once per
 // profile: the types seen are saved in the profile's shared file.  A queued
 // type closed or left before it was seen goes back to the front of the
 // queue; one a screen showed itself is dropped, and its screen shows it again.
@@ -45,10 +46,10 @@ void Shutdown();
 // True while a tutorial is shown.
 bool IsShown();
 // The frame's pointer event kind and position, kept for the shown tutorial;
-// a left press (kind 0) arms it for closing once it was seen and nothing
-// stands over it.
+// a left press (kind 0) arms it for closing when it was in sight before the
+// press came and nothing stands over it.
 void SetInput(int32_t kind, int32_t x, int32_t y);
-// True once a left press came while the tutorial was seen: the release of
+// True once a left press came while the tutorial was in sight: the release of
 // that click closes it, a release whose press came earlier does not.
 bool TakesClose();
 // Queues a type for the profile in play (the current profile's identity).
