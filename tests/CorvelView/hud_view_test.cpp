@@ -4,6 +4,13 @@
 // reactions and the hint list, the map's event, the cinema slide and the
 // ability queries.
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <lua.hpp>
+#include <string>
+#include <vector>
+
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelController/InputListener/input_listener.h"
@@ -31,13 +38,6 @@
 #include "loopback_sound_player.h"
 #include "overlay_fixture.h"
 #include "test_support/settings_file.h"
-
-#include <algorithm>
-#include <cstring>
-#include <functional>
-#include <lua.hpp>
-#include <string>
-#include <vector>
 
 namespace {
 

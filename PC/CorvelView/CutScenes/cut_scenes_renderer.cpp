@@ -1,5 +1,8 @@
 #include "CorvelView/CutScenes/cut_scenes_renderer.h"
 
+#include <memory>
+#include <string>
+
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelController/InputListener/input_listener.h"
@@ -23,9 +26,6 @@
 #include "engine/texture_man.h"
 #include "logger/logger.h"
 #include "video/video_man.h"
-
-#include <memory>
-#include <string>
 
 namespace {
 

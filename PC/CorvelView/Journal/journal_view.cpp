@@ -1,5 +1,13 @@
 #include "CorvelView/Journal/journal_view.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <tinyxml.h>
+#include <vector>
+
 #include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelView/Fonts/fonts.h"
 #include "CorvelView/GUI/Hud/hud_view.h"
@@ -32,14 +40,6 @@
 #include "engine/xml_file_reader.h"
 #include "logger/logger.h"
 #include "tinyxml_ext/tinyxml_ext.h"
-
-#include <algorithm>
-#include <array>
-#include <cstdio>
-#include <memory>
-#include <string>
-#include <tinyxml.h>
-#include <vector>
 
 namespace TJournalView {
 

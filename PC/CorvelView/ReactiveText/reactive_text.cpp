@@ -1,5 +1,11 @@
 #include "CorvelView/ReactiveText/reactive_text.h"
 
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelController/InputListener/input_listener.h"
@@ -29,12 +35,6 @@
 #include "engine/texture_man.h"
 #include "logger/logger.h"
 #include "physfs_ext/physfs_ext.h"
-
-#include <algorithm>
-#include <deque>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 

@@ -1,5 +1,11 @@
 #include "CorvelView/SocialCards/social_cards_view.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <tinyxml.h>
+
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelModel/game_state.h"
@@ -26,12 +32,6 @@
 #include "intrusive_ptr/intrusive_ptr.h"
 #include "logger/logger.h"
 #include "tinyxml_ext/tinyxml_ext.h"
-
-#include <algorithm>
-#include <cstdio>
-#include <memory>
-#include <string>
-#include <tinyxml.h>
 
 namespace {
 

@@ -1,5 +1,11 @@
 #include "CorvelView/Tutorial/tutorial_view.h"
 
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelView/CutScenes/cut_scenes_renderer.h"
 #include "CorvelView/Fonts/fonts.h"
@@ -26,12 +32,6 @@
 #include "logger/logger.h"
 #include "math/math_types.h"
 #include "physfs_ext/physfs_ext.h"
-
-#include <algorithm>
-#include <deque>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 

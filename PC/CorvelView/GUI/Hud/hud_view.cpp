@@ -1,5 +1,10 @@
 #include "CorvelView/GUI/Hud/hud_view.h"
 
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelModel/game_state.h"
@@ -31,11 +36,6 @@
 #include "engine/texture.h"
 #include "engine/texture_man.h"
 #include "logger/logger.h"
-
-#include <cstring>
-#include <map>
-#include <memory>
-#include <string>
 
 namespace {
 

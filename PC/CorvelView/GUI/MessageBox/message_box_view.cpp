@@ -1,5 +1,9 @@
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
 
+#include <cstring>
+#include <memory>
+#include <string>
+
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelModel/game_state.h"
@@ -18,10 +22,6 @@
 #include "engine/scene_ortho.h"
 #include "engine/scene_text.h"
 #include "logger/logger.h"
-
-#include <cstring>
-#include <memory>
-#include <string>
 
 namespace {
 

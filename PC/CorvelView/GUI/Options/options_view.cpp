@@ -1,5 +1,9 @@
 #include "CorvelView/GUI/Options/options_view.h"
 
+#include <cmath>
+#include <memory>
+#include <typeinfo>
+
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelModel/game_state.h"
@@ -20,10 +24,6 @@
 #include "logger/logger.h"
 #include "platform/win32/win32.h"
 #include "tinyxml_ext/tinyxml_ext.h"
-
-#include <cmath>
-#include <memory>
-#include <typeinfo>
 
 namespace {
 

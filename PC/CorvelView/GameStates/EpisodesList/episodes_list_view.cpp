@@ -1,5 +1,10 @@
 #include "CorvelView/GameStates/EpisodesList/episodes_list_view.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <physfs.h>
+
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelModel/game_state.h"
@@ -14,11 +19,6 @@
 #include "engine/render_wnd.h"
 #include "logger/logger.h"
 #include "physfs_ext/physfs_ext.h"
-
-#include <algorithm>
-#include <cstdio>
-#include <memory>
-#include <physfs.h>
 
 namespace {
 

@@ -1,5 +1,11 @@
 #include "CorvelView/GameStates/MainMenu/main_menu_view.h"
 
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+
 #include "CorvelController/GameStates/Minigames/five_dollar_bill_controller.h"
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelController/GameStates/pointer_event.h"
@@ -50,12 +56,6 @@
 #include "particle/particle_generator.h"
 #include "particle/particle_system_component.h"
 #include "physfs_ext/physfs_ext.h"
-
-#include <chrono>
-#include <cstring>
-#include <ctime>
-#include <memory>
-#include <string>
 
 namespace {
 

@@ -3,6 +3,10 @@
 // one scene.  The profile records they act on are the store's
 // (profiles_screen_view.cpp).
 
+#include <cstdio>
+#include <memory>
+#include <string>
+
 #include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelView/GUI/Options/options_view.h"
 #include "CorvelView/GameStates/MainMenu/main_menu_view.h"
@@ -22,10 +26,6 @@
 #include "engine/render_system.h"
 #include "engine/scene_ortho.h"
 #include "physfs_ext/physfs_ext.h"
-
-#include <cstdio>
-#include <memory>
-#include <string>
 
 namespace {
 

@@ -1,5 +1,10 @@
 #include "CorvelView/GameStates/TrophyCutScenesViewer/trophy_cut_scenes_viewer_view.h"
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelModel/game_state.h"
@@ -18,11 +23,6 @@
 #include "engine/gui/widget_reactions.h"
 #include "engine/render_wnd.h"
 #include "engine/scene_ortho.h"
-
-#include <algorithm>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 

@@ -1,5 +1,10 @@
 #include "CorvelView/GameStates/TrophyRoom/trophy_room_view.h"
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelModel/game_state.h"
@@ -21,11 +26,6 @@
 #include "engine/gui/widget_reactions.h"
 #include "engine/render_wnd.h"
 #include "logger/logger.h"
-
-#include <algorithm>
-#include <cstring>
-#include <functional>
-#include <memory>
 
 namespace {
 
