@@ -232,10 +232,16 @@ Picture waitForPicture(Display* display, Window window, const std::function<bool
 
 int countChanged(const Picture& a, const Picture& b, int x0, int y0, int width, int height)
 {
+    // A pixel that one picture lacks (an unreadable window's picture is
+    // empty) counts as changed.
+    const auto has = [](const Picture& p, int x, int y) {
+        return x >= 0 && y >= 0 && x < p.width && y < p.height &&
+               p.pixels.size() >= size_t(p.width) * size_t(p.height);
+    };
     int changed = 0;
     for (int y = y0; y < y0 + height; ++y)
         for (int x = x0; x < x0 + width; ++x)
-            changed += a.at(x, y) != b.at(x, y);
+            changed += !has(a, x, y) || !has(b, x, y) || a.at(x, y) != b.at(x, y);
     return changed;
 }
 
@@ -243,8 +249,13 @@ int countMatching(const Picture& picture, int x0, int y0, int width, int height,
                   const std::function<bool(const Rgb&)>& test)
 {
     int count = 0;
-    for (int y = y0; y < y0 + height; ++y)
-        for (int x = x0; x < x0 + width; ++x) {
+    // Clipped to the picture: an unreadable window (gone with its program)
+    // is an empty picture, and matches nothing.
+    const int x1 = std::min(x0 + width, picture.width), y1 = std::min(y0 + height, picture.height);
+    if (picture.pixels.size() < size_t(picture.width) * size_t(picture.height))
+        return 0;
+    for (int y = std::max(y0, 0); y < y1; ++y)
+        for (int x = std::max(x0, 0); x < x1; ++x) {
             const unsigned long rgb = picture.at(x, y);
             count += test(Rgb{int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)});
         }

@@ -79,9 +79,11 @@ Picture readWindowArea(Display* display, Window window, const Area& area);
 // Reads the window until `done` holds for it or `seconds` are up; the last picture.
 Picture waitForPicture(Display* display, Window window, const std::function<bool(const Picture&)>& done,
                        int seconds = 60);
-// Pixels of the rectangle that differ between two read-backs.
+// Pixels of the rectangle that differ between two read-backs, or that either
+// lacks.
 int countChanged(const Picture& a, const Picture& b, int x0, int y0, int width, int height);
-// Pixels of the rectangle whose colour passes the test.
+// Pixels of the rectangle whose colour passes the test; what lies outside the
+// picture (all of an empty one) counts none.
 int countMatching(const Picture& picture, int x0, int y0, int width, int height,
                   const std::function<bool(const Rgb&)>& test);
 // Pixels of the rectangle within 12 of the colour in each channel.

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -22,9 +23,33 @@ ProgramFolder::ProgramFolder(const std::string& settings)
 
 ProgramFolder::~ProgramFolder()
 {
+    if (!path_.empty() && ::testing::Test::HasFailure())
+        keepTheProgramsLog();
     const std::string command = "rm -rf '" + path_ + "'";
     if (!path_.empty() && std::system(command.c_str()) != 0)
         ADD_FAILURE() << "could not remove " << path_;
+}
+
+void ProgramFolder::keepTheProgramsLog() const
+{
+    const std::string log = read(path_ + "/program.log");
+    if (log.empty())
+        return;
+    // Beside the case's report when it writes one ("xml:PATH"), so that the
+    // whole log outlives the folder.
+    const std::string output = ::testing::GTEST_FLAG(output);
+    if (output.rfind("xml:", 0) == 0 && output.size() > 8 && output.compare(output.size() - 4, 4, ".xml") == 0) {
+        const std::string kept = output.substr(4, output.size() - 8) + ".program.log";
+        std::ofstream(kept, std::ios::binary | std::ios::trunc) << log;
+        std::fprintf(stderr, "the program's log: %s\n", kept.c_str());
+    }
+    // Its end, where a sanitizer's report or the last stage the program
+    // reached stands.
+    size_t from = log.size();
+    for (int lines = 0; from > 0; --from)
+        if (log[from - 1] == '\n' && ++lines > 80)
+            break;
+    std::fprintf(stderr, "the end of the program's log:\n%s\n", log.c_str() + from);
 }
 
 std::string ProgramFolder::read(const std::string& file)

@@ -2,7 +2,7 @@
 // A folder of one program test's own: the program's current folder with its
 // "general_settings.xml", and its XDG data, cache and runtime folders, so
 // that program tests running side by side share no files.  Removed with
-// everything in it at the end.
+// everything in it at the end; a failed case keeps the program's log.
 //
 // Test thread only.
 
@@ -40,5 +40,9 @@ public:
     std::vector<std::string> environment() const;
 
 private:
+    // On a failed case: the program's log ("program.log") copied beside the
+    // case's report, and its last lines written to standard error.
+    void keepTheProgramsLog() const;
+
     std::string path_;
 };
