@@ -624,6 +624,12 @@ protected:
             return countMatching(p, 360, 290, 300, 120, [](const Rgb& c) { return near(c, Rgb{120, 20, 30}, 24); });
         };
         bool tapped[std::size(holes)] = {};
+        // The counts whose blade is looked at in a screenshot, 3 and 9, must
+        // be read: the tap that makes one waits until a read shows it (or
+        // shows its creature gone uncounted), since two taps the game takes
+        // between two reads would carry the counter past it unread.
+        int awaitedCount = -1;
+        size_t awaitedHole = 0;
         int reads = 0;
         int taps = 0;
         int rounds = 1;
@@ -643,6 +649,7 @@ protected:
                 ASSERT_GT(digits(waitFor([&](const Picture& p) { return lost(p) < 1000 && digits(p) > 200; })), 200)
                     << "Play did not start the lost round again";
                 std::fill(std::begin(tapped), std::end(tapped), false);
+                awaitedCount = -1;
                 ++rounds;
                 continue;
             }
@@ -661,12 +668,20 @@ protected:
             for (size_t i = 0; i < std::size(holes); ++i)
                 if (tapped[i])
                     tapped[i] = risen(board, holes[i]) >= 60;
-            for (size_t i = 0; i < std::size(holes); ++i) {
+            // The counter is read after the holes, so a creature gone in this
+            // read has been counted in it if it was hit.
+            if (awaitedCount >= 0 && ((count >= 0 && count != awaitedCount) || !tapped[awaitedHole]))
+                awaitedCount = -1;
+            for (size_t i = 0; i < std::size(holes) && awaitedCount < 0; ++i) {
                 if (tapped[i] || risen(board, holes[i]) < 150)
                     continue;
                 ASSERT_TRUE(tap(holes[i].first, holes[i].second - 34));
                 tapped[i] = true;
                 ++taps;
+                if (count == 2 || count == 8) {
+                    awaitedCount = count;
+                    awaitedHole = i;
+                }
                 break;
             }
         }
