@@ -296,8 +296,11 @@ protected:
         ASSERT_TRUE(click(512, 400));
         expectLogged("TInventoryModel::RemoveItemFromInventory(\"invisi_glue\")", 20);
         expectLogged("Show TUTORIAL five_dollar", 20);
+        // The glue's note is a small card: about 8800 parchment pixels show,
+        // none once it has closed.
         const auto card = [](const Picture& p) { return parchmentPixels(p); };
-        waitFor([&](const Picture& p) { return card(p) > 20000; }, 20);
+        ASSERT_GT(card(waitFor([&](const Picture& p) { return card(p) > 4000; }, 20)), 4000)
+            << "the glue's note did not show";
         ASSERT_TRUE(click(512, 150));
         EXPECT_LT(card(waitFor([&](const Picture& p) { return card(p) < 500; })), 500)
             << "the tutorial did not close on a click";
