@@ -139,6 +139,9 @@ TEST_F(MessageBoxTest, EachButtonHidesTheBoxSetsItsResultAndSendsItsEvent)
         EXPECT_EQ(visibleButtons(), 0) << button.id;
         EXPECT_EQ(TMessageBoxView::GetLastResult(), button.result) << button.id;
         EXPECT_EQ(reports(), (std::vector<std::string>{std::string(button.id) + " " + button.event + " []"}));
+        // The log tells which button took the click.
+        EXPECT_TRUE(log.contains("TMessageBoxView: button \"" + std::string(button.id) + "\" clicked", 3))
+            << button.id;
     }
 }
 

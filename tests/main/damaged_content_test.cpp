@@ -240,13 +240,16 @@ TEST(DamagedContent, TheGamePlaysOnAndLogsWhyEachFileIsRefused)
     EXPECT_TRUE(log.waitFor("episode1_intro onEnter", 60)) << log.tail();
     ASSERT_TRUE(xdotool(window, {"980", "60", "key", "Escape"}));
     EXPECT_TRUE(log.waitFor("episode1_intro onFinish", 30)) << log.tail();
-    Picture answered = waitForPicture(display, window, [](const Picture& p) { return countTestBoxCard(p) > 500; }, 60);
-    for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
-        ASSERT_TRUE(clickAt(window, kTestBoxCloseX, kTestBoxCloseY));
-        ASSERT_TRUE(xdotool(window, {"980", "60"}));
-        answered = waitForPicture(display, window, [](const Picture& p) { return countTestBoxCard(p) <= 100; }, 30);
-    }
-    EXPECT_LT(countTestBoxCard(answered), 100) << "the test box did not close";
+    ASSERT_GT(countTestBoxCard(waitForPicture(display, window, [](const Picture& p) { return countTestBoxCard(p) > 500; }, 60)),
+              500)
+        << "no test box";
+    ASSERT_TRUE(pressUntilTaken(
+        log, [&] { return clickAt(window, kTestBoxCloseX, kTestBoxCloseY) && xdotool(window, {"980", "60"}); },
+        boxButtonTaken("button_close_small")))
+        << "the test box's Close did not take a click; the log ends:\n" << log.tail();
+    EXPECT_LT(countTestBoxCard(waitForPicture(display, window, [](const Picture& p) { return countTestBoxCard(p) <= 100; }, 30)),
+              100)
+        << "the test box did not close";
     EXPECT_GT(waitForPixels(display, window, 0, 0, 1024, 360, hallStar, 0, 30), 0) << "no hall";
 
     // The kennel's puzzle is refused: the player stays in the hall.

@@ -242,16 +242,16 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     EXPECT_LT(countApplyButton(first), 20) << "an apply button on the keeper's letter";
     // The box holds the pointer until it is answered: its Close button
     // (110 x 32 at (210, 616)) closes it, and the level gets clicks again.
-    Picture answered = first;
-    for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
-        ASSERT_TRUE(clickAt(window, kTestBoxCloseX, kTestBoxCloseY));
-        ASSERT_TRUE(xdotool(window, {"980", "60"}));
-        // Closed, and the game's own pointer drawn where the pointer went.
-        answered = waitForPicture(display, window, [](const Picture& p) {
-            return countTestBoxCard(p) <= 100 && countPointerArrow(p, 980, 60) > 30;
-        }, 30);
-        ASSERT_EQ(answered.width, 1024);
-    }
+    LogWatch programLog(folder.path() + "/program.log");
+    ASSERT_TRUE(pressUntilTaken(
+        programLog, [&] { return clickAt(window, kTestBoxCloseX, kTestBoxCloseY) && xdotool(window, {"980", "60"}); },
+        boxButtonTaken("button_close_small")))
+        << "the box's Close did not take a click; the log ends:\n" << programLog.tail();
+    // Closed, and the game's own pointer drawn where the pointer went.
+    const Picture answered = waitForPicture(display, window, [](const Picture& p) {
+        return countTestBoxCard(p) <= 100 && countPointerArrow(p, 980, 60) > 30;
+    }, 30);
+    ASSERT_EQ(answered.width, 1024);
     EXPECT_LT(countTestBoxCard(answered), 100) << "the message box did not close on its Close button";
     // The HUD lies along the bottom, and the game draws its own pointer, the
     // idle arrow, where the pointer was moved.

@@ -135,4 +135,36 @@ TEST(LogChecks, DragPuzzleLocksAreCountedFromTheListAfterTheDrop)
     EXPECT_EQ(lockedSlots(figures, DragPuzzle::SkeletonLock), 2);
 }
 
+// A press is told taken by the button's own line after the mark, and told
+// not taken only once the game has run five seconds of its own time past the
+// press (two memory lines after it) without that line; a memory line before
+// the press's end, or one alone, tells nothing yet.
+TEST(LogChecks, APressIsToldTakenByItsLineAndNotTakenOnlyAfterTwoMemoryLinesWithoutIt)
+{
+    using program_driver::PressTold;
+    using program_driver::pressTold;
+    const std::string taken = program_driver::boxButtonTaken("button_close_small");
+    const std::string memory = "E: [MEM_02] memory used 255 MB\n";
+    const std::string before = "E: TMessageBoxView: button \"button_close_small\" clicked\n" + memory + memory;
+    struct Case {
+        std::string during, after;
+        PressTold told;
+    };
+    const Case cases[] = {
+        {"", "", PressTold::kNothingYet},
+        {"", memory, PressTold::kNothingYet},
+        {memory + memory, memory, PressTold::kNothingYet},
+        {"", memory + "E: CallLuaEventOnLMouseUp(key, 1, 2)\n" + memory, PressTold::kNotTaken},
+        {"", "E: " + taken + "\n", PressTold::kTaken},
+        {"E: " + taken + "\n", "", PressTold::kTaken},
+        {"", memory + memory + "E: " + taken + "\n", PressTold::kTaken},
+        {"", "E: TMessageBoxView: button \"button_close_big\" clicked\n" + memory + memory, PressTold::kNotTaken},
+    };
+    for (const Case& c : cases) {
+        const std::string logged = before + c.during + c.after;
+        EXPECT_EQ(pressTold(logged, before.size(), before.size() + c.during.size(), taken), c.told)
+            << "during: " << c.during << "after: " << c.after;
+    }
+}
+
 }  // namespace

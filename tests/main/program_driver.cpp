@@ -526,27 +526,52 @@ void expectCreditsFromTheMenu(Display* display, Window window)
 void pressPlay(Display* display, Window window, const std::string& logPath)
 {
     ASSERT_GT(waitForPixels(display, window, 0, 0, 1024, 120, menuSky, 20000, 180), 20000) << "no menu";
-    const LogWatch log(logPath);
-    const auto onMenu = [&] { return countPixels(display, window, 0, 0, 1024, 120, menuSky) > 20000; };
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const size_t from = log.text().size();
-        const auto taken = [&] { return log.text().find("MAIN MENU PLAY CLICK", from) != std::string::npos; };
-        ASSERT_TRUE(clickAt(window, 860, 214));
-        auto deadline = Clock::now() + std::chrono::seconds(30);
-        while (onMenu() && !taken() && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        if (taken()) {
-            // The level loads behind the menu's last picture.
-            deadline = Clock::now() + std::chrono::seconds(120);
-            while (onMenu() && Clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-        if (!onMenu())
-            return;
-        if (taken())
-            break;
+    LogWatch log(logPath);
+    ASSERT_TRUE(pressUntilTaken(log, [&] { return clickAt(window, 860, 214); }, kPlayTaken))
+        << "play did not take a click; the log ends:\n" << log.tail();
+    // The level loads behind the menu's last picture.
+    const auto leftMenu = [](const Picture& p) { return countMatching(p, 0, 0, 1024, 120, menuSky) <= 20000; };
+    EXPECT_TRUE(leftMenu(waitForPicture(display, window, leftMenu, 120))) << "play did not leave the menu";
+}
+
+std::string boxButtonTaken(const std::string& id)
+{
+    return "TMessageBoxView: button \"" + id + "\" clicked";
+}
+
+PressTold pressTold(const std::string& logged, size_t mark, size_t pressed, const std::string& taken)
+{
+    if (logged.size() > mark && logged.find(taken, mark) != std::string::npos)
+        return PressTold::kTaken;
+    const std::string frames = "[MEM_02]";
+    size_t seen = 0;
+    for (size_t at = logged.find(frames, pressed); at != std::string::npos && seen < 2; at = logged.find(frames, at + 1))
+        ++seen;
+    return seen >= 2 ? PressTold::kNotTaken : PressTold::kNothingYet;
+}
+
+bool pressUntilTaken(LogWatch& log, const std::function<bool()>& press, const std::string& taken, int presses,
+                     int seconds)
+{
+    for (int made = 0; made < presses; ++made) {
+        log.markEnd();
+        const size_t mark = log.text().size();
+        if (!press())
+            return false;
+        const size_t pressed = log.text().size();
+        const auto start = Clock::now();
+        const auto deadline = start + std::chrono::seconds(seconds);
+        PressTold told = PressTold::kNothingYet;
+        while ((told = pressTold(log.text(), mark, pressed, taken)) == PressTold::kNothingYet &&
+               Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        noteWait(start, seconds, told != PressTold::kNothingYet);
+        if (told == PressTold::kTaken)
+            return log.waitFor(taken, 0);
+        if (told == PressTold::kNothingYet)
+            return false;
     }
-    ADD_FAILURE() << "play did not leave the menu";
+    return false;
 }
 
 std::string programCopy(const std::string& binaryDir, const std::string& folder)

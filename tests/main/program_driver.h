@@ -165,6 +165,33 @@ private:
     size_t mark_ = 0;
 };
 
+// The game's log line of the main menu's play button taking a click.
+constexpr const char* kPlayTaken = "MAIN MENU PLAY CLICK";
+// The game's log line of the button `id` of a message box taking a click
+// (content/gui/messagebox/buttons.gui names them).
+std::string boxButtonTaken(const std::string& id);
+
+// What the game's log says of a press on one of its buttons.
+enum class PressTold {
+    kNothingYet,  // neither below: the game may not have read the press yet
+    kTaken,       // `taken` (the button's own line) came after the mark
+    kNotTaken,    // two of the frame loop's memory lines came after the press
+                  // and `taken` did not: the game ran on for five seconds of
+                  // its own time (at least ten frames) past it without taking it
+};
+// The verdict of `logged` (the whole log) on a press made after `mark` (the
+// log's length before it) and ended with the log `pressed` long.
+PressTold pressTold(const std::string& logged, size_t mark, size_t pressed, const std::string& taken);
+// Presses a button of the game with `press` until the log tells it took the
+// press (`taken`, the button's own line) and answers true, the log's mark
+// then past that line.  A press is made again only when the log says the last
+// was not taken (PressTold::kNotTaken), so no second press reaches what the
+// first one led to, however slowly frames come.  False when `press` failed,
+// after `presses` presses not taken, or when the log told nothing within
+// `seconds` of a press.
+bool pressUntilTaken(LogWatch& log, const std::function<bool()>& press, const std::string& taken, int presses = 3,
+                     int seconds = 120);
+
 // The main menu and its profiles screen (content/gui/mainmenu and
 // content/gui/profiles): the plum of the sky, the third layer's hills, the
 // oak of the dialogs, the brown ink of names and the glow beside the
@@ -183,11 +210,9 @@ void createFirstProfile(Display* display, Window window, const std::string& name
 void createProfileInFullScreen(Display* display, Window window, const std::string& name);
 // The menu's credits: their gold heading, then a click back to the menu.
 void expectCreditsFromTheMenu(Display* display, Window window);
-// The menu's play button, once the menu shows.  A click in a frame that a
-// busy machine spends loading may be missed: it is made again only while
-// the menu stays and the log at `logPath` (the program's) has not told the
-// click since it was made, so that no second click reaches the loading
-// level.
+// The menu's play button, once the menu shows, pressed until the log at
+// `logPath` (the program's) tells it took the press (pressUntilTaken); then
+// until the menu goes.
 void pressPlay(Display* display, Window window, const std::string& logPath);
 
 // A copy of the built program alone in `folder` (a hard link where

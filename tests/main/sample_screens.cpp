@@ -464,26 +464,26 @@ void pressPlayThroughTheLoadingScreen(Display* display, Window window, const std
     const auto bar = [](const Rgb& c) {
         return (c.r >= 220 && c.g >= 140 && c.g <= 200 && c.b <= 80) || (c.r <= 60 && c.g <= 30 && c.b <= 60 && c.r > c.g);
     };
+    // Pressed until the log tells the press taken (as pressUntilTaken), with
+    // the screen read between the log's reads, since it may come and go
+    // before the log is read again.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const size_t from = log.text().size();
+        const size_t mark = log.text().size();
         ASSERT_TRUE(clickAt(window, 860, 214));
-        // Until the screen is seen, or the click is taken for missed: the
-        // menu stays and the log has not told it long after it was made.
-        // A click the log told is never made again.
-        bool taken = false;
-        for (auto deadline = Clock::now() + std::chrono::seconds(30); Clock::now() < deadline;) {
+        const size_t pressed = log.text().size();
+        PressTold told = PressTold::kNothingYet;
+        for (auto deadline = Clock::now() + std::chrono::seconds(120); Clock::now() < deadline;) {
             if (countPixels(display, window, 0, 0, 200, 100, wine) > 15000 &&
                 countPixels(display, window, 690, 370, 270, 20, bar) > 4000) {
                 saveScreenshot(display, window);
                 return;
             }
-            if (!taken && log.text().find("MAIN MENU PLAY CLICK", from) != std::string::npos) {
-                taken = true;
-                deadline = Clock::now() + std::chrono::seconds(120);
-            }
+            if (told == PressTold::kNothingYet && (told = pressTold(log.text(), mark, pressed, kPlayTaken)) ==
+                                                      PressTold::kNotTaken)
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        if (taken || countPixels(display, window, 0, 0, 1024, 120, menuSky) <= 20000)
+        if (told != PressTold::kNotTaken)
             break;
     }
     ADD_FAILURE() << "no loading screen between the menu and the hall";

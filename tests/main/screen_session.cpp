@@ -100,23 +100,19 @@ void ScreenSession::playIntoTheHall(const std::string& name)
         return oak(p) < 2000 && countMatching(p, 0, 0, 1024, 120, menuSky) > 20000;
     };
     ASSERT_TRUE(menu(waitFor(menu, 180))) << "no menu after the name";
-    // Play; a click in a frame spent loading is tried again while the menu
-    // stays.
-    for (int attempt = 0; attempt < 3 && menu(read()); ++attempt) {
-        ASSERT_TRUE(click(860, 214));
-        waitFor([&](const Picture& p) { return !menu(p); }, 15);
-    }
+    ASSERT_TRUE(pressUntilTaken(log_, [&] { return click(860, 214); }, kPlayTaken))
+        << "play did not take a click; the log ends:\n" << log_.tail();
     ASSERT_TRUE(log_.waitFor("episode1_intro onEnter", 180)) << log_.tail();
     ASSERT_TRUE(pointer(980, 60, {"key", "Escape"}));
     ASSERT_TRUE(log_.waitFor("episode1_intro onFinish", 60)) << log_.tail();
     // The box holds the pointer until it is answered.
-    Picture answered = waitFor([](const Picture& p) { return countTestBoxCard(p) > 500; }, 60);
-    for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
-        ASSERT_TRUE(click(kTestBoxCloseX, kTestBoxCloseY));
-        ASSERT_TRUE(pointer(980, 60));
-        answered = waitFor([](const Picture& p) { return countTestBoxCard(p) <= 100; }, 30);
-    }
-    ASSERT_LT(countTestBoxCard(answered), 100) << "the test box did not close";
+    ASSERT_GT(countTestBoxCard(waitFor([](const Picture& p) { return countTestBoxCard(p) > 500; }, 60)), 500)
+        << "no test box in the hall";
+    ASSERT_TRUE(pressUntilTaken(log_, [&] { return click(kTestBoxCloseX, kTestBoxCloseY) && pointer(980, 60); },
+                                boxButtonTaken("button_close_small")))
+        << "the test box's Close did not take a click; the log ends:\n" << log_.tail();
+    ASSERT_LT(countTestBoxCard(waitFor([](const Picture& p) { return countTestBoxCard(p) <= 100; }, 30)), 100)
+        << "the test box did not close";
 }
 
 void ScreenSession::goDownToTheCellar()

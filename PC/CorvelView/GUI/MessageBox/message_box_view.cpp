@@ -124,6 +124,7 @@ void Hide()
 
 void onButton(const ButtonReaction& button)
 {
+    LOG_MESSAGE(3, "TMessageBoxView: button \"%s\" clicked", button.id);
     TSoundPlayer::PlaySfx("SFX/sfx_button_click", false);
     if (button.result != None)
         gLastResult = button.result;
