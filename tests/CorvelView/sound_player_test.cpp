@@ -506,6 +506,8 @@ TEST_F(SoundPlayerTest, ALevelChangeFadesTheLastLevelsSoundOutAndTheNewOneIn)
     EXPECT_FALSE(log_.contains("not found"));
     TSoundPlayer::PlayMusic("music/theme", true, 0.0);
     SoundStream* theme = TSoundPlayer::FindMusic("music/theme");
+    // The log tells each fade the player starts or stops the music with.
+    EXPECT_TRUE(log_.contains("TSoundPlayer: music \"music/theme\" starts over 0.00 s", 3));
 
     auto enter = [](int32_t level) {
         TLevelsManager::RequestLevel(level);
@@ -532,6 +534,7 @@ TEST_F(SoundPlayerTest, ALevelChangeFadesTheLastLevelsSoundOutAndTheNewOneIn)
 
     enter(1);
     frame();
+    EXPECT_TRUE(log_.contains("TSoundPlayer: level music \"music/hall\" stops over 0.50 s", 3));
     TLevelsManager::ApplyRequestedLevel();
     SoundStream* yardMusic = TSoundPlayer::GetLevelMusic();
     SoundStream* yardAmbience = TSoundPlayer::FindAmbient("ambience/yard");

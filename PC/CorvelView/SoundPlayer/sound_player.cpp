@@ -50,6 +50,8 @@ std::vector<NamedSfx> gSfxList;
 std::vector<TSoundPlayer::LevelTrack> gPlaylist;
 std::vector<std::string> gLevelAmbience;
 SoundStream* gLevelMusic = nullptr;
+// The playlist path of gLevelMusic's track, for the log.
+std::string gLevelMusicPath;
 double gSilenceLeft = 0.0;
 SoundStream* gVoiceStream = nullptr;
 bool gVoiceFinished = false;
@@ -389,8 +391,11 @@ void ResetVoiceFinished()
 
 void PlayMusic(const char* name, bool loop, double fadeSeconds)
 {
+    const size_t before = gMusicList.size();
     playNamed(gMusic.get(), gMusicList, name, loop, fadeSeconds,
               "TSoundPlayer::PlayMusic() ERROR! Trying to play music during pause");
+    if (gMusicList.size() > before && gMusicList.back().stream)
+        LOG_MESSAGE(3, "TSoundPlayer: music \"%s\" starts over %.2f s", name, fadeSeconds);
 }
 
 void StopMusic(const char* name, double fadeSeconds)
@@ -404,8 +409,11 @@ void StopAllMusic(double fadeSeconds)
         if (gMusic && entry.stream)
             gMusic->stop(entry.stream, fadeSeconds);
     gMusicList.clear();
-    if (gMusic && gLevelMusic)
+    if (gMusic && gLevelMusic) {
+        if (reports(gMusic.get(), gLevelMusic))
+            LOG_MESSAGE(3, "TSoundPlayer: level music \"%s\" stops over %.2f s", gLevelMusicPath.c_str(), fadeSeconds);
         gMusic->stop(gLevelMusic, fadeSeconds);
+    }
     gPlaylist.clear();
     gLevelMusic = nullptr;
 }
@@ -491,6 +499,7 @@ void PlayLevelMusic()
         return;
     LevelTrack& track = gPlaylist[index];
     gLevelMusic = playOn(gMusic.get(), track.path.c_str(), false, kTrackFadeIn);
+    gLevelMusicPath = track.path;
     gSilenceLeft = track.silenceSeconds;
     track.played = true;
     pauseIfPaused(gMusic.get(), gLevelMusic);

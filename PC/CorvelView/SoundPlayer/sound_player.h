@@ -80,11 +80,13 @@ bool IsVoiceFinished();
 void ResetVoiceFinished();
 
 // Starts a named music stream unless the music list holds that name already
-// (an entry stays until it is stopped, whether its stream plays or not).
+// (an entry stays until it is stopped, whether its stream plays or not);
+// logs the fade-in of a stream it starts.
 void PlayMusic(const char* name, bool loop, double fadeSeconds);
 // Stops and forgets every music entry of that name.
 void StopMusic(const char* name, double fadeSeconds);
-// Stops every music entry and the level music, and empties the playlist.
+// Stops every music entry and the level music, and empties the playlist;
+// logs the fade of a level track still playing.
 void StopAllMusic(double fadeSeconds);
 // The stream's own volume for every playing music entry of that name (not
 // limited to 0..1); only while sound is available.
