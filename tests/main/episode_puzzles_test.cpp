@@ -225,32 +225,16 @@ protected:
         ASSERT_NE(window_, 0u) << "no window titled \"Gloamwick   \"";
     }
 
-    // The menu's play button (740, 190) 240 x 48, once the menu shows; a
-    // click in a frame that a busy machine spends loading is made again only
-    // while the menu stays and the log has not told it long after it was
-    // made, so that no second click reaches the loading level.
+    // The menu's play button (740, 190) 240 x 48, once the menu shows,
+    // pressed until the log tells it took the press; then until the menu
+    // goes.
     void play()
     {
         ASSERT_GT(waitForPixelsIn(0, 0, 1024, 120, menuSky, 20000, 180), 20000) << "no menu";
-        const auto onMenu = [&] { return pixels(0, 0, 1024, 120, menuSky) > 20000; };
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            const size_t from = log_.text().size();
-            const auto taken = [&] { return log_.text().find("MAIN MENU PLAY CLICK", from) != std::string::npos; };
-            ASSERT_TRUE(click(860, 214));
-            auto deadline = Clock::now() + std::chrono::seconds(30);
-            while (onMenu() && !taken() && Clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            if (taken()) {
-                deadline = Clock::now() + std::chrono::seconds(120);
-                while (onMenu() && Clock::now() < deadline)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            }
-            if (!onMenu())
-                return;
-            if (taken())
-                break;
-        }
-        ADD_FAILURE() << "play did not leave the menu";
+        ASSERT_TRUE(pressUntilTaken(log_, [&] { return click(860, 214); }, kPlayTaken))
+            << "play did not take a click; the log ends:\n" << log_.tail();
+        const auto leftMenu = [](const Picture& p) { return countMatching(p, 0, 0, 1024, 120, menuSky) <= 20000; };
+        EXPECT_TRUE(leftMenu(waitFor(leftMenu, 120))) << "play did not leave the menu";
     }
 
     // Closes the window the window manager's way and wants the exit's last
@@ -356,17 +340,16 @@ protected:
         expectLogged("episode1_intro onEnter", 180);
         ASSERT_TRUE(pointer({"980", "60", "key", "Escape"}));
         expectLogged("episode1_intro onFinish");
-        // The box holds the pointer until it is answered; a click in a frame
-        // spent loading is tried again.
-        Picture answered = waitFor([](const Picture& p) { return countTestBoxCard(p) > 500; }, 60);
-        EXPECT_GT(countTestBoxCard(answered), 500) << "no test box in the hall";
+        // The box holds the pointer until it is answered.
+        EXPECT_GT(countTestBoxCard(waitFor([](const Picture& p) { return countTestBoxCard(p) > 500; }, 60)), 500)
+            << "no test box in the hall";
         saveScreenshot(display_, window_);
-        for (int attempt = 0; attempt < 5 && countTestBoxCard(answered) > 500; ++attempt) {
-            ASSERT_TRUE(click(kTestBoxCloseX, kTestBoxCloseY));
-            ASSERT_TRUE(pointer({"980", "60"}));
-            answered = waitFor([](const Picture& p) { return countTestBoxCard(p) <= 100; }, 30);
-        }
-        ASSERT_LT(countTestBoxCard(answered), 100) << "the test box did not close";
+        ASSERT_TRUE(pressUntilTaken(
+            log_, [&] { return click(kTestBoxCloseX, kTestBoxCloseY) && pointer({"980", "60"}); },
+            boxButtonTaken("button_close_small")))
+            << "the test box's Close did not take a click; the log ends:\n" << log_.tail();
+        ASSERT_LT(countTestBoxCard(waitFor([](const Picture& p) { return countTestBoxCard(p) <= 100; }, 30)), 100)
+            << "the test box did not close";
     }
 
     // The key on the hall's grass goes into the inventory with a click.
@@ -1278,11 +1261,9 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
     ASSERT_NO_FATAL_FAILURE(start());
     expectLogged("Episode 2 has no content: the menu stays on episode 1", 180);
     ASSERT_GT(waitForPixelsIn(0, 0, 1024, 120, menuSky, 20000, 180), 20000) << "no menu";
-    Picture offer = read();
-    for (int attempt = 0; attempt < 3 && countTestBoxCard(offer) <= 500; ++attempt) {
-        ASSERT_TRUE(click(860, 214));
-        offer = waitFor([](const Picture& p) { return countTestBoxCard(p) > 500; }, 30);
-    }
+    ASSERT_TRUE(pressUntilTaken(log_, [&] { return click(860, 214); }, kPlayTaken))
+        << "play did not take a click; the log ends:\n" << log_.tail();
+    const Picture offer = waitFor([](const Picture& p) { return countTestBoxCard(p) > 500; }, 30);
     EXPECT_GT(countTestBoxCard(offer), 500) << "no trophy-room box after Play on the finished episode";
     saveScreenshot(display_, window_);
     ASSERT_TRUE(click(kTestBoxApplyX, kTestBoxApplyY));
@@ -1528,14 +1509,24 @@ TEST_F(FullScreenEpisode, NotesQueuedWhileTheKeeperSpeaksComeAfterHisLineIsClick
         << "no Next on the keeper's remarks";
     log_.markEnd();
     ASSERT_TRUE(click(680, 175));
-    if (keepersButtonTook(log_, display_, window_) == "next")
-        ASSERT_TRUE(shows(kCloseMaroon)(watchTheDialogButton(display_, window_, shows(kCloseMaroon), 60)))
-            << "no Close after his Next; the log ends:\n" << log_.tail();
-    ASSERT_TRUE(pointer({"680", "175", "mousedown", "1"}));
     // The note stands below the panel (see lookAtTheRatPanel).
     const auto ratCard = [](const Picture& p) { return countMatching(p, 322, 584, 380, 150, parchment); };
-    ASSERT_NO_FATAL_FAILURE(expectTutorialCard(ratCard, "rat_construction"));
-    ASSERT_TRUE(pointer({"680", "175", "mouseup", "1"}));
+    const std::string took = keepersButtonTook(log_, display_, window_);
+    if (took == "next") {
+        ASSERT_TRUE(shows(kCloseMaroon)(watchTheDialogButton(display_, window_, shows(kCloseMaroon), 60)))
+            << "no Close after his Next; the log ends:\n" << log_.tail();
+        // Held on his Close only while the note has not come: a press with
+        // the note in sight is the note's, and closes it.
+        if (!log_.holds("Show TUTORIAL rat_construction")) {
+            ASSERT_TRUE(pointer({"680", "175", "mousedown", "1"}));
+            ASSERT_NO_FATAL_FAILURE(expectTutorialCard(ratCard, "rat_construction"));
+            ASSERT_TRUE(pointer({"680", "175", "mouseup", "1"}));
+        }
+    }
+    // With "close" his first line had run out and the press ended his
+    // second; with "" both had run out and no button took it.  Either way
+    // his dialogue is over and nothing is pressed on it again: the note
+    // comes by itself and waits for a click.
     ASSERT_TRUE(pointer({"980", "60"}));
     ASSERT_NO_FATAL_FAILURE(expectNoteUntilClicked(ratCard, "rat_construction"));
     ASSERT_TRUE(click(754, 226));
@@ -1609,8 +1600,10 @@ TEST_P(RatNoteAfterNext, ShowsTheNextLineAndThenTheNoteThatWaits)
     log_.markEnd();
     ASSERT_TRUE(tap(680, 175));
     ASSERT_TRUE(pointer({"980", "60"}));
-    // Next must bring his next line; a press his lines ran ahead of leaves
-    // them to end by themselves.
+    // Next must bring his next line.  A press his first line ran ahead of
+    // is his second line's Close, which ends his dialogue ("close"); one
+    // both lines ran ahead of is taken by none (""): in both his dialogue is
+    // over, nothing is pressed on it again, and the note comes.
     if (keepersButtonTook(log_, display_, window_) == "next")
         EXPECT_TRUE(shows(kCloseMaroon)(watchTheDialogButton(display_, window_, shows(kCloseMaroon), 60)))
             << "no Close after his Next; the log ends:\n" << log_.tail();
