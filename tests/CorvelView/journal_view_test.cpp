@@ -444,7 +444,12 @@ TEST_F(JournalViewTest, TurningPagesWalksTheSpreadsAndEachTabKeepsItsOwn)
     EXPECT_FALSE(dynamic_cast<Gui::CheckBox*>(anyWidget("tutorial"))->isChecked());
     EXPECT_EQ(TJournalView::GetCurrentSpread(false), 4) << "opening goes to the newest record";
 
+    // Each button that took a click is in the log.
+    for (const char* id : {"prev_page", "next_page", "tutorial"})
+        EXPECT_TRUE(log.contains(std::string("TJournalView: button \"") + id + "\" clicked", 3)) << id;
+    EXPECT_FALSE(log.contains("TJournalView: button \"exit_journal\" clicked"));
     clickBook(0);
+    EXPECT_TRUE(log.contains("TJournalView: button \"exit_journal\" clicked", 3));
     EXPECT_FALSE(TJournalView::IsShown());
     EXPECT_FALSE(TJournalView::Update(0.0));
 }

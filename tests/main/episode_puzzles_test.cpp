@@ -385,6 +385,10 @@ protected:
         h.drag = [this](const drag_puzzle_sight::Drag& d) { return drag(d.fromX, d.fromY, d.toX, d.toY); };
         h.screenshot = [this] { saveScreenshot(display_, window_); };
         h.logged = [this](const std::string& text) { return log_.holds(text); };
+        h.pressUntilTaken = [this](const std::function<bool()>& press, const std::string& taken) {
+            LogWatch own(log_.path());
+            return program_driver::pressUntilTaken(own, press, taken);
+        };
         return h;
     }
 
@@ -768,16 +772,15 @@ protected:
         ASSERT_NO_FATAL_FAILURE(closeTheJournal());
     }
 
-    // The journal's exit (960, 74) closes it; a press a busy machine missed
-    // is made again while the journal stays.
+    // The journal's exit (960, 74) closes it, pressed until the log tells it
+    // took the press.
     void closeTheJournal()
     {
-        Picture shut = read();
-        for (int attempt = 0; attempt < 3 && journalPagePixels(shut) >= kJournalShut; ++attempt) {
-            ASSERT_TRUE(click(960, 74));
-            ASSERT_TRUE(pointer({"980", "60"}));
-            shut = waitFor([&](const Picture& p) { return journalPagePixels(p) < kJournalShut; }, 15);
-        }
+        LogWatch own(log_.path());
+        ASSERT_TRUE(pressUntilTaken(own, [&] { return click(960, 74) && pointer({"980", "60"}); },
+                                    "TJournalView: button \"exit_journal\" clicked"))
+            << "the journal's exit took no press; the log ends:\n" << own.tail();
+        const Picture shut = waitFor([&](const Picture& p) { return journalPagePixels(p) < kJournalShut; }, 60);
         EXPECT_LT(journalPagePixels(shut), kJournalShut) << "the journal did not close";
     }
 

@@ -123,6 +123,16 @@ public:
         ASSERT_TRUE(clickAt(window_, x, y));
         ASSERT_TRUE(xdotool(window_, {std::to_string(restX), std::to_string(restY)}));
     }
+    // The same click made until the log tells `taken` (pressUntilTaken, on a
+    // watch of the log of its own, so the test's mark stays); a failure (not
+    // fatal) when the log never does.
+    void clickUntilTaken(int x, int y, const std::string& taken, int restX = 980, int restY = 60) const
+    {
+        LogWatch own(log_.path());
+        EXPECT_TRUE(pressUntilTaken(own, [&] {
+            return clickAt(window_, x, y) && xdotool(window_, {std::to_string(restX), std::to_string(restY)});
+        }, taken)) << "no \"" << taken << "\" after the click at (" << x << ", " << y << "); the log ends:\n" << own.tail();
+    }
     // Pixels of the window's rectangle that pass the test, read until there
     // are more than `least` or `seconds` are up.
     int waitForCount(int x, int y, int width, int height, const std::function<bool(const Rgb&)>& test, int least,
@@ -238,12 +248,10 @@ void takeTheKey(Session& s)
     Picture hall = s.waitFor([](const Picture& p) { return brassPixels(p) > 300; });
     const int brass = brassPixels(hall);
     ASSERT_GT(brass, 300) << "no key on the grass";
-    for (int attempt = 0; attempt < 5 && brassPixels(hall) >= brass / 4; ++attempt) {
-        const std::pair<int, int> key = keyPoint(hall);
-        ASSERT_GE(key.first, 0);
-        s.click(key.first, key.second);
-        hall = s.waitFor([&](const Picture& p) { return brassPixels(p) < brass / 4; }, 30);
-    }
+    const std::pair<int, int> key = keyPoint(hall);
+    ASSERT_GE(key.first, 0);
+    s.clickUntilTaken(key.first, key.second, "CallLuaEventOnLMouseUp(key, ");
+    hall = s.waitFor([&](const Picture& p) { return brassPixels(p) < brass / 4; }, 30);
     EXPECT_LT(brassPixels(hall), brass / 4) << "the key was not taken";
     EXPECT_GT(openInventoryBar(s.display(), s.window()), 100) << "no key in the inventory bar";
     ASSERT_TRUE(xdotool(s.window(), {"980", "60"}));
@@ -385,29 +393,17 @@ void travelByTheMap(Session& s, int headerY, int locationY, const std::string& l
 // into the hall.
 void playTheAtticRound(Session& s)
 {
-    // The hatch is clicked again while the hall stays and no round began (a
-    // click in a frame spent loading is lost).
     s.log().markEnd();
-    for (int attempt = 0; attempt < 3 && !s.log().holds("attic round0 onEnter"); ++attempt) {
-        if (attempt > 0 && countPixels(s.display(), s.window(), 0, 0, 1024, 360, hallStar) <= 0)
-            break;
-        s.click(930, 620, 600, 300);
-        s.waitForCount(904, 8, 112, 48, exitSignBrown, 2000, 20);
-    }
+    s.clickUntilTaken(930, 620, "CallLuaEventOnLMouseUp(hatch, ", 600, 300);
     EXPECT_TRUE(s.log().waitFor("attic round0 onEnter", 60));
     EXPECT_GT(s.waitForCount(904, 8, 112, 48, exitSignBrown, 2000, 60), 2000) << "no attic after the hatch";
-    // Each find is logged; a click the scene did not take ("[13]" is the
-    // scene's word for each click it took) is made again.
+    // Each find is logged; a click is made again only when the scene did not
+    // take it ("[13]" is the scene's word for each click it took).
     for (const std::pair<int, int>& at : {std::pair<int, int>{736, 656}, {316, 616}, {886, 666}, {434, 644}}) {
-        bool found = false;
-        for (int attempt = 0; attempt < 2 && !found; ++attempt) {
-            const size_t before = s.log().text().size();
-            s.click(at.first, at.second, 600, 300);
-            found = s.log().waitFor("HOBController: not dragable object found: name ", 20);
-            if (!found && s.log().text().find("HOBController: click X", before) != std::string::npos)
-                break;  // taken, and not a find: no second try
-        }
-        EXPECT_TRUE(found) << "nothing found at (" << at.first << ", " << at.second << ")";
+        s.log().markEnd();
+        s.clickUntilTaken(at.first, at.second, "[13] HOBController: click X", 600, 300);
+        EXPECT_TRUE(s.log().waitFor("HOBController: not dragable object found: name ", 20))
+            << "nothing found at (" << at.first << ", " << at.second << ")";
     }
     const auto vaseBlue = [](const Picture& p) {
         return countMatching(p, 930, 560, 80, 100, [](const Rgb& c) { return c.b >= 180 && c.b >= c.r + 80; });
@@ -460,16 +456,16 @@ void closeTheJournal(Session& s)
     const auto card = [&](const Picture& p) {
         return !open(p) && journalPagePixels(p) >= 1000 && parchmentPixels(p) > 20000;
     };
-    const auto shut = [&](int attempts) {
+    const auto shut = [&] {
         Picture picture = s.read();
-        for (int attempt = 0; attempt < attempts && open(picture); ++attempt) {
-            s.click(960, 74, 600, 400);
-            picture = s.waitFor([&](const Picture& p) { return !open(p); }, 10);
+        if (open(picture)) {
+            s.clickUntilTaken(960, 74, "TJournalView: button \"exit_journal\" clicked", 600, 400);
+            picture = s.waitFor([&](const Picture& p) { return !open(p); }, 30);
         }
         return picture;
     };
     const int tutorialsBefore = journalTutorials(s);
-    Picture after = shut(3);
+    Picture after = shut();
     if (!open(after) && !card(after)) {
         if (journalTutorials(s) > tutorialsBefore)
             after = s.waitFor(card);
@@ -487,7 +483,7 @@ void closeTheJournal(Session& s)
         s.click(50, 726, 600, 400);
         const Picture next = s.waitFor([&](const Picture& p) { return open(p) || parchmentPixels(p) < 500; });
         if (open(next))
-            shut(3);
+            shut();
     }
     EXPECT_LT(journalPagePixels(s.waitFor([](const Picture& p) { return journalPagePixels(p) < kJournalShut; })),
               kJournalShut)
@@ -1225,17 +1221,7 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
     // attic's second round.
     travelByTheMap(s, 148, 185, "hall");
     EXPECT_GT(waitForPixels(display_, s.window(), 0, 0, 1024, 360, hallStar, 0, 60), 0) << "no hall";
-    // A click in a frame the hall's arrival spends loading is made again
-    // while the hall stays and no round began.
-    bool entered = false;
-    for (int attempt = 0; attempt < 3 && !entered; ++attempt) {
-        if (attempt > 0 && (s.log().holds("attic round") ||
-                            countPixels(display_, s.window(), 0, 0, 1024, 360, hallStar) <= 0))
-            break;
-        s.click(930, 620, 600, 300);
-        entered = s.log().holds("attic round") ||
-                  s.waitForCount(904, 8, 112, 48, exitSignBrown, 2000, 15) > 2000;
-    }
+    s.clickUntilTaken(930, 620, "CallLuaEventOnLMouseUp(hatch, ", 600, 300);
     EXPECT_TRUE(s.log().waitFor("attic round1 onEnter")) << "the finished round was played again";
     EXPECT_EQ(s.close(), 0);
     const std::string log = s.ownLog();
@@ -1485,14 +1471,9 @@ TEST_F(EpisodeRun, ShowsLiveEditsOfItsContentAndStaysClean)
               2000)
         << "no hint list after the broken save";
     saveScreenshot(display_, s.window());
-    // A press in a frame that a busy machine spends elsewhere may be missed:
-    // the hint is chosen again while no journal came.
-    Picture chosen = s.read();
-    for (int attempt = 0; attempt < 3 && journalPagePixels(chosen) <= kJournalOpen; ++attempt) {
-        ASSERT_TRUE(xdotool(s.window(), {"720", "632", "mousedown", "1", "sleep", "0.5"}));
-        ASSERT_TRUE(xdotool(s.window(), {"720", "632", "mouseup", "1"}));
-        chosen = s.waitFor([](const Picture& p) { return journalPagePixels(p) > kJournalOpen; }, 10);
-    }
+    // The hint's row takes the press when the bottle empties.
+    s.clickUntilTaken(720, 632, "gBottleTimer 0.000000", 720, 632);
+    const Picture chosen = s.waitFor([](const Picture& p) { return journalPagePixels(p) > kJournalOpen; }, 60);
     EXPECT_GT(journalPagePixels(chosen), kJournalOpen) << "no journal after the hint";
     closeTheJournal(s);
     EXPECT_EQ(itemsInTheBar(s, 1), 1) << "no key in the bar after the broken save";

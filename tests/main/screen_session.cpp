@@ -73,6 +73,10 @@ Hands ScreenSession::hands() const
     h.drag = [this](const drag_puzzle_sight::Drag& d) { return drag(d); };
     h.screenshot = [this] { saveScreenshot(display_, window_); };
     h.logged = [this](const std::string& text) { return log_.holds(text); };
+    h.pressUntilTaken = [this](const std::function<bool()>& press, const std::string& taken) {
+        LogWatch own(log_.path());
+        return program_driver::pressUntilTaken(own, press, taken);
+    };
     return h;
 }
 

@@ -35,21 +35,22 @@ void closeTheRewardBox(const Hands& hands, const std::string& what, const std::s
     Picture box = hands.waitFor(shown, 60);
     ASSERT_TRUE(shown(box)) << "no reward box " << what << " (" << rewardPlatePixels(box) << " pixels of its plate)";
     hands.screenshot();
-    const auto answered = [&] { return !answer.empty() && hands.logged(answer); };
-    // Pressed again only while it still shows long after a press that the
-    // game has not answered, so that a slow close is never followed by a
-    // click on whatever lies under the box.
-    for (int attempt = 0; attempt < 3 && !gone(box) && !answered(); ++attempt) {
-        ASSERT_TRUE(hands.click(512, 432));
-        // The final box's close ends the game, and its window with it.
-        hands.rest(980, 60);
-        box = hands.waitFor([&](const Picture& p) { return gone(p) || answered(); }, 60);
-    }
-    // An answered press: the box goes once the game has drawn past it.
-    if (!gone(box))
-        box = hands.waitFor(gone, 120);
+    const auto answered = [&] { return answer.empty() || hands.logged(answer); };
+    ASSERT_TRUE(hands.pressUntilTaken(
+        [&] {
+            const bool clicked = hands.click(512, 432);
+            // The final box's close ends the game, and its window with it.
+            hands.rest(980, 60);
+            return clicked;
+        },
+        "TMessageBoxView: button \""))
+        << "the reward box " << what << " took no press";
+    // The box goes once the game has drawn past it (the next screen may load
+    // behind it first).
+    box = hands.waitFor([&](const Picture& p) { return gone(p) && answered(); }, 120);
     EXPECT_TRUE(gone(box)) << "the reward box " << what << " did not close (" << rewardPlatePixels(box)
                            << " pixels of its plate)";
+    EXPECT_TRUE(answered()) << "the reward box " << what << " closed without \"" << answer << "\"";
 }
 
 namespace {

@@ -45,8 +45,10 @@ constexpr int kJournalShut = 20000;
 // A test's way to the game's 1024 x 768 picture: reading it until `done`
 // holds (or `seconds` are up; the last picture), a click as a hand makes it
 // on the game's pixel, the pointer moved there and left to rest, a drag as
-// a hand makes it, a screenshot for the record, and whether the game's log
-// holds a text past the test's mark (LogWatch::holds).
+// a hand makes it, a screenshot for the record, whether the game's log
+// holds a text past the test's mark (LogWatch::holds), and a press made
+// until the log tells it taken (pressUntilTaken, on a watch of the log of
+// its own, so the test's mark stays).
 struct Hands {
     std::function<Picture(const std::function<bool(const Picture&)>&, int)> waitFor;
     std::function<bool(int, int)> click;
@@ -54,16 +56,14 @@ struct Hands {
     std::function<bool(const drag_puzzle_sight::Drag&)> drag;
     std::function<void()> screenshot;
     std::function<bool(const std::string&)> logged;
+    std::function<bool(const std::function<bool()>&, const std::string&)> pressUntilTaken;
 };
 
 // The reward box once it shows; its only button, "Close" (110 x 32 at
 // (457, 416), centred under the words of every such box), is pressed until
-// the box goes.  The game may be slow to take a press (a frame spent
-// loading) or to draw what follows it (the next screen loading behind the
-// box): a box that still shows long after a press is pressed again only
-// while the log holds no `answer` (the line its close brings, "" for a box
-// without one), so that a press the game took is never followed by a click
-// on whatever comes after the box.  Failures name `what`.
+// the log tells a box's button took the press (pressUntilTaken); then the
+// box goes, and the log holds `answer` (the line its close brings, "" for a
+// box without one).  Failures name `what`.
 void closeTheRewardBox(const Hands& hands, const std::string& what, const std::string& answer = "");
 
 // The two drag puzzles whose drops the log tells: after every drop it lists

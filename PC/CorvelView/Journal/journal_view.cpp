@@ -313,10 +313,16 @@ void open(bool tutorialTab)
     kind.currentSpread = evenFloor(kind.fillIndex);
 }
 
+// The book's button `id` runs `function` when it takes a click, which the
+// log tells.
 template <class F>
 void onClick(const char* id, F function)
 {
-    gBook->attachWidgetCallback(Gui::WidgetId(id), new Gui::WidgetClickReaction<F>(function), true);
+    const auto logged = [id, function] {
+        LOG_MESSAGE(3, "TJournalView: button \"%s\" clicked", id);
+        function();
+    };
+    gBook->attachWidgetCallback(Gui::WidgetId(id), new Gui::WidgetClickReaction<decltype(logged)>(logged), true);
 }
 
 }  // namespace
