@@ -257,6 +257,7 @@ TEST_F(TrophyRoomTest, FromTheLevelTheExitLeadsBackWithTheLevelsSound)
                      "PlayMusic /Music/main_menu loop"}));
     log_.clear();
     clickOn("social_cards");
+    EXPECT_TRUE(log_.contains("TTrophyRoomView: button \"social_cards\" clicked", 3));
     ASSERT_EQ(model().GetRequestedState(), GameState::SocialCards);
     game().Update(0.0);
     ASSERT_EQ(model().GetCurrentState(), GameState::SocialCards);

@@ -386,8 +386,7 @@ protected:
         h.screenshot = [this] { saveScreenshot(display_, window_); };
         h.logged = [this](const std::string& text) { return log_.holds(text); };
         h.pressUntilTaken = [this](const std::function<bool()>& press, const std::string& taken) {
-            LogWatch own(log_.path());
-            return program_driver::pressUntilTaken(own, press, taken);
+            return program_driver::pressUntilTaken(log_, press, taken);
         };
         return h;
     }
@@ -776,10 +775,9 @@ protected:
     // took the press.
     void closeTheJournal()
     {
-        LogWatch own(log_.path());
-        ASSERT_TRUE(pressUntilTaken(own, [&] { return click(960, 74) && pointer({"980", "60"}); },
+        ASSERT_TRUE(pressUntilTaken(log_, [&] { return click(960, 74) && pointer({"980", "60"}); },
                                     "TJournalView: button \"exit_journal\" clicked"))
-            << "the journal's exit took no press; the log ends:\n" << own.tail();
+            << "the journal's exit took no press; the log ends:\n" << log_.tail();
         const Picture shut = waitFor([&](const Picture& p) { return journalPagePixels(p) < kJournalShut; }, 60);
         EXPECT_LT(journalPagePixels(shut), kJournalShut) << "the journal did not close";
     }

@@ -123,15 +123,13 @@ public:
         ASSERT_TRUE(clickAt(window_, x, y));
         ASSERT_TRUE(xdotool(window_, {std::to_string(restX), std::to_string(restY)}));
     }
-    // The same click made until the log tells `taken` (pressUntilTaken, on a
-    // watch of the log of its own, so the test's mark stays); a failure (not
-    // fatal) when the log never does.
+    // The same click made until the log tells `taken` (pressUntilTaken); a
+    // failure (not fatal) when the log never does.
     void clickUntilTaken(int x, int y, const std::string& taken, int restX = 980, int restY = 60) const
     {
-        LogWatch own(log_.path());
-        EXPECT_TRUE(pressUntilTaken(own, [&] {
+        EXPECT_TRUE(pressUntilTaken(log_, [&] {
             return clickAt(window_, x, y) && xdotool(window_, {std::to_string(restX), std::to_string(restY)});
-        }, taken)) << "no \"" << taken << "\" after the click at (" << x << ", " << y << "); the log ends:\n" << own.tail();
+        }, taken)) << "no \"" << taken << "\" after the click at (" << x << ", " << y << "); the log ends:\n" << log_.tail();
     }
     // Pixels of the window's rectangle that pass the test, read until there
     // are more than `least` or `seconds` are up.

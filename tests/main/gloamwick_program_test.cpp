@@ -133,21 +133,20 @@ void expectFeatherDimsTheLantern(Display* display, Window window)
 
 // The HUD's trophies button, the room's cut-scene viewer and its intro
 // button replay the intro seen on the first visit, for the exit to end.
-void replayTheIntroFromTheViewer(Display* display, Window window)
+void replayTheIntroFromTheViewer(Display* display, Window window, LogWatch& log)
 {
     ASSERT_TRUE(clickAt(window, 976, 726));
     const auto unlocked = [](const Picture& p) { return colourPixels(p, 290, 210, 180, 36, Rgb{40, 70, 110}); };
-    Picture viewer = readWindow(display, window);
-    for (int attempt = 0; attempt < 3 && unlocked(viewer) <= 3000; ++attempt) {
-        // The room comes first; its viewer button then opens the list.
-        ASSERT_TRUE(xdotool(window, {"600", "300"}));
-        viewer = waitForPicture(display, window, [](const Picture& p) {
-            return countMatching(p, 0, 0, 1024, 100, [](const Rgb& c) { return c.r >= 60 && c.r <= 125 && c.g <= 35; }) > 60000;
-        }, 30);
-        ASSERT_TRUE(clickAt(window, 512, 697));
-        ASSERT_TRUE(xdotool(window, {"600", "300"}));
-        viewer = waitForPicture(display, window, [&](const Picture& p) { return unlocked(p) > 3000; }, 30);
-    }
+    // The room comes first; its viewer button then opens the list.
+    ASSERT_TRUE(xdotool(window, {"600", "300"}));
+    const auto room = [](const Picture& p) {
+        return countMatching(p, 0, 0, 1024, 100, [](const Rgb& c) { return c.r >= 60 && c.r <= 125 && c.g <= 35; }) > 60000;
+    };
+    ASSERT_TRUE(room(waitForPicture(display, window, room, 60))) << "no trophy room";
+    ASSERT_TRUE(pressUntilTaken(log, [&] { return clickAt(window, 512, 697) && xdotool(window, {"600", "300"}); },
+                                "TTrophyRoomView: button \"cut_scenes_viewer\" clicked"))
+        << "the viewer's button took no click; the log ends:\n" << log.tail();
+    const Picture viewer = waitForPicture(display, window, [&](const Picture& p) { return unlocked(p) > 3000; }, 60);
     ASSERT_GT(unlocked(viewer), 3000) << "no cut-scene viewer with the intro unlocked";
     ASSERT_TRUE(clickAt(window, 380, 228));
     ASSERT_TRUE(xdotool(window, {"600", "300"}));
@@ -286,19 +285,18 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     EXPECT_GT(pale, 150) << "the key does not show its over look under the pointer";
 
     // A click on the key takes it and dims it (the pointer then leaves): its
-    // dimmed look fades in.  A click that found it still bright is tried again.
-    Picture dimmed = second;
-    for (int attempt = 0; attempt < 5 && brassPixels(dimmed) >= brass / 4; ++attempt) {
-        const std::pair<int, int> key = keyPoint(dimmed);
-        ASSERT_GE(key.first, 0);
-        ASSERT_TRUE(clickAt(window, key.first, key.second));
-        ASSERT_TRUE(xdotool(window, {"980", "60"}));
-        // Dimmed, its over look gone with the pointer.
-        dimmed = waitForPicture(display, window, [&](const Picture& p) {
-            return brassPixels(p) < brass / 4 && palePixels(p) < 20;
-        }, 30);
-        ASSERT_EQ(dimmed.width, 1024);
-    }
+    // dimmed look fades in.
+    const std::pair<int, int> key = keyPoint(second);
+    ASSERT_GE(key.first, 0);
+    ASSERT_TRUE(pressUntilTaken(
+        programLog, [&] { return clickAt(window, key.first, key.second) && xdotool(window, {"980", "60"}); },
+        "CallLuaEventOnLMouseUp(key, "))
+        << "the key took no click; the log ends:\n" << programLog.tail();
+    // Dimmed, its over look gone with the pointer.
+    const Picture dimmed = waitForPicture(display, window, [&](const Picture& p) {
+        return brassPixels(p) < brass / 4 && palePixels(p) < 20;
+    }, 30);
+    ASSERT_EQ(dimmed.width, 1024);
     EXPECT_LT(brassPixels(dimmed), brass / 4) << "the clicked key is not dimmed";
     EXPECT_LT(palePixels(dimmed), 20) << "the clicked key still shows its over look";
     // The click that dimmed the key put it into the inventory: its picture
@@ -314,7 +312,7 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     expectFeatherDimsTheLantern(display, window);
     expectAtticPlayed(display, window);
     expectGuillotineBoard(display, window);
-    replayTheIntroFromTheViewer(display, window);
+    replayTheIntroFromTheViewer(display, window, programLog);
 
     // Closed while the viewer replays the intro: the exit ends the scene and
     // still saves the level's state (below).

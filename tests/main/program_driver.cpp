@@ -550,11 +550,10 @@ PressTold pressTold(const std::string& logged, size_t mark, size_t pressed, cons
     return seen >= 2 ? PressTold::kNotTaken : PressTold::kNothingYet;
 }
 
-bool pressUntilTaken(LogWatch& log, const std::function<bool()>& press, const std::string& taken, int presses,
+bool pressUntilTaken(const LogWatch& log, const std::function<bool()>& press, const std::string& taken, int presses,
                      int seconds)
 {
     for (int made = 0; made < presses; ++made) {
-        log.markEnd();
         const size_t mark = log.text().size();
         if (!press())
             return false;
@@ -566,10 +565,8 @@ bool pressUntilTaken(LogWatch& log, const std::function<bool()>& press, const st
                Clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         noteWait(start, seconds, told != PressTold::kNothingYet);
-        if (told == PressTold::kTaken)
-            return log.waitFor(taken, 0);
-        if (told == PressTold::kNothingYet)
-            return false;
+        if (told != PressTold::kNotTaken)
+            return told == PressTold::kTaken;
     }
     return false;
 }

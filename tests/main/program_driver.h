@@ -183,14 +183,15 @@ enum class PressTold {
 // log's length before it) and ended with the log `pressed` long.
 PressTold pressTold(const std::string& logged, size_t mark, size_t pressed, const std::string& taken);
 // Presses a button of the game with `press` until the log tells it took the
-// press (`taken`, the button's own line) and answers true, the log's mark
-// then past that line.  A press is made again only when the log says the last
-// was not taken (PressTold::kNotTaken), so no second press reaches what the
-// first one led to, however slowly frames come.  False when `press` failed,
-// after `presses` presses not taken, or when the log told nothing within
-// `seconds` of a press.
-bool pressUntilTaken(LogWatch& log, const std::function<bool()>& press, const std::string& taken, int presses = 3,
-                     int seconds = 120);
+// press (`taken`, the button's own line, looked for past the end the log had
+// before the press; `log`'s own mark stays) and answers true.  A press is
+// made again only when the log says the last was not taken
+// (PressTold::kNotTaken), so no second press reaches what the first one led
+// to, however slowly frames come.  False when `press` failed, after
+// `presses` presses not taken, or when the log told nothing within `seconds`
+// of a press.
+bool pressUntilTaken(const LogWatch& log, const std::function<bool()>& press, const std::string& taken,
+                     int presses = 3, int seconds = 120);
 
 // The main menu and its profiles screen (content/gui/mainmenu and
 // content/gui/profiles): the plum of the sky, the third layer's hills, the

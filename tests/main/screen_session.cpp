@@ -74,8 +74,7 @@ Hands ScreenSession::hands() const
     h.screenshot = [this] { saveScreenshot(display_, window_); };
     h.logged = [this](const std::string& text) { return log_.holds(text); };
     h.pressUntilTaken = [this](const std::function<bool()>& press, const std::string& taken) {
-        LogWatch own(log_.path());
-        return program_driver::pressUntilTaken(own, press, taken);
+        return program_driver::pressUntilTaken(log_, press, taken);
     };
     return h;
 }

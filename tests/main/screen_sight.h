@@ -47,8 +47,7 @@ constexpr int kJournalShut = 20000;
 // on the game's pixel, the pointer moved there and left to rest, a drag as
 // a hand makes it, a screenshot for the record, whether the game's log
 // holds a text past the test's mark (LogWatch::holds), and a press made
-// until the log tells it taken (pressUntilTaken, on a watch of the log of
-// its own, so the test's mark stays).
+// until the log tells it taken (pressUntilTaken).
 struct Hands {
     std::function<Picture(const std::function<bool(const Picture&)>&, int)> waitFor;
     std::function<bool(int, int)> click;

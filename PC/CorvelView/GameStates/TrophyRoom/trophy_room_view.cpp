@@ -90,9 +90,15 @@ Gui::Widget* findWidget(const char* id)
     return gui ? gui->getRootWidget().findChild(Gui::WidgetId(id), true) : nullptr;
 }
 
+// The room's button `id` runs `reaction` when it takes a click, which the
+// log tells.
 void onClick(const char* id, void (*reaction)())
 {
-    objects().gui->attachWidgetCallback(Gui::WidgetId(id), new Gui::WidgetClickReaction<void (*)()>(reaction), true);
+    const auto logged = [id, reaction] {
+        LOG_MESSAGE(3, "TTrophyRoomView: button \"%s\" clicked", id);
+        reaction();
+    };
+    objects().gui->attachWidgetCallback(Gui::WidgetId(id), new Gui::WidgetClickReaction<decltype(logged)>(logged), true);
 }
 
 // Loads the files into the group and hangs its effects, switched off, on the
