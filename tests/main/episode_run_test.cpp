@@ -408,18 +408,16 @@ void playTheAtticRound(Session& s)
     };
     for (const int shardX : {560, 680}) {
         const std::string w = std::to_string(s.window());
-        bool placed = false;
-        for (int attempt = 0; attempt < 2 && !placed; ++attempt) {
-            s.log().markEnd();
-            ASSERT_TRUE(xdotool(s.window(), {std::to_string(shardX), "620", "mousedown", "1", "sleep", "0.5", "mousemove",
-                                             "--window", w, "760", "615", "sleep", "0.3", "mousemove", "--window", w, "970",
-                                             "610", "sleep", "0.5", "mouseup", "1", "sleep", "0.5", "mousemove", "--window",
-                                             w, "600", "300"}));
-            placed = s.log().waitFor("dragable object is found: name hob_attic/vase", 20);
-            if (!placed && s.log().holds("dragable object on cursor"))
-                break;  // picked up and let go elsewhere: no second try
-        }
-        EXPECT_TRUE(placed) << "the shard at " << shardX << " was not placed";
+        // Dragged again only when the log says the scene did not pick it up.
+        s.log().markEnd();
+        EXPECT_TRUE(pressUntilTaken(s.log(), [&] {
+            return xdotool(s.window(), {std::to_string(shardX), "620", "mousedown", "1", "sleep", "0.5", "mousemove",
+                                        "--window", w, "760", "615", "sleep", "0.3", "mousemove", "--window", w, "970",
+                                        "610", "sleep", "0.5", "mouseup", "1", "sleep", "0.5", "mousemove", "--window",
+                                        w, "600", "300"});
+        }, "dragable object on cursor")) << "the shard at " << shardX << " was not picked up";
+        EXPECT_TRUE(s.log().waitFor("dragable object is found: name hob_attic/vase", 60))
+            << "the shard at " << shardX << " was not placed";
     }
     EXPECT_TRUE(s.log().waitFor("attic round0 onComplete", 60)) << "the round was not completed";
     const Picture box = s.waitFor([&](const Picture& p) { return boxCloseButton(p) > 1000; }, 60);

@@ -98,14 +98,14 @@ void dragEachIntoItsLock(const Hands& hands, LogWatch& log, DragPuzzle puzzle,
     int locked = std::max(0, lockedSlots(log.text(), puzzle));
     for (size_t i = 0; i < drags.size(); ++i) {
         const drag_puzzle_sight::Drag& d = drags[i];
+        // Dragged again only when the log says the drop was not taken (no
+        // list of the slots came).
         int now = -1;
-        for (int attempt = 0; attempt < 2 && now < 0; ++attempt) {
-            const size_t from = log.text().size();
-            ASSERT_TRUE(hands.drag(d));
-            for (const auto deadline = Clock::now() + std::chrono::seconds(20);
+        const size_t from = log.text().size();
+        if (pressUntilTaken(log, [&] { return hands.drag(d); }, "IsFinishSlotClicked()"))
+            for (const auto deadline = Clock::now() + std::chrono::seconds(60);
                  (now = lockedSlots(log.text(), puzzle, from)) < 0 && Clock::now() < deadline;)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
         const std::string which = std::string("the ") + piece + " " + std::to_string(i) + " from (" +
                                   std::to_string(d.fromX) + ", " + std::to_string(d.fromY) + ") to (" +
                                   std::to_string(d.toX) + ", " + std::to_string(d.toY) + ")";

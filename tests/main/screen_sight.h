@@ -75,8 +75,8 @@ int lockedSlots(const std::string& log, DragPuzzle puzzle, size_t from = 0);
 
 // Makes each drag of `drags` in order: once its drop is logged, one piece
 // more is locked than before it, or the test fails naming the piece (`piece`
-// and its place).  A drag whose drop is not logged (a press lost on a busy
-// machine leaves the piece where it lay) is made once more.
+// and its place).  A drag is made again only when the log says its drop was
+// not taken (pressUntilTaken).
 void dragEachIntoItsLock(const Hands& hands, LogWatch& log, DragPuzzle puzzle,
                          const std::vector<drag_puzzle_sight::Drag>& drags, const char* piece);
 
