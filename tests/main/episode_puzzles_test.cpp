@@ -1661,8 +1661,9 @@ class RatNoteAfterClose : public FullScreenEpisode, public ::testing::WithParamI
 // (his Next, not the Close of his last line).  The panel's note, queued at
 // the opening, does not come over the bare cellar once he has stopped; the
 // cage opened again shows the panel with its note, which waits until it is
-// clicked, and then the panel under it.  With CORVEL_SHOTS set to a folder, the reopened panel with its
-// note is kept there as a picture of the screen.
+// clicked, and then the panel under it.  With CORVEL_SHOTS set to a
+// folder, the reopened panel with its note is kept there as a picture of the
+// screen.
 TEST_P(RatNoteAfterClose, TheNoteWaitsForThePanelsNextOpening)
 {
     const bool halved = GetParam();
@@ -1691,15 +1692,18 @@ TEST_P(RatNoteAfterClose, TheNoteWaitsForThePanelsNextOpening)
     ASSERT_GT(board(waitFor([&](const Picture& p) { return board(p) > 20000; }, 60)), 20000) << "no plague-rat panel";
     ASSERT_TRUE(shows(kNextTeal)(watchTheDialogButton(display_, window_, shows(kNextTeal), 60)))
         << "no Next on the keeper's remarks";
-    // The ✕ at once, while his first line has seconds to go: the frame that
-    // closes the panel still shows that line, with its Next.
-    ASSERT_TRUE(click(754, 226));
+    // The ✕ at once, while his first line has seconds to go (a press held
+    // long enough for a busy machine's frame to see it apart from its
+    // release): the picture that shows the panel closed still shows that
+    // line, with its Next.
+    ASSERT_TRUE(pointer({"754", "226", "mousedown", "1", "sleep", "0.3", "mouseup", "1"}));
     ASSERT_TRUE(pointer({"980", "60"}));
-    const Picture closed =
-        watchPart(display_, window_, boardPart, [&](const Picture& p) { return board(p) < 1000; }, 30);
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    Picture closed = readGameParts(display_, window_, {boardPart, kDialogButtonPart});
+    while (board(closed) >= 1000 && Clock::now() < deadline)
+        closed = readGameParts(display_, window_, {boardPart, kDialogButtonPart});
     ASSERT_LT(board(closed), 1000) << "the close button left the panel open";
-    const Picture line = readGameParts(display_, window_, {kDialogButtonPart});
-    EXPECT_TRUE(shows(kNextTeal)(line) && !shows(kCloseMaroon)(line))
+    EXPECT_TRUE(shows(kNextTeal)(closed) && !shows(kCloseMaroon)(closed))
         << "the click on the panel's close button skipped the keeper's line; the log ends:\n" << log_.tail();
     EXPECT_FALSE(log_.holds("button \"dialog_next\" clicked")) << "the close button's click reached his Next";
 
@@ -1723,8 +1727,9 @@ TEST_P(RatNoteAfterClose, TheNoteWaitsForThePanelsNextOpening)
     const size_t first = logged.find(onCage);
     const size_t second = first == std::string::npos ? first : logged.find(onCage, first + 1);
     const size_t note = logged.find("Show TUTORIAL rat_construction");
+    EXPECT_TRUE(note == std::string::npos || (second != std::string::npos && note > second))
+        << "the panel's note was shown before the cage opened again:\n" << logged;
     ASSERT_NE(second, std::string::npos) << "the log tells no second click on the cage:\n" << logged;
-    EXPECT_GT(note, second) << "the panel's note was shown before the cage opened again:\n" << logged;
     // It waits: still there seconds later.
     EXPECT_GT(ratCard(waitFor([&](const Picture& p) { return ratCard(p) < 2000; }, 4)), 20000)
         << "the note went without a click";
