@@ -18,6 +18,7 @@
 #include "CorvelView/LUA/lua_fsm/lua_fsm_inst.h"
 #include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
 #include "CorvelView/Localization/string_base.h"
+#include "CorvelView/RatView/rat_view.h"
 #include "CorvelView/ReactiveText/reactive_text_config.h"
 #include "CorvelView/SoundPlayer/sound_player.h"
 #include "CorvelView/SystemSettings/system_settings.h"
@@ -79,6 +80,9 @@ bool gPressKnown = false;
 uint64_t gPressedFront = 0;
 int32_t gClickX = 0;
 int32_t gClickY = 0;
+// The rat panel was open under the popup when the pending click came (the
+// panel may close on that very click before the click is handled).
+bool gClickOverPanel = false;
 int32_t gInputKind = TPointerEvent::kMove;
 int32_t gInputX = 0;
 int32_t gInputY = 0;
@@ -328,6 +332,7 @@ void SetClick(int32_t x, int32_t y)
     gPendingClick = true;
     gClickX = x;
     gClickY = y;
+    gClickOverPanel = TRatView::IsVisible();
 }
 
 void Show(const char* textKey, const char* variantName, const char* voiceKey, const char* scriptState,
@@ -416,8 +421,10 @@ bool ProcessInput()
         const bool onFrame = gFrame && gFrame->hitTest(float(gClickX), float(gClickY));
         if (!onFrame && !gDialogButtonClicked) {
             const int32_t state = TCorvelGame::Instance().GetModel().GetCurrentState();
+            // Beside the popup, the click is for what lies under it: an
+            // object of the level, a puzzle, or the rat panel open then.
             if (TInteractiveObjectsView::GetObjectNameAt(GameState::None, gClickX, gClickY) ||
-                state == GameState::Minigame || state == GameState::HiddenObjectsScene)
+                state == GameState::Minigame || state == GameState::HiddenObjectsScene || gClickOverPanel)
                 handle = false;
         }
         // The text pressed on is gone: its release closes nothing more (the

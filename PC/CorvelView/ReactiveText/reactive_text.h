@@ -31,7 +31,8 @@ bool Update(double seconds);
 // once.  A left press (kind 0) notes the text in front: the click it begins
 // closes that text only, and nothing once that text has gone.
 void SetInput(int32_t kind, int32_t x, int32_t y);
-// A left-button release at (x, y), handled by the next update.
+// A left-button release at (x, y), handled by the next update; beside the
+// popup while the rat panel is open, it is the panel's and closes no text.
 void SetClick(int32_t x, int32_t y);
 // Queues the text of that string key in the variant, with an optional voice
 // stream and the dialog script's state ("defaultState" when empty).  A show
