@@ -245,16 +245,20 @@ protected:
         TCursorView::SetHeldItem("invisi_glue");
         press(600, 500);
         release(600, 500);
-        // The glue brings up its tutorial the first time (the shown ones are
-        // kept from test to test), which a click made while it shows closes.
+        closeGlueNote();
+    }
+    // The glue used brings up its tutorial (each test starts with none seen),
+    // which a click made while it is in sight closes.
+    void closeGlueNote()
+    {
         for (int i = 0; i < 3 && !TTutorialView::IsShown(); ++i)
             frame();
+        ASSERT_TRUE(TTutorialView::IsShown()) << "the glue's tutorial did not come";
         // A note counts as seen once it stood on top for three frames; these
         // frames draw nothing else.
         for (int i = 0; i < 3; ++i)
             TTutorialView::Render();
-        press(1000, 650);
-        release(1000, 650);
+        clickAt(1000, 650);
         EXPECT_FALSE(TTutorialView::IsShown()) << "the glue's tutorial stayed after a click";
     }
     // The sample bill's widgets where the player meets them on its table:
@@ -892,11 +896,7 @@ TEST_F(FiveDollarBillTest, TheExitTakesAClickOnlyWhileNothingIsCarried)
     release(350, 420);
     EXPECT_TRUE(TFiveDollarBillController::IsGlueUsed());
     EXPECT_NE(model().GetRequestedState(), GameState::LoadingScreen) << "the glue let go over the exit left";
-    // The glue's tutorial, when it comes, closes on a click (see applyGlue).
-    for (int i = 0; i < 3 && !TTutorialView::IsShown(); ++i)
-        frame();
-    TTutorialView::Render();
-    clickAt(1000, 650);
+    ASSERT_NO_FATAL_FAILURE(closeGlueNote());
 
     press(100, 100);
     pointAt(350, 430);
@@ -985,6 +985,7 @@ TEST_F(FiveDollarBillTest, AStateWithPiecesToPlaceLoadedAfterAFinishedBillHidesT
         const char* path = rebuilt ? "rebuilt" : "same build";
         gDraw = 0;
         TFiveDollarBillController::ResetUsedGlueFlag();
+        TTutorialView::Reset();
         load();
         enter();
         applyGlue();

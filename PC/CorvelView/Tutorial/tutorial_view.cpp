@@ -328,6 +328,14 @@ void ClearShownTutorials()
     gShownTutorials.clear();
 }
 
+void Reset()
+{
+    resetShowing();
+    gCurrent = TQueued{"", 0, nullptr};
+    gQueue.clear();
+    gShownTutorials.clear();
+}
+
 void Save()
 {
     for (const std::string& name : gShownTutorials)

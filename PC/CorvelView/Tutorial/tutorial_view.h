@@ -78,6 +78,9 @@ void ForgetProfile(uint64_t identity);
 void AddShownTutorial(const char* id);
 // Forgets the shown types (another profile or episode comes).
 void ClearShownTutorials();
+// Hides the tutorial shown and forgets the queue and the shown types, as at
+// the program's start; the scene and the state machine stay as they are.
+void Reset();
 // Hands the shown types to the shared file; part of the save sequence.
 void Save();
 
