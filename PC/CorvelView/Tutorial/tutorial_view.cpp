@@ -43,6 +43,9 @@ constexpr int kFramesToBeSeen = 3;
 // was made once the first had reached the screen.  However slowly frames
 // come, a press on a note in sight closes it.
 constexpr int kFramesBeforeAPress = 2;
+// The count of frames on top stops at kFramesToBeSeen: were a press to need
+// more, none would ever be taken and no click would close a note.
+static_assert(kFramesBeforeAPress <= kFramesToBeSeen, "a press on a note in sight must be taken");
 
 // The arrow's degrees to radians, as the definitions were made for.
 constexpr float kRadiansPerDegree = 0.01745329238474369f;
