@@ -39,8 +39,14 @@ protected:
         window_->notifyMouseMove(10, 20);
         gRenderWnd = window_.get();
         TGameParameters::Clear();
+        // A quit asked for stays asked for the whole process.
+        Core::instance().restart();
     }
-    ~ControllersTest() override { gRenderWnd = nullptr; }
+    ~ControllersTest() override
+    {
+        gRenderWnd = nullptr;
+        Core::instance().restart();
+    }
 
     void leftClick()
     {
