@@ -503,7 +503,10 @@ TEST_F(FiveDollarBillTest, DropsFollowTheBoardTheToleranceTheTurnAndTheTable)
         {"upright, within tolerance", 1, 508, 292, 500, 300, 1, correct},
     };
     for (const Drop& d : drops) {
+        // Each drop is judged on its own: nothing heard yet, the puzzle the
+        // state asked for.
         gSounds.clear();
+        model().RequestState(GameState::Minigame, 0);
         dragTo(d.piece, d.x, d.y);
         EXPECT_EQ(piece(d.piece)->startX, d.startX) << d.what;
         EXPECT_EQ(piece(d.piece)->startY, d.startY) << d.what;
