@@ -1,6 +1,7 @@
 // The five-dollar-bill puzzle played through the dispatcher on a device-less
 // window: the file and the puzzles it refuses, the glue, turning and dropping
-// the pieces, the skip bar, the reward and the saved state.  The HUD, the
+// the pieces, the skip bar, the reward and the saved state, and the search
+// for a loose piece's resting place on its own.  The HUD, the
 // journal and the sound effects are stand-ins defined here, linked ahead of
 // the game library, whose own definitions the linker passes over.
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "CorvelController/GameStates/Minigames/five_dollar_bill_controller.h"
+#include "CorvelController/GameStates/Minigames/five_dollar_bill_resting.h"
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/inventory_model.h"
 #include "CorvelView/GUI/Cursor/cursor_kind.h"
@@ -1101,6 +1103,37 @@ TEST_F(FiveDollarBillTest, ASavedIndexOutsideThePiecesIsSkippedAndTheSkipStepCla
     EXPECT_EQ(TFiveDollarBillView::GetPuzzle().GetSkipStep(), 20);
     TFiveDollarBillView::SetSkipStep(-4);
     EXPECT_EQ(TFiveDollarBillView::GetPuzzle().GetSkipStep(), 0);
+}
+
+// The nearest resting place on the sample bill's table (y 56 to 620 under
+// the band and above the exit strip, the board's middle at (512, 310)), for
+// a piece that fits it and for an outline as wide and high as int32_t
+// reaches, which covers the table across wherever it lies: its place is the
+// wished one brought into that range, however far apart the wish and the
+// range's other end lie.
+TEST(FiveDollarBillRestingTest, TheNearestPlaceIsFoundForAnyOutlineAndWish)
+{
+    constexpr int32_t least = std::numeric_limits<int32_t>::min(), most = std::numeric_limits<int32_t>::max();
+    const TFiveDollarBillBox piece{-20, -20, 20, 20}, everything{least, least, most, most};
+    struct Case {
+        const char* what;
+        TFiveDollarBillBox outline;
+        int32_t x, y;
+        int32_t restX, restY;
+    };
+    const Case cases[] = {
+        {"a piece wished on the table", piece, 500, 300, 500, 300},
+        {"a piece wished far off the table's corner", piece, least, most, 20, 600},
+        {"the widest outline wished at the least limits", everything, least, least, 1024 - most, 620 - most},
+        {"the widest outline wished at the greatest limits", everything, most, most, most, most},
+    };
+    for (const Case& c : cases) {
+        TFiveDollarBillResting resting({0, 56, 1024, 620}, 50, 512, 310);
+        int32_t x = c.x, y = c.y;
+        ASSERT_TRUE(resting.FindNearest(c.outline, x, y)) << c.what;
+        EXPECT_EQ(x, c.restX) << c.what;
+        EXPECT_EQ(y, c.restY) << c.what;
+    }
 }
 
 }  // namespace
