@@ -91,9 +91,27 @@ protected:
         }
         return -1.0;
     }
-    // A left release at the point, as the controller passes it on.
+    // A left press at the point, as the controller passes it on.
+    void press(int x, int y)
+    {
+        TReactiveText::SetInput(0, x, y);
+        TReactiveText::Update(0.0);
+    }
+    // A left release at the point, as the controller passes it on;
+    // `panelBeneath` as the controller says it.
+    bool release(int x, int y, bool panelBeneath = false)
+    {
+        TInputListener::Instance().onLeftButtonUp(*window_, uint32_t(x), uint32_t(y));
+        TReactiveText::SetInput(1, x, y);
+        TReactiveText::SetClick(x, y, panelBeneath);
+        const bool taken = TReactiveText::Update(0.0);
+        TInputListener::ResetFrameInput();
+        return taken;
+    }
+    // A left press and its release at the point, a frame apart.
     bool click(int x, int y)
     {
+        press(x, y);
         TInputListener::Instance().onLeftButtonUp(*window_, uint32_t(x), uint32_t(y));
         TReactiveText::SetInput(1, x, y);
         TReactiveText::SetClick(x, y);
@@ -179,11 +197,6 @@ TEST_F(ReactiveTextTest, StackedTextsShowNextThenCloseAndAnotherKindEmptiesTheQu
 // stands on the same spot.
 TEST_F(ReactiveTextTest, AClickClosesOnlyTheTextInFrontAtItsPress)
 {
-    const auto press = [](int x, int y) {
-        TReactiveText::SetInput(0, x, y);
-        TReactiveText::Update(0.0);
-    };
-    const auto release = [this](int x, int y) { return click(x, y); };
     struct Case {
         const char* how;
         double between;  // seconds of frames between press and release

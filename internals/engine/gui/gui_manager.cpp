@@ -269,8 +269,16 @@ bool GuiManager::onMouseEvent(int kind, int x, int y, int extra)
                 return root_->findWidgetAt(x, y, false) != nullptr;
         }
     }
+    // A left release reaches only the widget its press landed on: a press
+    // on one widget (or on none) let go over another clicks nothing, and
+    // the widget on top still keeps the release from what lies beneath.
+    if (kind == 0)
+        press_.press(found);
+    const bool releaseOnPressed = kind == 1 && press_.release(found);
     if (!found)
         return false;
+    if (kind == 1 && !releaseOnPressed)
+        return true;
     const std::optional<WidgetId> id = found->getId();
     const bool answer = found->onMouseEvent(kind, x, y, extra);
     if (id)
@@ -329,6 +337,8 @@ void GuiManager::forgetWidget(Widget* widget)
         lockedWidget_ = nullptr;
     if (draggedWidget_ == widget)
         draggedWidget_ = nullptr;
+    if (press_.pressedOn(widget))
+        press_.forget();
     for (auto it = shortcuts_.begin(); it != shortcuts_.end();)
         it = it->second == widget ? shortcuts_.erase(it) : std::next(it);
 }
@@ -501,6 +511,7 @@ void GuiManager::removeWidget(Widget* widget, bool destroy)
 void GuiManager::removeAllWidgets(bool destroy)
 {
     hoveredWidget_ = nullptr;
+    press_.forget();
     root_->removeAllChildren(destroy);
 }
 

@@ -24,6 +24,7 @@
 
 #include "callback/callback.h"
 #include "engine/gui/localizer.h"
+#include "engine/gui/press_target.h"
 #include "engine/gui/widget_event_callback.h"
 #include "intrusive_ptr/intrusive_ptr.h"
 
@@ -77,7 +78,9 @@ public:
     // Brings changes made since the update to the nodes and draws the scene.
     void render();
     // Routes one pointer event (kinds of Gui::Widget::onMouseEvent); answers
-    // whether the GUI took it.
+    // whether the GUI took it.  A left release reaches the widget under it
+    // only when the left press before it landed on that same widget; over
+    // another widget it is taken and does nothing.
     bool onMouseEvent(int kind, int x, int y, int extra = 0);
     // Routes one key event (0 down, 1 up, 2 character): the locked widget,
     // the focused widget, then the shortcuts.
@@ -189,6 +192,8 @@ private:
     Widget* focusedWidget_ = nullptr;
     Widget* lockedWidget_ = nullptr;
     Widget* draggedWidget_ = nullptr;
+    // The widget the left press now down landed on.
+    PressTarget press_;
     std::map<WidgetId, std::shared_ptr<WidgetCallbacks>> widgetCallbacks_;
     WidgetCallbacks allWidgetsCallbacks_;
     std::map<ShortcutKey, Widget*> shortcuts_;
