@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -21,6 +22,7 @@
 #include "CorvelView/ReactiveText/reactive_text_config.h"
 #include "engine/gui/gui_manager.h"
 #include "engine/gui/widget.h"
+#include "engine/gui/widget_reactions.h"
 #include "engine/resource_update_listener.h"
 #include "loopback_sound_player.h"
 #include "overlay_fixture.h"
@@ -236,6 +238,115 @@ TEST_F(ReactiveTextTest, AClickClosesOnlyTheTextInFrontAtItsPress)
         release(520, 410);
         EXPECT_EQ(finished(), 3) << c.how;
         EXPECT_FALSE(TReactiveText::IsShown()) << c.how;
+    }
+}
+
+// A press and its release act only when both land on the same thing: the
+// keeper's Next (his bubble takes the click through its own rule), and the
+// widgets every GUI routes through its manager: a menu button, a panel's
+// close mark, the bill puzzle's way out.  A press on the thing let go on
+// another (or on the bare screen), and a press elsewhere let go on the
+// thing, do nothing; a press and release on it act once.
+TEST_F(ReactiveTextTest, APressActsOnlyWhenReleasedOnTheThingItLandedOn)
+{
+    struct Point {
+        int x;
+        int y;
+    };
+    struct Thing {
+        const char* name;
+        Point on;
+        std::vector<Point> others;
+        std::function<void(Point)> press;
+        std::function<void(Point)> release;
+        std::function<int()> acted;
+        std::function<void()> reset;
+    };
+    // A GUI of two buttons at (400, 300) and (400, 360), its first counted.
+    int clicks = 0;
+    const auto gui = [&](const char* file, const char* first, const char* second) {
+        const std::string view = "<view><normal src=\"../reactivetext/button.png\"/><hover "
+                                 "src=\"../reactivetext/button.png\"/><clicked src=\"../reactivetext/button.png\"/>"
+                                 "<disabled src=\"../reactivetext/button.png\"/></view>";
+        fs.write(std::string("gui/table/") + file, std::string("<gui><button id=\"") + first +
+                                                      "\"><position x=\"400\" y=\"300\"/>" + view +
+                                                      "</button><button id=\"" + second +
+                                                      "\"><position x=\"400\" y=\"360\"/>" + view +
+                                                      "</button></gui>");
+        std::shared_ptr<Gui::GuiManager> manager(
+            Gui::GuiManager::loadLayout(*window_, file, std::string("gui/table/") + file));
+        manager->attachWidgetCallback(Gui::WidgetId(first), new Gui::WidgetClickReaction([&clicks] { ++clicks; }),
+                                      true);
+        manager->update(0.0);
+        return manager;
+    };
+    const auto widgetThing = [&](const char* name, const std::shared_ptr<Gui::GuiManager>& manager) {
+        return Thing{name,
+                     {440, 313},
+                     {{440, 373}, {900, 700}},
+                     [manager](Point p) { manager->onMouseEvent(0, p.x, p.y); },
+                     [manager](Point p) { manager->onMouseEvent(1, p.x, p.y); },
+                     [&clicks] { return clicks; },
+                     [&clicks] { clicks = 0; }};
+    };
+    const Thing things[] = {
+        {"the keeper's Next",
+         {520, 410},
+         {{150, 120}, {900, 700}},
+         [this](Point p) { press(p.x, p.y); },
+         [this](Point p) { release(p.x, p.y); },
+         [this] { return finished(); },
+         [this] {
+             TReactiveText::RemoveAll();
+             clearReports();
+             TReactiveText::Show("t/one", "stack", "", "a", 0);
+             TReactiveText::Show("t/two", "stack", "", "b", 0);
+             TReactiveText::Update(0.1);
+         }},
+        widgetThing("a menu button", gui("menu.gui", "main_menu_play", "main_menu_credits")),
+        widgetThing("a panel's close mark", gui("panel.gui", "close_button", "rat_ingredient")),
+        widgetThing("the bill's way out", gui("bill.gui", "exitPuzzle", "skip_button")),
+    };
+    for (const Thing& thing : things) {
+        for (const Point& other : thing.others) {
+            thing.reset();
+            thing.press(thing.on);
+            thing.release(other);
+            EXPECT_EQ(thing.acted(), 0) << thing.name << ": pressed on it, let go at " << other.x << ", " << other.y;
+            thing.press(other);
+            thing.release(thing.on);
+            EXPECT_EQ(thing.acted(), 0) << thing.name << ": pressed at " << other.x << ", " << other.y
+                                        << ", let go on it";
+        }
+        thing.reset();
+        thing.press(thing.on);
+        thing.release(thing.on);
+        EXPECT_EQ(thing.acted(), 1) << thing.name << ": pressed and let go on it";
+    }
+}
+
+// A popup fading out takes no click: the level beneath gets it.  A panel
+// beneath the popup takes the clicks beside it: they close no text.
+TEST_F(ReactiveTextTest, AFadingPopupAndAPanelBeneathLeaveTheClicksBesideIt)
+{
+    TReactiveText::Show("t/one", "timed", "", "a", 0);
+    TReactiveText::Update(0.5);
+    press(900, 700);
+    EXPECT_FALSE(release(900, 700, true)) << "a panel beneath takes the click";
+    EXPECT_EQ(finished(), 0);
+    // Its own click on the frame still closes it, with the panel beneath.
+    press(150, 120);
+    EXPECT_TRUE(release(150, 120, true));
+    EXPECT_EQ(finished(), 2);
+
+    TReactiveText::Show("t/one", "timed", "", "a", 0);
+    TReactiveText::Update(0.5);
+    ASSERT_NE(secondsUntilFinished(0.1), -1.0);
+    ASSERT_TRUE(TReactiveText::IsShown()) << "not fading out";
+    EXPECT_FALSE(TReactiveText::IsOverPopup(150, 120));
+    for (const auto& [x, y] : {std::pair{150, 120}, std::pair{900, 700}}) {
+        press(x, y);
+        EXPECT_FALSE(release(x, y)) << "a fading popup took the click at " << x << ", " << y;
     }
 }
 
