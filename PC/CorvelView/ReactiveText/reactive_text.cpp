@@ -412,6 +412,8 @@ void UpdateQueue(double dt)
                 break;
             gVoiceTimer -= dt;
             if (TSoundPlayer::IsVoiceFinished() && gVoiceTimer <= 0.0) {
+                LOG_MESSAGE(3, "TReactiveText: text \"%s\" ended with its voice",
+                            PhysFsExt::ucs2ToUtf8(front.key.c_str()).c_str());
                 gQueue.pop_front();
                 TSoundPlayer::ResetVoiceFinished();
                 gVoiceTimer = -1.0;
@@ -424,6 +426,7 @@ void UpdateQueue(double dt)
         dt = 0.0;
         if (front.remaining > 0.0)
             break;
+        LOG_MESSAGE(3, "TReactiveText: text \"%s\" ran out", PhysFsExt::ucs2ToUtf8(front.key.c_str()).c_str());
         gQueue.pop_front();
         gVoiceTimer = -1.0;
         SendDialogFinished();
