@@ -1265,6 +1265,10 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
     }
     ASSERT_NO_FATAL_FAILURE(closeTheRewardBox("over the main menu at the episode's end"));
     EXPECT_EQ(run_.wait(std::chrono::seconds(60)), 0) << "the final box's close did not end the game";
+    // The window goes first, however long the last save and the shutdown
+    // behind it take.
+    EXPECT_TRUE(inOrder(log_.text(), {"The game's window is hidden for the exit", "[01] stage 1", "[05] stage 5 SAVE options",
+                                      "[15] stage 15 shutdown resource update listener"}));
     EXPECT_TRUE(cleanLog(log_.text()));
     // Every text, voice, picture and layout the episode asked for was there,
     // and no state was traced frame after frame.

@@ -203,7 +203,7 @@ void GuiManager::reload()
 
 void GuiManager::update(double dt)
 {
-    if (lastX_ >= 0 && lastY_ >= 0)
+    if (lastX_ >= 0 && lastY_ >= 0 && !pointerAway_)
         onMouseEvent(6, lastX_, lastY_, 0);
     root_->update(dt);
     scene_->update(dt);
@@ -228,8 +228,22 @@ void GuiManager::dispatchWidgetEvent(const WidgetId& id, void (WidgetEventCallba
     allWidgetsCallbacks_.dispatch(operation, args...);
 }
 
+void GuiManager::pointerAway()
+{
+    pointerAway_ = true;
+    press_.forget();
+    if (Widget* old = hoveredWidget_) {
+        hoveredWidget_ = nullptr;
+        const std::optional<WidgetId> id = old->getId();
+        old->onMouseLeave();
+        if (id)
+            dispatchWidgetEvent(*id, &WidgetEventCallback::onMouseLeave, *id, lastX_, lastY_);
+    }
+}
+
 bool GuiManager::onMouseEvent(int kind, int x, int y, int extra)
 {
+    pointerAway_ = false;
     lastX_ = x;
     lastY_ = y;
     if (draggedWidget_) {

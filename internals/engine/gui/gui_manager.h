@@ -82,6 +82,10 @@ public:
     // only when the left press before it landed on that same widget; over
     // another widget it is taken and does nothing.
     bool onMouseEvent(int kind, int x, int y, int extra = 0);
+    // The pointer is taken by what covers the GUI (a box, another screen):
+    // the hovered widget hears it leave, so no button stays lit, and
+    // nothing is hovered or pressed until the next pointer event.
+    void pointerAway();
     // Routes one key event (0 down, 1 up, 2 character): the locked widget,
     // the focused widget, then the shortcuts.
     bool onKeyEvent(int kind, int code);
@@ -194,6 +198,8 @@ private:
     Widget* draggedWidget_ = nullptr;
     // The widget the left press now down landed on.
     PressTarget press_;
+    // Since pointerAway, until the next pointer event.
+    bool pointerAway_ = false;
     std::map<WidgetId, std::shared_ptr<WidgetCallbacks>> widgetCallbacks_;
     WidgetCallbacks allWidgetsCallbacks_;
     std::map<ShortcutKey, Widget*> shortcuts_;
