@@ -419,9 +419,15 @@ TEST_F(FiveDollarBillTest, BeforeTheGlueAPressAsksForItButNotOnAWidgetTheHudOrTh
     EXPECT_FALSE(log.contains(needGlue, 3));
     press(600, 500);
     EXPECT_TRUE(log.contains(needGlue, 3));
-    // The pieces do not move without the glue.
+    // The pieces do not move without the glue; a press on one to drag it
+    // gets the same word as a click.
+    log.clear();
+    TReactiveText::RemoveAll();
+    for (int i = 0; i < 60; ++i)
+        frame();
     dragTo(1, 505, 300);
     EXPECT_EQ(piece(1)->placedRight, 0);
+    EXPECT_TRUE(log.contains(needGlue, 3)) << "a press on a piece said nothing";
 }
 
 // The glue takes effect only pressed and let go over its target, the gold

@@ -24,6 +24,7 @@
 #include "CorvelView/game_globals.h"
 #include "engine/font_man.h"
 #include "engine/gui/gui_manager.h"
+#include "engine/gui/label.h"
 #include "engine/gui/press_target.h"
 #include "engine/gui/renderable_widget.h"
 #include "engine/gui/widget.h"
@@ -153,10 +154,19 @@ const void* partAt(int32_t x, int32_t y)
     return &kBesideThePopup;
 }
 
+// The button's picture and its caption fade together with the bubble: no
+// caption is drawn without them.
 void setButtonAlpha(const std::string& id, float alpha)
 {
-    if (auto* button = dynamic_cast<Gui::RenderableWidget*>(findButton(id.c_str())))
-        button->setAlpha(alpha);
+    Gui::Widget* button = findButton(id.c_str());
+    if (auto* renderable = dynamic_cast<Gui::RenderableWidget*>(button))
+        renderable->setAlpha(alpha);
+    if (!button)
+        return;
+    const uint32_t opacity = uint32_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f) << 24;
+    for (size_t i = 0; i < button->getNumChildren(); ++i)
+        if (auto* caption = dynamic_cast<Gui::Label*>(button->getChild(i)))
+            caption->setColor(opacity | (caption->getColor() & 0x00FFFFFFu));
 }
 
 void stopVoice()
