@@ -56,6 +56,8 @@ void ResetLastResult()
 
 namespace TTutorialView {
 bool IsShown() { return Doubles().tutorial; }
+// Nothing stands over it.
+bool IsHeldBack() { return false; }
 // The tutorial shows from before the click, so the click is its own.
 bool TakesClose() { return Doubles().tutorial; }
 RECORD_POINTER("TTutorialView")

@@ -1765,6 +1765,117 @@ INSTANTIATE_TEST_SUITE_P(Delays, RatNoteAfterNext,
                                     (info.param.halved ? "CpuHalved" : "CpuFree");
                          });
 
+// The plague-rat panel closed with its ✕ while the keeper speaks, with the
+// game on cores of its own or sharing them with busy loops (half its CPU).
+class RatNoteAfterClose : public FullScreenEpisode, public ::testing::WithParamInterface<bool> {};
+
+// The ✕ clicked during his first line closes the panel only: his line stays
+// (his Next, not the Close of his last line).  The panel's note, queued at
+// the opening, does not come over the bare cellar once he has stopped; the
+// cage opened again shows the panel with its note, which waits until it is
+// clicked, and then the panel under it.  With CORVEL_SHOTS set to a
+// folder, the reopened panel with its note is kept there as a picture of the
+// screen.
+TEST_P(RatNoteAfterClose, TheNoteWaitsForThePanelsNextOpening)
+{
+    const bool halved = GetParam();
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Closer"));
+    ASSERT_NO_FATAL_FAILURE(takeTheKey());
+    ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
+    std::unique_ptr<BusyCores> busy;
+    if (halved) {
+        busy = std::make_unique<BusyCores>(pid_t(run_.pid()));
+        ASSERT_FALSE(busy->cores().empty()) << "the game's cores could not be shared";
+    }
+
+    // His bubble's top rows (content/gui/reactivetext/frame.png at (430, 60)
+    // for the rat's remarks), the panel's dark board and the note's card.
+    const Area bubbleTop{436, 84, 288, 18};
+    const Area boardPart{250, 500, 520, 60};
+    const auto board = [](const Picture& p) { return colourPixels(p, 250, 500, 520, 60, Rgb{60, 50, 45}); };
+    const auto ratCard = [](const Picture& p) { return countMatching(p, 322, 584, 380, 150, parchment); };
+    const auto shows = dialogButtonShows;
+    const Picture bareCellar = readGameParts(display_, window_, {bubbleTop});
+    ASSERT_FALSE(bareCellar.pixels.empty());
+
+    log_.markEnd();
+    const size_t before = log_.text().size();
+    ASSERT_TRUE(click(290, 280));
+    ASSERT_GT(board(waitFor([&](const Picture& p) { return board(p) > 20000; }, 60)), 20000) << "no plague-rat panel";
+    ASSERT_TRUE(shows(kNextTeal)(watchTheDialogButton(display_, window_, shows(kNextTeal), 60)))
+        << "no Next on the keeper's remarks";
+    // The ✕ at once, while his first line has seconds to go (a press held
+    // long enough for a busy machine's frame to see it apart from its
+    // release): the picture that shows the panel closed still shows that
+    // line, with its Next.
+    ASSERT_TRUE(pointer({"754", "226", "mousedown", "1", "sleep", "0.3", "mouseup", "1"}));
+    ASSERT_TRUE(pointer({"980", "60"}));
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    Picture closed = readGameParts(display_, window_, {boardPart, kDialogButtonPart});
+    while (board(closed) >= 1000 && Clock::now() < deadline)
+        closed = readGameParts(display_, window_, {boardPart, kDialogButtonPart});
+    ASSERT_LT(board(closed), 1000) << "the close button left the panel open";
+    EXPECT_TRUE(shows(kNextTeal)(closed) && !shows(kCloseMaroon)(closed))
+        << "the click on the panel's close button skipped the keeper's line; the log ends:\n" << log_.tail();
+    EXPECT_FALSE(log_.holds("button \"dialog_next\" clicked")) << "the close button's click reached his Next";
+
+    // He goes on over the cellar to his end; his bubble fades out whole.
+    // The note, were it to come without its panel, would come at the next
+    // frame, before the cage takes the next click.
+    const Picture gone = watchPart(
+        display_, window_, bubbleTop,
+        [&](const Picture& p) { return countChanged(p, bareCellar, 436, 84, 288, 18) == 0; }, 60);
+    ASSERT_EQ(countChanged(gone, bareCellar, 436, 84, 288, 18), 0) << "his bubble did not go";
+    EXPECT_LT(ratCard(read()), 2000) << "the panel's note came over the bare cellar";
+    // Opened again (he has nothing more to say), the panel comes with its
+    // note at once, under the note's gray layer.
+    ASSERT_TRUE(click(290, 280));
+    ASSERT_TRUE(pointer({"980", "60"}));
+    ASSERT_NO_FATAL_FAILURE(expectTutorialCard(ratCard, "rat_construction"));
+    // The game's own account since the first opening: two clicks on the
+    // cage, and the note shown after the second only.
+    const std::string logged = log_.text().substr(before);
+    const std::string onCage = "CallLuaEventOnLMouseUp(rat_cage";
+    const size_t first = logged.find(onCage);
+    const size_t second = first == std::string::npos ? first : logged.find(onCage, first + 1);
+    const size_t note = logged.find("Show TUTORIAL rat_construction");
+    EXPECT_TRUE(note == std::string::npos || (second != std::string::npos && note > second))
+        << "the panel's note was shown before the cage opened again:\n" << logged;
+    ASSERT_NE(second, std::string::npos) << "the log tells no second click on the cage:\n" << logged;
+    // It waits: still there seconds later.
+    EXPECT_GT(ratCard(waitFor([&](const Picture& p) { return ratCard(p) < 2000; }, 4)), 20000)
+        << "the note went without a click";
+    if (const char* shots = std::getenv("CORVEL_SHOTS")) {
+        const std::string name = std::string(shots) + "/rat_panel_note_after_close_" +
+                                 (halved ? "cpu_halved" : "cpu_free") + ".ppm";
+        const Picture picture = readWindow(display_, window_);
+        if (FILE* file = std::fopen(name.c_str(), "wb")) {
+            std::fprintf(file, "P6\n%d %d\n255\n", picture.width, picture.height);
+            for (const unsigned long pixel : picture.pixels) {
+                const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16),
+                                              static_cast<unsigned char>(pixel >> 8),
+                                              static_cast<unsigned char>(pixel)};
+                std::fwrite(rgb, 1, 3, file);
+            }
+            std::fclose(file);
+        }
+    }
+    ASSERT_TRUE(click(980, 60));
+    ASSERT_TRUE(pointer({"980", "60"}));
+    EXPECT_LT(ratCard(waitFor([&](const Picture& p) { return ratCard(p) < 2000; })), 2000)
+        << "a click did not close the note";
+    EXPECT_GT(board(waitFor([&](const Picture& p) { return board(p) > 20000; }, 60)), 20000)
+        << "no plague-rat panel under the note";
+    busy.reset();
+    close();
+    EXPECT_TRUE(cleanLog(log_.text()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, RatNoteAfterClose, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "CpuHalved" : "CpuFree");
+                         });
+
 // The board game played to its end on the wide desktop: its rules card, the
 // banner's mark, the counter at 10 read off the screen, the ring and the
 // way back to the hall.
