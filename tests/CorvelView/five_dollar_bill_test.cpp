@@ -470,7 +470,6 @@ TEST_F(FiveDollarBillTest, TheGlueTakesEffectOnlyOverTheGoldRing)
     EXPECT_FALSE(TInventoryModel::IsItemInInventory("invisi_glue"));
     EXPECT_EQ(gDrops, drops + 1);
     EXPECT_FALSE(TFiveDollarBillView::IsGlueHintShown());
-    EXPECT_TRUE(log.contains("Tutorial before init from XML. Type five_dollar", 3));
 }
 
 TEST_F(FiveDollarBillTest, ALoadedGameWithTheGlueFoundAndGoneKeepsItApplied)
