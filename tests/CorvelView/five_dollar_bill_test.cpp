@@ -240,13 +240,15 @@ protected:
         TInventoryModel::GetItem("invisi_glue")->MarkAsFound();
         TInventoryModel::AddItemToInventory("invisi_glue");
     }
-    // The glue carried from the bar and let go over the bill.
+    // The glue carried from the bar and let go over the gold ring (the hint
+    // at (500, 500) of the plain puzzle file).
     void applyGlue()
     {
         findGlue();
         TCursorView::SetHeldItem("invisi_glue");
-        press(600, 500);
-        release(600, 500);
+        press(510, 510);
+        release(510, 510);
+        EXPECT_TRUE(TFiveDollarBillController::IsGlueUsed()) << "the glue let go over the gold ring was not applied";
         closeGlueNote();
     }
     // The glue used brings up its tutorial (each test starts with none seen),
@@ -423,31 +425,57 @@ TEST_F(FiveDollarBillTest, BeforeTheGlueAPressAsksForItButNotOnAWidgetTheHudOrTh
     EXPECT_FALSE(log.contains(needGlue, 3));
     press(600, 500);
     EXPECT_TRUE(log.contains(needGlue, 3));
-    // The pieces do not move without the glue.
+    // The pieces do not move without the glue; a press on one to drag it
+    // gets the same word as a click.
+    log.clear();
+    TReactiveText::RemoveAll();
+    for (int i = 0; i < 60; ++i)
+        frame();
     dragTo(1, 505, 300);
     EXPECT_EQ(piece(1)->placedRight, 0);
+    EXPECT_TRUE(log.contains(needGlue, 3)) << "a press on a piece said nothing";
 }
 
-TEST_F(FiveDollarBillTest, TheGlueLetGoOverTheBillIsUsedUpAndItsHintHidden)
+// The glue takes effect only pressed and let go over its target, the gold
+// ring (the hint at (500, 500)): let go anywhere else, over the bill, beside
+// it, on the exit's sign, or pressed off the ring, it is a miss, dropped back
+// with the refusal's sound, and the sign takes no click while it is carried.
+TEST_F(FiveDollarBillTest, TheGlueTakesEffectOnlyOverTheGoldRing)
 {
     load();
     enter();
+    frame();
     findGlue();
-    TCursorView::SetHeldItem("invisi_glue");
-    press(900, 650);
-    release(900, 650);
-    EXPECT_EQ(gDrops, 1) << "let go beside the bill";
-    EXPECT_FALSE(TFiveDollarBillController::IsGlueUsed());
-    EXPECT_TRUE(TInventoryModel::IsItemInInventory("invisi_glue"));
+    struct Miss {
+        const char* where;
+        std::pair<int, int> pressed;
+        std::pair<int, int> released;
+    };
+    const Miss misses[] = {{"over the bill", {600, 500}, {600, 500}},
+                           {"beside the bill", {900, 650}, {900, 650}},
+                           {"on the exit's sign", {350, 420}, {350, 420}},
+                           {"pressed off the ring", {600, 500}, {510, 510}},
+                           {"let go off the ring", {510, 510}, {600, 500}}};
+    int drops = 0;
+    for (const Miss& miss : misses) {
+        gSounds.clear();
+        TCursorView::SetHeldItem("invisi_glue");
+        press(miss.pressed.first, miss.pressed.second);
+        release(miss.released.first, miss.released.second);
+        EXPECT_EQ(gDrops, ++drops) << miss.where;
+        EXPECT_FALSE(TFiveDollarBillController::IsGlueUsed()) << miss.where;
+        EXPECT_TRUE(TInventoryModel::IsItemInInventory("invisi_glue")) << miss.where;
+        EXPECT_TRUE(TFiveDollarBillView::IsGlueHintShown()) << miss.where;
+        EXPECT_NE(std::find(gSounds.begin(), gSounds.end(), "SFX/minigames/board_game/sfx_wrong_click"),
+                  gSounds.end())
+            << miss.where;
+        EXPECT_NE(model().GetRequestedState(), GameState::LoadingScreen) << miss.where << ": the sign was clicked";
+    }
 
-    TCursorView::SetHeldItem("invisi_glue");
-    press(600, 500);
-    release(600, 500);
-    EXPECT_TRUE(TFiveDollarBillController::IsGlueUsed());
+    applyGlue();
     EXPECT_FALSE(TInventoryModel::IsItemInInventory("invisi_glue"));
-    EXPECT_EQ(gDrops, 2);
+    EXPECT_EQ(gDrops, drops + 1);
     EXPECT_FALSE(TFiveDollarBillView::IsGlueHintShown());
-    EXPECT_TRUE(log.contains("Tutorial before init from XML. Type five_dollar", 3));
 }
 
 TEST_F(FiveDollarBillTest, ALoadedGameWithTheGlueFoundAndGoneKeepsItApplied)
@@ -886,8 +914,8 @@ TEST_F(FiveDollarBillTest, ARefusedTurnShakesThePieceWhereItLies)
 
 // The exit (100 x 60 at (300, 380)) leaves on a press and its release over
 // it while nothing is carried, and shows its pointer only then: a piece or
-// the glue carried over it and let go there is dropped, and the puzzle
-// stays.
+// the glue carried over it and let go there is dropped (the glue unused),
+// and the puzzle stays.
 TEST_F(FiveDollarBillTest, TheExitTakesAClickOnlyWhileNothingIsCarried)
 {
     load();
@@ -899,9 +927,9 @@ TEST_F(FiveDollarBillTest, TheExitTakesAClickOnlyWhileNothingIsCarried)
     EXPECT_EQ(TMiniGamesManager::GetCursorKind(), TCursorKind::Idle) << "the exit's pointer with the glue carried";
     press(350, 420);
     release(350, 420);
-    EXPECT_TRUE(TFiveDollarBillController::IsGlueUsed());
+    EXPECT_FALSE(TFiveDollarBillController::IsGlueUsed()) << "the glue let go over the exit was applied";
     EXPECT_NE(model().GetRequestedState(), GameState::LoadingScreen) << "the glue let go over the exit left";
-    ASSERT_NO_FATAL_FAILURE(closeGlueNote());
+    ASSERT_NO_FATAL_FAILURE(applyGlue());
 
     press(100, 100);
     pointAt(350, 430);
