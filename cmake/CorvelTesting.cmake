@@ -50,6 +50,14 @@ if(CORVEL_TEST_PCH)
   target_precompile_headers(corvel_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${corvel_common_headers})
 endif()
 
+# The order a unit test binary's whole run takes its cases in: GoogleTest's
+# shuffle from this seed, the same on every machine and every run, and not
+# the order they are written in, so that a case that passes only after
+# another (or fails only before it) fails there, and the runner names it.
+# Run whole by hand in the same order: `BINARY --gtest_shuffle
+# --gtest_random_seed=<this>`.
+set(corvel_test_order_seed 1009)
+
 # Tests of threaded code also run under ThreadSanitizer (label "threads").
 add_custom_target(threads_tests)
 
@@ -69,7 +77,8 @@ add_custom_target(threads_tests)
 # label a discovered case can carry: test discovery splits a list), which
 # writes its report to test-results/cases/<name>/<Suite.Case>.xml, and the
 # binary run whole, every case in one process, is one more, labelled "whole"
-# and with the binary's labels.  scripts/test (through scripts/ctest-runner)
+# and with the binary's labels; a unit test binary's whole run takes its
+# cases in the shuffled order of corvel_test_order_seed.  scripts/test (through scripts/ctest-runner)
 # runs a unit test binary whole: that shows that no test relies on a process
 # of its own, and spares a process start per case, which under the
 # sanitizers costs more than most tests; for one that fails, it runs its
@@ -135,7 +144,11 @@ function(corvel_test name)
     DISCOVERY_TIMEOUT 60)
   # Each whole run leaves its cases' results in test-results/, where
   # scripts/test counts them.
-  add_test(NAME ${name}.whole COMMAND ${name} --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${name}.xml)
+  set(whole_args --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${name}.xml)
+  if(NOT A_GAME_RUN)
+    list(APPEND whole_args --gtest_shuffle --gtest_random_seed=${corvel_test_order_seed})
+  endif()
+  add_test(NAME ${name}.whole COMMAND ${name} ${whole_args})
   set(whole_props WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests TIMEOUT 1800)
   if(A_GAME_RUN)
     # A program binary run whole, by hand (CI runs its cases instead): a

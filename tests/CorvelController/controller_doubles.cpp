@@ -56,6 +56,8 @@ void ResetLastResult()
 
 namespace TTutorialView {
 bool IsShown() { return Doubles().tutorial; }
+// Nothing stands over it.
+bool IsHeldBack() { return false; }
 // The tutorial shows from before the click, so the click is its own.
 bool TakesClose() { return Doubles().tutorial; }
 RECORD_POINTER("TTutorialView")
@@ -101,7 +103,11 @@ void StopScene()
 
 namespace TReactiveText {
 RECORD_POINTER("TReactiveText")
-void SetClick(int32_t x, int32_t y) { record("TReactiveText::SetClick", {x, y}); }
+void SetClick(int32_t x, int32_t y, bool panelBeneath)
+{
+    record("TReactiveText::SetClick", {x, y, panelBeneath ? 1 : 0});
+}
+bool IsOverPopup(int32_t, int32_t) { return false; }
 }  // namespace TReactiveText
 
 namespace TMainMenuView {

@@ -39,8 +39,14 @@ protected:
         window_->notifyMouseMove(10, 20);
         gRenderWnd = window_.get();
         TGameParameters::Clear();
+        // A quit asked for stays asked for the whole process.
+        Core::instance().restart();
     }
-    ~ControllersTest() override { gRenderWnd = nullptr; }
+    ~ControllersTest() override
+    {
+        gRenderWnd = nullptr;
+        Core::instance().restart();
+    }
 
     void leftClick()
     {
@@ -75,7 +81,7 @@ TEST_F(ControllersTest, InALevelTheJournalSeesTheClickAndLeavesItToTheLevel)
     Doubles().journal = true;
     leftClick();
     EXPECT_EQ(run(UpdateControllerGameState_Level),
-              (Calls{"TReactiveText::SetInput 1 10 20", "TReactiveText::SetClick 10 20",
+              (Calls{"TReactiveText::SetInput 1 10 20", "TReactiveText::SetClick 10 20 1",
                      "TJournalView::SetInput 1 10 20", "TLevelController::Update 0 1"}));
     // The chain clears the frame once the level had it.
     EXPECT_EQ(TInputListener::WasLeftButtonReleased(), 0);
@@ -87,7 +93,7 @@ TEST_F(ControllersTest, ATutorialOverAMessageBoxTakesTheClickAndCloses)
     Doubles().tutorial = true;
     leftClick();
     EXPECT_EQ(run(UpdateControllerGameState_Level),
-              (Calls{"TReactiveText::SetInput 1 10 20", "TReactiveText::SetClick 10 20",
+              (Calls{"TReactiveText::SetInput 1 10 20", "TReactiveText::SetClick 10 20 0",
                      "TTutorialView::SetInput 1 10 20", "TTutorialView::OnFinished 0",
                      "TLevelController::Update 0 0"}));
     EXPECT_FALSE(Doubles().tutorial);
@@ -96,7 +102,9 @@ TEST_F(ControllersTest, ATutorialOverAMessageBoxTakesTheClickAndCloses)
 TEST_F(ControllersTest, EachClickTakingOverlayLeavesTheLevelOnlyAMove)
 {
     const std::string text = "TReactiveText::SetInput 1 10 20";
-    const std::string click = "TReactiveText::SetClick 10 20";
+    // Beside the bubble, a click is the panel's when one lies beneath it.
+    const std::string click = "TReactiveText::SetClick 10 20 0";
+    const std::string panelsClick = "TReactiveText::SetClick 10 20 1";
     const std::string level = "TLevelController::Update 0 0";
     struct Case {
         bool ControllerDoubles::*shown;
@@ -105,8 +113,8 @@ TEST_F(ControllersTest, EachClickTakingOverlayLeavesTheLevelOnlyAMove)
     const Case cases[] = {
         {&ControllerDoubles::messageBox,
          {"TMessageBoxView::SetInput 1 10 20", "TReactiveText::SetInput 6 10 20", level}},
-        {&ControllerDoubles::map, {text, click, "TMapView::SetInput 1 10 20", level}},
-        {&ControllerDoubles::rat, {text, click, "TRatView::SetMouseState 1 10 20", level}},
+        {&ControllerDoubles::map, {text, panelsClick, "TMapView::SetInput 1 10 20", level}},
+        {&ControllerDoubles::rat, {text, panelsClick, "TRatView::SetMouseState 1 10 20", level}},
         {&ControllerDoubles::cutScene,
          {text, click, "THudView::SetInput 1 10 20", "TCutScenesRenderer::SetInput 1 10 20", level}},
     };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CorvelController/GameStates/Minigames/five_dollar_bill_controller.h"
 #include "CorvelModel/inventory_model.h"
 #include "CorvelView/Fonts/fonts.h"
 #include "CorvelView/GameParameters/game_parameters.h"
@@ -65,6 +66,9 @@ protected:
         StringBase::initialize();
         TFonts::Initialize();
         TInventoryModel::Initialize();
+        // The skip step and the glue's use outlive a built bill.
+        TFiveDollarBillController::ResetUsedGlueFlag();
+        TFiveDollarBillView::ResetSkipStep();
     }
     void TearDown() override
     {

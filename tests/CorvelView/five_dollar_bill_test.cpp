@@ -1,6 +1,7 @@
 // The five-dollar-bill puzzle played through the dispatcher on a device-less
 // window: the file and the puzzles it refuses, the glue, turning and dropping
-// the pieces, the skip bar, the reward and the saved state.  The HUD, the
+// the pieces, the skip bar, the reward and the saved state, and the search
+// for a loose piece's resting place on its own.  The HUD, the
 // journal and the sound effects are stand-ins defined here, linked ahead of
 // the game library, whose own definitions the linker passes over.
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "CorvelController/GameStates/Minigames/five_dollar_bill_controller.h"
+#include "CorvelController/GameStates/Minigames/five_dollar_bill_resting.h"
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/inventory_model.h"
 #include "CorvelView/GUI/Cursor/cursor_kind.h"
@@ -238,23 +240,29 @@ protected:
         TInventoryModel::GetItem("invisi_glue")->MarkAsFound();
         TInventoryModel::AddItemToInventory("invisi_glue");
     }
-    // The glue carried from the bar and let go over the bill.
+    // The glue carried from the bar and let go over the gold ring (the hint
+    // at (500, 500) of the plain puzzle file).
     void applyGlue()
     {
         findGlue();
         TCursorView::SetHeldItem("invisi_glue");
-        press(600, 500);
-        release(600, 500);
-        // The glue brings up its tutorial the first time (the shown ones are
-        // kept from test to test), which a click made while it shows closes.
+        press(510, 510);
+        release(510, 510);
+        EXPECT_TRUE(TFiveDollarBillController::IsGlueUsed()) << "the glue let go over the gold ring was not applied";
+        closeGlueNote();
+    }
+    // The glue used brings up its tutorial (each test starts with none seen),
+    // which a click made while it is in sight closes.
+    void closeGlueNote()
+    {
         for (int i = 0; i < 3 && !TTutorialView::IsShown(); ++i)
             frame();
+        ASSERT_TRUE(TTutorialView::IsShown()) << "the glue's tutorial did not come";
         // A note counts as seen once it stood on top for three frames; these
         // frames draw nothing else.
         for (int i = 0; i < 3; ++i)
             TTutorialView::Render();
-        press(1000, 650);
-        release(1000, 650);
+        clickAt(1000, 650);
         EXPECT_FALSE(TTutorialView::IsShown()) << "the glue's tutorial stayed after a click";
     }
     // The sample bill's widgets where the player meets them on its table:
@@ -417,31 +425,57 @@ TEST_F(FiveDollarBillTest, BeforeTheGlueAPressAsksForItButNotOnAWidgetTheHudOrTh
     EXPECT_FALSE(log.contains(needGlue, 3));
     press(600, 500);
     EXPECT_TRUE(log.contains(needGlue, 3));
-    // The pieces do not move without the glue.
+    // The pieces do not move without the glue; a press on one to drag it
+    // gets the same word as a click.
+    log.clear();
+    TReactiveText::RemoveAll();
+    for (int i = 0; i < 60; ++i)
+        frame();
     dragTo(1, 505, 300);
     EXPECT_EQ(piece(1)->placedRight, 0);
+    EXPECT_TRUE(log.contains(needGlue, 3)) << "a press on a piece said nothing";
 }
 
-TEST_F(FiveDollarBillTest, TheGlueLetGoOverTheBillIsUsedUpAndItsHintHidden)
+// The glue takes effect only pressed and let go over its target, the gold
+// ring (the hint at (500, 500)): let go anywhere else, over the bill, beside
+// it, on the exit's sign, or pressed off the ring, it is a miss, dropped back
+// with the refusal's sound, and the sign takes no click while it is carried.
+TEST_F(FiveDollarBillTest, TheGlueTakesEffectOnlyOverTheGoldRing)
 {
     load();
     enter();
+    frame();
     findGlue();
-    TCursorView::SetHeldItem("invisi_glue");
-    press(900, 650);
-    release(900, 650);
-    EXPECT_EQ(gDrops, 1) << "let go beside the bill";
-    EXPECT_FALSE(TFiveDollarBillController::IsGlueUsed());
-    EXPECT_TRUE(TInventoryModel::IsItemInInventory("invisi_glue"));
+    struct Miss {
+        const char* where;
+        std::pair<int, int> pressed;
+        std::pair<int, int> released;
+    };
+    const Miss misses[] = {{"over the bill", {600, 500}, {600, 500}},
+                           {"beside the bill", {900, 650}, {900, 650}},
+                           {"on the exit's sign", {350, 420}, {350, 420}},
+                           {"pressed off the ring", {600, 500}, {510, 510}},
+                           {"let go off the ring", {510, 510}, {600, 500}}};
+    int drops = 0;
+    for (const Miss& miss : misses) {
+        gSounds.clear();
+        TCursorView::SetHeldItem("invisi_glue");
+        press(miss.pressed.first, miss.pressed.second);
+        release(miss.released.first, miss.released.second);
+        EXPECT_EQ(gDrops, ++drops) << miss.where;
+        EXPECT_FALSE(TFiveDollarBillController::IsGlueUsed()) << miss.where;
+        EXPECT_TRUE(TInventoryModel::IsItemInInventory("invisi_glue")) << miss.where;
+        EXPECT_TRUE(TFiveDollarBillView::IsGlueHintShown()) << miss.where;
+        EXPECT_NE(std::find(gSounds.begin(), gSounds.end(), "SFX/minigames/board_game/sfx_wrong_click"),
+                  gSounds.end())
+            << miss.where;
+        EXPECT_NE(model().GetRequestedState(), GameState::LoadingScreen) << miss.where << ": the sign was clicked";
+    }
 
-    TCursorView::SetHeldItem("invisi_glue");
-    press(600, 500);
-    release(600, 500);
-    EXPECT_TRUE(TFiveDollarBillController::IsGlueUsed());
+    applyGlue();
     EXPECT_FALSE(TInventoryModel::IsItemInInventory("invisi_glue"));
-    EXPECT_EQ(gDrops, 2);
+    EXPECT_EQ(gDrops, drops + 1);
     EXPECT_FALSE(TFiveDollarBillView::IsGlueHintShown());
-    EXPECT_TRUE(log.contains("Tutorial before init from XML. Type five_dollar", 3));
 }
 
 TEST_F(FiveDollarBillTest, ALoadedGameWithTheGlueFoundAndGoneKeepsItApplied)
@@ -499,7 +533,10 @@ TEST_F(FiveDollarBillTest, DropsFollowTheBoardTheToleranceTheTurnAndTheTable)
         {"upright, within tolerance", 1, 508, 292, 500, 300, 1, correct},
     };
     for (const Drop& d : drops) {
+        // Each drop is judged on its own: nothing heard yet, the puzzle the
+        // state asked for.
         gSounds.clear();
+        model().RequestState(GameState::Minigame, 0);
         dragTo(d.piece, d.x, d.y);
         EXPECT_EQ(piece(d.piece)->startX, d.startX) << d.what;
         EXPECT_EQ(piece(d.piece)->startY, d.startY) << d.what;
@@ -877,8 +914,8 @@ TEST_F(FiveDollarBillTest, ARefusedTurnShakesThePieceWhereItLies)
 
 // The exit (100 x 60 at (300, 380)) leaves on a press and its release over
 // it while nothing is carried, and shows its pointer only then: a piece or
-// the glue carried over it and let go there is dropped, and the puzzle
-// stays.
+// the glue carried over it and let go there is dropped (the glue unused),
+// and the puzzle stays.
 TEST_F(FiveDollarBillTest, TheExitTakesAClickOnlyWhileNothingIsCarried)
 {
     load();
@@ -890,13 +927,9 @@ TEST_F(FiveDollarBillTest, TheExitTakesAClickOnlyWhileNothingIsCarried)
     EXPECT_EQ(TMiniGamesManager::GetCursorKind(), TCursorKind::Idle) << "the exit's pointer with the glue carried";
     press(350, 420);
     release(350, 420);
-    EXPECT_TRUE(TFiveDollarBillController::IsGlueUsed());
+    EXPECT_FALSE(TFiveDollarBillController::IsGlueUsed()) << "the glue let go over the exit was applied";
     EXPECT_NE(model().GetRequestedState(), GameState::LoadingScreen) << "the glue let go over the exit left";
-    // The glue's tutorial, when it comes, closes on a click (see applyGlue).
-    for (int i = 0; i < 3 && !TTutorialView::IsShown(); ++i)
-        frame();
-    TTutorialView::Render();
-    clickAt(1000, 650);
+    ASSERT_NO_FATAL_FAILURE(applyGlue());
 
     press(100, 100);
     pointAt(350, 430);
@@ -985,6 +1018,7 @@ TEST_F(FiveDollarBillTest, AStateWithPiecesToPlaceLoadedAfterAFinishedBillHidesT
         const char* path = rebuilt ? "rebuilt" : "same build";
         gDraw = 0;
         TFiveDollarBillController::ResetUsedGlueFlag();
+        TTutorialView::Reset();
         load();
         enter();
         applyGlue();
@@ -1097,6 +1131,37 @@ TEST_F(FiveDollarBillTest, ASavedIndexOutsideThePiecesIsSkippedAndTheSkipStepCla
     EXPECT_EQ(TFiveDollarBillView::GetPuzzle().GetSkipStep(), 20);
     TFiveDollarBillView::SetSkipStep(-4);
     EXPECT_EQ(TFiveDollarBillView::GetPuzzle().GetSkipStep(), 0);
+}
+
+// The nearest resting place on the sample bill's table (y 56 to 620 under
+// the band and above the exit strip, the board's middle at (512, 310)), for
+// a piece that fits it and for an outline as wide and high as int32_t
+// reaches, which covers the table across wherever it lies: its place is the
+// wished one brought into that range, however far apart the wish and the
+// range's other end lie.
+TEST(FiveDollarBillRestingTest, TheNearestPlaceIsFoundForAnyOutlineAndWish)
+{
+    constexpr int32_t least = std::numeric_limits<int32_t>::min(), most = std::numeric_limits<int32_t>::max();
+    const TFiveDollarBillBox piece{-20, -20, 20, 20}, everything{least, least, most, most};
+    struct Case {
+        const char* what;
+        TFiveDollarBillBox outline;
+        int32_t x, y;
+        int32_t restX, restY;
+    };
+    const Case cases[] = {
+        {"a piece wished on the table", piece, 500, 300, 500, 300},
+        {"a piece wished far off the table's corner", piece, least, most, 20, 600},
+        {"the widest outline wished at the least limits", everything, least, least, 1024 - most, 620 - most},
+        {"the widest outline wished at the greatest limits", everything, most, most, most, most},
+    };
+    for (const Case& c : cases) {
+        TFiveDollarBillResting resting({0, 56, 1024, 620}, 50, 512, 310);
+        int32_t x = c.x, y = c.y;
+        ASSERT_TRUE(resting.FindNearest(c.outline, x, y)) << c.what;
+        EXPECT_EQ(x, c.restX) << c.what;
+        EXPECT_EQ(y, c.restY) << c.what;
+    }
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // A game state's view played on the device through the game-state machine:
 // the render fixture's window with its own stage taken away (the state's
 // view adds its own), the window as the game's, the frame's input cleared,
-// and the machine parked in a state without handlers.  TearDown leaves the
-// state under test the way the game would, so its view frees what it built.
+// no tutorial queued, shown or seen, and the machine parked in a state
+// without handlers.  TearDown leaves the state under test the way the game
+// would, so its view frees what it built, and forgets the tutorials again.
 
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/game_state.h"
+#include "CorvelView/Tutorial/tutorial_view.h"
 #include "CorvelView/game_globals.h"
 #include "engine_dx/scene2d_render_fixture.h"
 
@@ -24,11 +26,14 @@ protected:
         window_->clearRenderStages();
         gRenderWnd = window_;
         TInputListener::ResetFrameInput();
+        // The tutorials live for the process: each test starts as a new player.
+        TTutorialView::Reset();
         park();
     }
     void TearDown() override
     {
         leaveState();
+        TTutorialView::Reset();
         gRenderWnd = nullptr;
         Scene2dRenderFixture::TearDown();
     }

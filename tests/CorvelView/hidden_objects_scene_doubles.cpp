@@ -69,6 +69,8 @@ void Update(double) {}
 void Render() {}
 void Shutdown() {}
 bool IsShown() { return Doubles().tutorial; }
+// Nothing stands over it.
+bool IsHeldBack() { return false; }
 void SetInput(int32_t, int32_t, int32_t) {}
 }  // namespace TTutorialView
 

@@ -111,13 +111,25 @@ protected:
         gQueue.clear();
         gCounter = 0;
         setRandomSource(&queued);
+        forgetList();
     }
     void TearDown() override
     {
         setRandomSource(nullptr);
         M::Shutdown();
-        M::SetHobCount(0);
+        forgetList();
         LuaFsmMan::shutdown();
+    }
+
+    // The HOB list's entries live for the whole process, and a list read
+    // sets only those it reaches: none is left from an earlier test's list.
+    static void forgetList()
+    {
+        M::SetHobCount(0);
+        for (int32_t hob = 0; hob < M::kMaxHobs; ++hob) {
+            M::SetHobName(hob, "");
+            M::SetHobPath(hob, "");
+        }
     }
 
     // Writes the list of one HOB "hob_a" and its file, and reads them.

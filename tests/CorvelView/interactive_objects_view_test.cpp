@@ -90,7 +90,7 @@ protected:
         View::SetHover(x, y, 0);
         View::Update(dt, true);
     }
-    void click(int32_t x, int32_t y)
+    void release(int32_t x, int32_t y)
     {
         View::SetMousePosition(x, y);
         View::SetLeftClick(x, y);
@@ -101,6 +101,12 @@ protected:
         View::SetMousePosition(x, y);
         View::SetLeftButtonPressed();
         View::Update(dt, true);
+    }
+    // A press and its release at the point, a frame each.
+    void click(int32_t x, int32_t y)
+    {
+        press(x, y);
+        release(x, y);
     }
 
     // The events the recording scripts logged since the capture began.
@@ -153,6 +159,33 @@ TEST_F(ObjectsViewTest, EventsReachOnlyTheTopmostObjectWithTheirExactTexts)
     EXPECT_EQ(View::GetObjectNameAt(2147483647, 500, 500), nullptr);
 }
 
+// A click acts only on the object its press landed on: a press on one
+// object let go on another, on the bare level or on the lower object beside
+// the upper one, a press on nothing let go on an object, and a release whose
+// press went to what lies in front, click nothing.
+TEST_F(ObjectsViewTest, AClickActsOnlyOnTheObjectItsPressLandedOn)
+{
+    object(0, "lower", 100, 100);
+    object(1, "upper", 150, 150);
+    frame();
+    LogCapture log;
+    const std::pair<int, int> upper{170, 170};
+    const std::pair<int, int> others[] = {{120, 120}, {500, 500}};
+    for (const auto& [x, y] : others) {
+        press(upper.first, upper.second);
+        release(x, y);
+        press(x, y);
+        release(upper.first, upper.second);
+    }
+    View::SetMousePosition(170, 170);
+    View::SetLeftButtonPressed();
+    View::Update(0.05, false);
+    release(170, 170);
+    EXPECT_TRUE(events(log).empty()) << events(log).front();
+    click(170, 170);
+    EXPECT_EQ(events(log), (Events{"idle onLMouseUp [upper] [170] [170]"}));
+}
+
 TEST_F(ObjectsViewTest, DragStartsUnderCoverFollowsThePointerAndDrops)
 {
     TInteractiveObjectModel* target = object(0, "target", 600, 100);
@@ -167,7 +200,7 @@ TEST_F(ObjectsViewTest, DragStartsUnderCoverFollowsThePointerAndDrops)
     // A release within 0.3 s is a click for the topmost object; the feather
     // keeps following the pointer.
     log.clear();
-    click(130, 130);
+    release(130, 130);
     EXPECT_EQ(events(log), (Events{"idle onLMouseUp [cover] [130] [130]"}));
     for (int i = 0; i < 8; ++i)
         frame(0.05, 300 + i, 400);

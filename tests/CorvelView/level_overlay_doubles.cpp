@@ -1,6 +1,7 @@
 #include "level_overlay_doubles.h"
 
 #include <cstdint>
+#include <string>
 
 #include "CorvelView/CutScenes/cut_scenes_renderer.h"
 #include "CorvelView/GUI/Hud/hud_view.h"
@@ -27,6 +28,12 @@ void record(const char* operation)
 OverlayDoubles::Answers& set()
 {
     return OverlayDoubles::answers();
+}
+
+void pointerEvent(const char* receiver, int32_t kind, int32_t x, int32_t y)
+{
+    set().pointerEvents.push_back(std::string(receiver) + " " + std::to_string(kind) + " " + std::to_string(x) + " " +
+                                  std::to_string(y));
 }
 
 }  // namespace
@@ -74,8 +81,8 @@ void Initialize() {}
 void Shutdown() {}
 void Update(double) {}
 void Render() {}
-int32_t IsShown() { return 0; }
-void SetInput(int32_t, int32_t, int32_t) {}
+int32_t IsShown() { return set().optionsShown; }
+void SetInput(int32_t kind, int32_t x, int32_t y) { pointerEvent("TOptionsView", kind, x, y); }
 bool WasExitClicked() { return set().optionsExitClicked; }
 void ResetExitClicked()
 {
@@ -98,7 +105,7 @@ void Shutdown() {}
 bool IsShown() { return set().cutSceneShown; }
 void ShowScene(const char*) {}
 void StartWaitingScene() {}
-void SetInput(int32_t, int32_t, int32_t) {}
+void SetInput(int32_t kind, int32_t x, int32_t y) { pointerEvent("TCutScenesRenderer", kind, x, y); }
 void StopScene() {}
 void OnClickSkip() {}
 

@@ -1,11 +1,12 @@
 #pragma once
 // Stand-ins for the HUD, the options panel and the cut-scene player in the
-// level tests, linked ahead of the game's own: a test sets what they
+// level and tutorial tests, linked ahead of the game's own: a test sets what they
 // answer, and the calls the level makes on them are written to the log at
 // level 3 as "double: <operation>", so their order can be read beside the
 // scripts' lines.
 
 #include <string>
+#include <vector>
 
 namespace OverlayDoubles {
 
@@ -17,6 +18,10 @@ struct Answers {
     int bloodDetect = 0;
     bool optionsExitClicked = false;
     bool cutSceneShown = false;
+    int optionsShown = 0;
+    // The pointer events the options and the cut-scene player were given,
+    // each as "<class> <kind> <x> <y>".
+    std::vector<std::string> pointerEvents;
 };
 
 // What the doubles answer; reset to the defaults by each test.

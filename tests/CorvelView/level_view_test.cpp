@@ -326,6 +326,9 @@ TEST_F(LevelViewTest, ALeftReleaseClicksOrAppliesTheDraggedItem)
         SCOPED_TRACE(c.dragged);
         OverlayDoubles::answers().hasDraggedItem = c.dragged;
         OverlayDoubles::answers().draggedItem = "key";
+        // The press before it, on the same object.
+        TInputListener::Instance().onLeftButtonDown(*window_, 150, 160);
+        frame(150, 160);
         log_.clear();
         TInputListener::Instance().onLeftButtonUp(*window_, 150, 160);
         frame(150, 160);

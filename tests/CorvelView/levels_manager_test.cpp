@@ -23,6 +23,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(fs_.ok());
+        // The current and requested levels live for the whole process.
+        TLevelsManager::Reset();
         TSystemSettings::SetCurrentEpisode(1);
         LevelFiles::writeSample(fs_, LevelFiles::kUsualNames);
         startLevels();
@@ -31,6 +33,7 @@ protected:
     {
         TLevelsXmlParser::FreeLocationsXmlFileTexts();
         TLevelsManager::Shutdown();
+        TLevelsManager::Reset();
     }
     static void startLevels()
     {

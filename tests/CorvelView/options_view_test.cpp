@@ -196,6 +196,8 @@ TEST_F(OptionsViewTest, FirstStartDefaultsOnlyWithoutProfiles)
 {
     SaveFolder folder(SaveFolder::Profile::None);
     ASSERT_EQ(TProfilesScreenView::GetProfilesQuantity(), 0);
+    // The start reads the options file, here none.
+    ASSERT_FALSE(TSaveLoadView::LoadOptionsFile());
     ASSERT_FALSE(TSaveLoadView::IsOptionsFileLoaded());
     setVolumes(0.1f, 0.1f, 0.1f, 0.1f);
     TOptionsView::LoadOptions();

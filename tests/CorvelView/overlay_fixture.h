@@ -3,9 +3,10 @@
 // tests' setting (a device-less render system whose texture frames keep their
 // pixels, the font managers, a sandbox of resources with a font), a quiet
 // render window as the game's window, the script and string services, the
-// font table, the general settings with voices on, and a level being played.  Every script handler
-// reports its state, event and argument through ShowLogWarning, so a test
-// reads what reached the scripts from the log.
+// font table, the general settings with voices on, no tutorial queued, shown
+// or seen, and a level being played.  Every script handler reports its
+// state, event and argument through ShowLogWarning, so a test reads what
+// reached the scripts from the log.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
 #include "CorvelView/Localization/string_base.h"
 #include "CorvelView/SystemSettings/system_settings.h"
+#include "CorvelView/Tutorial/tutorial_view.h"
 #include "CorvelView/game_globals.h"
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelModel/game_state.h"
@@ -48,10 +50,13 @@ protected:
         gIsEngineRunning = true;
         gIsSoundEnabled = true;
         ResetPlaceholderLog();
+        // The tutorials live for the process: each test starts as a new player.
+        TTutorialView::Reset();
         atState(GameState::Level);
     }
     void TearDown() override
     {
+        TTutorialView::Reset();
         if (levelObject_) {
             TInteractiveObjectsView::Shutdown();
             TInteractiveObjectsModel::Free();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,7 +21,9 @@
 #include "CorvelView/ReactiveText/reactive_text.h"
 #include "CorvelView/ReactiveText/reactive_text_config.h"
 #include "engine/gui/gui_manager.h"
+#include "engine/gui/label.h"
 #include "engine/gui/widget.h"
+#include "engine/gui/widget_reactions.h"
 #include "engine/resource_update_listener.h"
 #include "loopback_sound_player.h"
 #include "overlay_fixture.h"
@@ -65,6 +68,8 @@ protected:
         const std::string button = "<view><normal src=\"button.png\"/><hover src=\"button.png\"/>"
                                    "<clicked src=\"button.png\"/><disabled src=\"button.png\"/></view>";
         fs.write("gui/reactivetext/buttons.gui", "<gui><button id=\"dialog_next\">" + button +
+                                                     "<label id=\"dialog_next_caption\"><text font=\"../../fonts/"
+                                                     "small.font\" color=\"FFF0FFFC\">Next</text></label>"
                                                      "</button><button id=\"dialog_close\">" + button +
                                                      "</button></gui>");
         recorder("episode01/dialogs.lua", {"defaultState", "a", "b"}, {"onDialogFinished"});
@@ -91,9 +96,27 @@ protected:
         }
         return -1.0;
     }
-    // A left release at the point, as the controller passes it on.
+    // A left press at the point, as the controller passes it on.
+    void press(int x, int y)
+    {
+        TReactiveText::SetInput(0, x, y);
+        TReactiveText::Update(0.0);
+    }
+    // A left release at the point, as the controller passes it on;
+    // `panelBeneath` as the controller says it.
+    bool release(int x, int y, bool panelBeneath = false)
+    {
+        TInputListener::Instance().onLeftButtonUp(*window_, uint32_t(x), uint32_t(y));
+        TReactiveText::SetInput(1, x, y);
+        TReactiveText::SetClick(x, y, panelBeneath);
+        const bool taken = TReactiveText::Update(0.0);
+        TInputListener::ResetFrameInput();
+        return taken;
+    }
+    // A left press and its release at the point, a frame apart.
     bool click(int x, int y)
     {
+        press(x, y);
         TInputListener::Instance().onLeftButtonUp(*window_, uint32_t(x), uint32_t(y));
         TReactiveText::SetInput(1, x, y);
         TReactiveText::SetClick(x, y);
@@ -154,6 +177,13 @@ TEST_F(ReactiveTextTest, StackedTextsShowNextThenCloseAndAnotherKindEmptiesTheQu
     EXPECT_EQ(next->getAbsoluteX(), 500);
     EXPECT_EQ(next->getAbsoluteY(), 400);
 
+    // Its caption fades in with it: never drawn without the bubble.
+    auto* caption = dynamic_cast<Gui::Label*>(anyWidget("dialog_next_caption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getColor(), 0x66F0FFFCu) << "the caption at 0.4 of its bubble's fade";
+    TReactiveText::Update(0.5);
+    EXPECT_EQ(caption->getColor(), 0xFFF0FFFCu);
+
     // A click on the frame ends the first text in its state; the second
     // shows the close button.
     EXPECT_TRUE(click(150, 120));
@@ -179,11 +209,6 @@ TEST_F(ReactiveTextTest, StackedTextsShowNextThenCloseAndAnotherKindEmptiesTheQu
 // stands on the same spot.
 TEST_F(ReactiveTextTest, AClickClosesOnlyTheTextInFrontAtItsPress)
 {
-    const auto press = [](int x, int y) {
-        TReactiveText::SetInput(0, x, y);
-        TReactiveText::Update(0.0);
-    };
-    const auto release = [this](int x, int y) { return click(x, y); };
     struct Case {
         const char* how;
         double between;  // seconds of frames between press and release
@@ -223,6 +248,115 @@ TEST_F(ReactiveTextTest, AClickClosesOnlyTheTextInFrontAtItsPress)
         release(520, 410);
         EXPECT_EQ(finished(), 3) << c.how;
         EXPECT_FALSE(TReactiveText::IsShown()) << c.how;
+    }
+}
+
+// A press and its release act only when both land on the same thing: the
+// keeper's Next (his bubble takes the click through its own rule), and the
+// widgets every GUI routes through its manager: a menu button, a panel's
+// close mark, the bill puzzle's way out.  A press on the thing let go on
+// another (or on the bare screen), and a press elsewhere let go on the
+// thing, do nothing; a press and release on it act once.
+TEST_F(ReactiveTextTest, APressActsOnlyWhenReleasedOnTheThingItLandedOn)
+{
+    struct Point {
+        int x;
+        int y;
+    };
+    struct Thing {
+        const char* name;
+        Point on;
+        std::vector<Point> others;
+        std::function<void(Point)> press;
+        std::function<void(Point)> release;
+        std::function<int()> acted;
+        std::function<void()> reset;
+    };
+    // A GUI of two buttons at (400, 300) and (400, 360), its first counted.
+    int clicks = 0;
+    const auto gui = [&](const char* file, const char* first, const char* second) {
+        const std::string view = "<view><normal src=\"../reactivetext/button.png\"/><hover "
+                                 "src=\"../reactivetext/button.png\"/><clicked src=\"../reactivetext/button.png\"/>"
+                                 "<disabled src=\"../reactivetext/button.png\"/></view>";
+        fs.write(std::string("gui/table/") + file, std::string("<gui><button id=\"") + first +
+                                                      "\"><position x=\"400\" y=\"300\"/>" + view +
+                                                      "</button><button id=\"" + second +
+                                                      "\"><position x=\"400\" y=\"360\"/>" + view +
+                                                      "</button></gui>");
+        std::shared_ptr<Gui::GuiManager> manager(
+            Gui::GuiManager::loadLayout(*window_, file, std::string("gui/table/") + file));
+        manager->attachWidgetCallback(Gui::WidgetId(first), new Gui::WidgetClickReaction([&clicks] { ++clicks; }),
+                                      true);
+        manager->update(0.0);
+        return manager;
+    };
+    const auto widgetThing = [&](const char* name, const std::shared_ptr<Gui::GuiManager>& manager) {
+        return Thing{name,
+                     {440, 313},
+                     {{440, 373}, {900, 700}},
+                     [manager](Point p) { manager->onMouseEvent(0, p.x, p.y); },
+                     [manager](Point p) { manager->onMouseEvent(1, p.x, p.y); },
+                     [&clicks] { return clicks; },
+                     [&clicks] { clicks = 0; }};
+    };
+    const Thing things[] = {
+        {"the keeper's Next",
+         {520, 410},
+         {{150, 120}, {900, 700}},
+         [this](Point p) { press(p.x, p.y); },
+         [this](Point p) { release(p.x, p.y); },
+         [this] { return finished(); },
+         [this] {
+             TReactiveText::RemoveAll();
+             clearReports();
+             TReactiveText::Show("t/one", "stack", "", "a", 0);
+             TReactiveText::Show("t/two", "stack", "", "b", 0);
+             TReactiveText::Update(0.1);
+         }},
+        widgetThing("a menu button", gui("menu.gui", "main_menu_play", "main_menu_credits")),
+        widgetThing("a panel's close mark", gui("panel.gui", "close_button", "rat_ingredient")),
+        widgetThing("the bill's way out", gui("bill.gui", "exitPuzzle", "skip_button")),
+    };
+    for (const Thing& thing : things) {
+        for (const Point& other : thing.others) {
+            thing.reset();
+            thing.press(thing.on);
+            thing.release(other);
+            EXPECT_EQ(thing.acted(), 0) << thing.name << ": pressed on it, let go at " << other.x << ", " << other.y;
+            thing.press(other);
+            thing.release(thing.on);
+            EXPECT_EQ(thing.acted(), 0) << thing.name << ": pressed at " << other.x << ", " << other.y
+                                        << ", let go on it";
+        }
+        thing.reset();
+        thing.press(thing.on);
+        thing.release(thing.on);
+        EXPECT_EQ(thing.acted(), 1) << thing.name << ": pressed and let go on it";
+    }
+}
+
+// A popup fading out takes no click: the level beneath gets it.  A panel
+// beneath the popup takes the clicks beside it: they close no text.
+TEST_F(ReactiveTextTest, AFadingPopupAndAPanelBeneathLeaveTheClicksBesideIt)
+{
+    TReactiveText::Show("t/one", "timed", "", "a", 0);
+    TReactiveText::Update(0.5);
+    press(900, 700);
+    EXPECT_FALSE(release(900, 700, true)) << "a panel beneath takes the click";
+    EXPECT_EQ(finished(), 0);
+    // Its own click on the frame still closes it, with the panel beneath.
+    press(150, 120);
+    EXPECT_TRUE(release(150, 120, true));
+    EXPECT_EQ(finished(), 2);
+
+    TReactiveText::Show("t/one", "timed", "", "a", 0);
+    TReactiveText::Update(0.5);
+    ASSERT_NE(secondsUntilFinished(0.1), -1.0);
+    ASSERT_TRUE(TReactiveText::IsShown()) << "not fading out";
+    EXPECT_FALSE(TReactiveText::IsOverPopup(150, 120));
+    for (const auto& [x, y] : {std::pair{150, 120}, std::pair{900, 700}}) {
+        press(x, y);
+        EXPECT_FALSE(release(x, y)) << "a fading popup took the click at " << x << ", " << y;
     }
 }
 

@@ -1,17 +1,25 @@
 // Tutorials: the queue and what holds it back, the once-only rule (counted
 // once seen on top) and its save, the showing over another, closing by a
 // click made while the tutorial was seen, the queue kept per profile, the
-// types a screen shows itself, and definitions that fail to read.
+// types a screen shows itself, the notes of a panel, the input left to what
+// stands over a note, and definitions that fail to read.
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelController/GameStates/cut_scenes_controller.h"
+#include "CorvelController/GameStates/options_controller.h"
+#include "CorvelController/GameStates/reactive_text_controller.h"
 #include "CorvelController/GameStates/tutorial_controller.h"
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
 #include "CorvelView/ReactiveText/reactive_text.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
 #include "CorvelView/Tutorial/tutorial_view.h"
+#include "level_overlay_doubles.h"
 #include "overlay_fixture.h"
 #include "save_folder.h"
 
@@ -51,9 +59,21 @@ protected:
                  "<position x=\"0\" y=\"0\"/><font type=\"plain\"/><text center=\"1\"/>"
                  "<margins left=\"8\" right=\"8\" top=\"4\" bottom=\"4\"/><show_time ms=\"500\"/>"
                  "<stackable value=\"0\"/><fade_speed alpha_per_sec=\"2\"/><close_by_click value=\"1\"/>"
-                 "</variant></variants></reactive_text>");
+                 "</variant><variant name=\"dialog\"><background src=\"frame.png\"/>"
+                 "<position x=\"100\" y=\"100\"/><font type=\"plain\"/><text center=\"1\"/>"
+                 "<margins left=\"8\" right=\"8\" top=\"4\" bottom=\"4\"/><show_time ms=\"100000\"/>"
+                 "<stackable value=\"1\"/><fade_speed alpha_per_sec=\"4\"/><close_by_click value=\"1\"/>"
+                 "<button x=\"500\" y=\"400\"/></variant></variants></reactive_text>");
         opaquePicture("gui/reactivetext/frame.png", 200, 80);
-        recorder("episode01/dialogs.lua", {"defaultState"}, {"onDialogFinished"});
+        // The keeper's Next and Close, at (500, 400) in the "dialog" variant.
+        opaquePicture("gui/reactivetext/button.png", 80, 26);
+        const std::string button = "<view><normal src=\"button.png\"/><hover src=\"button.png\"/>"
+                                   "<clicked src=\"button.png\"/><disabled src=\"button.png\"/></view>";
+        fs.write("gui/reactivetext/buttons.gui", "<gui><button id=\"dialog_next\">" + button +
+                                                     "</button><button id=\"dialog_close\">" + button +
+                                                     "</button></gui>");
+        recorder("episode01/dialogs.lua", {"defaultState", "a", "b"}, {"onDialogFinished"});
+        OverlayDoubles::answers() = OverlayDoubles::Answers();
         TReactiveText::Initialize();
         TTutorialView::Initialize();
         // The shown list lives for the process: each test plays a profile of its own.
@@ -447,6 +467,144 @@ TEST_F(TutorialViewTest, ADefinitionThatCannotBeReadStillShowsAndCounts)
         TTutorialView::OnFinished();
         TTutorialView::Show(c.type);
         EXPECT_FALSE(TTutorialView::IsShown()) << c.type << " was not listed as shown";
+    }
+}
+
+// A note that explains a panel shows over that panel only: queued while the
+// panel is closed it waits, and one the panel's closing took away before it
+// was seen waits for the panel's next opening; it never shows without it.
+TEST_F(TutorialViewTest, APanelsNoteShowsOnlyOverItsPanel)
+{
+    static bool panelOpen;
+    panelOpen = false;
+    const auto open = [] { return panelOpen; };
+    TTutorialView::ShowTutorialOver("journal", open);
+    look();
+    EXPECT_FALSE(TTutorialView::IsShown()) << "the panel's note came up without its panel";
+    panelOpen = true;
+    frame();
+    ASSERT_TRUE(TTutorialView::IsShown()) << "the panel's note did not come with its panel";
+    // Closed before the note was seen: it goes with the panel.
+    panelOpen = false;
+    frame();
+    EXPECT_FALSE(TTutorialView::IsShown()) << "the panel's note stayed without its panel";
+    for (int i = 0; i < 10; ++i)
+        frame();
+    EXPECT_FALSE(TTutorialView::IsShown()) << "the panel's note came up without its panel";
+    // Another note meanwhile shows where the player is.
+    TTutorialView::ShowTutorial("trophy");
+    look();
+    ASSERT_TRUE(TTutorialView::IsShown());
+    press();
+    release();
+    ASSERT_FALSE(TTutorialView::IsShown());
+    // The panel's next opening brings its note, which waits to be clicked.
+    panelOpen = true;
+    look();
+    for (int i = 0; i < 30; ++i)
+        frame();
+    EXPECT_TRUE(TTutorialView::IsShown()) << "the panel's note was lost";
+    press();
+    release();
+    EXPECT_FALSE(TTutorialView::IsShown());
+    EXPECT_EQ(logged("Show TUTORIAL journal"), 2);
+    EXPECT_EQ(reports(), (std::vector<std::string>{"journal onTutorialStarted []", "trophy onTutorialStarted []",
+                                                   "trophy onTutorialFinished []", "journal onTutorialStarted []",
+                                                   "journal onTutorialFinished []"}));
+}
+
+// While a cut scene, the options or the keeper's bubble stands over the
+// screen no note comes from the queue, and a note shown under it takes no
+// input: a click on what stands over it (the scene's Skip, an option, his
+// Next) reaches that and acts.  Once the cover is gone the note shows and
+// waits for a click of its own, and then the queued one comes.
+TEST_F(TutorialViewTest, ANoteHeldBackLeavesTheClickToWhatStandsOverIt)
+{
+    OverlayDoubles::Answers& doubles = OverlayDoubles::answers();
+    const auto heard = [&doubles](const std::string& event) {
+        return std::find(doubles.pointerEvents.begin(), doubles.pointerEvents.end(), event) !=
+               doubles.pointerEvents.end();
+    };
+    const auto finished = [this](const char* state) {
+        const std::vector<std::string> all = reports();
+        return std::find(all.begin(), all.end(), std::string(state) + " onDialogFinished []") != all.end();
+    };
+    const struct {
+        const char* cover;
+        void (*put)(bool on);
+        // The controller of what stands over the note, after the tutorial's.
+        void (*controller)();
+        std::function<bool()> acted;
+    } cases[] = {
+        {"a cut scene", [](bool on) { OverlayDoubles::answers().cutSceneShown = on; },
+         [] { TCutScenesController::Update(); },
+         [&] { return heard("TCutScenesRenderer 0 520 410") && heard("TCutScenesRenderer 1 520 410"); }},
+        {"the options", [](bool on) { OverlayDoubles::answers().optionsShown = on ? 1 : 0; },
+         [] { TOptionsController::Update(TCorvelGame::Instance().GetModel()); },
+         [&] { return heard("TOptionsView 0 520 410") && heard("TOptionsView 1 520 410"); }},
+        {"the keeper's bubble",
+         [](bool on) {
+             if (on) {
+                 TReactiveText::Show("t/one", "dialog", "", "a", 0);
+                 TReactiveText::Show("t/two", "dialog", "", "b", 0);
+                 TReactiveText::Update(0.1);
+             } else {
+                 TReactiveText::RemoveAll();
+             }
+         },
+         [] {
+             TReactiveTextController::Update();
+             TReactiveText::Update(0.0);
+         },
+         [&] { return finished("a") && !finished("b") && TReactiveText::IsShown(); }},
+    };
+    // A frame's press or release at Next's place, through the tutorial's
+    // controller and then the cover's.
+    window_->onSize(1024, 768);
+    const auto input = [this](bool down, void (*controller)()) {
+        window_->notifyMouseMove(520, 410);
+        if (down)
+            TInputListener::Instance().onLeftButtonDown(*window_, 520, 410);
+        else
+            TInputListener::Instance().onLeftButtonUp(*window_, 520, 410);
+        TTutorialController::Update();
+        controller();
+        TInputListener::ResetFrameInput();
+    };
+    for (const auto& c : cases) {
+        TTutorialView::ClearShownTutorials();
+        doubles.pointerEvents.clear();
+        clearReports();
+        // With the cover up, what the queue holds waits for it to go.
+        c.put(true);
+        TTutorialView::ShowTutorial("trophy");
+        look();
+        EXPECT_FALSE(TTutorialView::IsShown()) << c.cover << ": a queued note came up under it";
+        // A note its screen shows itself comes under the cover, and waits.
+        TTutorialView::Show("journal");
+        look();
+        ASSERT_TRUE(TTutorialView::IsShown()) << c.cover;
+        input(true, c.controller);
+        frame();
+        input(false, c.controller);
+        frame();
+        EXPECT_TRUE(c.acted()) << c.cover << ": the click did not reach what stands over the note";
+        ASSERT_TRUE(TTutorialView::IsShown()) << c.cover << ": the click closed the note under it";
+        c.put(false);
+        // The note shows and waits; its own click closes it.
+        look();
+        for (int i = 0; i < 30; ++i)
+            frame();
+        EXPECT_TRUE(TTutorialView::IsShown()) << c.cover << ": the note went by itself";
+        press();
+        release();
+        EXPECT_FALSE(TTutorialView::IsShown()) << c.cover << ": a click did not close the note";
+        // Then the queued one, with nothing over it.
+        look();
+        EXPECT_TRUE(TTutorialView::IsShown()) << c.cover << ": the queued note was lost";
+        press();
+        release();
+        EXPECT_FALSE(TTutorialView::IsShown());
     }
 }
 

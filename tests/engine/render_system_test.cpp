@@ -67,6 +67,8 @@ class RenderSystemTest : public ::testing::Test {
 protected:
     RenderSystemTest() : system_(&log_)
     {
+        // A quit asked for stays asked for the whole process.
+        Core::instance().restart();
         RenderSystem::setInstance(&system_);
         system_.factory = [this](const std::wstring& title, int32_t, int32_t, int32_t w, int32_t h) {
             auto* wnd = new LoggingWnd(&log_, std::string(title.begin(), title.end()), &destroyed_);
@@ -74,6 +76,7 @@ protected:
             return wnd;
         };
     }
+    ~RenderSystemTest() override { Core::instance().restart(); }
 
     Log log_;
     int destroyed_ = 0;

@@ -131,6 +131,8 @@ TEST(UpdateHandler, CopyIsDetachedAndDumpListsTheTree)
 
 TEST(Core, RunsTheRootAndReportsQuitFromTheUpdateThatAskedForIt)
 {
+    // A quit asked for stays asked for the whole process.
+    Core::instance().restart();
     Calls calls;
     Recording handler(&calls, "H");
     UpdateHandler::root().attachAfter(&handler);
@@ -144,6 +146,7 @@ TEST(Core, RunsTheRootAndReportsQuitFromTheUpdateThatAskedForIt)
     EXPECT_EQ(calls, (Calls{"H", "H", "H"}));
     UpdateHandler::root().detachAfter(&handler);
     EXPECT_TRUE(Core::instance().isQuitRequested());
+    Core::instance().restart();
 }
 
 }  // namespace

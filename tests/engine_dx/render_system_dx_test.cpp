@@ -115,6 +115,8 @@ protected:
         d3d9test::setOcclusionQueriesSupported(true);
         d3d9test::setQueriesNeverReady(false);
         d3d9test::failDeviceCreations(0);
+        // Closing the last window asks the whole process to quit.
+        Core::instance().restart();
     }
 
     void start(const std::vector<D3DDISPLAYMODE>& modes, D3DDISPLAYMODE desktop,

@@ -41,6 +41,8 @@ protected:
         hwnd_ = wnd_->getHwnd();
         wnd_->attachInputHandler(new InputRecorder(&log_), true);
     }
+    // Closing the last window asks the whole process to quit.
+    ~WindowProcTest() override { Core::instance().restart(); }
 
     LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
     {

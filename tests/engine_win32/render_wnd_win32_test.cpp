@@ -34,6 +34,8 @@ protected:
         }
         wnd_->attachInputHandler(new InputRecorder(&log_), true);
     }
+    // Closing the last window asks the whole process to quit.
+    ~Win32WindowTest() override { Core::instance().restart(); }
 
     void key(Uint32 type, SDL_Scancode sc, SDL_Keycode sym)
     {

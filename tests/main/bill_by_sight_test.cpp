@@ -2,7 +2,7 @@
 // screen shows, as a player who never read its files plays it: on a
 // 1920 x 1080 desktop in full screen, cheat keys off, the way leads through
 // the hall and the cellar to the torn bill, the keeper's remark asking for
-// glue is closed at its Close button, the glue is let go over the bill, and
+// glue is closed at its Close button, the glue is let go over the gold ring, and
 // then every piece and every quarter it belongs on are found in the picture
 // by their colours and outlines.  Each piece carries a coloured seal in its
 // outer corner, and each quarter drawn on the table shows a ring of that
@@ -276,7 +276,7 @@ protected:
         ASSERT_TRUE(pointer(980, 60));
     }
 
-    // The glue from the inventory bar's second slot, let go over the bill;
+    // The glue from the inventory bar's second slot, let go over the gold ring;
     // its tutorial card closes on a click.
     void glueTheBill()
     {
@@ -292,8 +292,9 @@ protected:
         }, 20);
         ASSERT_GT(itemRimPixels(bar), 300) << "the inventory bar did not come up";
         ASSERT_TRUE(click(345, 720));
-        ASSERT_TRUE(pointer(512, 400));
-        ASSERT_TRUE(click(512, 400));
+        // Let go over the gold ring (80 x 80 at (472, 270)).
+        ASSERT_TRUE(pointer(512, 310));
+        ASSERT_TRUE(click(512, 310));
         expectLogged("TInventoryModel::RemoveItemFromInventory(\"invisi_glue\")", 20);
         expectLogged("Show TUTORIAL five_dollar", 20);
         // The glue's note is a small card: about 8800 parchment pixels show,

@@ -863,20 +863,19 @@ protected:
     }
 
     // The glue, taken from the inventory bar's second slot (the key has the
-    // first), is let go over the bill: it is used up and the tutorial
+    // first), is let go over the gold ring: it is used up and the tutorial
     // "five_dollar" comes, closed by a click.  Each piece, wherever the
     // shuffle laid it and however it turned it, is then turned upright and
     // carried onto its quarter as the screen shows them.  The mended bill shows, a press
     // brings the reward box (a walk's last presses may bring it at once),
     // and its "Play" leaves through the loading screen for the cellar,
     // where the table is bare.
-    void mendTheBill()
+    // The glue taken from the inventory bar's second slot (the key has the
+    // first): the bar slides up under the pointer at the bottom edge, and is
+    // read until it has come up and stopped (its first item shows, and two
+    // read-backs in a row show the bar alike).
+    void carryTheGlue()
     {
-        const auto mended = [](const Picture& p) { return countMatching(p, 272, 200, 480, 220, billMint); };
-        EXPECT_LT(mended(read()), 30000) << "the bill shows mended before the glue";
-        // The bar slides up under the pointer at the bottom edge.
-        // Read until it has come up and stopped: its first item shows, and
-        // two read-backs in a row show the bar alike.
         ASSERT_TRUE(pointer({"345", "752"}));
         Picture last;
         const Picture bar = waitFor(
@@ -889,8 +888,16 @@ protected:
             20);
         EXPECT_GT(itemRimPixels(bar), 100) << "the bar did not come up";
         ASSERT_TRUE(click(345, 720));
-        ASSERT_TRUE(pointer({"512", "400"}));
-        ASSERT_TRUE(click(512, 400));
+    }
+
+    void mendTheBill()
+    {
+        const auto mended = [](const Picture& p) { return countMatching(p, 272, 200, 480, 220, billMint); };
+        EXPECT_LT(mended(read()), 30000) << "the bill shows mended before the glue";
+        // Let go over the gold ring (80 x 80 at (472, 270)).
+        ASSERT_NO_FATAL_FAILURE(carryTheGlue());
+        ASSERT_TRUE(pointer({"512", "310"}));
+        ASSERT_TRUE(click(512, 310));
         expectLogged("TInventoryModel::RemoveItemFromInventory(\"invisi_glue\")", 20);
         expectLogged("Show TUTORIAL five_dollar", 60);
         const auto card = [](const Picture& p) { return countMatching(p, 322, 420, 380, 150, parchment); };
@@ -1242,6 +1249,10 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
     }
     ASSERT_NO_FATAL_FAILURE(closeTheRewardBox("over the main menu at the episode's end"));
     EXPECT_EQ(run_.wait(std::chrono::seconds(60)), 0) << "the final box's close did not end the game";
+    // The window goes first, however long the last save and the shutdown
+    // behind it take.
+    EXPECT_TRUE(inOrder(log_.text(), {"The game's window is hidden for the exit", "[01] stage 1", "[05] stage 5 SAVE options",
+                                      "[15] stage 15 shutdown resource update listener"}));
     EXPECT_TRUE(cleanLog(log_.text()));
     // Every text, voice, picture and layout the episode asked for was there,
     // and no state was traced frame after frame.
@@ -1467,6 +1478,72 @@ std::string keepersButtonTook(LogWatch& log, Display* display, Window window)
     return log.holds(onNext) ? "next" : log.holds(onClose) ? "close" : "";
 }
 
+// With CORVEL_SHOTS set to a folder, the game's whole window is kept there
+// as "<name>.ppm".
+void keepShot(Display* display, Window window, const std::string& name)
+{
+    const char* shots = std::getenv("CORVEL_SHOTS");
+    if (!shots)
+        return;
+    const Picture picture = readWindow(display, window);
+    if (FILE* file = std::fopen((std::string(shots) + "/" + name + ".ppm").c_str(), "wb")) {
+        std::fprintf(file, "P6\n%d %d\n255\n", picture.width, picture.height);
+        for (const unsigned long pixel : picture.pixels) {
+            const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
+                                          static_cast<unsigned char>(pixel)};
+            std::fwrite(rgb, 1, 3, file);
+        }
+        std::fclose(file);
+    }
+}
+
+// Whether the log tells that one of the keeper's lines ended by itself (its
+// time or its voice ran out).
+bool aLineRanOut(const LogWatch& log)
+{
+    return log.holds("\" ran out") || log.holds("\" ended with its voice");
+}
+
+// A click is one press and its release on the same thing, and it reaches
+// only the topmost thing under the pointer.  Over the plague-rat panel: a
+// press on the cellar's sky let go on the keeper's Next takes no button and
+// leaves his line in place; the panel's close mark closes the panel and
+// nothing of his speech; his Next then clicked shows his next line.
+TEST_F(FullScreenEpisode, APressElsewhereLetGoOnTheKeepersNextLeavesHisLine)
+{
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Elsewhere"));
+    ASSERT_NO_FATAL_FAILURE(takeTheKey());
+    ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
+    const auto shows = dialogButtonShows;
+    const auto board = [](const Picture& p) { return colourPixels(p, 250, 500, 520, 60, Rgb{60, 50, 45}); };
+    ASSERT_TRUE(click(290, 280));
+    ASSERT_GT(board(waitFor([&](const Picture& p) { return board(p) > 20000; }, 60)), 20000) << "no plague-rat panel";
+    ASSERT_TRUE(shows(kNextTeal)(watchTheDialogButton(display_, window_, shows(kNextTeal), 60)))
+        << "no Next on the keeper's remarks";
+
+    log_.markEnd();
+    ASSERT_TRUE(pointer({"980", "60", "mousedown", "1"}));
+    ASSERT_TRUE(pointer({"680", "175", "mouseup", "1"}));
+    expectLogged("TReactiveText: a release on the popup not pressed there closes nothing", 60);
+    EXPECT_FALSE(log_.holds("clicked")) << "a button took the press made elsewhere; the log ends:\n" << log_.tail();
+    const Picture after = readGameParts(display_, window_, {kDialogButtonPart});
+    keepShot(display_, window_, "keeper-line-after-press-elsewhere");
+    if (!aLineRanOut(log_))
+        EXPECT_TRUE(shows(kNextTeal)(after)) << "his line went; the log ends:\n" << log_.tail();
+
+    // The panel's close mark: the panel goes, his speech stays.
+    log_.markEnd();
+    ASSERT_TRUE(click(754, 226));
+    ASSERT_TRUE(pointer({"980", "60"}));
+    EXPECT_LT(board(waitFor([&](const Picture& p) { return board(p) < 1000; }, 30)), 1000)
+        << "the close mark left the panel open";
+    if (!aLineRanOut(log_))
+        EXPECT_TRUE(shows(kNextTeal)(readGameParts(display_, window_, {kDialogButtonPart})))
+            << "the close mark skipped his line; the log ends:\n" << log_.tail();
+    close();
+    EXPECT_TRUE(cleanLog(log_.text()));
+}
+
 // Notes queued while the keeper speaks are not lost to the clicks meant for
 // him: the plague-rat panel's note after "Next" and a "Close" let go only
 // once the note has come, and the journal's note (queued by the glue taken
@@ -1558,6 +1635,38 @@ TEST_F(FullScreenEpisode, NotesQueuedWhileTheKeeperSpeaksComeAfterHisLineIsClick
     EXPECT_TRUE(cleanLog(log_.text()));
 }
 
+// A carried item takes effect only over its target: the glue clicked on the
+// bill puzzle's sign "To the cellar" is a miss, dropped back into the bar,
+// and the sign takes no click while it is carried; over the gold ring it is
+// then used up.
+TEST_F(EpisodePuzzles, TheGlueClickedOnTheWayOutIsAMissAndTheWayOutTakesNoClick)
+{
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Glue"));
+    ASSERT_NO_FATAL_FAILURE(takeTheKey());
+    ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
+    ASSERT_NO_FATAL_FAILURE(takeTheGlue());
+    ASSERT_NO_FATAL_FAILURE(openTheBillPuzzle());
+    log_.markEnd();
+    ASSERT_NO_FATAL_FAILURE(carryTheGlue());
+    // The sign: 240 x 56 at (392, 620).
+    ASSERT_TRUE(pointer({"512", "648"}));
+    ASSERT_TRUE(click(512, 648));
+    ASSERT_TRUE(pointer({"980", "60"}));
+    expectLogged("TFiveDollarBillController: the glue let go off the gold ring is a miss", 30);
+    EXPECT_FALSE(log_.holds("RemoveItemFromInventory(\"invisi_glue\")")) << "the glue was applied on the sign";
+    EXPECT_FALSE(log_.holds("Show TUTORIAL five_dollar")) << "the glue's note came after a click on the sign";
+    EXPECT_FALSE(log_.holds("five_dollar_bill onFinish")) << "the sign took the click";
+
+    // Over the gold ring it takes effect.
+    ASSERT_NO_FATAL_FAILURE(carryTheGlue());
+    ASSERT_TRUE(pointer({"512", "310"}));
+    ASSERT_TRUE(click(512, 310));
+    expectLogged("TInventoryModel::RemoveItemFromInventory(\"invisi_glue\")", 20);
+    EXPECT_FALSE(log_.holds("five_dollar_bill onFinish")) << "the puzzle was left";
+    close();
+    EXPECT_TRUE(cleanLog(log_.text()));
+}
+
 // The keeper's Next pressed at a delay after the rat cage opens, with the
 // game on cores of its own or sharing them with busy loops (half its CPU).
 struct NextAtDelay {
@@ -1604,8 +1713,12 @@ TEST_P(RatNoteAfterNext, ShowsTheNextLineAndThenTheNoteThatWaits)
     // Next must bring his next line.  A press his first line ran ahead of
     // is his second line's Close, which ends his dialogue ("close"); one
     // both lines ran ahead of is taken by none (""): in both his dialogue is
-    // over, nothing is pressed on it again, and the note comes.
-    if (keepersButtonTook(log_, display_, window_) == "next")
+    // over, nothing is pressed on it again, and the note comes.  Neither can
+    // come at once with the CPU free.
+    const std::string took = keepersButtonTook(log_, display_, window_);
+    if (param.seconds == 0.0 && !param.halved)
+        EXPECT_EQ(took, "next") << "his Next did not take the press made at once; the log ends:\n" << log_.tail();
+    if (took == "next")
         EXPECT_TRUE(shows(kCloseMaroon)(watchTheDialogButton(display_, window_, shows(kCloseMaroon), 60)))
             << "no Close after his Next; the log ends:\n" << log_.tail();
     const auto ratCard = [](const Picture& p) { return countMatching(p, 322, 584, 380, 150, parchment); };
@@ -1645,6 +1758,117 @@ INSTANTIATE_TEST_SUITE_P(Delays, RatNoteAfterNext,
                          [](const ::testing::TestParamInfo<NextAtDelay>& info) {
                              return "At" + std::to_string(int(info.param.seconds)) + "s" +
                                     (info.param.halved ? "CpuHalved" : "CpuFree");
+                         });
+
+// The plague-rat panel closed with its ✕ while the keeper speaks, with the
+// game on cores of its own or sharing them with busy loops (half its CPU).
+class RatNoteAfterClose : public FullScreenEpisode, public ::testing::WithParamInterface<bool> {};
+
+// The ✕ clicked during his first line closes the panel only: his line stays
+// (his Next, not the Close of his last line).  The panel's note, queued at
+// the opening, does not come over the bare cellar once he has stopped; the
+// cage opened again shows the panel with its note, which waits until it is
+// clicked, and then the panel under it.  With CORVEL_SHOTS set to a
+// folder, the reopened panel with its note is kept there as a picture of the
+// screen.
+TEST_P(RatNoteAfterClose, TheNoteWaitsForThePanelsNextOpening)
+{
+    const bool halved = GetParam();
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Closer"));
+    ASSERT_NO_FATAL_FAILURE(takeTheKey());
+    ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
+    std::unique_ptr<BusyCores> busy;
+    if (halved) {
+        busy = std::make_unique<BusyCores>(pid_t(run_.pid()));
+        ASSERT_FALSE(busy->cores().empty()) << "the game's cores could not be shared";
+    }
+
+    // His bubble's top rows (content/gui/reactivetext/frame.png at (430, 60)
+    // for the rat's remarks), the panel's dark board and the note's card.
+    const Area bubbleTop{436, 84, 288, 18};
+    const Area boardPart{250, 500, 520, 60};
+    const auto board = [](const Picture& p) { return colourPixels(p, 250, 500, 520, 60, Rgb{60, 50, 45}); };
+    const auto ratCard = [](const Picture& p) { return countMatching(p, 322, 584, 380, 150, parchment); };
+    const auto shows = dialogButtonShows;
+    const Picture bareCellar = readGameParts(display_, window_, {bubbleTop});
+    ASSERT_FALSE(bareCellar.pixels.empty());
+
+    log_.markEnd();
+    const size_t before = log_.text().size();
+    ASSERT_TRUE(click(290, 280));
+    ASSERT_GT(board(waitFor([&](const Picture& p) { return board(p) > 20000; }, 60)), 20000) << "no plague-rat panel";
+    ASSERT_TRUE(shows(kNextTeal)(watchTheDialogButton(display_, window_, shows(kNextTeal), 60)))
+        << "no Next on the keeper's remarks";
+    // The ✕ at once, while his first line has seconds to go (a press held
+    // long enough for a busy machine's frame to see it apart from its
+    // release): the picture that shows the panel closed still shows that
+    // line, with its Next.
+    ASSERT_TRUE(pointer({"754", "226", "mousedown", "1", "sleep", "0.3", "mouseup", "1"}));
+    ASSERT_TRUE(pointer({"980", "60"}));
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    Picture closed = readGameParts(display_, window_, {boardPart, kDialogButtonPart});
+    while (board(closed) >= 1000 && Clock::now() < deadline)
+        closed = readGameParts(display_, window_, {boardPart, kDialogButtonPart});
+    ASSERT_LT(board(closed), 1000) << "the close button left the panel open";
+    EXPECT_TRUE(shows(kNextTeal)(closed) && !shows(kCloseMaroon)(closed))
+        << "the click on the panel's close button skipped the keeper's line; the log ends:\n" << log_.tail();
+    EXPECT_FALSE(log_.holds("button \"dialog_next\" clicked")) << "the close button's click reached his Next";
+
+    // He goes on over the cellar to his end; his bubble fades out whole.
+    // The note, were it to come without its panel, would come at the next
+    // frame, before the cage takes the next click.
+    const Picture gone = watchPart(
+        display_, window_, bubbleTop,
+        [&](const Picture& p) { return countChanged(p, bareCellar, 436, 84, 288, 18) == 0; }, 60);
+    ASSERT_EQ(countChanged(gone, bareCellar, 436, 84, 288, 18), 0) << "his bubble did not go";
+    EXPECT_LT(ratCard(read()), 2000) << "the panel's note came over the bare cellar";
+    // Opened again (he has nothing more to say), the panel comes with its
+    // note at once, under the note's gray layer.
+    ASSERT_TRUE(click(290, 280));
+    ASSERT_TRUE(pointer({"980", "60"}));
+    ASSERT_NO_FATAL_FAILURE(expectTutorialCard(ratCard, "rat_construction"));
+    // The game's own account since the first opening: two clicks on the
+    // cage, and the note shown after the second only.
+    const std::string logged = log_.text().substr(before);
+    const std::string onCage = "CallLuaEventOnLMouseUp(rat_cage";
+    const size_t first = logged.find(onCage);
+    const size_t second = first == std::string::npos ? first : logged.find(onCage, first + 1);
+    const size_t note = logged.find("Show TUTORIAL rat_construction");
+    EXPECT_TRUE(note == std::string::npos || (second != std::string::npos && note > second))
+        << "the panel's note was shown before the cage opened again:\n" << logged;
+    ASSERT_NE(second, std::string::npos) << "the log tells no second click on the cage:\n" << logged;
+    // It waits: still there seconds later.
+    EXPECT_GT(ratCard(waitFor([&](const Picture& p) { return ratCard(p) < 2000; }, 4)), 20000)
+        << "the note went without a click";
+    if (const char* shots = std::getenv("CORVEL_SHOTS")) {
+        const std::string name = std::string(shots) + "/rat_panel_note_after_close_" +
+                                 (halved ? "cpu_halved" : "cpu_free") + ".ppm";
+        const Picture picture = readWindow(display_, window_);
+        if (FILE* file = std::fopen(name.c_str(), "wb")) {
+            std::fprintf(file, "P6\n%d %d\n255\n", picture.width, picture.height);
+            for (const unsigned long pixel : picture.pixels) {
+                const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16),
+                                              static_cast<unsigned char>(pixel >> 8),
+                                              static_cast<unsigned char>(pixel)};
+                std::fwrite(rgb, 1, 3, file);
+            }
+            std::fclose(file);
+        }
+    }
+    ASSERT_TRUE(click(980, 60));
+    ASSERT_TRUE(pointer({"980", "60"}));
+    EXPECT_LT(ratCard(waitFor([&](const Picture& p) { return ratCard(p) < 2000; })), 2000)
+        << "a click did not close the note";
+    EXPECT_GT(board(waitFor([&](const Picture& p) { return board(p) > 20000; }, 60)), 20000)
+        << "no plague-rat panel under the note";
+    busy.reset();
+    close();
+    EXPECT_TRUE(cleanLog(log_.text()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, RatNoteAfterClose, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "CpuHalved" : "CpuFree");
                          });
 
 // The board game played to its end on the wide desktop: its rules card, the

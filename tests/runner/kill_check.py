@@ -2,7 +2,9 @@
 """kill_check.py RUNNER BUILD: the runner's kill of what a run left running
 (end_left_running of scripts/ctest-runner) looks at each process again just
 before it kills: given a scan of the run's processes that no longer holds,
-it kills the one still the run's own and spares the others.  Exits 1 when
+it kills those still the run's own (one carrying the run's token, one
+descending from the run's leader) and spares the others (a pid since taken,
+a game started by hand, another run's process).  Exits 1 when
 it does not."""
 
 import importlib.machinery
@@ -38,34 +40,46 @@ def main():
         started.append(process)
         return process
 
-    # A game of the build started by hand before the run began.
+    # The run's leader in place of the runner, with a child that carries no
+    # token: the run's all the same, as its descendant.
+    leader = start(["sh", "-c", "sleep 60 & wait"])
+    descendant = None
+    while descendant is None:
+        try:
+            with open(f"/proc/{leader.pid}/task/{leader.pid}/children") as source:
+                descendant = int(source.read().split()[0])
+        except (OSError, IndexError):
+            time.sleep(0.01)
+    run = runner.Run(token, leader.pid)
+    # A game of the build started by hand, one of the run's (it carries the
+    # run's token), one of no run, and one of another run.
     by_hand = start([game, "by-hand"], LINGER="stay")
-    while runner.start_time(by_hand.pid) is None:
-        time.sleep(0.01)
-    # The run began a clock tick after that game, and what follows later.
-    run = runner.Run(build, token, runner.start_time(by_hand.pid) + 1)
-    time.sleep(0.05)
-    # One of the run's (it carries the run's token), and one of no run.
     of_the_run = start(["sleep", "60"], **{runner.MARK: token})
     of_no_run = start(["sleep", "60"])
+    of_another_run = start(["sleep", "60"], **{runner.MARK: token + ":another"})
     failures = []
     try:
-        # The scan the kill comes after: the run's process as it is; the pid
-        # of the one of no run as if the run's process that held it had
-        # ended and the pid gone to another (a start time not its own); the
-        # game started by hand, taken for the run's.
+        # The scan the kill comes after: the run's processes as they are;
+        # the pid of the one of no run as if the run's process that held it
+        # had ended and the pid gone to another (a start time not its own);
+        # the others taken for the run's.
         stale = [
             (of_the_run.pid, runner.start_time(of_the_run.pid), "of the run"),
+            (descendant, runner.start_time(descendant), "the run's leader's child"),
             (of_no_run.pid, runner.start_time(of_no_run.pid) - 1, "of the run, its pid since taken"),
-            (by_hand.pid, runner.start_time(by_hand.pid), "started by hand before the run"),
+            (by_hand.pid, runner.start_time(by_hand.pid), "started by hand"),
+            (of_another_run.pid, runner.start_time(of_another_run.pid), "of another run"),
         ]
         account = runner.Account(build)
         runner.end_left_running(account, run, linger=0, scan=lambda _: stale)
         time.sleep(0.2)
-        for process, killed, what in ((of_the_run, True, "the run's process"),
-                                      (of_no_run, False, "a process of no run on a pid seen before"),
-                                      (by_hand, False, "the game started by hand before the run")):
-            if (process.poll() is not None) != killed:
+        descendant_gone = runner.stat(descendant) is None or runner.stat(descendant)[0] == "Z"
+        for gone, killed, what in ((of_the_run.poll() is not None, True, "the run's process"),
+                                   (descendant_gone, True, "the child of the run's leader"),
+                                   (of_no_run.poll() is not None, False, "a process of no run on a pid seen before"),
+                                   (by_hand.poll() is not None, False, "the game started by hand"),
+                                   (of_another_run.poll() is not None, False, "another run's process")):
+            if gone != killed:
                 failures.append(f"{what} was {'not ' if killed else ''}killed")
         if len(account.errors) != len(stale):
             failures.append(f"{len(account.errors)} processes named, not {len(stale)}")

@@ -3,6 +3,7 @@
 #include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelView/RatView/rat_view.h"
+#include "CorvelView/ReactiveText/reactive_text.h"
 
 namespace TRatController {
 
@@ -10,7 +11,10 @@ void Update()
 {
     if (!TRatView::IsVisible())
         return;
-    const TPointerEvent event = TPointerEvent::Read();
+    TPointerEvent event = TPointerEvent::Read();
+    // The speech bubble over the panel takes the presses and releases on it.
+    if (TReactiveText::IsOverPopup(event.x, event.y))
+        event.kind = TPointerEvent::kMove;
     TRatView::SetMouseState(event.kind, event.x, event.y);
     TInputListener::ResetFrameInput();
 }

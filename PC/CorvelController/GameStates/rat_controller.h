@@ -7,7 +7,8 @@
 
 namespace TRatController {
 
-// While the plague-rat panel is shown: the pointer event to it, then clears the frame input.
+// While the plague-rat panel is shown: the pointer event to it (a move only
+// over the speech bubble, which lies in front), then clears the frame input.
 void Update();
 
 }  // namespace TRatController

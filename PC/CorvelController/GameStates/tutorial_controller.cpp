@@ -8,7 +8,9 @@ namespace TTutorialController {
 
 void Update()
 {
-    if (!TTutorialView::IsShown())
+    // A tutorial waiting under something leaves the input to what stands
+    // over it (a cut scene's Skip, the options, the keeper's buttons).
+    if (!TTutorialView::IsShown() || TTutorialView::IsHeldBack())
         return;
     const TPointerEvent event = TPointerEvent::Read();
     TTutorialView::SetInput(event.kind, event.x, event.y);

@@ -214,7 +214,9 @@ void THobGameObject::Release()
         foundEffectNames_[i].clear();
         ownEffectNames_[i].clear();
         partNames_[i].clear();
+        misses_[i] = 0;
     }
+    clickCounter_ = 0;
     if (label_) {
         label_->destroy();
         label_ = nullptr;

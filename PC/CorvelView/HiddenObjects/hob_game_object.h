@@ -87,8 +87,8 @@ public:
     // label destroyed.
     void ReleaseSprites();
     // Shut-down: every sprite released with its description, found flags,
-    // effects, effect names and part names cleared; then the object name and
-    // the script go.
+    // effects, effect names, part names and the counters (clicks, misses)
+    // cleared; then the object name and the script go.
     void Release();
 
     // The first part, in part order, that is not found and whose item

@@ -10,6 +10,7 @@
 #include "CorvelView/game_globals.h"
 #include "bounded_text/bounded_text.h"
 #include "engine/render_system.h"
+#include "engine/gui/press_target.h"
 #include "engine/render_wnd.h"
 #include "engine/scene_ortho.h"
 #include "engine/texture_man.h"
@@ -57,6 +58,9 @@ std::unique_ptr<Scene2d> gScene;
 int32_t gCurrentLevel = kNone;
 TInteractiveObjectView gSlots[kSlots];
 Input gInput;
+// The object the left press now down landed on: a left click reaches an
+// object only when its press landed on that same object.
+Gui::PressTarget gPress;
 
 void dumpTextures(const char* start, const char* end)
 {
@@ -135,6 +139,19 @@ void Shutdown()
     dumpTextures("INTERACTIVE OBJECTS DUMP AFTER SHUTDOWN START", "INTERACTIVE OBJECTS DUMP AFTER SHUTDOWN END");
 }
 
+namespace {
+
+// The topmost slot hit at (x, y), or null.
+TInteractiveObjectView* slotAt(int32_t x, int32_t y)
+{
+    for (int32_t slot = kSlots - 1; slot >= 0; --slot)
+        if (!gSlots[slot].IsPointOutside(x, y))
+            return &gSlots[slot];
+    return nullptr;
+}
+
+}  // namespace
+
 void SetMousePosition(int32_t x, int32_t y)
 {
     gInput.mouseX = x;
@@ -176,6 +193,15 @@ void SetHover(int32_t x, int32_t y, int32_t leftHeld)
 void Update(double seconds, bool inputEnabled)
 {
     Input& in = gInput;
+    // A click acts only on the object its press landed on (the topmost one
+    // under each); a press or release taken by what lies in front lands on
+    // none.
+    if (in.leftPress) {
+        const TInteractiveObjectView* pressed = inputEnabled ? slotAt(in.mouseX, in.mouseY) : nullptr;
+        gPress.press(pressed ? pressed->GetModel() : nullptr);
+    }
+    if (in.leftClick.pending && !inputEnabled)
+        gPress.forget();
     if (!inputEnabled) {
         in.leftClick.pending = 0;
         in.rightClick.pending = 0;
@@ -195,6 +221,13 @@ void Update(double seconds, bool inputEnabled)
             view.Drop();
             view.CallLuaEventOnDrop(GetObjectNameAt(kSlots - 1 - slot, in.mouseX, in.mouseY));
             dropped = true;
+        }
+    }
+    if (in.leftClick.pending) {
+        const TInteractiveObjectView* under = slotAt(in.leftClick.x, in.leftClick.y);
+        if (!gPress.release(under ? under->GetModel() : nullptr)) {
+            LOG_MESSAGE(3, "TInteractiveObjectsView: a click not pressed on the object under it acts on nothing");
+            in.leftClick.pending = 0;
         }
     }
     // A press starts dragging the topmost draggable object under it; objects
@@ -254,19 +287,6 @@ void SetMasksVisible(int32_t visible)
     for (TInteractiveObjectView& view : gSlots)
         view.SetMaskVisible(visible != 0);
 }
-
-namespace {
-
-// The topmost slot hit at (x, y), or null.
-TInteractiveObjectView* slotAt(int32_t x, int32_t y)
-{
-    for (int32_t slot = kSlots - 1; slot >= 0; --slot)
-        if (!gSlots[slot].IsPointOutside(x, y))
-            return &gSlots[slot];
-    return nullptr;
-}
-
-}  // namespace
 
 int32_t GetCursorUnderMouse()
 {

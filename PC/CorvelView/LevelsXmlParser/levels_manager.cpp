@@ -44,6 +44,13 @@ void Shutdown()
     gLevelVisitsQuantity = 0;
 }
 
+void Reset()
+{
+    gCurrentLevel = kNoLevel;
+    gRequestedLevel = kNoLevel;
+    gShouldChangeLevel = 0;
+}
+
 int32_t GetCurrentLevel()
 {
     return gCurrentLevel;

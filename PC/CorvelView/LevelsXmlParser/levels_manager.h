@@ -20,6 +20,8 @@ constexpr int32_t kNoLevel = 2147483647;
 void Initialize();
 // Frees the counters.
 void Shutdown();
+// No current or requested level and the flag lowered, as at the program's start.
+void Reset();
 // The current level, 2147483647 when none.
 int32_t GetCurrentLevel();
 // The requested level, 2147483647 when none.

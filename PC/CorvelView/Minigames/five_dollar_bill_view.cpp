@@ -528,6 +528,12 @@ bool IsOverBackground(int32_t x, int32_t y)
     return gPictures[kBackground].HitTest(x, y);
 }
 
+bool IsOverGlueTarget(int32_t x, int32_t y)
+{
+    const TFiveDollarBillBox ring = boxOf(gPictures[kGlueHint]);
+    return x >= ring.left && x < ring.right && y >= ring.top && y < ring.bottom;
+}
+
 bool IsOverBoard(int32_t x, int32_t y)
 {
     return gPictures[kBoard].HitTest(x, y);

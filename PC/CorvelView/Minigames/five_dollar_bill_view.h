@@ -75,6 +75,9 @@ int32_t GetRotationStep();
 // widget of either GUI lies there.
 bool IsOverBackground(int32_t x, int32_t y);
 bool IsOverBoard(int32_t x, int32_t y);
+// Whether the point lies in the box of the glue's target, the gold ring the
+// glue hint's picture shows (its hollow middle too), shown or not.
+bool IsOverGlueTarget(int32_t x, int32_t y);
 bool IsOverWidget(int32_t x, int32_t y);
 // The boxes the fixed pictures cover (empty without the picture): the
 // table, the overlay's band, the board and the exit.

@@ -141,6 +141,13 @@ void TMiniGame::ReadPointer()
 
 void TMiniGame::PassPointer(Gui::GuiManager& gui, double seconds) const
 {
+    // A box over the puzzle (its reward among them) takes the pointer: no
+    // button of the puzzle stays lit under it.
+    if (TMessageBoxView::IsShown() || TOptionsView::IsShown()) {
+        gui.pointerAway();
+        gui.update(seconds);
+        return;
+    }
     gui.update(seconds);
     gui.onMouseEvent(pointerKind_, pointerX_, pointerY_, 0);
 }

@@ -129,7 +129,8 @@ void Shutdown()
 
 void Show()
 {
-    TTutorialView::ShowTutorial("rat_construction");
+    // The note points into the panel: it shows over the panel only.
+    TTutorialView::ShowTutorialOver("rat_construction", &IsVisible);
 
     bool added[kIngredientCount];
     for (int i = 0; i < kIngredientCount; ++i)

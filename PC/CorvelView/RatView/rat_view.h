@@ -17,9 +17,9 @@ namespace TRatView {
 // Loads "GUI/Rat/rat.gui" as "scene_rat" (replacing a previous one) and
 // binds its "close_button" to Hide.  Needs the game's window.
 void Initialize();
-// The tutorial "rat_construction", the remarks that hold (each once, but the
-// first-time remark at every opening with nothing added), the widgets set
-// from the ingredients, then shown.
+// The tutorial "rat_construction" (shown over the panel only), the remarks
+// that hold (each once, but the first-time remark at every opening with
+// nothing added), the widgets set from the ingredients, then shown.
 void Show();
 // Hidden; with all four ingredients the rat is finished: "plague_rat_clean"
 // swapped for "plague_rat", "hint_ep4_defeat" set from "none" to "on" and

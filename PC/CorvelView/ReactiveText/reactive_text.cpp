@@ -24,6 +24,8 @@
 #include "CorvelView/game_globals.h"
 #include "engine/font_man.h"
 #include "engine/gui/gui_manager.h"
+#include "engine/gui/label.h"
+#include "engine/gui/press_target.h"
 #include "engine/gui/renderable_widget.h"
 #include "engine/gui/widget.h"
 #include "engine/gui/widget_reactions.h"
@@ -71,18 +73,24 @@ bool gInventoryReopened = false;
 bool gPendingClick = false;
 // The serial of the next queued text.
 uint64_t gNextSerial = 1;
-// A left press came since the last click, and the serial of the text in
-// front then (0: none).  A click is taken by what was under the pointer at
-// its press: when the front text has changed since (it ran out, or a click
-// that came first closed it), the release closes nothing.
-bool gPressKnown = false;
+// The serial of the text in front at the left press now down (0: none).  A
+// click is taken by what was under the pointer at its press: when the front
+// text has changed since (it ran out, or a click that came first closed
+// it), the release closes nothing.
 uint64_t gPressedFront = 0;
 int32_t gClickX = 0;
 int32_t gClickY = 0;
+// Whether a panel lies between the popup and the level for the pending
+// click: a release off the popup is then the panel's.
+bool gPanelBeneath = false;
+// The part of the popup the left press landed on (a dialog button, the
+// frame with the portrait, or the screen beside it): a release closes a
+// text only when it lands on the part its press landed on.
+Gui::PressTarget gPress;
+const char kBesideThePopup = 0;
 int32_t gInputKind = TPointerEvent::kMove;
 int32_t gInputX = 0;
 int32_t gInputY = 0;
-bool gDialogButtonClicked = false;
 std::string gButtonName;
 int32_t gButtonX = 0;
 int32_t gButtonY = 0;
@@ -126,10 +134,39 @@ void hideButtons()
     setButtonVisible(kCloseButton, false);
 }
 
+// The part of the popup at (x, y) that takes a click: a shown dialog
+// button, the frame or the portrait, else the screen beside the popup;
+// nothing while no text is in front (a popup fading out takes no click).
+const void* partAt(int32_t x, int32_t y)
+{
+    if (gQueue.empty() || !gScene)
+        return nullptr;
+    if (gButtons)
+        if (Gui::Widget* widget = gButtons->getWidgetAt(x, y))
+            for (Gui::Widget* part = widget; part; part = part->getParent())
+                if (part->getId() && (*part->getId() == Gui::WidgetId(kNextButton) ||
+                                      *part->getId() == Gui::WidgetId(kCloseButton)))
+                    return part;
+    const float fx = float(x);
+    const float fy = float(y);
+    if (gFrame->hitTest(fx, fy) || (gPortrait->isVisible() && gPortrait->hitTest(fx, fy)))
+        return gFrame;
+    return &kBesideThePopup;
+}
+
+// The button's picture and its caption fade together with the bubble: no
+// caption is drawn without them.
 void setButtonAlpha(const std::string& id, float alpha)
 {
-    if (auto* button = dynamic_cast<Gui::RenderableWidget*>(findButton(id.c_str())))
-        button->setAlpha(alpha);
+    Gui::Widget* button = findButton(id.c_str());
+    if (auto* renderable = dynamic_cast<Gui::RenderableWidget*>(button))
+        renderable->setAlpha(alpha);
+    if (!button)
+        return;
+    const uint32_t opacity = uint32_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f) << 24;
+    for (size_t i = 0; i < button->getNumChildren(); ++i)
+        if (auto* caption = dynamic_cast<Gui::Label*>(button->getChild(i)))
+            caption->setColor(opacity | (caption->getColor() & 0x00FFFFFFu));
 }
 
 void stopVoice()
@@ -260,18 +297,10 @@ void Initialize()
     gButtons.reset();
     if (gRenderWnd) {
         gButtons.reset(Gui::GuiManager::loadLayout(*gRenderWnd, "reactive_text_buttons", "GUI/ReactiveText/buttons.gui"));
-        for (const char* id : {kNextButton, kCloseButton})
-            gButtons->attachWidgetCallback(
-                Gui::WidgetId(id), new Gui::WidgetClickReaction([id] {
-                    gDialogButtonClicked = true;
-                    LOG_MESSAGE(3, "TReactiveText: button \"%s\" clicked", id);
-                }),
-                true);
         hideButtons();
     }
     gVoiceTimer = -1.0;
-    gDialogButtonClicked = false;
-    gPressKnown = false;
+    gPress.forget();
 }
 
 void Shutdown()
@@ -293,7 +322,7 @@ void Shutdown()
     gButtons.reset();
     gConfig.reset();
     gAlpha = 0.0f;
-    gPressKnown = false;
+    gPress.forget();
 }
 
 void RemoveAll()
@@ -318,16 +347,23 @@ void SetInput(int32_t kind, int32_t x, int32_t y)
     gInputX = x;
     gInputY = y;
     if (kind == TPointerEvent::kLeftPressed) {
-        gPressKnown = true;
+        gPress.press(partAt(x, y));
         gPressedFront = gQueue.empty() ? 0 : gQueue.front().serial;
     }
 }
 
-void SetClick(int32_t x, int32_t y)
+void SetClick(int32_t x, int32_t y, bool panelBeneath)
 {
     gPendingClick = true;
     gClickX = x;
     gClickY = y;
+    gPanelBeneath = panelBeneath;
+}
+
+bool IsOverPopup(int32_t x, int32_t y)
+{
+    const void* part = partAt(x, y);
+    return part && part != &kBesideThePopup;
 }
 
 void Show(const char* textKey, const char* variantName, const char* voiceKey, const char* scriptState,
@@ -386,6 +422,8 @@ void UpdateQueue(double dt)
                 break;
             gVoiceTimer -= dt;
             if (TSoundPlayer::IsVoiceFinished() && gVoiceTimer <= 0.0) {
+                LOG_MESSAGE(3, "TReactiveText: text \"%s\" ended with its voice",
+                            PhysFsExt::ucs2ToUtf8(front.key.c_str()).c_str());
                 gQueue.pop_front();
                 TSoundPlayer::ResetVoiceFinished();
                 gVoiceTimer = -1.0;
@@ -398,6 +436,7 @@ void UpdateQueue(double dt)
         dt = 0.0;
         if (front.remaining > 0.0)
             break;
+        LOG_MESSAGE(3, "TReactiveText: text \"%s\" ran out", PhysFsExt::ucs2ToUtf8(front.key.c_str()).c_str());
         gQueue.pop_front();
         gVoiceTimer = -1.0;
         SendDialogFinished();
@@ -410,48 +449,49 @@ bool ProcessInput()
 {
     if (!gPendingClick)
         return false;
+    gPendingClick = false;
     bool answer = false;
-    if ((TInputListener::WasLeftButtonReleased() && !gQueue.empty()) || gAlpha > 0.0f) {
-        bool handle = true;
-        const bool onFrame = gFrame && gFrame->hitTest(float(gClickX), float(gClickY));
-        if (!onFrame && !gDialogButtonClicked) {
-            const int32_t state = TCorvelGame::Instance().GetModel().GetCurrentState();
-            if (TInteractiveObjectsView::GetObjectNameAt(GameState::None, gClickX, gClickY) ||
-                state == GameState::Minigame || state == GameState::HiddenObjectsScene)
-                handle = false;
-        }
-        // The text pressed on is gone: its release closes nothing more (the
-        // Next of one line and the Close of the next stand on one spot).
-        const bool pressedOnFront =
-            !gPressKnown || (!gQueue.empty() && gQueue.front().serial == gPressedFront);
-        if (handle) {
-            if (gFrontClosesByClick && pressedOnFront) {
-                if (!gQueue.empty()) {
-                    gQueue.front().remaining = 0.0;
-                    SendDialogFinished();
-                    hideButtons();
-                    UpdateQueue(0.0);
-                }
-                if (gQueue.empty()) {
-                    gAlpha = 0.0f;
-                    SendDialogFinished();
-                    hideButtons();
-                }
-                if (TSystemSettings::GetUseVoice())
-                    stopVoice();
+    const void* part = partAt(gClickX, gClickY);
+    // The text pressed on is gone: its release closes nothing more (the
+    // Next of one line and the Close of the next stand on one spot).
+    const bool clicked =
+        gPress.release(part) && !gQueue.empty() && gQueue.front().serial == gPressedFront;
+    // Nothing of the popup takes a click while no text is in front (it
+    // fades out), nor off the popup while a panel lies beneath it.
+    bool handle = part && !(part == &kBesideThePopup && gPanelBeneath);
+    if (handle && part == &kBesideThePopup) {
+        const int32_t state = TCorvelGame::Instance().GetModel().GetCurrentState();
+        if (TInteractiveObjectsView::GetObjectNameAt(GameState::None, gClickX, gClickY) ||
+            state == GameState::Minigame || state == GameState::HiddenObjectsScene)
+            handle = false;
+    }
+    if (handle) {
+        if (gFrontClosesByClick && clicked) {
+            if (part != gFrame && part != &kBesideThePopup)
+                LOG_MESSAGE(3, "TReactiveText: button \"%s\" clicked",
+                            part == findButton(kNextButton) ? kNextButton : kCloseButton);
+            gQueue.front().remaining = 0.0;
+            SendDialogFinished();
+            hideButtons();
+            UpdateQueue(0.0);
+            if (gQueue.empty()) {
+                gAlpha = 0.0f;
+                SendDialogFinished();
+                hideButtons();
             }
-            gDialogButtonClicked = false;
-            TInputListener::ResetLeftButtonReleased();
-            TInputListener::ResetFrameInput();
-            answer = true;
+            if (TSystemSettings::GetUseVoice())
+                stopVoice();
+        } else if (!clicked && part != &kBesideThePopup) {
+            LOG_MESSAGE(3, "TReactiveText: a release on the popup not pressed there closes nothing");
         }
+        TInputListener::ResetLeftButtonReleased();
+        TInputListener::ResetFrameInput();
+        answer = true;
     }
     if (gBlocking) {
         TInputListener::ResetFrameInput();
         answer = true;
     }
-    gPendingClick = false;
-    gPressKnown = false;
     return answer;
 }
 
@@ -459,7 +499,9 @@ bool Update(double dt)
 {
     if (gButtons) {
         gButtons->update(dt);
-        gButtons->onMouseEvent(gInputKind, gInputX, gInputY, 0);
+        // A popup fading out takes no click: its button hears the pointer
+        // move only.
+        gButtons->onMouseEvent(gQueue.empty() ? int(TPointerEvent::kMove) : gInputKind, gInputX, gInputY, 0);
     }
     // An event reaches the buttons once; later frames see a plain pointer
     // position until the controller gives the next event.

@@ -28,11 +28,18 @@ void Render();
 // of the front text and the fade.  True when it consumed the frame's click.
 bool Update(double seconds);
 // The frame's pointer event for the dialog buttons; each is given to them
-// once.  A left press (kind 0) notes the text in front: the click it begins
-// closes that text only, and nothing once that text has gone.
+// once.  A left press (kind 0) notes the text in front and the part of the
+// popup it landed on (a dialog button, the frame with the portrait, or the
+// screen beside the popup): the click it begins closes that text only, only
+// when released on that same part, and nothing once that text has gone.
 void SetInput(int32_t kind, int32_t x, int32_t y);
 // A left-button release at (x, y), handled by the next update.
-void SetClick(int32_t x, int32_t y);
+// `panelBeneath`: a panel lies between the popup and the level, and a
+// release off the popup is the panel's.
+void SetClick(int32_t x, int32_t y, bool panelBeneath = false);
+// Whether (x, y) lies on the popup's text in front: a shown dialog button,
+// the frame or the portrait.  A popup fading out is over nothing.
+bool IsOverPopup(int32_t x, int32_t y);
 // Queues the text of that string key in the variant, with an optional voice
 // stream and the dialog script's state ("defaultState" when empty).  A show
 // time above 0 is raised to the variant's; 0 takes the variant's.  A text of
@@ -59,9 +66,11 @@ void SendDialogFinished();
 // Drops the front texts whose time or voice has run out (dt in seconds);
 // run by the update and by a click that closes a text.
 void UpdateQueue(double seconds);
-// Handles the pending click: closes the front text when it closes by click,
-// swallows a click on the popup, passes other clicks on unless the text
-// blocks input.  True when it consumed the frame's input.
+// Handles the pending click: closes the front text when it closes by click
+// and the click was pressed and released on one part of the popup (beside
+// it counts as one part in a level with no panel open), swallows a click on
+// the popup, passes other clicks on unless the text blocks input.  A popup
+// fading out takes no click.  True when it consumed the frame's input.
 bool ProcessInput();
 
 }  // namespace TReactiveText

@@ -43,23 +43,28 @@ constexpr int kFramesToBeSeen = 3;
 // was made once the first had reached the screen.  However slowly frames
 // come, a press on a note in sight closes it.
 constexpr int kFramesBeforeAPress = 2;
+// The count of frames on top stops at kFramesToBeSeen: were a press to need
+// more, none would ever be taken and no click would close a note.
+static_assert(kFramesBeforeAPress <= kFramesToBeSeen, "a press on a note in sight must be taken");
 
 // The arrow's degrees to radians, as the definitions were made for.
 constexpr float kRadiansPerDegree = 0.01745329238474369f;
 
 // A queued type and the identity of the profile whose play queued it: the
 // type shows only while that profile plays, since the shown list it joins is
-// that profile's.
+// that profile's.  A type that explains a panel knows whether that panel is
+// open, and shows only while it is.
 struct TQueued {
     std::string name;
     uint64_t profile;
+    bool (*panelOpen)() = nullptr;
 };
 
 std::deque<TQueued> gQueue;
 std::vector<std::string> gShownTutorials;
 bool gShown = false;
 // The type on screen and the profile it was shown for.
-TQueued gCurrent{"", 0};
+TQueued gCurrent{"", 0, nullptr};
 // The type on screen came from the queue; else a screen showed it itself
 // and shows it again when it wants it.
 bool gFromQueue = false;
@@ -123,6 +128,13 @@ bool heldBack()
     return TCutScenesRenderer::IsShown() || TOptionsView::IsShown() != 0 || TReactiveText::IsShown();
 }
 
+// A type may show where the player is: anywhere, or over its panel while that
+// panel is open.
+bool placeOpen(const TQueued& entry)
+{
+    return !entry.panelOpen || entry.panelOpen();
+}
+
 // The type on screen counts as shown: it is saved with the profile and never
 // comes back.
 void markSeen()
@@ -143,11 +155,11 @@ void resetShowing()
     gArmed = false;
 }
 
-void show(const std::string& name, bool fromQueue)
+void show(const std::string& name, bool fromQueue, bool (*panelOpen)())
 {
     if (gShown || wasShown(name))
         return;
-    gCurrent = TQueued{name, TProfilesScreenView::GetCurrentProfileIdentity()};
+    gCurrent = TQueued{name, TProfilesScreenView::GetCurrentProfileIdentity(), panelOpen};
     resetShowing();
     gShown = true;
     gFromQueue = fromQueue;
@@ -196,21 +208,30 @@ void Initialize()
 
 void Update(double seconds)
 {
+    // A note whose panel closed goes with it; not yet seen, it waits for the
+    // panel's next opening.
+    if (gShown && !placeOpen(gCurrent)) {
+        requeueUnseen();
+        resetShowing();
+    }
     // A text whose voice ended leaves the queue while its popup still fades
-    // out: the tutorial waits until none of it is left to see (or click).
-    if (!gShown && !gQueue.empty() && !TReactiveText::IsShown() &&
+    // out: the tutorial waits until none of it is left to see (or click), and
+    // as long for a cut scene or the options.
+    if (!gShown && !gQueue.empty() && !heldBack() &&
         !TJournalView::IsShown() && !TJournalView::WasHintClicked() && !TMessageBoxView::IsShown()) {
-        // The first entry of the profile in play; another profile's entries
-        // wait in the queue for that profile's next play.
+        // The first entry of the profile in play that may show where the
+        // player is; another profile's entries wait in the queue for that
+        // profile's next play, a panel's for the panel's next opening.
         const uint64_t profile = TProfilesScreenView::GetCurrentProfileIdentity();
-        const auto next = std::find_if(gQueue.begin(), gQueue.end(),
-                                       [&](const TQueued& entry) { return entry.profile == profile; });
+        const auto next = std::find_if(gQueue.begin(), gQueue.end(), [&](const TQueued& entry) {
+            return entry.profile == profile && placeOpen(entry);
+        });
         if (next != gQueue.end()) {
             // Off the queue first: the script that hears the start may queue more.
-            const std::string name = next->name;
+            const TQueued entry = *next;
             gQueue.erase(next);
-            show(name, true);
-            LOG_MESSAGE(3, "Show TUTORIAL %s", name.c_str());
+            show(entry.name, true, entry.panelOpen);
+            LOG_MESSAGE(3, "Show TUTORIAL %s", entry.name.c_str());
         }
     }
     if (gScene)
@@ -221,7 +242,7 @@ void Render()
 {
     if (!gShown)
         return;
-    if (heldBack()) {
+    if (heldBack() || !placeOpen(gCurrent)) {
         gFramesOnTop = 0;
         return;
     }
@@ -247,6 +268,11 @@ bool IsShown()
     return gShown;
 }
 
+bool IsHeldBack()
+{
+    return gShown && heldBack();
+}
+
 void SetInput(int32_t kind, int32_t x, int32_t y)
 {
     gInputKind = kind;
@@ -267,12 +293,17 @@ bool TakesClose()
 
 void ShowTutorial(const char* name)
 {
-    gQueue.push_back(TQueued{name ? name : "", TProfilesScreenView::GetCurrentProfileIdentity()});
+    ShowTutorialOver(name, nullptr);
+}
+
+void ShowTutorialOver(const char* name, bool (*panelOpen)())
+{
+    gQueue.push_back(TQueued{name ? name : "", TProfilesScreenView::GetCurrentProfileIdentity(), panelOpen});
 }
 
 void Show(const char* type)
 {
-    show(type ? type : "", false);
+    show(type ? type : "", false, nullptr);
 }
 
 void OnFinished()
@@ -297,6 +328,14 @@ void AddShownTutorial(const char* id)
 
 void ClearShownTutorials()
 {
+    gShownTutorials.clear();
+}
+
+void Reset()
+{
+    resetShowing();
+    gCurrent = TQueued{"", 0, nullptr};
+    gQueue.clear();
     gShownTutorials.clear();
 }
 

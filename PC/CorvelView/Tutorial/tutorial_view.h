@@ -4,8 +4,11 @@
 // first waiting one comes up when no reactive text (queued or still seen
 // fading out), journal, used hint or message box is in the way.  A screen
 // may also show a type itself (Show); such a type belongs to that screen.
-// While a cut scene, the options or a reactive text's popup stands over the
-// screen, the tutorial shown is not drawn and waits for it to go.
+// A type that explains a panel shows only over that panel: queued while the
+// panel is closed, or taken away unseen by its closing, it waits for the
+// panel's next opening.  While a cut scene, the options or a reactive text's
+// popup stands over the screen, no queued type comes up, and the tutorial
+// shown is not drawn, takes no input and waits for it to go.
 //
 // A type counts as seen once it has stood on top of its screen for a few
 // (three) frames in a row, or once a press was made on it; only a left click
@@ -45,6 +48,9 @@ void Render();
 void Shutdown();
 // True while a tutorial is shown.
 bool IsShown();
+// True while the tutorial shown waits under a cut scene, the options or a
+// reactive text's popup: the input belongs to what stands over it.
+bool IsHeldBack();
 // The frame's pointer event kind and position, kept for the shown tutorial;
 // a left press (kind 0) arms it for closing when it was in sight before the
 // press came and nothing stands over it.
@@ -54,6 +60,10 @@ void SetInput(int32_t kind, int32_t x, int32_t y);
 bool TakesClose();
 // Queues a type for the profile in play (the current profile's identity).
 void ShowTutorial(const char* name);
+// Queues a type that explains a panel: it shows only while `panelOpen`
+// answers true, and goes when the panel closes (unseen, back to the front of
+// the queue).
+void ShowTutorialOver(const char* name, bool (*panelOpen)());
 // Shows the type at once for the screen that calls, bypassing the queue;
 // nothing happens while another is shown or when the type was shown before.
 // Left unseen, it is dropped, never queued.  A definition that cannot be
@@ -68,6 +78,9 @@ void ForgetProfile(uint64_t identity);
 void AddShownTutorial(const char* id);
 // Forgets the shown types (another profile or episode comes).
 void ClearShownTutorials();
+// Hides the tutorial shown and forgets the queue and the shown types, as at
+// the program's start; the scene and the state machine stay as they are.
+void Reset();
 // Hands the shown types to the shared file; part of the save sequence.
 void Save();
 

@@ -179,6 +179,12 @@ int main(int, char**)
     // Closing the window destroys it: nothing may reach it any more.
     if (RenderSystem::instance()->getNumWindows() == 0)
         gRenderWnd = nullptr;
+    // The player sees the game end at once, however long the save and the
+    // shutdown behind it take: nothing is drawn any more.
+    if (gRenderWnd && gameWindow) {
+        ShowWindow(gameWindow, SW_HIDE);
+        LOG_MESSAGE(3, "The game's window is hidden for the exit");
+    }
     TGameExit::SaveOnExit();
     // Read before the game's tables go.
     const bool browserShown = std::string(TGameParameters::GetParameter("browser")) == "shown";

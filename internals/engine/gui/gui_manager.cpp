@@ -203,7 +203,7 @@ void GuiManager::reload()
 
 void GuiManager::update(double dt)
 {
-    if (lastX_ >= 0 && lastY_ >= 0)
+    if (lastX_ >= 0 && lastY_ >= 0 && !pointerAway_)
         onMouseEvent(6, lastX_, lastY_, 0);
     root_->update(dt);
     scene_->update(dt);
@@ -228,8 +228,22 @@ void GuiManager::dispatchWidgetEvent(const WidgetId& id, void (WidgetEventCallba
     allWidgetsCallbacks_.dispatch(operation, args...);
 }
 
+void GuiManager::pointerAway()
+{
+    pointerAway_ = true;
+    press_.forget();
+    if (Widget* old = hoveredWidget_) {
+        hoveredWidget_ = nullptr;
+        const std::optional<WidgetId> id = old->getId();
+        old->onMouseLeave();
+        if (id)
+            dispatchWidgetEvent(*id, &WidgetEventCallback::onMouseLeave, *id, lastX_, lastY_);
+    }
+}
+
 bool GuiManager::onMouseEvent(int kind, int x, int y, int extra)
 {
+    pointerAway_ = false;
     lastX_ = x;
     lastY_ = y;
     if (draggedWidget_) {
@@ -269,8 +283,16 @@ bool GuiManager::onMouseEvent(int kind, int x, int y, int extra)
                 return root_->findWidgetAt(x, y, false) != nullptr;
         }
     }
+    // A left release reaches only the widget its press landed on: a press
+    // on one widget (or on none) let go over another clicks nothing, and
+    // the widget on top still keeps the release from what lies beneath.
+    if (kind == 0)
+        press_.press(found);
+    const bool releaseOnPressed = kind == 1 && press_.release(found);
     if (!found)
         return false;
+    if (kind == 1 && !releaseOnPressed)
+        return true;
     const std::optional<WidgetId> id = found->getId();
     const bool answer = found->onMouseEvent(kind, x, y, extra);
     if (id)
@@ -329,6 +351,8 @@ void GuiManager::forgetWidget(Widget* widget)
         lockedWidget_ = nullptr;
     if (draggedWidget_ == widget)
         draggedWidget_ = nullptr;
+    if (press_.pressedOn(widget))
+        press_.forget();
     for (auto it = shortcuts_.begin(); it != shortcuts_.end();)
         it = it->second == widget ? shortcuts_.erase(it) : std::next(it);
 }
@@ -501,6 +525,7 @@ void GuiManager::removeWidget(Widget* widget, bool destroy)
 void GuiManager::removeAllWidgets(bool destroy)
 {
     hoveredWidget_ = nullptr;
+    press_.forget();
     root_->removeAllChildren(destroy);
 }
 

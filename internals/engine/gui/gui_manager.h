@@ -24,6 +24,7 @@
 
 #include "callback/callback.h"
 #include "engine/gui/localizer.h"
+#include "engine/gui/press_target.h"
 #include "engine/gui/widget_event_callback.h"
 #include "intrusive_ptr/intrusive_ptr.h"
 
@@ -77,8 +78,14 @@ public:
     // Brings changes made since the update to the nodes and draws the scene.
     void render();
     // Routes one pointer event (kinds of Gui::Widget::onMouseEvent); answers
-    // whether the GUI took it.
+    // whether the GUI took it.  A left release reaches the widget under it
+    // only when the left press before it landed on that same widget; over
+    // another widget it is taken and does nothing.
     bool onMouseEvent(int kind, int x, int y, int extra = 0);
+    // The pointer is taken by what covers the GUI (a box, another screen):
+    // the hovered widget hears it leave, so no button stays lit, and
+    // nothing is hovered or pressed until the next pointer event.
+    void pointerAway();
     // Routes one key event (0 down, 1 up, 2 character): the locked widget,
     // the focused widget, then the shortcuts.
     bool onKeyEvent(int kind, int code);
@@ -189,6 +196,10 @@ private:
     Widget* focusedWidget_ = nullptr;
     Widget* lockedWidget_ = nullptr;
     Widget* draggedWidget_ = nullptr;
+    // The widget the left press now down landed on.
+    PressTarget press_;
+    // Since pointerAway, until the next pointer event.
+    bool pointerAway_ = false;
     std::map<WidgetId, std::shared_ptr<WidgetCallbacks>> widgetCallbacks_;
     WidgetCallbacks allWidgetsCallbacks_;
     std::map<ShortcutKey, Widget*> shortcuts_;

@@ -83,6 +83,32 @@ TEST_F(ButtonTest, PressingLeavingComingBackAndReleasingIsNoClick)
     EXPECT_EQ(events, Log{"b leave b"}) << "only the pointer leaving b";
 }
 
+// A button is lit only while the pointer is over it: when something covering
+// the GUI takes the pointer, the lit button goes dark and stays so through
+// the updates, and a press made before that clicks nothing on its release.
+TEST_F(ButtonTest, APointerTakenAwayLeavesNoButtonLitAndNoPressDown)
+{
+    Button* b = loadButton();
+    pointer(6, 110, 110);
+    ASSERT_EQ(b->getState(), Button::Hover);
+    gui->pointerAway();
+    EXPECT_EQ(b->getState(), Button::Normal);
+    EXPECT_TRUE(heard("b leave b"));
+    update(2);
+    EXPECT_EQ(b->getState(), Button::Normal) << "lit again under the cover";
+    pointer(6, 110, 110);
+    EXPECT_EQ(b->getState(), Button::Hover) << "the pointer back over it";
+
+    pointer(0, 110, 110);
+    gui->pointerAway();
+    update(1);
+    pointer(1, 110, 110);
+    EXPECT_FALSE(heard("b click b")) << "a press from before the cover clicked";
+    pointer(0, 110, 110);
+    pointer(1, 110, 110);
+    EXPECT_TRUE(heard("b click b"));
+}
+
 TEST_F(ButtonTest, DragStartsWhenThePressOutlastsTheStartTime)
 {
     Button* b = loadButton("", "<drag_and_drop enabled=\"1\"/>");

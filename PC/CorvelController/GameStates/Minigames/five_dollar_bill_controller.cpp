@@ -40,6 +40,9 @@ int32_t gHeld = -1;
 // Whether the left press now down came over the exit with nothing carried:
 // only its release there leaves the puzzle.
 bool gPressedOnExit = false;
+// Whether the left press now down came over the gold ring with the glue
+// carried: only its release there applies the glue.
+bool gGluePressedOnRing = false;
 bool gAllPlacedLastFrame = false;
 // Whether the keeper's remark showed when the last update ended: a press and
 // its release can reach one frame together, and the remark's Close button
@@ -273,19 +276,27 @@ void turn(int32_t index)
         TFiveDollarBillView::ShowResting(index);
 }
 
-// The glue carried from the inventory bar; true when it was applied.
+// The glue carried from the inventory bar takes effect only when pressed
+// and let go over its target, the gold ring: let go anywhere else (the
+// exit's sign among them) it is a miss, dropped back to the bar with the
+// refusal's sound.
 void applyGlue(bool pressed, bool released, int32_t x, int32_t y)
 {
-    if (TCursorView::GetHeldItem() != kGlue)
+    if (TCursorView::GetHeldItem() != kGlue) {
+        gGluePressedOnRing = false;
         return;
-    const bool overBill = TFiveDollarBillView::IsOverBackground(x, y);
-    if (pressed && overBill && !gGlueUsed) {
-        gGlueUsed = true;
-        TReactiveText::RemoveAll();
+    }
+    const bool overRing = TFiveDollarBillView::IsOverGlueTarget(x, y);
+    if (pressed) {
+        gGluePressedOnRing = overRing;
+        if (overRing)
+            TReactiveText::RemoveAll();
     }
     if (!released)
         return;
-    if (overBill) {
+    const bool applied = overRing && gGluePressedOnRing;
+    gGluePressedOnRing = false;
+    if (applied) {
         TReactiveText::RemoveAll();
         TTutorialView::ShowTutorial("five_dollar");
         gGlueUsed = true;
@@ -293,6 +304,8 @@ void applyGlue(bool pressed, bool released, int32_t x, int32_t y)
         THudView::DropDraggedItem();
         TFiveDollarBillView::HideGlueHint();
     } else {
+        LOG_MESSAGE(3, "TFiveDollarBillController: the glue let go off the gold ring is a miss");
+        TSoundPlayer::PlaySfx(kRefusedSound, false);
         THudView::DropDraggedItem();
     }
 }
@@ -333,6 +346,7 @@ void Initialize()
     puzzle().StartScript();
     TFiveDollarBillView::ClearExitRequest();
     gPressedOnExit = false;
+    gGluePressedOnRing = false;
     // A piece carried when the puzzle was last left goes back where it lay.
     const int32_t carried = gHeld;
     gHeld = -1;
@@ -375,13 +389,14 @@ void Update()
     if (gGlueUsed && TFiveDollarBillView::IsGlueHintShown() && !TInventoryModel::IsItemInInventory(kGlue))
         TFiveDollarBillView::HideGlueHint();
 
+    const bool glueOnRing = TCursorView::GetHeldItem() == kGlue && TFiveDollarBillView::IsOverGlueTarget(x, y);
     if (!gGlueUsed) {
         // While the remark shows, a press may be on its Close button: the
         // remark is not queued again behind itself, even when the button has
         // already closed it this frame.
         const bool remarkUp = TReactiveText::IsShown() || gRemarkShownLastFrame;
         gRemarkShownLastFrame = TReactiveText::IsShown();
-        if (pressed && !remarkUp && !game.PassesExitTest(x, y) &&
+        if (pressed && !remarkUp && !glueOnRing && !game.PassesExitTest(x, y) &&
             !TFiveDollarBillView::IsOverWidget(x, y) && THudView::IsCursorOverHud() == 0)
             TReactiveText::Show("puzzles/five_dollar_bill/need_glue", "reactive_corvel",
                                 "Episode01/VoiceOvers/ep1_vr_street_2/corvel_i_might_be_able", "defaultState", 5.0,

@@ -6,9 +6,29 @@
 
 namespace {
 
-int64_t square(int64_t value)
+// A squared distance between two places whose coordinates are int32_t
+// values, exactly: each difference is below 2^32, its square below 2^64 in
+// 64 bits unsigned, and the sum of two squares takes one bit more.
+struct SquaredDistance {
+    uint64_t carry, low;
+
+    bool operator<(const SquaredDistance& other) const
+    {
+        return carry != other.carry ? carry < other.carry : low < other.low;
+    }
+};
+
+uint64_t squared(int64_t difference)
 {
-    return value * value;
+    const uint64_t magnitude = difference < 0 ? uint64_t(0) - uint64_t(difference) : uint64_t(difference);
+    return magnitude * magnitude;
+}
+
+SquaredDistance distanceBetween(int64_t x, int64_t y, int64_t toX, int64_t toY)
+{
+    const uint64_t across = squared(x - toX), down = squared(y - toY);
+    const uint64_t low = across + down;
+    return {low < across ? 1u : 0u, low};
 }
 
 // A box in 64 bits: an outline moved by any int32_t place without wrapping.
@@ -143,16 +163,18 @@ bool TFiveDollarBillResting::FindNearest(const TFiveDollarBillBox& outline, int3
     std::sort(ys.begin(), ys.end());
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
 
+    // Every place tried and the wished one lie within the spans, in the
+    // range of int32_t, as does the bill's middle.
     bool found = false;
     int64_t bestX = 0, bestY = 0;
-    int64_t bestDistance = 0, bestFromMiddle = 0;
+    SquaredDistance bestDistance{0, 0}, bestFromMiddle{0, 0};
     for (const int64_t cx : xs)
         for (const int64_t cy : ys) {
-            const int64_t distance = square(cx - wishedX) + square(cy - wishedY);
-            if (found && distance > bestDistance)
+            const SquaredDistance distance = distanceBetween(cx, cy, wishedX, wishedY);
+            if (found && bestDistance < distance)
                 continue;
-            const int64_t fromMiddle = square(cx - middleX_) + square(cy - middleY_);
-            if (found && distance == bestDistance && fromMiddle <= bestFromMiddle)
+            const SquaredDistance fromMiddle = distanceBetween(cx, cy, middleX_, middleY_);
+            if (found && !(distance < bestDistance) && !(bestFromMiddle < fromMiddle))
                 continue;
             if (!mayRest(outline, cx, cy))
                 continue;

@@ -12,7 +12,9 @@
 // on the table, or covers it across on an axis the piece does not fit
 // across, and starts from the wished place brought there: a place however
 // far off (a saved one) rests on the table, and the search's sums stay in
-// range for any coordinates given.  A value built for one question.
+// range whatever the table, outlines, boxes and coordinates given, an
+// outline as wide as int32_t reaches included.  A value built for one
+// question.
 //
 // Main thread only.
 

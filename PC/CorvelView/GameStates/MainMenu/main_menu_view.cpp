@@ -521,7 +521,12 @@ void Update(TCorvelModel& model, double seconds)
         // Each event reaches the menu once.
         const int32_t kind = gPointerKind;
         gPointerKind = TPointerEvent::kMove;
-        held.gui->onMouseEvent(kind, gPointerX, gPointerY, 0);
+        // A box, the options or the profiles over the menu take the pointer:
+        // no button of the menu stays lit under them.
+        if (TMessageBoxView::IsShown() || TOptionsView::IsShown() || TProfilesScreenView::IsShown())
+            held.gui->pointerAway();
+        else
+            held.gui->onMouseEvent(kind, gPointerX, gPointerY, 0);
     }
     // A button may have rebuilt or dropped the GUI.
     if (auto* label = dynamic_cast<Gui::Label*>(findWidget("profile_name")))
