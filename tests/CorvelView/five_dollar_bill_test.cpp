@@ -495,11 +495,16 @@ TEST_F(FiveDollarBillTest, RightClicksTurnAPieceByTheStepAndBackToUpright)
     enter();
     applyGlue();
     for (int32_t expected : {90, 180, 270, 0}) {
+        log.clear();
         rightClick(900, 100);
         EXPECT_EQ(piece(1)->currentRotation, expected);
+        EXPECT_TRUE(log.contains("TFiveDollarBillController: piece 1 turned to " + std::to_string(expected), 3))
+            << "the turn to " << expected << " was not logged";
     }
+    log.clear();
     rightClick(700, 100);  // no piece there
     EXPECT_EQ(piece(1)->currentRotation, 0);
+    EXPECT_FALSE(log.contains("TFiveDollarBillController: piece")) << "a right click on no piece logged a turn";
 }
 
 TEST_F(FiveDollarBillTest, DropsFollowTheBoardTheToleranceTheTurnAndTheTable)
@@ -889,8 +894,11 @@ TEST_F(FiveDollarBillTest, ARefusedTurnShakesThePieceWhereItLies)
     };
 
     gSounds.clear();
+    log.clear();
     EXPECT_GE(strays(0, [&] { rightClick(440, 500); }), 4.0f) << "the refused turn shows nothing";
     EXPECT_EQ(piece(0)->currentRotation, 0);
+    EXPECT_TRUE(log.contains("TFiveDollarBillController: piece 0 turn refused", 3)) << "the refusal was not logged";
+    EXPECT_FALSE(log.contains("turned to")) << "the refused turn was logged as made";
     EXPECT_EQ(gSounds, std::vector<std::string>{"SFX/minigames/board_game/sfx_wrong_click"});
     EXPECT_EQ(spriteAt(0).x, 440.0f) << "the piece did not come to rest where it lay";
 
@@ -925,6 +933,7 @@ TEST_F(FiveDollarBillTest, TheExitTakesAClickOnlyWhileNothingIsCarried)
     pointAt(350, 420);
     frame();
     EXPECT_EQ(TMiniGamesManager::GetCursorKind(), TCursorKind::Idle) << "the exit's pointer with the glue carried";
+    log.clear();
     press(350, 420);
     release(350, 420);
     EXPECT_FALSE(TFiveDollarBillController::IsGlueUsed()) << "the glue let go over the exit was applied";
@@ -946,11 +955,13 @@ TEST_F(FiveDollarBillTest, TheExitTakesAClickOnlyWhileNothingIsCarried)
     press(250, 430);
     release(310, 390);
     EXPECT_NE(model().GetRequestedState(), GameState::LoadingScreen) << "a press beside the exit left";
+    EXPECT_FALSE(log.contains("TFiveDollarBillController: exit clicked")) << "a press that did not leave was logged";
     pointAt(310, 390);
     frame();
     EXPECT_EQ(TMiniGamesManager::GetCursorKind(), TCursorKind::GoDown);
     clickAt(310, 390);
     EXPECT_EQ(model().GetRequestedState(), GameState::LoadingScreen) << "a click on the exit did not leave";
+    EXPECT_TRUE(log.contains("TFiveDollarBillController: exit clicked", 3)) << "the click on the exit was not logged";
 }
 
 // The remark asking for the glue closes on its Close button: the press on the
@@ -998,8 +1009,11 @@ TEST_F(FiveDollarBillTest, AllPlacedShowsTheBillThenThePressTheRewardWhoseCloseL
     EXPECT_TRUE(TFiveDollarBillView::IsCompletedBillShown());
     EXPECT_TRUE(TFiveDollarBillView::IsCompleteCaptionShown()) << "nothing asks for the click";
     EXPECT_FALSE(TMessageBoxView::IsShown());
+    log.clear();
     press(600, 500);
     ASSERT_TRUE(TMessageBoxView::IsShown());
+    EXPECT_TRUE(log.contains("TFiveDollarBillController: the whole bill clicked", 3))
+        << "the click on the whole bill was not logged";
     clearReports();
     closeBox();
     frame();

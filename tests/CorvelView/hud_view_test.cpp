@@ -644,6 +644,7 @@ TEST_F(HintBottleTest, AFullBottleWithoutHintsFramesOnlyTheTitleAndTheCloseButto
     clearReports();
     click(850, 710);
     EXPECT_EQ(reports(), (std::vector<std::string>{"journal onCheckHints []"}));
+    EXPECT_TRUE(log.contains("THudView: the hint bottle clicked, the hint list shown", 3));
     EXPECT_NE(TSoundPlayer::FindSfx("SFX/sfx_button_click"), nullptr);
     for (int i = 0; i < 10; ++i)
         EXPECT_FALSE(visible(("button_hint" + std::to_string(i)).c_str())) << i;
@@ -739,9 +740,11 @@ TEST_F(HintBottleTest, AChosenHintEmptiesTheBottleAndTheJournalOpensOnItsPageWhe
     EXPECT_FALSE(TJournalView::WasHintClicked());
     EXPECT_TRUE(log.contains("Showing journal", 3));
     EXPECT_EQ(TSoundPlayer::FindSfx("SFX/sfx_congratulation_message_box"), nullptr);
+    EXPECT_FALSE(log.contains("THudView: the hint bottle is full")) << "the charging bottle was logged full";
     step(-1, 0, 0, 1.0);
     EXPECT_EQ(THudView::GetBottleProgress(), 90);
     EXPECT_NE(TSoundPlayer::FindSfx("SFX/sfx_congratulation_message_box"), nullptr);
+    EXPECT_TRUE(log.contains("THudView: the hint bottle is full", 3));
 }
 
 TEST_F(HintBottleTest, AClickOnAChargingBottleOnlySaysItIsNotFull)
@@ -755,6 +758,8 @@ TEST_F(HintBottleTest, AClickOnAChargingBottleOnlySaysItIsNotFull)
     step(-1, 0, 0, 59.9);
     ASSERT_NEAR(THudView::GetBottleTimer(), 59.9, 1e-9);
     THudView::OnBottleHintClick();
+    EXPECT_TRUE(log.contains("THudView: the hint bottle clicked, not full", 3));
+    EXPECT_FALSE(log.contains("the hint list shown")) << "the charging bottle was logged as showing the list";
     EXPECT_NE(TSoundPlayer::FindSfx("SFX/sfx_reactive"), nullptr);
     EXPECT_TRUE(TReactiveText::IsShown());
     EXPECT_FALSE(visible("hints_list_title"));

@@ -260,10 +260,12 @@ void turn(int32_t index)
     }
     if (!room) {
         piece.currentRotation = was;
+        LOG_MESSAGE(3, "TFiveDollarBillController: piece %i turn refused", index);
         TSoundPlayer::PlaySfx(kRefusedSound, false);
         TFiveDollarBillView::ShakeRefused(index);
         return;
     }
+    LOG_MESSAGE(3, "TFiveDollarBillController: piece %i turned to %i", index, piece.currentRotation);
     TSoundPlayer::PlaySfx(kSpinSound, false);
     piece.TurnSprite(turnedTo);
     for (const Move& m : moves) {
@@ -376,8 +378,13 @@ void Update()
     const bool carried = IsCarrying();
     if (pressed)
         gPressedOnExit = !carried && game.PassesExitTest(x, y) && TFiveDollarBillView::GetPieceAt(x, y) < 0;
-    if (TFiveDollarBillView::IsExitRequested() || (gPressedOnExit && !carried && game.WasExitClicked()))
+    if (TFiveDollarBillView::IsExitRequested() || (gPressedOnExit && !carried && game.WasExitClicked())) {
+        // The request is taken once: the state asked for stands, and the log
+        // tells the click once.
+        TFiveDollarBillView::ClearExitRequest();
+        LOG_MESSAGE(3, "TFiveDollarBillController: exit clicked");
         requestLoadingScreen();
+    }
     if (released || !held)
         gPressedOnExit = false;
 
@@ -410,8 +417,10 @@ void Update()
     const bool allPlaced = TFiveDollarBillView::AreAllPiecesPlaced();
     if (allPlaced) {
         TFiveDollarBillView::ShowCompletedBill();
-        if (pressed && !TMessageBoxView::IsShown())
+        if (pressed && !TMessageBoxView::IsShown()) {
+            LOG_MESSAGE(3, "TFiveDollarBillController: the whole bill clicked");
             game.ShowReward();
+        }
     }
     gAllPlacedLastFrame = allPlaced;
 

@@ -216,8 +216,10 @@ void UpdateBottle(double seconds, TLayout layout)
 {
     if (gBottleTimer < kFullSeconds && gBottleOutTimer >= kEmptyingSeconds) {
         gBottleTimer += seconds;
-        if (gBottleTimer >= kFullSeconds)
+        if (gBottleTimer >= kFullSeconds) {
+            LOG_MESSAGE(3, "THudView: the hint bottle is full");
             TSoundPlayer::PlaySfx("SFX/sfx_congratulation_message_box", false);
+        }
         setProgress(kProgressPerStep * int32_t(gBottleTimer / kSecondsPerStep));
         return;
     }
@@ -253,9 +255,11 @@ void ForgetBottle()
 void OnBottleHintClick()
 {
     if (gBottleTimer < kFullSeconds) {
+        LOG_MESSAGE(3, "THudView: the hint bottle clicked, not full");
         notEnoughEnergy();
         return;
     }
+    LOG_MESSAGE(3, "THudView: the hint bottle clicked, the hint list shown");
     TSoundPlayer::PlaySfx("SFX/sfx_button_click", false);
     TJournalView::SendCheckHints();
     const int32_t x = TJournalView::GetHintListLeftBottomX();
