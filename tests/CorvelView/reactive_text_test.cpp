@@ -395,6 +395,7 @@ TEST_F(ReactiveTextTest, ClosingTheLastTextByClickSendsTwoEvents)
     TReactiveText::Show("t/one", "timed", "", "b", 0);
     TReactiveText::Update(0.1);
     EXPECT_TRUE(click(150, 120));
+    EXPECT_TRUE(log.contains("TReactiveText: text \"t/one\" closed by a click", 3));
     EXPECT_EQ(reports(), (std::vector<std::string>{"b onDialogFinished []", "b onDialogFinished []"}));
     EXPECT_FALSE(TReactiveText::IsShown());
     // The click was taken from the frame's input.

@@ -470,6 +470,9 @@ bool ProcessInput()
             if (part != gFrame && part != &kBesideThePopup)
                 LOG_MESSAGE(3, "TReactiveText: button \"%s\" clicked",
                             part == findButton(kNextButton) ? kNextButton : kCloseButton);
+            else
+                LOG_MESSAGE(3, "TReactiveText: text \"%s\" closed by a click",
+                            PhysFsExt::ucs2ToUtf8(gQueue.front().key.c_str()).c_str());
             gQueue.front().remaining = 0.0;
             SendDialogFinished();
             hideButtons();
