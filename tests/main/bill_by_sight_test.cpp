@@ -100,7 +100,8 @@ protected:
                std::abs(v.disc.cy() - v.ring.cy()) < slack;
     }
 
-    // Right clicks on the piece where it lies until it lies upright; each
+    // Right clicks on the piece where it lies until it lies upright, each
+    // made again only when the game's log says the last was not taken; each
     // turn, about the piece's middle, leaves it where it lay.  A turn that
     // brings it upright on its own quarter may lock it there.
     SealView turnUpright(int seal)
@@ -110,7 +111,8 @@ protected:
         const int x = v.piece.cx(), y = v.piece.cy();
         for (int turn = 0; turn < 4 && v.pieceSeen && !liesUpright(v); ++turn) {
             const std::pair<int, int> corner = sealCorner(v);
-            EXPECT_TRUE(rightClick(x, y));
+            EXPECT_TRUE(pressUntilTaken(log_, [&] { return rightClick(x, y); }, kBillPieceTurned))
+                << "no right click on piece " << seal << " was taken as a turn; the log ends:\n" << log_.tail();
             v = waitForSeal(seal, [&](const SealView& now) { return now.pieceSeen && sealCorner(now) != corner; });
             EXPECT_TRUE(v.pieceSeen && sealCorner(v) != corner) << "a right click did not turn piece " << seal;
             // The paper seen stops short of the torn edges' teeth, which lie
@@ -415,11 +417,9 @@ TEST_F(BillBySight, APieceTurnedUprightWhereItLiesLocksAndOneLetGoOnAnotherQuart
         << "nothing under the whole bill asks for a click";
     saveScreenshot(display_, window_);
     const auto box = [](const Picture& p) { return rewardPlatePixels(p); };
-    Picture rewarded = read();
-    for (int attempt = 0; attempt < 3 && box(rewarded) <= kRewardBoxShown; ++attempt) {
-        ASSERT_TRUE(click(512, 150));
-        rewarded = waitFor([&](const Picture& p) { return box(p) > kRewardBoxShown; }, 5);
-    }
+    ASSERT_TRUE(pressUntilTaken(log_, [&] { return click(512, 150); }, kWholeBillTaken))
+        << "the whole bill took no click; the log ends:\n" << log_.tail();
+    const Picture rewarded = waitFor([&](const Picture& p) { return box(p) > kRewardBoxShown; });
     EXPECT_GT(box(rewarded), kRewardBoxShown) << "no reward box after the click on the whole bill";
     saveScreenshot(display_, window_);
     EXPECT_EQ(closeWindow(display_, window_, run_), 0) << log_.tail();

@@ -782,25 +782,33 @@ protected:
         EXPECT_LT(journalPagePixels(shut), kJournalShut) << "the journal did not close";
     }
 
-    // Once the bottle is full again (a minute after a hint emptied it; a
-    // click before then only says it is not full yet), the list offers a
-    // hint for each thing still to do in this episode and for nothing done
-    // or of another episode: `open`, one row each on the screen under the
-    // title.  Its close mark sits inside its box, with the box's ground to
-    // its left, and closes it.
+    // Once the log says the bottle is full again (a minute of the game's
+    // time after a hint emptied it; a click before then only says it is not
+    // full yet), the bottle is pressed until the log tells it took the press,
+    // and the list offers a hint for each thing still to do in this episode
+    // and for nothing done or of another episode: `open`, one row each on
+    // the screen under the title.  Its close mark sits inside its box, with
+    // the box's ground to its left, and closes it.
     void expectOnlyTheOpenTasksHinted(std::vector<std::string> open)
     {
+        // Full since the last hint emptied it, which may have been told
+        // while the puzzles before this were played.
+        const auto fullAgain = [&] {
+            const std::string logged = log_.text();
+            const size_t emptied = logged.rfind("gBottleTimer 0.000000");
+            return emptied != std::string::npos &&
+                   logged.find("THudView: the hint bottle is full", emptied) != std::string::npos;
+        };
         const auto deadline = Clock::now() + std::chrono::seconds(150);
-        size_t from = 0;
-        bool listed = false;
-        while (!listed && Clock::now() < deadline) {
-            log_.markEnd();
-            from = log_.text().size();
-            ASSERT_TRUE(click(848, 740));
-            ASSERT_TRUE(pointer({"980", "60"}));
-            listed = log_.waitFor("Hint Name: ", 6);
-        }
-        ASSERT_TRUE(listed) << "the bottle did not fill again, or the list offered nothing";
+        while (!fullAgain() && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(fullAgain()) << "the bottle did not fill again; the log ends:\n" << log_.tail();
+        const size_t from = log_.text().size();
+        ASSERT_TRUE(pressUntilTaken(log_, [&] { return click(848, 740) && pointer({"980", "60"}); },
+                                    "THudView: the hint bottle clicked"))
+            << "the bottle took no press; the log ends:\n" << log_.tail();
+        ASSERT_NE(log_.text().find("THudView: the hint bottle clicked, the hint list shown", from), std::string::npos)
+            << "the full bottle showed no list; the log ends:\n" << log_.tail();
         // The rows' cream ink over the list's sepia ground, below the
         // reactive texts' place.
         const auto rows = [](const Picture& p) {
@@ -911,6 +919,9 @@ protected:
         std::vector<SealView> quarters;
         for (int seal = 0; seal < kSealCount; ++seal)
             quarters.push_back(findSeal(read(), seal));
+        // Where the log stood before the pieces were touched: a press among
+        // them once all lie placed may already have taken the whole bill.
+        const size_t mending = log_.text().size();
         const auto isMended = [&](const Picture& p) { return mended(p) > 80000 || rewardPlatePixels(p) > kRewardBoxShown; };
         for (int round = 0; round < 2 && !isMended(read()); ++round)
             for (int seal = 0; seal < kSealCount; ++seal) {
@@ -922,9 +933,21 @@ protected:
                 if (std::abs(v.disc.cx() - v.ring.cx()) < 6 && std::abs(v.disc.cy() - v.ring.cy()) < 6)
                     continue;
                 for (int turn = 0; turn < 4 && !liesUpright(v); ++turn) {
-                    ASSERT_TRUE(pointer({std::to_string(v.piece.cx()), std::to_string(v.piece.cy()), "sleep", "0.4",
-                                         "click", "3", "sleep", "0.6"}));
-                    const SealView turned = findSeal(read(), seal);
+                    // A right click made again only when the log says the
+                    // last was not taken; the turn then shows as the seal
+                    // moving to another corner of its piece.
+                    const std::string x = std::to_string(v.piece.cx()), y = std::to_string(v.piece.cy());
+                    ASSERT_TRUE(pressUntilTaken(
+                        log_, [&] { return pointer({x, y, "sleep", "0.4", "click", "3", "sleep", "0.6"}); },
+                        kBillPieceTurned))
+                        << "no right click on piece " << seal << " was taken; the log ends:\n" << log_.tail();
+                    const SealView was = v;
+                    const auto moved = [&](const SealView& now) {
+                        return now.pieceSeen && (std::abs(now.disc.cx() - was.disc.cx()) > 10 ||
+                                                 std::abs(now.disc.cy() - was.disc.cy()) > 10);
+                    };
+                    const SealView turned = findSeal(waitFor([&](const Picture& p) { return moved(findSeal(p, seal)); }), seal);
+                    EXPECT_TRUE(moved(turned)) << "the turn of piece " << seal << " did not show";
                     v.disc = turned.disc;
                     v.piece = turned.piece;
                 }
@@ -934,8 +957,9 @@ protected:
         EXPECT_TRUE(isMended(waitFor(isMended))) << "the bill is not mended";
         saveScreenshot(display_, window_);
         log_.markEnd();
-        if (rewardPlatePixels(read()) <= kRewardBoxShown) {
-            ASSERT_TRUE(click(512, 150));
+        if (log_.text().find(kWholeBillTaken, mending) == std::string::npos) {
+            ASSERT_TRUE(pressUntilTaken(log_, [&] { return click(512, 150); }, kWholeBillTaken))
+                << "the whole bill took no click; the log ends:\n" << log_.tail();
         }
         closeTheRewardBox("for the mended bill", "five_dollar_bill onFinish");
         expectLogged("five_dollar_bill onFinish", 20);
@@ -1622,15 +1646,40 @@ TEST_F(FullScreenEpisode, NotesQueuedWhileTheKeeperSpeaksComeAfterHisLineIsClick
         << "the keeper said nothing about the torn bill";
     // The glue taken, then the remark clicked away at once: not in the same
     // breath, as two taps quicker than a busy machine's frame reach the game
-    // as one click.  A remark that has already run out is not clicked at: a
-    // click after its end would close the note it let come.
+    // as one click.  A remark the log says has already run out is not
+    // clicked at: a click after its end would close the note it let come.
     log_.markEnd();
     ASSERT_TRUE(tap(232, 552));
     expectLogged("TInventoryModel::AddItemToInventory(\"invisi_glue\")", 20);
-    if (remark(readGameParts(display_, window_, {{436, 84, 288, 18}})) > 500)
+    const std::string ranOut = "TReactiveText: text \"levels/torn_bill_needs_glue\" ran out";
+    const std::string closed = "TReactiveText: text \"levels/torn_bill_needs_glue\" closed by a click";
+    const auto note = [](const Picture& p) { return parchmentPixels(p); };
+    if (log_.holds(ranOut)) {
+        ASSERT_TRUE(pointer({"980", "60"}));
+        ASSERT_NO_FATAL_FAILURE(expectNoteUntilClicked(note, "journal"));
+    } else {
         ASSERT_TRUE(tap(580, 110));
-    ASSERT_TRUE(pointer({"980", "60"}));
-    ASSERT_NO_FATAL_FAILURE(expectNoteUntilClicked([](const Picture& p) { return parchmentPixels(p); }, "journal"));
+        ASSERT_TRUE(pointer({"980", "60"}));
+        // The log tells which came first: the tap closing the remark, or
+        // the remark running out before the game read the tap.
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (!log_.holds(closed) && !log_.holds(ranOut) && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(log_.holds(closed) || log_.holds(ranOut))
+            << "the remark neither took the tap nor ran out; the log ends:\n" << log_.tail();
+        if (log_.holds(closed)) {
+            // His line clicked away: the note comes after it and waits.
+            ASSERT_NO_FATAL_FAILURE(expectNoteUntilClicked(note, "journal"));
+            EXPECT_TRUE(inOrder(log_.text(), {closed, "Show TUTORIAL journal"}))
+                << "the note came before his line was clicked away";
+        } else {
+            // His line ran out first: the note comes after it (the tap may
+            // have reached the note, so whether it waits is not asked).
+            expectLogged("Show TUTORIAL journal", 60);
+            EXPECT_TRUE(inOrder(log_.text(), {ranOut, "Show TUTORIAL journal"}))
+                << "the note came before his line ran out";
+        }
+    }
     close();
     EXPECT_TRUE(cleanLog(log_.text()));
 }

@@ -386,7 +386,7 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     EXPECT_GT(barrelPixels(cellar), 2000) << "the door did not lead to the cellar";
     EXPECT_GT(countChanged(restored, cellar, 20, 400, 120, 200), 2000) << "the hall's door still shows in the cellar";
     expectSecretMessageFromTheCellar(display, window);
-    expectBillPuzzleOpensAndLeaves(display, window);
+    expectBillPuzzleOpensAndLeaves(display, window, folder.path() + "/program.log");
 
     // The HUD's menu button (60 x 60 at 876, 696) opens the options panel
     // over play: its cobalt card (the panel at 292, 174 on the 1024 x 768

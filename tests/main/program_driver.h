@@ -167,6 +167,12 @@ private:
 
 // The game's log line of the main menu's play button taking a click.
 constexpr const char* kPlayTaken = "MAIN MENU PLAY CLICK";
+// The game's log lines of the bill taking a click: on the whole bill (which
+// brings its reward), on its exit, and a right click on a piece (the start
+// of the line of a turn made and of a turn refused alike).
+constexpr const char* kWholeBillTaken = "TFiveDollarBillController: the whole bill clicked";
+constexpr const char* kBillExitTaken = "TFiveDollarBillController: exit clicked";
+constexpr const char* kBillPieceTurned = "TFiveDollarBillController: piece ";
 // The game's log line of the button `id` of a message box taking a click
 // (content/gui/messagebox/buttons.gui names them).
 std::string boxButtonTaken(const std::string& id);

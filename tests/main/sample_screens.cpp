@@ -410,7 +410,7 @@ Picture waitForIntro(Display* display, Window window)
 // felt table fills the screen with the bill's four mint pieces scattered on
 // it.  The puzzle's exit button (120 x 40 at (20, 630)) leaves through the
 // loading screen back to the level.
-void expectBillPuzzleOpensAndLeaves(Display* display, Window window)
+void expectBillPuzzleOpensAndLeaves(Display* display, Window window, const std::string& logPath)
 {
     const auto felt = [](const Rgb& c) { return c.b >= c.r + 10 && c.r >= c.g + 10 && c.b <= 100 && c.g <= 45; };
     const auto mint = [](const Rgb& c) {
@@ -439,15 +439,14 @@ void expectBillPuzzleOpensAndLeaves(Display* display, Window window)
     EXPECT_GT(countMatching(bill, 0, 60, 1024, 540, felt), 200000) << "no felt table after the torn bill";
     EXPECT_GT(countMatching(bill, 0, 60, 1024, 560, mint), 40000) << "no bill pieces on the table";
     saveScreenshot(display, window);
-    Picture level = bill;
+    const LogWatch log(logPath);
+    ASSERT_TRUE(pressUntilTaken(
+        log, [&] { return clickAt(window, 80, 650) && xdotool(window, {"980", "60"}); }, kBillExitTaken))
+        << "the exit button took no click; the log ends:\n" << log.tail();
     // The level's dusk holds a few such pixels of its own.
-    for (int attempt = 0; attempt < 5 && countMatching(level, 0, 60, 1024, 540, felt) > 100000; ++attempt) {
-        ASSERT_TRUE(clickAt(window, 80, 650));
-        ASSERT_TRUE(xdotool(window, {"980", "60"}));
-        level = waitForPicture(display, window, [&](const Picture& p) {
-            return countMatching(p, 0, 60, 1024, 540, felt) <= 100000;
-        }, 15);
-    }
+    const Picture level = waitForPicture(display, window, [&](const Picture& p) {
+        return countMatching(p, 0, 60, 1024, 540, felt) <= 100000;
+    });
     EXPECT_LT(countMatching(level, 0, 60, 1024, 540, felt), 100000) << "the exit button did not leave the puzzle";
 }
 

@@ -142,8 +142,9 @@ Picture waitForIntro(Display* display, Window window);
 // on the table (at 680, 355) opens the five-dollar-bill puzzle: its violet
 // felt table fills the screen with the bill's four mint pieces scattered on
 // it.  The puzzle's exit button (120 x 40 at (20, 630)) leaves through the
-// loading screen back to the cellar.
-void expectBillPuzzleOpensAndLeaves(Display* display, Window window);
+// loading screen back to the cellar, pressed until the log at `logPath`
+// (the program's) tells it took the press (pressUntilTaken).
+void expectBillPuzzleOpensAndLeaves(Display* display, Window window, const std::string& logPath);
 
 // Play as pressPlay, but the loading screen (content/episode01/loading)
 // comes between the menu and the hall: its wine-red sky and the progress
