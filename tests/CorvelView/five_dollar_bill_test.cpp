@@ -946,6 +946,8 @@ TEST_F(FiveDollarBillTest, TheExitTakesAClickOnlyWhileNothingIsCarried)
     EXPECT_EQ(spriteAt(0).x, 350.0f) << "the piece was not taken";
     EXPECT_EQ(TMiniGamesManager::GetCursorKind(), TCursorKind::Idle) << "the exit's pointer with a piece carried";
     release(350, 430);
+    EXPECT_TRUE(log.contains("TFiveDollarBillController: piece 0 let go at (350, 430)", 3))
+        << "the piece let go was not logged";
     EXPECT_NE(model().GetRequestedState(), GameState::LoadingScreen) << "the piece let go over the exit left";
     EXPECT_EQ(piece(0)->startX, 350);
     EXPECT_EQ(piece(0)->startY, 430);

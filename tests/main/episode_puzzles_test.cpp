@@ -914,8 +914,8 @@ protected:
         EXPECT_LT(card(waitFor([&](const Picture& p) { return card(p) < 500; })), 500)
             << "the tutorial did not close on a click";
         // Each piece found by its seal, turned by right clicks until it lies
-        // as the ring on its quarter wants, and carried there; a press lost
-        // on a busy machine is made up by the next round.
+        // as the ring on its quarter wants, and carried there; a press is made
+        // again only when the log says the last was not taken.
         std::vector<SealView> quarters;
         for (int seal = 0; seal < kSealCount; ++seal)
             quarters.push_back(findSeal(read(), seal));
@@ -923,36 +923,45 @@ protected:
         // them once all lie placed may already have taken the whole bill.
         const size_t mending = log_.text().size();
         const auto isMended = [&](const Picture& p) { return mended(p) > 80000 || rewardPlatePixels(p) > kRewardBoxShown; };
-        for (int round = 0; round < 2 && !isMended(read()); ++round)
-            for (int seal = 0; seal < kSealCount; ++seal) {
-                SealView v = findSeal(read(), seal);
-                if (!v.pieceSeen || !quarters[size_t(seal)].ringSeen)
-                    continue;
-                v.ring = quarters[size_t(seal)].ring;
-                v.quarter = quarters[size_t(seal)].quarter;
-                if (std::abs(v.disc.cx() - v.ring.cx()) < 6 && std::abs(v.disc.cy() - v.ring.cy()) < 6)
-                    continue;
-                for (int turn = 0; turn < 4 && !liesUpright(v); ++turn) {
-                    // A right click made again only when the log says the
-                    // last was not taken; the turn then shows as the seal
-                    // moving to another corner of its piece.
-                    const std::string x = std::to_string(v.piece.cx()), y = std::to_string(v.piece.cy());
-                    ASSERT_TRUE(pressUntilTaken(
-                        log_, [&] { return pointer({x, y, "sleep", "0.4", "click", "3", "sleep", "0.6"}); },
-                        kBillPieceTurned))
-                        << "no right click on piece " << seal << " was taken; the log ends:\n" << log_.tail();
-                    const SealView was = v;
-                    const auto moved = [&](const SealView& now) {
-                        return now.pieceSeen && (std::abs(now.disc.cx() - was.disc.cx()) > 10 ||
-                                                 std::abs(now.disc.cy() - was.disc.cy()) > 10);
-                    };
-                    const SealView turned = findSeal(waitFor([&](const Picture& p) { return moved(findSeal(p, seal)); }), seal);
-                    EXPECT_TRUE(moved(turned)) << "the turn of piece " << seal << " did not show";
-                    v.disc = turned.disc;
-                    v.piece = turned.piece;
-                }
-                ASSERT_TRUE(drag(v.piece.cx(), v.piece.cy(), v.quarterMiddle().first, v.quarterMiddle().second));
+        for (int seal = 0; seal < kSealCount; ++seal) {
+            SealView v = findSeal(read(), seal);
+            if (!v.pieceSeen || !quarters[size_t(seal)].ringSeen)
+                continue;
+            v.ring = quarters[size_t(seal)].ring;
+            v.quarter = quarters[size_t(seal)].quarter;
+            if (std::abs(v.disc.cx() - v.ring.cx()) < 6 && std::abs(v.disc.cy() - v.ring.cy()) < 6)
+                continue;
+            for (int turn = 0; turn < 4 && !liesUpright(v); ++turn) {
+                // A right click made again only when the log says the
+                // last was not taken; the turn then shows as the seal
+                // moving to another corner of its piece.
+                const std::string x = std::to_string(v.piece.cx()), y = std::to_string(v.piece.cy());
+                ASSERT_TRUE(pressUntilTaken(
+                    log_, [&] { return pointer({x, y, "sleep", "0.4", "click", "3", "sleep", "0.6"}); },
+                    kBillPieceTurned))
+                    << "no right click on piece " << seal << " was taken; the log ends:\n" << log_.tail();
+                const SealView was = v;
+                const auto moved = [&](const SealView& now) {
+                    return now.pieceSeen && (std::abs(now.disc.cx() - was.disc.cx()) > 10 ||
+                                             std::abs(now.disc.cy() - was.disc.cy()) > 10);
+                };
+                const SealView turned =
+                    findSeal(waitFor([&](const Picture& p) { return moved(findSeal(p, seal)); }), seal);
+                EXPECT_TRUE(moved(turned)) << "the turn of piece " << seal << " did not show";
+                v.disc = turned.disc;
+                v.piece = turned.piece;
             }
+            const std::pair<int, int> to = v.quarterMiddle();
+            ASSERT_TRUE(pressUntilTaken(
+                log_, [&] { return drag(v.piece.cx(), v.piece.cy(), to.first, to.second); }, " let go at ("))
+                << "no piece was taken by the drag of piece " << seal << "; the log ends:\n" << log_.tail();
+            const auto onItsRing = [&](const Picture& p) {
+                const SealView now = findSeal(p, seal);
+                return isMended(p) || (now.pieceSeen && std::abs(now.disc.cx() - v.ring.cx()) < 6 &&
+                                       std::abs(now.disc.cy() - v.ring.cy()) < 6);
+            };
+            EXPECT_TRUE(onItsRing(waitFor(onItsRing))) << "the piece with seal " << seal << " did not lock";
+        }
         ASSERT_TRUE(pointer({"980", "60"}));
         EXPECT_TRUE(isMended(waitFor(isMended))) << "the bill is not mended";
         saveScreenshot(display_, window_);

@@ -195,6 +195,7 @@ void settlePieces()
 // a piece means to put it down, not to leave.
 void drop(int32_t index, int32_t x, int32_t y)
 {
+    LOG_MESSAGE(3, "TFiveDollarBillController: piece %i let go at (%i, %i)", index, x, y);
     TFiveDollarBillPiece& piece = *TFiveDollarBillView::GetPiece(index);
     if (TFiveDollarBillView::IsOverBoard(x, y)) {
         const int32_t tolerance = TFiveDollarBillView::GetTolerance();
