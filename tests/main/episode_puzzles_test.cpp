@@ -1350,6 +1350,20 @@ protected:
         setenv("DISPLAY", savedDisplay_.c_str(), 1);
     }
 
+    // A new profile of that name played into the cellar, the key taken and
+    // the door opened, at full speed; with `halved`, busy loops then share
+    // the game's cores (half its CPU) for as long as `busy` lives.
+    void playIntoTheCellar(const char* name, bool halved, std::unique_ptr<BusyCores>& busy)
+    {
+        ASSERT_NO_FATAL_FAILURE(playIntoTheHall(name));
+        ASSERT_NO_FATAL_FAILURE(takeTheKey());
+        ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
+        if (halved) {
+            busy = std::make_unique<BusyCores>(pid_t(run_.pid()));
+            ASSERT_FALSE(busy->cores().empty()) << "the game's cores could not be shared";
+        }
+    }
+
     std::unique_ptr<VirtualScreen> screen_;
     std::string savedDisplay_;
 };
@@ -1509,25 +1523,6 @@ std::string keepersButtonTook(LogWatch& log, Display* display, Window window)
     EXPECT_TRUE(told(watchTheDialogButton(display, window, told, 60)))
         << "his buttons stay, and the log tells no click on them; the log ends:\n" << log.tail();
     return log.holds(onNext) ? "next" : log.holds(onClose) ? "close" : "";
-}
-
-// With CORVEL_SHOTS set to a folder, the game's whole window is kept there
-// as "<name>.ppm".
-void keepShot(Display* display, Window window, const std::string& name)
-{
-    const char* shots = std::getenv("CORVEL_SHOTS");
-    if (!shots)
-        return;
-    const Picture picture = readWindow(display, window);
-    if (FILE* file = std::fopen((std::string(shots) + "/" + name + ".ppm").c_str(), "wb")) {
-        std::fprintf(file, "P6\n%d %d\n255\n", picture.width, picture.height);
-        for (const unsigned long pixel : picture.pixels) {
-            const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
-                                          static_cast<unsigned char>(pixel)};
-            std::fwrite(rgb, 1, 3, file);
-        }
-        std::fclose(file);
-    }
 }
 
 // Whether the log tells that one of the keeper's lines ended by itself (its
@@ -1747,15 +1742,8 @@ class RatNoteAfterNext : public FullScreenEpisode, public ::testing::WithParamIn
 TEST_P(RatNoteAfterNext, ShowsTheNextLineAndThenTheNoteThatWaits)
 {
     const NextAtDelay param = GetParam();
-    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Slow"));
-    ASSERT_NO_FATAL_FAILURE(takeTheKey());
-    ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
-    // The way down is played at full speed: the slow part is the panel.
     std::unique_ptr<BusyCores> busy;
-    if (param.halved) {
-        busy = std::make_unique<BusyCores>(pid_t(run_.pid()));
-        ASSERT_FALSE(busy->cores().empty()) << "the game's cores could not be shared";
-    }
+    ASSERT_NO_FATAL_FAILURE(playIntoTheCellar("Slow", param.halved, busy));
 
     const auto shows = dialogButtonShows;
     const auto board = [](const Picture& p) { return colourPixels(p, 250, 500, 520, 60, Rgb{60, 50, 45}); };
@@ -1784,22 +1772,10 @@ TEST_P(RatNoteAfterNext, ShowsTheNextLineAndThenTheNoteThatWaits)
     // It waits: still there seconds later.
     EXPECT_GT(ratCard(waitFor([&](const Picture& p) { return ratCard(p) < 2000; }, 4)), 20000)
         << "the note went without a click";
-    if (const char* shots = std::getenv("CORVEL_SHOTS")) {
-        char name[128];
-        std::snprintf(name, sizeof(name), "/rat_note_next_at_%.0fs_%s.ppm", param.seconds,
-                      param.halved ? "cpu_halved" : "cpu_free");
-        const Picture picture = readWindow(display_, window_);
-        if (FILE* file = std::fopen((std::string(shots) + name).c_str(), "wb")) {
-            std::fprintf(file, "P6\n%d %d\n255\n", picture.width, picture.height);
-            for (const unsigned long pixel : picture.pixels) {
-                const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16),
-                                              static_cast<unsigned char>(pixel >> 8),
-                                              static_cast<unsigned char>(pixel)};
-                std::fwrite(rgb, 1, 3, file);
-            }
-            std::fclose(file);
-        }
-    }
+    char name[64];
+    std::snprintf(name, sizeof(name), "rat_note_next_at_%.0fs_%s", param.seconds,
+                  param.halved ? "cpu_halved" : "cpu_free");
+    keepShot(display_, window_, name);
     ASSERT_TRUE(click(980, 60));
     ASSERT_TRUE(pointer({"980", "60"}));
     EXPECT_LT(ratCard(waitFor([&](const Picture& p) { return ratCard(p) < 2000; })), 2000)
@@ -1832,14 +1808,8 @@ class RatNoteAfterClose : public FullScreenEpisode, public ::testing::WithParamI
 TEST_P(RatNoteAfterClose, TheNoteWaitsForThePanelsNextOpening)
 {
     const bool halved = GetParam();
-    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Closer"));
-    ASSERT_NO_FATAL_FAILURE(takeTheKey());
-    ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
     std::unique_ptr<BusyCores> busy;
-    if (halved) {
-        busy = std::make_unique<BusyCores>(pid_t(run_.pid()));
-        ASSERT_FALSE(busy->cores().empty()) << "the game's cores could not be shared";
-    }
+    ASSERT_NO_FATAL_FAILURE(playIntoTheCellar("Closer", halved, busy));
 
     // His bubble's top rows (content/gui/reactivetext/frame.png at (430, 60)
     // for the rat's remarks), the panel's dark board and the note's card.
@@ -1898,21 +1868,7 @@ TEST_P(RatNoteAfterClose, TheNoteWaitsForThePanelsNextOpening)
     // It waits: still there seconds later.
     EXPECT_GT(ratCard(waitFor([&](const Picture& p) { return ratCard(p) < 2000; }, 4)), 20000)
         << "the note went without a click";
-    if (const char* shots = std::getenv("CORVEL_SHOTS")) {
-        const std::string name = std::string(shots) + "/rat_panel_note_after_close_" +
-                                 (halved ? "cpu_halved" : "cpu_free") + ".ppm";
-        const Picture picture = readWindow(display_, window_);
-        if (FILE* file = std::fopen(name.c_str(), "wb")) {
-            std::fprintf(file, "P6\n%d %d\n255\n", picture.width, picture.height);
-            for (const unsigned long pixel : picture.pixels) {
-                const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16),
-                                              static_cast<unsigned char>(pixel >> 8),
-                                              static_cast<unsigned char>(pixel)};
-                std::fwrite(rgb, 1, 3, file);
-            }
-            std::fclose(file);
-        }
-    }
+    keepShot(display_, window_, std::string("rat_panel_note_after_close_") + (halved ? "cpu_halved" : "cpu_free"));
     ASSERT_TRUE(click(980, 60));
     ASSERT_TRUE(pointer({"980", "60"}));
     EXPECT_LT(ratCard(waitFor([&](const Picture& p) { return ratCard(p) < 2000; })), 2000)

@@ -279,6 +279,19 @@ void saveScreenshot(Display* display, Window window)
     const Picture picture = readWindow(display, window);
     if (picture.width == 0)
         return;
+    writePpm(path, picture);
+}
+
+void keepShot(Display* display, Window window, const std::string& name)
+{
+    const char* shots = std::getenv("CORVEL_SHOTS");
+    if (!shots)
+        return;
+    writePpm(std::string(shots) + "/" + name + ".ppm", readWindow(display, window));
+}
+
+void writePpm(const std::string& path, const Picture& picture)
+{
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
         std::fprintf(file, "P6\n%d %d\n255\n", picture.width, picture.height);
         for (const unsigned long pixel : picture.pixels) {

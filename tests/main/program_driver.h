@@ -91,6 +91,12 @@ int colourPixels(const Picture& picture, int x0, int y0, int w, int h, const Rgb
 // With CORVEL_PROGRAM_SCREENSHOT set, writes the window there as a binary
 // PPM; later shots of the same test go beside it as ".2", ".3" ...
 void saveScreenshot(Display* display, Window window);
+// With CORVEL_SHOTS set to a folder, writes the window there as
+// "<name>.ppm".
+void keepShot(Display* display, Window window, const std::string& name);
+// Writes the picture to `path` as a binary PPM; a file that cannot be opened
+// is skipped.
+void writePpm(const std::string& path, const Picture& picture);
 
 // The game's 1024 x 768 rectangle in the window's pixels: full screen
 // scales the picture to the display's height or width, whichever it meets
