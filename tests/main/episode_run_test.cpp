@@ -357,7 +357,7 @@ void startAndPlayIntoTheHall(Session& s, const std::string& name, const std::vec
 // The hall's door, with the key taken, leads into the cellar.
 void goDownToTheCellar(Session& s)
 {
-    s.click(80, 560);
+    s.clickUntilTaken(80, 560, "CallLuaEventOnLMouseUp(door, ");
     EXPECT_GT(barrelPixels(s.waitFor([](const Picture& p) { return barrelPixels(p) > 2000; })), 2000)
         << "the door did not lead to the cellar";
 }

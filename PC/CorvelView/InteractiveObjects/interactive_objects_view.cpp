@@ -61,6 +61,9 @@ Input gInput;
 // The object the left press now down landed on: a left click reaches an
 // object only when its press landed on that same object.
 Gui::PressTarget gPress;
+// Whether the press now down came while something in front took the level's
+// input (told in the log of a click it refuses).
+bool gPressTakenInFront = false;
 
 void dumpTextures(const char* start, const char* end)
 {
@@ -199,6 +202,7 @@ void Update(double seconds, bool inputEnabled)
     if (in.leftPress) {
         const TInteractiveObjectView* pressed = inputEnabled ? slotAt(in.mouseX, in.mouseY) : nullptr;
         gPress.press(pressed ? pressed->GetModel() : nullptr);
+        gPressTakenInFront = !inputEnabled;
     }
     if (in.leftClick.pending && !inputEnabled)
         gPress.forget();
@@ -225,8 +229,13 @@ void Update(double seconds, bool inputEnabled)
     }
     if (in.leftClick.pending) {
         const TInteractiveObjectView* under = slotAt(in.leftClick.x, in.leftClick.y);
+        const char* why = !gPress.isDown()             ? "no press of it was seen"
+                          : gPressTakenInFront          ? "its press was taken in front"
+                          : gPress.pressedOn(nullptr)   ? "its press landed on no object"
+                                                        : "its press landed on another object";
         if (!gPress.release(under ? under->GetModel() : nullptr)) {
-            LOG_MESSAGE(3, "TInteractiveObjectsView: a click not pressed on the object under it acts on nothing");
+            LOG_MESSAGE(3, "TInteractiveObjectsView: a click not pressed on the object under it acts on nothing (%s)",
+                        why);
             in.leftClick.pending = 0;
         }
     }
