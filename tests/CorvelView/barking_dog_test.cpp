@@ -296,6 +296,42 @@ TEST_F(BarkingDogTest, FindingTheDogSolvesThePuzzleAndItsRewardCloseSendsOnFinis
     EXPECT_EQ(reports(), (std::vector<std::string>{"barkingDog onFinish []", "barkingDog onFinish []"}));
 }
 
+// The log tells the figure's start, each move taken and its end, a click
+// out of reach, and the finding, so a player's run can be followed from it.
+TEST_F(BarkingDogTest, TheLogTellsTheStartEachMoveItsEndARefusedClickAndTheFinding)
+{
+    const auto lineOf = [&](const std::string& text) {
+        const std::vector<LoggedLine> lines = log.lines();
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].level == 3 && lines[i].text.find("TBarkingDogView: " + text) != std::string::npos)
+                return static_cast<int>(i);
+        return -1;
+    };
+    enter({0, 0, 0, 3});
+    EXPECT_GE(lineOf("figure starts on (0, 0)"), 0);
+    passFirstBark();
+    clickCell(1, 2);
+    EXPECT_GE(lineOf("click on (1, 2) refused: out of reach from (0, 0)"), 0);
+    EXPECT_LT(lineOf("figure moves"), 0) << "a refused click logged as a move";
+    clickCell(0, 1);
+    EXPECT_GE(lineOf("figure moves from (0, 0) to (0, 1)"), 0);
+    EXPECT_LT(lineOf("move ended"), 0) << "the move's end logged as it started";
+    wait(kMove + 0.2);
+    EXPECT_GE(lineOf("move ended on (0, 1)"), 0);
+    moveTo(0, 2);
+    clickCell(0, 3);
+    wait(kMove + 0.3);
+    ASSERT_TRUE(V::IsFound());
+    // The finding comes with the arrival, before the move's end.
+    const int found = lineOf("dog found on (0, 3)");
+    EXPECT_GE(found, 0);
+    EXPECT_GT(lineOf("move ended on (0, 3)"), found);
+    const size_t lines = log.lines().size();
+    wait(kTalk);
+    for (size_t i = lines; i < log.lines().size(); ++i)
+        EXPECT_EQ(log.lines()[i].text.find("dog found"), std::string::npos) << "the finding logged again";
+}
+
 TEST_F(BarkingDogTest, TheExitLeadsToTheLoadingScreenWhileTheDogIsLost)
 {
     enter({0, 0, 2, 3});

@@ -1053,10 +1053,12 @@ protected:
     // The kennel opens the barking dog's yard: two rows of four cells, the
     // figure on one, the dog on another.  The first bark's end brings the
     // tutorial "barking_dog", closed by a click.  A click moves the figure
-    // only to a neighbouring cell, and the eight cells form a ring: walking
-    // the ring twice in order reaches every cell from any start (a third
-    // time makes up for a click lost on a busy machine), so the
-    // dog is found; then the reward box comes, and its "Play" sends the
+    // only to a neighbouring cell, and the eight cells form a ring: the
+    // figure walks it from where the log says it starts, one cell a move,
+    // each click made again only when the log says it was not taken and the
+    // next one only once the log tells the move ended, until the log tells
+    // the dog was found (the yard's dog stays where it hid, so one round
+    // reaches it); then the reward box comes, and its "Play" sends the
     // player on to the cellar.
     void findTheDog()
     {
@@ -1075,15 +1077,37 @@ protected:
         // Cell (r, c) lies at (120 + 150 c, 250 + 150 r), 120 x 120; each is
         // clicked near its upper left, away from the reward box's button.
         const std::pair<int, int> ring[] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 3}, {1, 2}, {1, 1}, {1, 0}};
-        log_.markEnd();
-        for (int pass = 0; pass < 3; ++pass)
-            for (const auto& cell : ring) {
-                if (rewardPlatePixels(read()) > kRewardBoxShown)
-                    break;
-                ASSERT_TRUE(click(150 + 150 * cell.second, 280 + 150 * cell.first));
-                // The figure's move takes half a second.
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            }
+        const auto named = [](const std::pair<int, int>& cell) {
+            return "(" + std::to_string(cell.first) + ", " + std::to_string(cell.second) + ")";
+        };
+        // The yard logs the figure's cell as it opens, before the first bark.
+        const std::string starts = "TBarkingDogView: figure starts on ";
+        const std::string logged = log_.text();
+        const size_t start = logged.rfind(starts);
+        ASSERT_NE(start, std::string::npos) << "the yard did not tell where the figure stands:\n" << log_.tail();
+        const std::string startCell = logged.substr(start + starts.size(), logged.find(')', start) + 1 - start -
+                                                                              starts.size());
+        size_t at = 0;
+        while (at < std::size(ring) && named(ring[at]) != startCell)
+            ++at;
+        ASSERT_LT(at, std::size(ring)) << "the figure starts on " << startCell << ", off the yard's ring";
+        bool found = false;
+        for (size_t moves = 0; moves < std::size(ring) && !found; ++moves) {
+            const std::pair<int, int>& from = ring[at];
+            at = (at + 1) % std::size(ring);
+            const std::pair<int, int>& to = ring[at];
+            log_.markEnd();
+            const size_t before = log_.text().size();
+            ASSERT_TRUE(pressUntilTaken(
+                log_, [&] { return click(150 + 150 * to.second, 280 + 150 * to.first); },
+                "TBarkingDogView: figure moves from " + named(from) + " to " + named(to)))
+                << "the yard took no click on " << named(to) << "; the log ends:\n" << log_.tail();
+            // The finding is logged as the figure arrives, before the move's end.
+            ASSERT_TRUE(log_.waitFor("TBarkingDogView: move ended on " + named(to), 60))
+                << "the move to " << named(to) << " did not end; the log ends:\n" << log_.tail();
+            found = log_.text().find("TBarkingDogView: dog found on " + named(to), before) != std::string::npos;
+        }
+        ASSERT_TRUE(found) << "a round of the ring did not find the dog; the log ends:\n" << log_.tail();
         closeTheRewardBox("for the dog", "barking_dog onFinish");
         expectLogged("barking_dog onFinish", 20);
     }

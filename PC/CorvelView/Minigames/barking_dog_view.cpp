@@ -314,6 +314,7 @@ void updateMove(double seconds)
         gMoving = false;
         placeFigureSprites(gTarget[0], gTarget[1]);
         moveTo(gLayout.light.sprite, gTarget[0], gTarget[1], gTarget[2]);
+        LOG_MESSAGE(3, "TBarkingDogView: move ended on (%i, %i)", gFigureRow, gFigureCol);
     }
 }
 
@@ -344,6 +345,8 @@ void updateTalk(double seconds)
             gFirstBark = false;
         } else {
             showBark(0);
+            if (!gFound)
+                LOG_MESSAGE(3, "TBarkingDogView: dog found on (%i, %i)", gFigureRow, gFigureCol);
             gFound = true;
             setVisible(gLayout.bloodBank, false);
             setVisible(gLayout.dogFound, true);
@@ -438,6 +441,7 @@ void Initialize()
         gWrongMoves = 0;
         gTalkElapsed = gLayout.talkTime;
         bark();
+        LOG_MESSAGE(3, "TBarkingDogView: figure starts on (%i, %i)", gFigureRow, gFigureCol);
         if (gLayout.light.sprite.object) {
             const int32_t slot = gGlowEffects.AddEffect(kGlow, 0.0, 1);
             if (ParticleMesh::Component* effect = slot >= 0 ? gGlowEffects.GetEffect(slot) : nullptr)
@@ -535,10 +539,13 @@ void OnClick(int32_t x, int32_t y)
     if (cellHit(x, y, row, col)) {
         // A click the yard cannot follow still gets an answer.
         if (!isReachable(row, col)) {
+            LOG_MESSAGE(3, "TBarkingDogView: click on (%i, %i) refused: out of reach from (%i, %i)", row, col,
+                        gFigureRow, gFigureCol);
             TReactiveText::Show(kOneStepRemark, kRemarkVariant, nullptr, "defaultState", kRemarkSeconds, 0);
             return;
         }
         const TBarkingDogCell* cell = cellAt(row, col);
+        LOG_MESSAGE(3, "TBarkingDogView: figure moves from (%i, %i) to (%i, %i)", gFigureRow, gFigureCol, row, col);
         gFigureRow = row;
         gFigureCol = col;
         gTarget[0] = float(cell->mask.x);

@@ -44,7 +44,9 @@ void Render();
 // A click at the point: a move to a neighbouring playable cell hit there;
 // ignored while a move runs, while the dog runs or after it was found.  A
 // click on another tile (the figure's own too) or on the dog moves nothing
-// and brings the figure's remark on why.
+// and brings the figure's remark on why.  The log tells the figure's start,
+// each move taken (from and to) and its end, each click on a cell out of
+// reach, and the finding, at level 3.
 void OnClick(int32_t x, int32_t y);
 // The exit area is hit at the point, the pointer is not over the HUD, and no
 // message box or options panel is open.
