@@ -232,12 +232,17 @@ void GuiManager::pointerAway()
 {
     pointerAway_ = true;
     press_.forget();
+    leaveHovered(lastX_, lastY_);
+}
+
+void GuiManager::leaveHovered(int x, int y)
+{
     if (Widget* old = hoveredWidget_) {
         hoveredWidget_ = nullptr;
         const std::optional<WidgetId> id = old->getId();
         old->onMouseLeave();
         if (id)
-            dispatchWidgetEvent(*id, &WidgetEventCallback::onMouseLeave, *id, lastX_, lastY_);
+            dispatchWidgetEvent(*id, &WidgetEventCallback::onMouseLeave, *id, x, y);
     }
 }
 
@@ -261,13 +266,7 @@ bool GuiManager::onMouseEvent(int kind, int x, int y, int extra)
     }
     Widget* found = root_->findWidgetAt(x, y, false);
     if (found != hoveredWidget_) {
-        if (Widget* old = hoveredWidget_) {
-            hoveredWidget_ = nullptr;
-            const std::optional<WidgetId> id = old->getId();
-            old->onMouseLeave();
-            if (id)
-                dispatchWidgetEvent(*id, &WidgetEventCallback::onMouseLeave, *id, x, y);
-        }
+        leaveHovered(x, y);
         // A leave callback may have changed the tree: look again.
         found = root_->findWidgetAt(x, y, false);
         if (found) {

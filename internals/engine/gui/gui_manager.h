@@ -184,6 +184,9 @@ private:
     template <class... Params, class... Args>
     void dispatchWidgetEvent(const WidgetId& id, void (WidgetEventCallback::*operation)(Params...),
                              Args&&... args);
+    // The hovered widget, if any, hears the pointer leave at (x, y) and is
+    // hovered no more.
+    void leaveHovered(int x, int y);
     ShortcutKey makeKey(int kind, int code, bool lowerCase) const;
     // Runs a layout read, logging what it throws.
     static void readGuarded(const std::function<void()>& read);
