@@ -498,13 +498,13 @@ TEST_F(FiveDollarBillTest, RightClicksTurnAPieceByTheStepAndBackToUpright)
         log.clear();
         rightClick(900, 100);
         EXPECT_EQ(piece(1)->currentRotation, expected);
-        EXPECT_TRUE(log.contains("TFiveDollarBillController: piece 1 turned to " + std::to_string(expected), 3))
+        EXPECT_TRUE(log.contains("TFiveDollarBillController: turn of piece 1 made, to " + std::to_string(expected), 3))
             << "the turn to " << expected << " was not logged";
     }
     log.clear();
     rightClick(700, 100);  // no piece there
     EXPECT_EQ(piece(1)->currentRotation, 0);
-    EXPECT_FALSE(log.contains("TFiveDollarBillController: piece")) << "a right click on no piece logged a turn";
+    EXPECT_FALSE(log.contains("TFiveDollarBillController: turn of piece")) << "a right click on no piece logged a turn";
 }
 
 TEST_F(FiveDollarBillTest, DropsFollowTheBoardTheToleranceTheTurnAndTheTable)
@@ -897,8 +897,8 @@ TEST_F(FiveDollarBillTest, ARefusedTurnShakesThePieceWhereItLies)
     log.clear();
     EXPECT_GE(strays(0, [&] { rightClick(440, 500); }), 4.0f) << "the refused turn shows nothing";
     EXPECT_EQ(piece(0)->currentRotation, 0);
-    EXPECT_TRUE(log.contains("TFiveDollarBillController: piece 0 turn refused", 3)) << "the refusal was not logged";
-    EXPECT_FALSE(log.contains("turned to")) << "the refused turn was logged as made";
+    EXPECT_TRUE(log.contains("TFiveDollarBillController: turn of piece 0 refused", 3)) << "the refusal was not logged";
+    EXPECT_FALSE(log.contains("made, to")) << "the refused turn was logged as made";
     EXPECT_EQ(gSounds, std::vector<std::string>{"SFX/minigames/board_game/sfx_wrong_click"});
     EXPECT_EQ(spriteAt(0).x, 440.0f) << "the piece did not come to rest where it lay";
 

@@ -175,10 +175,11 @@ private:
 constexpr const char* kPlayTaken = "MAIN MENU PLAY CLICK";
 // The game's log lines of the bill taking a click: on the whole bill (which
 // brings its reward), on its exit, and a right click on a piece (the start
-// of the line of a turn made and of a turn refused alike).
+// of the line of a turn made and of a turn refused alike, which no other
+// line of the bill's shares).
 constexpr const char* kWholeBillTaken = "TFiveDollarBillController: the whole bill clicked";
 constexpr const char* kBillExitTaken = "TFiveDollarBillController: exit clicked";
-constexpr const char* kBillPieceTurned = "TFiveDollarBillController: piece ";
+constexpr const char* kBillPieceTurned = "TFiveDollarBillController: turn of piece ";
 // The game's log line of the button `id` of a message box taking a click
 // (content/gui/messagebox/buttons.gui names them).
 std::string boxButtonTaken(const std::string& id);

@@ -261,12 +261,12 @@ void turn(int32_t index)
     }
     if (!room) {
         piece.currentRotation = was;
-        LOG_MESSAGE(3, "TFiveDollarBillController: piece %i turn refused", index);
+        LOG_MESSAGE(3, "TFiveDollarBillController: turn of piece %i refused", index);
         TSoundPlayer::PlaySfx(kRefusedSound, false);
         TFiveDollarBillView::ShakeRefused(index);
         return;
     }
-    LOG_MESSAGE(3, "TFiveDollarBillController: piece %i turned to %i", index, piece.currentRotation);
+    LOG_MESSAGE(3, "TFiveDollarBillController: turn of piece %i made, to %i", index, piece.currentRotation);
     TSoundPlayer::PlaySfx(kSpinSound, false);
     piece.TurnSprite(turnedTo);
     for (const Move& m : moves) {
