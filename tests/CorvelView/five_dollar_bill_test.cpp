@@ -670,7 +670,7 @@ TEST_F(FiveDollarBillTest, ASavedBillWhosePieceLiesUprightInItsPlaceIsFinishedOn
         EXPECT_EQ(spriteAt(saved.loose).z, -1.0f) << saved.profile;
         EXPECT_TRUE(TFiveDollarBillView::IsCompletedBillShown()) << saved.profile;
         EXPECT_TRUE(TFiveDollarBillView::IsCompleteCaptionShown()) << saved.profile;
-        press(512, 300);
+        clickAt(512, 300);
         ASSERT_TRUE(TMessageBoxView::IsShown()) << saved.profile;
         clearReports();
         closeBox();
@@ -994,7 +994,10 @@ TEST_F(FiveDollarBillTest, TheRemarkAskingForTheGlueClosesOnItsCloseButton)
     EXPECT_FALSE(TReactiveText::IsShown()) << "the Close button did not close the remark";
 }
 
-TEST_F(FiveDollarBillTest, AllPlacedShowsTheBillThenThePressTheRewardWhoseCloseLeaves)
+// The whole bill hands out its reward on a click pressed and released on it:
+// a press on it let go over Leave, or a press on Leave let go on it, does
+// nothing, and a press alone shows no box yet.
+TEST_F(FiveDollarBillTest, AllPlacedShowsTheBillThenAClickOnItTheRewardWhoseCloseLeaves)
 {
     load();
     enter();
@@ -1011,8 +1014,25 @@ TEST_F(FiveDollarBillTest, AllPlacedShowsTheBillThenThePressTheRewardWhoseCloseL
     EXPECT_TRUE(TFiveDollarBillView::IsCompletedBillShown());
     EXPECT_TRUE(TFiveDollarBillView::IsCompleteCaptionShown()) << "nothing asks for the click";
     EXPECT_FALSE(TMessageBoxView::IsShown());
+    // Leave is the 80 x 30 button at (20, 20).
+    struct Stray {
+        const char* what;
+        int pressX, pressY, releaseX, releaseY;
+    };
+    for (const Stray& stray : {Stray{"pressed on the bill, let go over Leave", 600, 500, 50, 30},
+                               Stray{"pressed on Leave, let go on the bill", 50, 30, 600, 500}}) {
+        press(stray.pressX, stray.pressY);
+        pointAt(stray.releaseX, stray.releaseY);
+        frame();
+        release(stray.releaseX, stray.releaseY);
+        frame();
+        EXPECT_FALSE(TMessageBoxView::IsShown()) << stray.what;
+        EXPECT_NE(model().GetRequestedState(), GameState::LoadingScreen) << stray.what;
+    }
     log.clear();
     press(600, 500);
+    EXPECT_FALSE(TMessageBoxView::IsShown()) << "the press alone handed out the reward";
+    release(600, 500);
     ASSERT_TRUE(TMessageBoxView::IsShown());
     EXPECT_TRUE(log.contains("TFiveDollarBillController: the whole bill clicked", 3))
         << "the click on the whole bill was not logged";

@@ -43,6 +43,10 @@ bool gPressedOnExit = false;
 // Whether the left press now down came over the gold ring with the glue
 // carried: only its release there applies the glue.
 bool gGluePressedOnRing = false;
+// Whether the left press now down came on the whole bill (off the widgets,
+// the exit and the HUD, with no box up): only its release there hands out
+// the reward.
+bool gPressedOnWholeBill = false;
 bool gAllPlacedLastFrame = false;
 // Whether the keeper's remark showed when the last update ended: a press and
 // its release can reach one frame together, and the remark's Close button
@@ -350,6 +354,7 @@ void Initialize()
     TFiveDollarBillView::ClearExitRequest();
     gPressedOnExit = false;
     gGluePressedOnRing = false;
+    gPressedOnWholeBill = false;
     // A piece carried when the puzzle was last left goes back where it lay.
     const int32_t carried = gHeld;
     gHeld = -1;
@@ -418,11 +423,17 @@ void Update()
     const bool allPlaced = TFiveDollarBillView::AreAllPiecesPlaced();
     if (allPlaced) {
         TFiveDollarBillView::ShowCompletedBill();
-        if (pressed && !TMessageBoxView::IsShown()) {
+        const bool onWholeBill = !TMessageBoxView::IsShown() && !TFiveDollarBillView::IsOverWidget(x, y) &&
+                                 !game.PassesExitTest(x, y) && THudView::IsCursorOverHud() == 0;
+        if (pressed)
+            gPressedOnWholeBill = onWholeBill;
+        if (released && gPressedOnWholeBill && onWholeBill) {
             LOG_MESSAGE(3, "TFiveDollarBillController: the whole bill clicked");
             game.ShowReward();
         }
     }
+    if (released || !held)
+        gPressedOnWholeBill = false;
     gAllPlacedLastFrame = allPlaced;
 
     if (game.CheckRewardClosed())

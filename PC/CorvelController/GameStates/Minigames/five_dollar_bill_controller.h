@@ -12,7 +12,8 @@
 // whether the glue was used; a loaded game re-derives that from the
 // inventory (the item found and no longer in it).  The exit leaves on a
 // click (press and release over it) made while nothing is carried; a piece
-// let go over it is only dropped.
+// let go over it is only dropped.  The whole bill hands out its reward on a
+// click pressed and released on it, off the buttons, the exit and the HUD.
 //
 // Main thread only.
 
