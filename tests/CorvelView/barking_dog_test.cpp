@@ -340,6 +340,38 @@ TEST_F(BarkingDogTest, TheExitLeadsToTheLoadingScreenWhileTheDogIsLost)
     EXPECT_EQ(model().GetRequestedState(), GameState::LoadingScreen);
 }
 
+// A click acts only on what its press landed on: a press on a tile let go
+// over the exit, on the exit let go on a tile, or on one tile let go on
+// another, neither moves the figure nor leaves; the same press let go where
+// it landed does.
+TEST_F(BarkingDogTest, AClickActsOnlyOnWhatItsPressLandedOn)
+{
+    enter({0, 0, 1, 3});
+    passFirstBark();
+    const std::pair<int, int> tile{cellX(1), cellY(0)}, other{cellX(0), cellY(1)}, exitSign{50, 730};
+    struct Stray {
+        const char* what;
+        std::pair<int, int> from, to;
+    };
+    for (const Stray& stray : {Stray{"a tile let go over the exit", tile, exitSign},
+                               Stray{"the exit let go on a tile", exitSign, tile},
+                               Stray{"a tile let go on another", other, tile}}) {
+        press(stray.from.first, stray.from.second);
+        pointAt(stray.to.first, stray.to.second);
+        frame();
+        release(stray.to.first, stray.to.second);
+        EXPECT_FALSE(V::IsMoving()) << stray.what;
+        EXPECT_TRUE(figureAt(0, 0)) << stray.what;
+        EXPECT_NE(model().GetRequestedState(), GameState::LoadingScreen) << stray.what;
+    }
+    clickAt(tile.first, tile.second);
+    EXPECT_TRUE(V::IsMoving()) << "a click on a tile beside the figure did not move it";
+    wait(kMove + 0.2);
+    EXPECT_TRUE(figureAt(0, 1));
+    clickAt(exitSign.first, exitSign.second);
+    EXPECT_EQ(model().GetRequestedState(), GameState::LoadingScreen) << "a click on the exit did not leave";
+}
+
 TEST_F(BarkingDogTest, AFileWithoutAPlayableMatrixIsNotEntered)
 {
     struct Case {

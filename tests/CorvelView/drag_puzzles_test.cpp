@@ -317,6 +317,11 @@ TEST_F(SkeletonHieroglyphTest, TheExitRequestsTheRestfulPinesThroughTheLoadingSc
     TLevelsXmlParser::Initialize();
     TLevelsManager::Initialize();
     enter(skeleton());
+    // A press on the exit let go elsewhere, or elsewhere let go on it, is no
+    // way out.
+    drag(50, 730, 500, 600);
+    drag(500, 600, 50, 730);
+    EXPECT_NE(model().GetRequestedState(), GameState::LoadingScreen) << "a click not pressed on the exit left";
     press(50, 730);
     release(50, 730);
     EXPECT_EQ(TLevelsManager::GetRequestedLevel(), 1);
@@ -500,6 +505,21 @@ TEST_F(SecretMessageTest, ALetterOnATakenSlotOrNoneReturnsToItsStartPlaceAndRota
         EXPECT_TRUE(at(letter(1), letterColumn(1), startRow(1))) << toX << " " << toY;
         EXPECT_EQ(letter(1).currentRot[2], 1);
     }
+}
+
+// The exit (at (0, 700)) leaves on a click pressed and let go on it: a
+// letter carried there is only dropped, back at its start, and a press on
+// the exit let go elsewhere leaves nothing.
+TEST_F(SecretMessageTest, ALetterLetGoOverTheExitIsADropAndOnlyAClickOnTheExitLeaves)
+{
+    enter(message());
+    drag(int32_t(letter(1).currentPos[0]) + 10, int32_t(letter(1).currentPos[1]) + 10, 50, 730);
+    EXPECT_TRUE(at(letter(1), letterColumn(1), startRow(1))) << "the letter let go over the exit did not go back";
+    drag(50, 730, 500, 600);
+    EXPECT_NE(model().GetRequestedState(), GameState::LoadingScreen) << "a click not pressed and let go on the exit left";
+    press(50, 730);
+    release(50, 730);
+    EXPECT_EQ(model().GetRequestedState(), GameState::LoadingScreen) << "a click on the exit did not leave";
 }
 
 TEST_F(SecretMessageTest, LockedLettersIgnoreClicks)

@@ -367,6 +367,13 @@ TEST_F(GuillotineTest, WrongClicksLoseAtLevelZeroAndLowerTheLevelAbove)
     // From the next creature on, every one is worm_1 (red) in hole 2.
     gDefault = 7;
     runUntil([] { return board().GetChannel(Board::kChannelA).cell == 7; }, 10.0);
+    // A press elsewhere let go on the enemy's hole, or on it let go
+    // elsewhere, hits nothing.
+    press(kNowhere);
+    release(kHole2);
+    press(kHole2);
+    release(kNowhere);
+    EXPECT_EQ(Controller::GetLevel(), 1) << "a click not pressed and let go on the enemy's hole hit it";
     click(kHole2);
     EXPECT_EQ(Controller::GetLevel(), 2);
     EXPECT_EQ(Controller::GetWrongClicks(), 0);
@@ -484,6 +491,13 @@ TEST_F(GuillotineTest, AHitAtLevelNineDropsTheBladeAndTheRewardBoxGivesTheTrophy
 TEST_F(GuillotineTest, TheExitLeavesAtAnyTimeAndNotUnderAMessageBox)
 {
     enter();
+    // A press on the exit let go elsewhere, or elsewhere let go on it, stays.
+    press(kExit);
+    release(kNowhere);
+    press(kNowhere);
+    release(kExit);
+    frame();
+    EXPECT_EQ(model().GetCurrentState(), GameState::Minigame) << "a click not pressed and let go on the exit left";
     Doubles().messageBox = true;
     click(kExit);
     EXPECT_EQ(model().GetCurrentState(), GameState::Minigame);

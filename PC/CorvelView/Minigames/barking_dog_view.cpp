@@ -178,6 +178,15 @@ bool cellHit(int32_t x, int32_t y, int32_t& row, int32_t& col)
     return false;
 }
 
+// The dog shows at the point, idle or barking.
+bool isOverDog(int32_t x, int32_t y)
+{
+    for (const TSceneSprite* dog : {&gLayout.dogIdle, &gLayout.dogBark})
+        if (isVisible(*dog) && dog->HitTest(x, y))
+            return true;
+    return false;
+}
+
 // The first tile the figure can step onto, in row then column order.
 bool firstReachable(int32_t& row, int32_t& col)
 {
@@ -562,16 +571,17 @@ void OnClick(int32_t x, int32_t y)
         TSoundPlayer::StopTrackedSfx();
         return;
     }
-    for (const TSceneSprite* dog : {&gLayout.dogIdle, &gLayout.dogBark})
-        if (isVisible(*dog) && dog->HitTest(x, y)) {
-            TReactiveText::Show(kDogRemark, kRemarkVariant, nullptr, "defaultState", kRemarkSeconds, 0);
-            return;
-        }
+    if (isOverDog(x, y))
+        TReactiveText::Show(kDogRemark, kRemarkVariant, nullptr, "defaultState", kRemarkSeconds, 0);
 }
 
-bool IsExitClicked(int32_t x, int32_t y)
+int32_t TargetAt(int32_t x, int32_t y)
 {
-    return gPuzzle.PassesExitTest(x, y);
+    int32_t row = 0;
+    int32_t col = 0;
+    if (cellHit(x, y, row, col))
+        return row * gLayout.cols + col;
+    return isOverDog(x, y) ? kDogTarget : kNoTarget;
 }
 
 int32_t GetDistance()

@@ -48,9 +48,12 @@ void Render();
 // each move taken (from and to) and its end, each click on a cell out of
 // reach, and the finding, at level 3.
 void OnClick(int32_t x, int32_t y);
-// The exit area is hit at the point, the pointer is not over the HUD, and no
-// message box or options panel is open.
-bool IsExitClicked(int32_t x, int32_t y);
+// What a click at the point would reach: a playable tile (its row times the
+// columns plus its column), kDogTarget for the dog, else kNoTarget.  A click
+// acts only when its press reached the same.
+constexpr int32_t kNoTarget = -1;
+constexpr int32_t kDogTarget = -2;
+int32_t TargetAt(int32_t x, int32_t y);
 // Manhattan distance between the figure's and the dog's cells.
 int32_t GetDistance();
 

@@ -40,5 +40,4 @@ public:
     using TMiniGame::UpdateOverlays;
     using TMiniGame::UpdateScene;
     using TMiniGame::UpdateSkipBar;
-    using TMiniGame::WasExitClicked;
 };

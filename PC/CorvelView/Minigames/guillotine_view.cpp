@@ -490,6 +490,15 @@ int32_t TGuillotineView::ClickAt(int32_t x, int32_t y)
     return -1;
 }
 
+int32_t TGuillotineView::HoleAt(int32_t x, int32_t y) const
+{
+    const int32_t count = bandChannels(TGuillotineController::GetLevel());
+    for (int32_t id = 0; id < count; ++id)
+        if (validHole(channels_[id].hole) && masks_[channels_[id].hole].HitTest(x, y))
+            return channels_[id].hole;
+    return -1;
+}
+
 void TGuillotineView::SpawnIdleChannels()
 {
     const int32_t level = TGuillotineController::GetLevel();

@@ -104,6 +104,9 @@ public:
     // channels was hit, 0 the creature there is not an enemy, 1 it is (the
     // channel is cleared at once).
     int32_t ClickAt(int32_t x, int32_t y);
+    // The hole of the level band's channels at the point, or -1: a click
+    // reaches a hole only when its press landed on the same one.
+    int32_t HoleAt(int32_t x, int32_t y) const;
     // Spawns every idle channel of the level band.
     void SpawnIdleChannels();
     // The level's number ("numbers/0<n>") and the blade's height.

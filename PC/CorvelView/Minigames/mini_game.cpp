@@ -101,11 +101,6 @@ void TMiniGame::ResetSkipStep()
     skipSeconds_ = 0.0;
 }
 
-bool TMiniGame::WasClicked() const
-{
-    return pointerKind_ == TPointerEvent::kLeftReleased;
-}
-
 void TMiniGame::Render()
 {
     if (scene_)
@@ -121,6 +116,9 @@ void TMiniGame::StartScript()
 {
     script_.reset();
     cheatFinished_ = false;
+    // A press made before the puzzle was entered ends no click in it.
+    pressDown_ = false;
+    clicked_ = false;
     LuaFsmMan* scripts = LuaFsmMan::existing();
     LuaFsm* fsm = scripts && frame_.scriptMachine ? scripts->loadResource(frame_.scriptMachine) : nullptr;
     if (!fsm)
@@ -137,6 +135,18 @@ void TMiniGame::ReadPointer()
     pointerKind_ = event.kind;
     pointerX_ = event.x;
     pointerY_ = event.y;
+    // A press and its release may reach one frame together; the pointer
+    // event then tells the press alone, but the click is made all the same.
+    const bool released = TInputListener::WasLeftButtonReleased() != 0;
+    if (TInputListener::WasLeftButtonPressed()) {
+        pressDown_ = true;
+        pressX_ = event.x;
+        pressY_ = event.y;
+        pressedOnExit_ = PassesExitTest(event.x, event.y);
+    }
+    clicked_ = released && pressDown_;
+    if (released || !TInputListener::IsLeftButtonDown())
+        pressDown_ = false;
 }
 
 void TMiniGame::PassPointer(Gui::GuiManager& gui, double seconds) const
@@ -154,7 +164,7 @@ void TMiniGame::PassPointer(Gui::GuiManager& gui, double seconds) const
 
 bool TMiniGame::WasExitClicked() const
 {
-    return WasClicked() && PassesExitTest(pointerX_, pointerY_);
+    return clicked_ && pressedOnExit_ && PassesExitTest(pointerX_, pointerY_);
 }
 
 void TMiniGame::CheckLevelChange()

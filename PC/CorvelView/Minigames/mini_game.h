@@ -100,8 +100,14 @@ public:
     int32_t GetPointerKind() const { return pointerKind_; }
     int32_t GetPointerX() const { return pointerX_; }
     int32_t GetPointerY() const { return pointerY_; }
-    // A click in the puzzle's rules: left released this frame.
-    bool WasClicked() const;
+    // A click in the puzzle's rules: the left button released this frame
+    // (or pressed and released in it) after a press this puzzle read.
+    bool WasClicked() const { return clicked_; }
+    // Where the press of this frame's click, or of the one held down, landed.
+    int32_t GetPressX() const { return pressX_; }
+    int32_t GetPressY() const { return pressY_; }
+    // A click on the exit: pressed and released where the exit test passes.
+    bool WasExitClicked() const;
 
     // Draws the stage: the puzzle's scene, a depth clear, its GUIs, the
     // shared overlays, a depth clear and the cursor.
@@ -113,14 +119,13 @@ protected:
     // state, sends "onEnter" when the frame asks and clears the
     // cheat-finished flag.
     void StartScript();
-    // Reads the frame's pointer event from the input listener.
+    // Reads the frame's pointer event from the input listener, and with it
+    // where a left press landed and whether this frame ends its click.
     void ReadPointer();
     // Steps the GUI by dt, then hands it the stored pointer event.
     void PassPointer(Gui::GuiManager& gui, double seconds) const;
     // The sprite of the exit test (not owned; null for none).
     void SetExitSprite(const TSceneSprite* sprite) { exitSprite_ = sprite; }
-    // A click on the exit: true when it passes the exit test.
-    bool WasExitClicked() const;
     // The level a script asked for: applied, and on a change the loading
     // screen is requested with reload.
     void CheckLevelChange();
@@ -179,4 +184,11 @@ private:
     int32_t pointerKind_ = 6;
     int32_t pointerX_ = 0;
     int32_t pointerY_ = 0;
+    // The left press read and not yet released, where it landed and whether
+    // it passed the exit test there; whether this frame ends its click.
+    bool pressDown_ = false;
+    bool pressedOnExit_ = false;
+    int32_t pressX_ = 0;
+    int32_t pressY_ = 0;
+    bool clicked_ = false;
 };

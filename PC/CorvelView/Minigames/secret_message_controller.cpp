@@ -45,7 +45,8 @@ void TSecretMessagePuzzle::ControllerUpdate()
         dragged_ = kNone;
     }
     const bool solved = IsSolved();
-    if (released && PassesExitTest(x, y))
+    // A letter let go over the exit is a drop, not a way out.
+    if (WasExitClicked())
         requestLoadingScreen();
     if (solved) {
         SetFinished(true);

@@ -48,8 +48,9 @@ void TSkeletonHieroglyphPuzzle::ControllerUpdate()
         TReactiveText::Show("puzzles/skeleton_hieroglyph/need_clue", "reactive_corvel",
                             "Episode01/VoiceOvers/ep1_100_dormant/corvel_i_need_the_code", "defaultState", 5.0, 0);
     }
-    // A drop that filled a finish slot has taken this frame's input.
-    if (TInputListener::WasLeftButtonReleased() && PassesExitTest(x, y))
+    // A drop that filled a finish slot has taken this frame's input; a
+    // figure let go over the exit is a drop, not a way out.
+    if (TInputListener::WasLeftButtonReleased() && WasExitClicked())
         leave();
     CheckRewardClosed();
     HandleCheatKeys();

@@ -31,8 +31,9 @@ void Update()
     if (puzzle.WasClicked()) {
         const int32_t x = puzzle.GetPointerX();
         const int32_t y = puzzle.GetPointerY();
-        TBarkingDogView::OnClick(x, y);
-        if (TBarkingDogView::IsExitClicked(x, y) && !TBarkingDogView::IsFound())
+        if (TBarkingDogView::TargetAt(x, y) == TBarkingDogView::TargetAt(puzzle.GetPressX(), puzzle.GetPressY()))
+            TBarkingDogView::OnClick(x, y);
+        if (puzzle.WasExitClicked() && !TBarkingDogView::IsFound())
             TCorvelGame::Instance().GetModel().RequestState(GameState::LoadingScreen, 0);
     }
     if (TBarkingDogView::IsSolved())

@@ -72,7 +72,10 @@ void Update()
     const bool click = board.WasClicked();
     const int32_t x = board.GetPointerX();
     const int32_t y = board.GetPointerY();
-    if (click && board.GetScreenState() == TGuillotineView::kPlaying) {
+    const int32_t pressX = board.GetPressX();
+    const int32_t pressY = board.GetPressY();
+    if (click && board.GetScreenState() == TGuillotineView::kPlaying &&
+        board.HoleAt(x, y) == board.HoleAt(pressX, pressY)) {
         const int32_t result = board.ClickAt(x, y);
         board.ClearEscaped();
         if (result == 0)
@@ -91,9 +94,10 @@ void Update()
         TMiniGamesManager::LeavePuzzle();
         return;
     }
-    if (click && board.GetScreenState() == TGuillotineView::kWon && board.IsOverReward(x, y))
+    if (click && board.GetScreenState() == TGuillotineView::kWon && board.IsOverReward(x, y) &&
+        board.IsOverReward(pressX, pressY))
         board.SetScreenState(TGuillotineView::kRewardTaken);
-    if (click && board.PassesExitTest(x, y))
+    if (board.WasExitClicked())
         TMiniGamesManager::LeavePuzzle();
 }
 
