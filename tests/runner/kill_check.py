@@ -34,7 +34,9 @@ def main():
     started = []
 
     def start(command, **env):
-        # Each in a session of its own, ended with its children below.
+        # Each in a session of its own, ended with its children below
+        # through its group, whose number stays its own while the process
+        # is not reaped: nothing here reaps it before then.
         process = subprocess.Popen(command, env=dict(os.environ, **env), start_new_session=True,
                                    stderr=subprocess.DEVNULL)
         started.append(process)
@@ -73,13 +75,19 @@ def main():
         account = runner.Account(build)
         runner.end_left_running(account, run, linger=0, scan=lambda _: stale)
         time.sleep(0.2)
-        descendant_gone = runner.stat(descendant) is None or runner.stat(descendant)[0] == "Z"
-        for gone, killed, what in ((of_the_run.poll() is not None, True, "the run's process"),
-                                   (descendant_gone, True, "the child of the run's leader"),
-                                   (of_no_run.poll() is not None, False, "a process of no run on a pid seen before"),
-                                   (by_hand.poll() is not None, False, "the game started by hand"),
-                                   (of_another_run.poll() is not None, False, "another run's process")):
-            if gone != killed:
+
+        def gone(pid):
+            # Gone, or a zombie: ended.  (poll() would reap it, and its
+            # pid and group number could pass on before the kill below.)
+            fields = runner.stat(pid)
+            return fields is None or fields[0] == "Z"
+
+        for ended, killed, what in ((gone(of_the_run.pid), True, "the run's process"),
+                                    (gone(descendant), True, "the child of the run's leader"),
+                                    (gone(of_no_run.pid), False, "a process of no run on a pid seen before"),
+                                    (gone(by_hand.pid), False, "the game started by hand"),
+                                    (gone(of_another_run.pid), False, "another run's process")):
+            if ended != killed:
                 failures.append(f"{what} was {'not ' if killed else ''}killed")
         if len(account.errors) != len(stale):
             failures.append(f"{len(account.errors)} processes named, not {len(stale)}")
