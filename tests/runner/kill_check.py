@@ -4,8 +4,8 @@
 before it kills: given a scan of the run's processes that no longer holds,
 it kills those still the run's own (one carrying the run's token, one
 descending from the run's leader) and spares the others (a pid since taken,
-a game started by hand, another run's process).  Exits 1 when
-it does not."""
+by a process of the run or of none, a game started by hand, another run's
+process).  Exits 1 when it does not."""
 
 import importlib.machinery
 import importlib.util
@@ -53,20 +53,23 @@ def main():
         except (OSError, IndexError):
             time.sleep(0.01)
     run = runner.Run(token, leader.pid)
-    # A game of the build started by hand, one of the run's (it carries the
+    # A game of the build started by hand, two of the run's (they carry the
     # run's token), one of no run, and one of another run.
     by_hand = start([game, "by-hand"], LINGER="stay")
     of_the_run = start(["sleep", "60"], **{runner.MARK: token})
+    of_the_run_later = start(["sleep", "60"], **{runner.MARK: token})
     of_no_run = start(["sleep", "60"])
     of_another_run = start(["sleep", "60"], **{runner.MARK: token + ":another"})
     failures = []
     try:
         # The scan the kill comes after: the run's processes as they are;
-        # the pid of the one of no run as if the run's process that held it
-        # had ended and the pid gone to another (a start time not its own);
-        # the others taken for the run's.
+        # the pids of the later one of the run and of the one of no run as
+        # if the run's process that held each had ended and the pid gone to
+        # another (a start time not its own); the others taken for the run's.
         stale = [
             (of_the_run.pid, runner.start_time(of_the_run.pid), "of the run"),
+            (of_the_run_later.pid, runner.start_time(of_the_run_later.pid) - 1,
+             "of the run, its pid since taken by another of the run"),
             (descendant, runner.start_time(descendant), "the run's leader's child"),
             (of_no_run.pid, runner.start_time(of_no_run.pid) - 1, "of the run, its pid since taken"),
             (by_hand.pid, runner.start_time(by_hand.pid), "started by hand"),
@@ -84,6 +87,8 @@ def main():
 
         for ended, killed, what in ((gone(of_the_run.pid), True, "the run's process"),
                                     (gone(descendant), True, "the child of the run's leader"),
+                                    (gone(of_the_run_later.pid), False,
+                                     "a process of the run on a pid seen before"),
                                     (gone(of_no_run.pid), False, "a process of no run on a pid seen before"),
                                     (gone(by_hand.pid), False, "the game started by hand"),
                                     (gone(of_another_run.pid), False, "another run's process")):
