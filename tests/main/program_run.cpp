@@ -19,8 +19,8 @@ ProgramRun::~ProgramRun()
 
 void ProgramRun::killGroup()
 {
-    // The group outlives its leader while anything in it runs, so its
-    // number cannot have passed to another group yet.
+    // Called only while the leader is not reaped: the group's number is then
+    // still its own, whatever else of the group has ended.
     if (group_ > 0)
         kill(-group_, SIGKILL);
     group_ = -1;
@@ -69,10 +69,15 @@ int ProgramRun::wait(std::chrono::seconds limit)
     // Looked at once even with no time left, so that wait(0) tells whether
     // it has ended.
     for (;;) {
-        int status = 0;
-        if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
+        // The ended leader is looked at without being reaped, so that it still
+        // holds its group's number while what is left of the group is killed;
+        // only then is it reaped and its number free again.
+        siginfo_t ended{};
+        if (pid_ > 0 && waitid(P_PID, id_t(pid_), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid_) {
             killGroup();
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            pid_ = -1;
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
         if (std::chrono::steady_clock::now() >= deadline)
