@@ -1,13 +1,19 @@
 // The sample content's five-dollar bill and plague-rat panel on the device:
 // the bill's felt table with its scattered mint pieces and the skip bar once
 // the glue is found, the whole bill's caption clear of the full skip gauge,
-// and the rat panel drawn over a level's picture.
+// the glue dragged out of the HUD's inventory bar onto the bill, and the rat
+// panel drawn over a level's picture.
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "CorvelController/GameStates/Minigames/five_dollar_bill_controller.h"
+#include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/inventory_model.h"
 #include "CorvelView/Fonts/fonts.h"
+#include "CorvelView/GUI/Cursor/cursor_view.h"
+#include "CorvelView/GUI/Hud/hud_view.h"
 #include "CorvelView/GameParameters/game_parameters.h"
 #include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
 #include "CorvelView/Localization/string_base.h"
@@ -18,6 +24,7 @@
 #include "engine/font_man.h"
 #include "engine/render_stage.h"
 #include "game_state_render_fixture.h"
+#include "test_support/log_capture.h"
 #include "test_support/settings_file.h"
 
 namespace {
@@ -150,6 +157,95 @@ TEST_F(FiveDollarBillRenderTest, TheWholeBillsCaptionIsClearOfTheFullSkipGauge)
     EXPECT_LT(gauge(0, 444, 1024, 38), 20) << "the gauge runs through the caption's words";
     // The caption's words are there.
     EXPECT_GT(count(image, 256, 446, 512, 34, Rgb{255, 230, 176}), 200);
+}
+
+struct Point {
+    int x, y;
+};
+
+// One frame with the pointer moved to the point, after a left press or
+// release there when asked.
+enum class Button { Held, Press, Release };
+void frameAt(TCorvelGame& game, RenderWnd& window, Point p, Button button = Button::Held)
+{
+    window.notifyMouseMove(uint32_t(p.x), uint32_t(p.y));
+    if (button == Button::Press)
+        TInputListener::Instance().onLeftButtonDown(window, uint32_t(p.x), uint32_t(p.y));
+    else if (button == Button::Release)
+        TInputListener::Instance().onLeftButtonUp(window, uint32_t(p.x), uint32_t(p.y));
+    game.Update(1.0 / 60.0);
+}
+
+// The glue, the only item, in the sample HUD's first slot (64 x 64 at
+// (244, 688) once the bar is up); the bar's second slot, empty; the gold
+// ring (80 x 80 at (472, 270)); the bill's bare place beside the ring; the
+// way out, the sign "To the cellar" (240 x 56 at (392, 620)).
+constexpr Point kGlueSlot{276, 720};
+constexpr Point kEmptySlot{345, 720};
+constexpr Point kRing{512, 310};
+constexpr Point kBareBill{320, 240};
+constexpr Point kSign{512, 648};
+const char* const kMiss = "TFiveDollarBillController: the glue let go off the gold ring is a miss";
+const char* const kDragged = "THudView: \"invisi_glue\" dragged out of the inventory bar";
+
+// A press on the glue's slot that moves off it before its release carries
+// the glue as a click on the slot does: the release is its drop.  Let go
+// over the gold ring it takes effect; let go anywhere else, the bar among
+// them, it is the click's miss, told in the log and dropped back into the
+// bar, and the release clicks nothing under it: not the sign, not the slot
+// it lands on.  Click, carry, click still works beside it.
+TEST_F(FiveDollarBillRenderTest, TheGlueDraggedOutOfTheBarTakesEffectOnlyLetGoOverTheGoldRing)
+{
+    TMiniGamesManager::Initialize();
+    TFiveDollarBillView::Load();
+    ASSERT_TRUE(TFiveDollarBillView::IsBuilt());
+    TInventoryModel::GetItem("invisi_glue")->MarkAsFound();
+    TInventoryModel::AddItemToInventory("invisi_glue");
+    TMiniGamesManager::GoToPuzzle("pz_five_dollar_bill");
+    game().Update(0.0);
+    ASSERT_EQ(model().GetCurrentState(), GameState::Minigame);
+    LogCapture log;
+
+    struct Carry {
+        const char* where;
+        bool dragged;             // else clicked on the slot, carried, clicked at the end
+        std::vector<Point> path;  // from the glue's slot to where it is let go
+        bool applied;
+    };
+    const Carry carries[] = {
+        {"dragged over the bill's bare place", true, {kGlueSlot, {276, 600}, kBareBill}, false},
+        {"dragged over the way out's sign", true, {kGlueSlot, {276, 600}, kSign}, false},
+        {"dragged over the bar's next slot", true, {kGlueSlot, kEmptySlot}, false},
+        {"dragged back over its own slot", true, {kGlueSlot, {276, 600}, {276, 700}, kGlueSlot}, false},
+        {"clicked over the way out's sign", false, {kGlueSlot, {276, 600}, kSign}, false},
+        {"dragged over the gold ring", true, {kGlueSlot, {276, 600}, kRing}, true},
+    };
+    for (const Carry& c : carries) {
+        // The pointer at the bottom edge: the bar slides up under it.
+        for (int i = 0; i < 30; ++i)
+            frameAt(game(), *window_, {kGlueSlot.x, 760});
+        ASSERT_EQ(THudView::GetSlotItem(0), "invisi_glue") << c.where;
+        log.clear();
+        frameAt(game(), *window_, c.path.front(), Button::Press);
+        if (!c.dragged)
+            frameAt(game(), *window_, c.path.front(), Button::Release);
+        for (size_t i = 1; i < c.path.size(); ++i)
+            frameAt(game(), *window_, c.path[i]);
+        EXPECT_EQ(TCursorView::GetHeldItem(), "invisi_glue") << c.where << ": the glue stayed in the bar";
+        EXPECT_EQ(log.contains(kDragged, 3), c.dragged) << c.where;
+        if (!c.dragged)
+            frameAt(game(), *window_, c.path.back(), Button::Press);
+        frameAt(game(), *window_, c.path.back(), Button::Release);
+        frameAt(game(), *window_, c.path.back());
+        EXPECT_EQ(TFiveDollarBillController::IsGlueUsed(), c.applied) << c.where;
+        EXPECT_EQ(log.contains(kMiss, 3), !c.applied) << c.where;
+        EXPECT_EQ(TInventoryModel::IsItemInInventory("invisi_glue"), !c.applied) << c.where;
+        EXPECT_EQ(THudView::GetDraggedItem(), nullptr) << c.where << ": the glue is still carried";
+        EXPECT_EQ(TCursorView::GetHeldItem(), "") << c.where << ": the release picked the glue up again";
+        EXPECT_EQ(model().GetRequestedState(), GameState::Minigame) << c.where << ": the release clicked the sign";
+        if (!c.applied)
+            EXPECT_EQ(THudView::GetSlotItem(0), "invisi_glue") << c.where << ": the glue is not back in the bar";
+    }
 }
 
 // Draws a level's picture, then the rat panel as the level's stage does.

@@ -549,6 +549,72 @@ TEST_F(HudViewTest, TheItemOnThePointerLeavesNoGapAndARightClickOrThePanelGround
     EXPECT_EQ(THudView::GetDraggedItem(), nullptr);
 }
 
+// A press on a slot carries its item once the pointer is off the slot
+// before the release, seen by the HUD controller ahead of the level or
+// puzzle; the release ends that carry, and an item nothing took then goes
+// back to the bar.  Let go on its slot the press is the slot's click; a
+// press made with an item on the pointer, or one whose release went unseen,
+// carries nothing.
+TEST_F(HudViewTest, APressOnASlotMovedOffItCarriesItsItemUntilItsRelease)
+{
+    holdItems(3);
+    THudView::InitializeForMinigame();
+    // One frame: the HUD controller's part, then the HUD's update.
+    const auto frame = [&](int32_t kind, int32_t x, int32_t y, bool leftDown) {
+        THudView::FollowSlotPress(kind, x, y, leftDown);
+        step(kind, x, y);
+    };
+    const auto carried = [] { return std::string(THudView::GetDraggedItem() ? THudView::GetDraggedItem() : ""); };
+
+    // Moved within its slot and let go there: the slot's click.
+    openPanel();
+    frame(TPointerEvent::kLeftPressed, 260, 720, true);
+    frame(TPointerEvent::kMove, 265, 725, true);
+    EXPECT_EQ(carried(), "") << "taken before the pointer left its slot";
+    frame(TPointerEvent::kLeftReleased, 265, 725, false);
+    EXPECT_EQ(carried(), "a");
+    EXPECT_FALSE(THudView::IsCarriedByPress());
+    step(TPointerEvent::kRightReleased, 600, 300);
+
+    // Moved off its slot: on the pointer at once; let go where nothing
+    // takes it, it is back in the bar.
+    openPanel();
+    frame(TPointerEvent::kLeftPressed, 310, 720, true);
+    frame(TPointerEvent::kMove, 600, 300, true);
+    EXPECT_EQ(carried(), "b");
+    EXPECT_EQ(TCursorView::GetHeldItem(), "b");
+    EXPECT_TRUE(THudView::IsCarriedByPress());
+    frame(TPointerEvent::kLeftReleased, 600, 300, false);
+    EXPECT_EQ(carried(), "");
+    EXPECT_EQ(TCursorView::GetHeldItem(), "");
+    EXPECT_FALSE(THudView::IsCarriedByPress());
+
+    // Let go off its slot with no frame between: carried for the release.
+    openPanel();
+    frame(TPointerEvent::kLeftPressed, 260, 720, true);
+    THudView::FollowSlotPress(TPointerEvent::kLeftReleased, 600, 300, false);
+    EXPECT_EQ(carried(), "a");
+    EXPECT_TRUE(THudView::IsCarriedByPress());
+    step(TPointerEvent::kLeftReleased, 600, 300);
+    EXPECT_EQ(carried(), "");
+
+    // The release went unseen: a move with the button up forgets the press.
+    openPanel();
+    frame(TPointerEvent::kLeftPressed, 260, 720, true);
+    frame(TPointerEvent::kMove, 600, 300, false);
+    EXPECT_EQ(carried(), "");
+
+    // With an item on the pointer, a press on another slot carries nothing.
+    openPanel();
+    frame(TPointerEvent::kLeftPressed, 260, 720, true);
+    frame(TPointerEvent::kLeftReleased, 260, 720, false);
+    ASSERT_EQ(carried(), "a");
+    frame(TPointerEvent::kLeftPressed, 310, 720, true);
+    frame(TPointerEvent::kMove, 600, 300, true);
+    EXPECT_EQ(carried(), "a");
+    EXPECT_FALSE(THudView::IsCarriedByPress());
+}
+
 TEST_F(HudViewTest, ThePanelSlidesAtTheConfiguredSpeedBetweenItsPlaceAndTheScreenBottom)
 {
     THudView::Initialize();

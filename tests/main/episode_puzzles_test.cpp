@@ -878,11 +878,10 @@ protected:
     // brings the reward box (a walk's last presses may bring it at once),
     // and its "Play" leaves through the loading screen for the cellar,
     // where the table is bare.
-    // The glue taken from the inventory bar's second slot (the key has the
-    // first): the bar slides up under the pointer at the bottom edge, and is
-    // read until it has come up and stopped (its first item shows, and two
-    // read-backs in a row show the bar alike).
-    void carryTheGlue()
+    // The inventory bar slides up under the pointer at the bottom edge, and
+    // is read until it has come up and stopped (its first item shows, and
+    // two read-backs in a row show the bar alike).
+    void raiseTheBar()
     {
         ASSERT_TRUE(pointer({"345", "752"}));
         Picture last;
@@ -895,6 +894,13 @@ protected:
             },
             20);
         EXPECT_GT(itemRimPixels(bar), 100) << "the bar did not come up";
+    }
+
+    // The glue taken from the inventory bar's second slot (the key has the
+    // first) with a click.
+    void carryTheGlue()
+    {
+        ASSERT_NO_FATAL_FAILURE(raiseTheBar());
         ASSERT_TRUE(click(345, 720));
     }
 
@@ -1738,6 +1744,39 @@ TEST_F(EpisodePuzzles, TheGlueClickedOnTheWayOutIsAMissAndTheWayOutTakesNoClick)
     ASSERT_NO_FATAL_FAILURE(carryTheGlue());
     ASSERT_TRUE(pointer({"512", "310"}));
     ASSERT_TRUE(click(512, 310));
+    expectLogged("TInventoryModel::RemoveItemFromInventory(\"invisi_glue\")", 20);
+    EXPECT_FALSE(log_.holds("five_dollar_bill onFinish")) << "the puzzle was left";
+    close();
+    EXPECT_TRUE(cleanLog(log_.text()));
+}
+
+// The glue dragged out of the bar (pressed on its slot, held and let go
+// elsewhere) is carried as a click carries it: let go on the sign it is a
+// miss, dropped back into the bar, and the sign takes no click; let go on
+// the gold ring it is used up.
+TEST_F(EpisodePuzzles, TheGlueDraggedOntoTheWayOutIsAMissAndOntoTheGoldRingTakesEffect)
+{
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Drag"));
+    ASSERT_NO_FATAL_FAILURE(takeTheKey());
+    ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
+    ASSERT_NO_FATAL_FAILURE(takeTheGlue());
+    ASSERT_NO_FATAL_FAILURE(openTheBillPuzzle());
+    log_.markEnd();
+    const std::string dragged = "THudView: \"invisi_glue\" dragged out of the inventory bar";
+    ASSERT_NO_FATAL_FAILURE(raiseTheBar());
+    // The sign: 240 x 56 at (392, 620).
+    ASSERT_TRUE(drag(345, 720, 512, 648));
+    ASSERT_TRUE(pointer({"980", "60"}));
+    expectLogged(dragged, 30);
+    expectLogged("TFiveDollarBillController: the glue let go off the gold ring is a miss", 30);
+    EXPECT_FALSE(log_.holds("RemoveItemFromInventory(\"invisi_glue\")")) << "the glue was applied on the sign";
+    EXPECT_FALSE(log_.holds("five_dollar_bill onFinish")) << "the sign took the release";
+
+    // Onto the gold ring (80 x 80 at (472, 270)) it takes effect.
+    log_.markEnd();
+    ASSERT_NO_FATAL_FAILURE(raiseTheBar());
+    ASSERT_TRUE(drag(345, 720, 512, 310));
+    expectLogged(dragged, 30);
     expectLogged("TInventoryModel::RemoveItemFromInventory(\"invisi_glue\")", 20);
     EXPECT_FALSE(log_.holds("five_dollar_bill onFinish")) << "the puzzle was left";
     close();

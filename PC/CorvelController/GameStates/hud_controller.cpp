@@ -1,6 +1,7 @@
 #include "CorvelController/GameStates/hud_controller.h"
 
 #include "CorvelController/GameStates/pointer_event.h"
+#include "CorvelController/InputListener/input_listener.h"
 #include "CorvelView/GUI/Hud/hud_view.h"
 #include "CorvelView/GUI/Map/map_view.h"
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
@@ -17,6 +18,9 @@ void Update()
         return;
     const TPointerEvent event = TPointerEvent::Read();
     THudView::SetInput(event.kind, event.x, event.y);
+    // Before the level or puzzle reads the event: a drag out of the
+    // inventory bar has its item on the pointer when it is let go.
+    THudView::FollowSlotPress(event.kind, event.x, event.y, TInputListener::IsLeftButtonDown() != 0);
 }
 
 void Initialize() {}

@@ -284,9 +284,10 @@ void turn(int32_t index)
 }
 
 // The glue carried from the inventory bar takes effect only when pressed
-// and let go over its target, the gold ring: let go anywhere else (the
-// exit's sign among them) it is a miss, dropped back to the bar with the
-// refusal's sound.
+// and let go over its target, the gold ring, or dragged out of the bar and
+// let go there (that press landed on the glue itself): let go anywhere else
+// (the exit's sign and the bar among them) it is a miss, dropped back to the
+// bar with the refusal's sound.
 void applyGlue(bool pressed, bool released, int32_t x, int32_t y)
 {
     if (TCursorView::GetHeldItem() != kGlue) {
@@ -301,7 +302,7 @@ void applyGlue(bool pressed, bool released, int32_t x, int32_t y)
     }
     if (!released)
         return;
-    const bool applied = overRing && gGluePressedOnRing;
+    const bool applied = overRing && (gGluePressedOnRing || THudView::IsCarriedByPress());
     gGluePressedOnRing = false;
     if (applied) {
         TReactiveText::RemoveAll();

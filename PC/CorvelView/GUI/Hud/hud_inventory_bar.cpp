@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CorvelController/GameStates/pointer_event.h"
 #include "CorvelModel/inventory_model.h"
 #include "CorvelView/Fonts/fonts.h"
 #include "CorvelView/GUI/Cursor/cursor_view.h"
@@ -51,6 +52,13 @@ std::vector<Gui::Button*> gSlots;
 std::vector<std::string> gSlotItems;
 int32_t gScrollOffset = 0;
 std::string gDraggedItem;
+// The slot the left press now down landed on and the item it showed then;
+// -1 when that press landed on no item.
+int32_t gPressedSlot = -1;
+std::string gPressedItem;
+// Whether the item on the pointer was taken out by the left press now down
+// (kept until the HUD has seen its release).
+bool gCarriedByPress = false;
 
 Gui::Widget* findWidget(const char* id)
 {
@@ -104,6 +112,33 @@ void showItem(Gui::Button& button, const TInventoryItemModel& item)
     TextureMan* textures = TextureMan::existing();
     if (Texture* texture = textures ? textures->loadResource(item.GetTexture()) : nullptr)
         button.setStateView(Gui::Button::Normal, IntrusivePtr<Gui::RenderableResource>(new Gui::RenderableResource(texture)));
+}
+
+// The slot whose widget is the one at (x, y); -1 for none.
+int32_t slotAt(int32_t x, int32_t y)
+{
+    Gui::GuiManager* gui = THudView::GetGui();
+    const Gui::Widget* widget = gui ? gui->getWidgetAt(x, y) : nullptr;
+    for (size_t i = 0; widget && i < gSlots.size(); ++i)
+        if (gSlots[i] == widget)
+            return int32_t(i);
+    return -1;
+}
+
+// The item goes onto the pointer.
+void take(const std::string& item)
+{
+    gDraggedItem = item;
+    TCursorView::SetTakingMode(1);
+    TCursorView::SetHeldItem(gDraggedItem.c_str());
+    TSoundPlayer::PlaySfx("SFX/sfx_inv_item_pick", false);
+    THudView::HideTooltip();
+}
+
+void forgetSlotPress()
+{
+    gPressedSlot = -1;
+    gPressedItem.clear();
 }
 
 void setEnabled(const char* id, bool enabled)
@@ -173,6 +208,8 @@ void ResetInventoryBar()
     gScrollOffset = 0;
     gSlotItems.assign(size_t(slotCount()), std::string());
     gDraggedItem.clear();
+    forgetSlotPress();
+    gCarriedByPress = false;
 }
 
 void RefreshInventorySlots()
@@ -244,11 +281,61 @@ void OnClickSlot(int32_t slot)
     HideHintList();
     if (slot < 0 || size_t(slot) >= gSlotItems.size() || gSlotItems[size_t(slot)].empty())
         return;
-    gDraggedItem = gSlotItems[size_t(slot)];
-    TCursorView::SetTakingMode(1);
-    TCursorView::SetHeldItem(gDraggedItem.c_str());
-    TSoundPlayer::PlaySfx("SFX/sfx_inv_item_pick", false);
-    HideTooltip();
+    take(gSlotItems[size_t(slot)]);
+}
+
+void NoteSlotPress(int32_t x, int32_t y)
+{
+    forgetSlotPress();
+    gCarriedByPress = false;
+    const int32_t slot = slotAt(x, y);
+    if (slot < 0 || size_t(slot) >= gSlotItems.size() || gSlotItems[size_t(slot)].empty() || !gDraggedItem.empty())
+        return;
+    gPressedSlot = slot;
+    gPressedItem = gSlotItems[size_t(slot)];
+}
+
+void FollowSlotPress(int32_t kind, int32_t x, int32_t y, bool leftDown)
+{
+    if (gPressedSlot < 0)
+        return;
+    const bool released = kind == TPointerEvent::kLeftReleased;
+    if (kind == TPointerEvent::kLeftPressed || (!released && !leftDown)) {
+        forgetSlotPress();
+        return;
+    }
+    if (slotAt(x, y) == gPressedSlot) {
+        // Let go where it was pressed, it is the slot's click.
+        if (released)
+            forgetSlotPress();
+        return;
+    }
+    const std::string item = gPressedItem;
+    forgetSlotPress();
+    // The item may have left the inventory while the button was down.
+    if (!gDraggedItem.empty() || !TInventoryModel::IsItemInInventory(item.c_str()))
+        return;
+    HideHintList();
+    take(item);
+    gCarriedByPress = true;
+    LOG_MESSAGE(3, "THudView: \"%s\" dragged out of the inventory bar", item.c_str());
+}
+
+bool IsCarriedByPress()
+{
+    return gCarriedByPress && !gDraggedItem.empty();
+}
+
+void EndSlotPress()
+{
+    forgetSlotPress();
+    if (!gCarriedByPress)
+        return;
+    gCarriedByPress = false;
+    // Nothing read the drop (a screen that takes no items): an item let go
+    // does not stay on the pointer, it goes back to the bar.
+    if (!gDraggedItem.empty())
+        DropDraggedItem();
 }
 
 void OnMouseEnterSlot(int32_t slot)

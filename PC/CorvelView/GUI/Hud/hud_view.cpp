@@ -515,6 +515,10 @@ bool ProcessInput()
                 if (!enabledWidget)
                     DropDraggedItem();
             }
+            if (gInputKind == TPointerEvent::kLeftPressed)
+                NoteSlotPress(gInputX, gInputY);
+            else if (gInputKind == TPointerEvent::kLeftReleased)
+                EndSlotPress();
         }
         gInputPending = false;
     }

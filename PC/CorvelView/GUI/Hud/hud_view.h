@@ -156,6 +156,29 @@ void UpdateArrowStates();
 void ForgetInventoryBar();
 // Slot i's click: its item goes onto the pointer (nothing for an empty slot).
 void OnClickSlot(int32_t slot);
+// An item is also carried by a drag: a left press on a slot, moved off it
+// before its release.  The item then goes onto the pointer as a click puts
+// it there, and the release is its drop, which the level or puzzle reads
+// as it reads the second click of a carry.  The slot left behind takes no
+// click from that release: the GUI's button lost the press when the
+// pointer left it.
+//
+// The left press the HUD GUI took at (x, y): the item of the slot it landed
+// on is remembered (none elsewhere, or while an item is carried).
+void NoteSlotPress(int32_t x, int32_t y);
+// The frame's pointer event, before the level or puzzle reads it: while the
+// remembered press is down, the pointer off its slot (a move, or the
+// release itself however few frames came between) takes the item onto the
+// pointer.  A new press, or a move with the button up (its release went
+// unseen), forgets it.
+void FollowSlotPress(int32_t kind, int32_t x, int32_t y, bool leftDown);
+// Whether the item on the pointer was taken out of the bar by the left
+// press now down, or by the one this frame's release ends: its release is
+// its drop wherever that press landed.
+bool IsCarriedByPress();
+// The left release the HUD saw: the drag is over, and an item it carried
+// that nothing took at the release goes back to the bar.
+void EndSlotPress();
 // Slot i's tooltip: the text of the item the slot shows, at (69 i + 90, 600).
 void OnMouseEnterSlot(int32_t slot);
 void HideTooltip();
