@@ -107,7 +107,7 @@ void SetClick(int32_t x, int32_t y, bool panelBeneath)
 {
     record("TReactiveText::SetClick", {x, y, panelBeneath ? 1 : 0});
 }
-bool IsOverPopup(int32_t, int32_t) { return false; }
+bool IsOverPopup(int32_t, int32_t) { return Doubles().overBubble; }
 }  // namespace TReactiveText
 
 namespace TMainMenuView {

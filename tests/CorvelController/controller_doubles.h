@@ -17,6 +17,8 @@ struct ControllerDoubles {
     bool journal = false;
     bool cutScene = false;
     bool profiles = false;
+    // The speech bubble lies under the pointer.
+    bool overBubble = false;
     bool createDialog = false;
     int32_t enteredName = 0;
     int32_t nameTaken = 0;

@@ -10,6 +10,7 @@
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelController/GameStates/game_state_controller_handlers.h"
 #include "CorvelController/GameStates/profiles_screen_controller.h"
+#include "CorvelController/GameStates/rat_controller.h"
 #include "CorvelController/GameStates/trophy_room_controller.h"
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/game_state.h"
@@ -123,6 +124,29 @@ TEST_F(ControllersTest, EachClickTakingOverlayLeavesTheLevelOnlyAMove)
         Doubles().*c.shown = true;
         leftClick();
         EXPECT_EQ(run(UpdateControllerGameState_Level), c.expected);
+    }
+}
+
+// The speech bubble over the plague-rat panel takes the presses and releases
+// on it: the panel hears them as moves, and those beside the bubble as they
+// are.
+TEST_F(ControllersTest, TheRatPanelHearsPressesOverTheBubbleAsMoves)
+{
+    Doubles().rat = true;
+    for (const bool overBubble : {true, false}) {
+        Doubles().overBubble = overBubble;
+        for (const int32_t kind : {0, 1}) {
+            SCOPED_TRACE(std::to_string(overBubble) + " " + std::to_string(kind));
+            Doubles().calls.clear();
+            TInputListener::ResetFrameInput();
+            if (kind == 0)
+                TInputListener::Instance().onLeftButtonDown(*window_, 10, 20);
+            else
+                TInputListener::Instance().onLeftButtonUp(*window_, 10, 20);
+            TRatController::Update();
+            EXPECT_EQ(Doubles().calls,
+                      Calls{"TRatView::SetMouseState " + std::to_string(overBubble ? 6 : kind) + " 10 20"});
+        }
     }
 }
 

@@ -397,6 +397,29 @@ TEST_F(HiddenObjectsSceneViewTest, TheCustomMaskAnswersItsScriptAndTheExitSignLe
     EXPECT_EQ(model().IsReloadRequested(), 0);
 }
 
+// The exit sign leaves on a click pressed and let go on it: a press on the
+// bare scene (a miss) let go over the sign, or on the sign let go on the
+// scene, stays in the round.
+TEST_F(HiddenObjectsSceneViewTest, TheExitSignTakesOnlyAClickPressedOnIt)
+{
+    enter();
+    const struct {
+        const char* what;
+        Point from, to;
+    } strays[] = {{"a miss let go over the sign", kFloor, kExitSign},
+                  {"a press on the sign let go on the scene", kExitSign, kFloor}};
+    for (const auto& stray : strays) {
+        press(stray.from);
+        moveTo(stray.to);
+        frame();
+        release(stray.to);
+        EXPECT_EQ(model().GetRequestedState(), GameState::HiddenObjectsScene) << stray.what;
+        EXPECT_EQ(reports("ghoul_candy round0 onExit"), 0) << stray.what;
+    }
+    click(kExitSign);
+    EXPECT_EQ(model().GetRequestedState(), GameState::LoadingScreen) << "a click on the sign did not leave";
+}
+
 TEST_F(HiddenObjectsSceneViewTest, CompletionAnnouncesTheRoundOnceAndTheBoxCloseLeaves)
 {
     enter();

@@ -53,13 +53,14 @@ struct PlainMaterial : Material {
 };
 
 // An object of the hall: a state "idle" showing `picture` at (x, y) and an
-// empty state "open", with the recording script.
-std::string object(const char* name, const char* picture, int x, int y)
+// empty state "open", with the recording script or the one given.
+std::string object(const char* name, const char* picture, int x, int y,
+                   const char* script = "scripts/recorder.lua")
 {
     return std::string("<object name=\"") + name + "\"><states><state name=\"idle\"><state_texture path=\"" +
            picture + "\"/></state><state name=\"open\"/></states><start state=\"idle\"/><position x=\"" +
            std::to_string(x) + "\" y=\"" + std::to_string(y) +
-           "\" z=\"1\"/><script path=\"scripts/recorder.lua\"/></object>";
+           "\" z=\"1\"/><script path=\"" + script + "\"/></object>";
 }
 
 // The level script: each event is logged with the level's name; "onUpdate"
@@ -95,6 +96,7 @@ protected:
         picture("obj/dot", 10);
         fs_.write("fx/dust.psysl", sourceFile("content/particles/dust.psysl"));
         fs_.write("scripts/recorder.lua", sourceFile("tests/CorvelView/lua/object_recorder.lua"));
+        fs_.write("scripts/sign.lua", "---idle\nfunction onLMouseUp(a, b, c) GoToLocationByName('cellar') end\n");
         fs_.write("episode01/locations/levels.lua", kLevelScript);
         fs_.write("episode01/timers.lua", "---Timers\nfunction ping() ShowLogWarning('timer ping') end\n");
         fs_.write("episode01/locations/locationslist.xml",
@@ -107,7 +109,8 @@ protected:
                   "<layer texture=\"levels/sky\"><position x=\"32\" y=\"0\" z=\"-9\"/></layer></background>" +
                       object("box", "obj/box", 100, 100) + object("a", "obj/dot", 1, 1) +
                       object("b", "obj/dot", 4, 4) + object("c", "obj/dot", 10, 10) +
-                      object("d", "obj/dot", 12, 12) + "</level>");
+                      object("d", "obj/dot", 12, 12) + object("sign", "obj/box", 600, 400, "scripts/sign.lua") +
+                      "</level>");
         fs_.write("episode01/locations/cellar.xml",
                   "<level><background><layer texture=\"levels/sky\"><position x=\"0\" y=\"0\" z=\"0\"/></layer>"
                   "</background></level>");
@@ -338,6 +341,36 @@ TEST_F(LevelViewTest, ALeftReleaseClicksOrAppliesTheDraggedItem)
                 seen.push_back(line);
         EXPECT_EQ(seen, c.expected);
     }
+}
+
+// A sign leading to another level leaves on a click pressed and let go on
+// it: a press on the bare level let go over it, or on it let go on the bare
+// level, stays.
+TEST_F(LevelViewTest, ASignLeavesOnlyOnAClickPressedOnIt)
+{
+    TLevelView::Initialize();
+    TLevelView::Update(0.1);
+    const std::pair<int32_t, int32_t> sign{650, 450}, bare{900, 700};
+    const struct {
+        const char* what;
+        std::pair<int32_t, int32_t> from, to;
+    } strays[] = {{"a press on the bare level let go over the sign", bare, sign},
+                  {"a press on the sign let go on the bare level", sign, bare}};
+    for (const auto& stray : strays) {
+        TInputListener::Instance().onLeftButtonDown(*window_, stray.from.first, stray.from.second);
+        frame(stray.from.first, stray.from.second);
+        frame(stray.to.first, stray.to.second);
+        TInputListener::Instance().onLeftButtonUp(*window_, stray.to.first, stray.to.second);
+        frame(stray.to.first, stray.to.second);
+        frame(stray.to.first, stray.to.second);
+        EXPECT_EQ(model().GetRequestedState(), GameState::Level) << stray.what;
+    }
+    TInputListener::Instance().onLeftButtonDown(*window_, sign.first, sign.second);
+    frame(sign.first, sign.second);
+    TInputListener::Instance().onLeftButtonUp(*window_, sign.first, sign.second);
+    frame(sign.first, sign.second);
+    frame(sign.first, sign.second);
+    EXPECT_EQ(model().GetRequestedState(), GameState::LoadingScreen) << "a click on the sign did not leave";
 }
 
 TEST_F(LevelViewTest, F9WithCheatsOnReadsTheObjectsAgainEveryFrame)

@@ -13,6 +13,7 @@
 
 #include "CorvelController/GameStates/corvel_game.h"
 #include "CorvelController/GameStates/main_menu_controller.h"
+#include "CorvelController/GameStates/message_box_controller.h"
 #include "CorvelController/GameStates/profiles_screen_controller.h"
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/game_state.h"
@@ -640,6 +641,60 @@ TEST_F(MainMenuViewTest, ButtonsWithoutSavingAndAFinishedEpisode)
     TProfilesListXmlParser::LoadProfilesList();
     EXPECT_EQ(TProfilesScreenView::IsEpisode1Done(), 1);
     EXPECT_EQ(TSystemSettings::GetCurrentEpisode(), 2);
+}
+
+// A box over the menu takes the pointer: the button under it is not lit,
+// and a press made on it before the box came clicks nothing when let go
+// once the box is closed.
+TEST_F(MainMenuViewTest, ABoxOverTheMenuTakesThePointerFromItsButtons)
+{
+    writeList(profile("Ann", 0), "Ann");
+    roundBoxes({{"menu_notice", "button_close_big"}});
+    enter(GameState::Startup);
+    ASSERT_FALSE(TMessageBoxView::IsShown());
+    // The state's controllers, then its views, as a frame of the game.
+    const auto play = [this] {
+        TProfilesScreenController::Update(model(), TCorvelGame::Instance().GetView());
+        TMessageBoxController::Update();
+        TMainMenuController::Update(model(), TCorvelGame::Instance().GetView());
+        TOptionsView::Update(0.02);
+        TProfilesScreenView::Update(0.02);
+        TMainMenuView::Update(model(), 0.02);
+        TInputListener::ResetFrameInput();
+    };
+    play();
+    auto* credits = find<Gui::Button>("main_menu_credits");
+    ASSERT_NE(credits, nullptr);
+    int x = -1;
+    int y = -1;
+    for (int py = 0; py < 768 && x < 0; py += 2)
+        for (int px = 0; px < 1024 && x < 0; px += 2)
+            if (TMainMenuView::GetGui()->getWidgetAt(px, py) == credits) {
+                x = px;
+                y = py;
+            }
+    ASSERT_GE(x, 0) << "no point of the credits button";
+    window_->onSize(1024, 768);
+    window_->notifyMouseMove(uint32_t(x), uint32_t(y));
+    play();
+    EXPECT_EQ(credits->getState(), Gui::Button::Hover);
+    TInputListener::Instance().onLeftButtonDown(*window_, uint32_t(x), uint32_t(y));
+    play();
+    EXPECT_EQ(credits->getState(), Gui::Button::Clicked);
+    TMessageBoxView::Show("menu_notice");
+    play();
+    EXPECT_EQ(credits->getState(), Gui::Button::Normal) << "lit under the box";
+    click("message_box_buttons", "button_close_big");
+    play();
+    ASSERT_FALSE(TMessageBoxView::IsShown());
+    TInputListener::Instance().onLeftButtonUp(*window_, uint32_t(x), uint32_t(y));
+    play();
+    EXPECT_NE(model().GetRequestedState(), GameState::Credits) << "a press from before the box clicked the button";
+    TInputListener::Instance().onLeftButtonDown(*window_, uint32_t(x), uint32_t(y));
+    play();
+    TInputListener::Instance().onLeftButtonUp(*window_, uint32_t(x), uint32_t(y));
+    play();
+    EXPECT_EQ(model().GetRequestedState(), GameState::Credits) << "a click on the button did not reach it";
 }
 
 // The profile's episode has no content: the menu stays on the latest one

@@ -295,6 +295,33 @@ TEST_F(MiniGamesTest, TheSkipButtonOpensAfterTwentyStepsOfSixSeconds)
     EXPECT_EQ(reports(), (std::vector<std::string>{"reward_dummy onClose []", "dummy onFinish []"}));
 }
 
+// A box over the puzzle takes the pointer: the button under it is not lit,
+// and a press made on it before the box came clicks nothing when let go
+// once the box is closed.
+TEST_F(MiniGamesTest, ABoxOverThePuzzleTakesThePointerFromItsButtons)
+{
+    puzzles_[4].SetSkipStep(TMiniGame::kSkipSteps);
+    enter("pz_barking_dog");
+    frame();
+    ASSERT_TRUE(skipButton()->isEnabled());
+    pointAt(kSkipX, kSkipY);
+    frame();
+    EXPECT_EQ(skipButton()->getState(), Gui::Button::Hover);
+    press(kSkipX, kSkipY);
+    EXPECT_EQ(skipButton()->getState(), Gui::Button::Clicked);
+    TMessageBoxView::Show("reward_dummy");
+    frame();
+    EXPECT_EQ(skipButton()->getState(), Gui::Button::Normal) << "lit under the box";
+    closeBox();
+    ASSERT_FALSE(TMessageBoxView::IsShown());
+    // Its answer taken, a box may show again.
+    TMessageBoxView::ResetLastResult();
+    release(kSkipX, kSkipY);
+    EXPECT_FALSE(TMessageBoxView::IsShown()) << "a press from before the box clicked the skip button";
+    clickAt(kSkipX, kSkipY);
+    EXPECT_TRUE(TMessageBoxView::IsShown()) << "a click on the skip button did not open the reward box";
+}
+
 TEST_F(MiniGamesTest, ASavedStepIsClampedAndTwentyEnablesTheButtonOnEnter)
 {
     puzzles_[2].SetSkipStep(25);

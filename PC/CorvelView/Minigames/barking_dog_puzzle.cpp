@@ -71,3 +71,10 @@ void TBarkingDogPuzzle::SetDropTargetsVisible(bool visible)
 {
     TBarkingDogView::SetCellMasksVisible(visible);
 }
+
+const void* TBarkingDogPuzzle::PressTargetAt(int32_t x, int32_t y) const
+{
+    if (const void* target = TBarkingDogView::TargetAt(x, y))
+        return target;
+    return TMiniGame::PressTargetAt(x, y);
+}

@@ -27,6 +27,8 @@ public:
     bool CanEnter() const override;
     // F7 and F8: the cells' hit pictures.
     void SetDropTargetsVisible(bool visible) override;
+    // A tile or the dog, else the frame's exit.
+    const void* PressTargetAt(int32_t x, int32_t y) const override;
 
     using TMiniGame::AddRenderStage;
     using TMiniGame::CheckLevelChange;
@@ -49,4 +51,5 @@ public:
     using TMiniGame::UpdateScene;
     using TMiniGame::UpdateSkipBar;
     using TMiniGame::WasClicked;
+    using TMiniGame::WasClickedOn;
 };

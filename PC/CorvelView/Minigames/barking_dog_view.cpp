@@ -575,13 +575,13 @@ void OnClick(int32_t x, int32_t y)
         TReactiveText::Show(kDogRemark, kRemarkVariant, nullptr, "defaultState", kRemarkSeconds, 0);
 }
 
-int32_t TargetAt(int32_t x, int32_t y)
+const void* TargetAt(int32_t x, int32_t y)
 {
     int32_t row = 0;
     int32_t col = 0;
     if (cellHit(x, y, row, col))
-        return row * gLayout.cols + col;
-    return isOverDog(x, y) ? kDogTarget : kNoTarget;
+        return cellAt(row, col);
+    return isOverDog(x, y) ? &gLayout.dogIdle : nullptr;
 }
 
 int32_t GetDistance()

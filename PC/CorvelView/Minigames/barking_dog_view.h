@@ -48,12 +48,9 @@ void Render();
 // each move taken (from and to) and its end, each click on a cell out of
 // reach, and the finding, at level 3.
 void OnClick(int32_t x, int32_t y);
-// What a click at the point would reach: a playable tile (its row times the
-// columns plus its column), kDogTarget for the dog, else kNoTarget.  A click
-// acts only when its press reached the same.
-constexpr int32_t kNoTarget = -1;
-constexpr int32_t kDogTarget = -2;
-int32_t TargetAt(int32_t x, int32_t y);
+// What a press at the point lands on, for the puzzle's click rule: a
+// playable tile, the dog (idle or barking alike), else null.
+const void* TargetAt(int32_t x, int32_t y);
 // Manhattan distance between the figure's and the dog's cells.
 int32_t GetDistance();
 

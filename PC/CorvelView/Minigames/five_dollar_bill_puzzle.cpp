@@ -54,3 +54,10 @@ bool TFiveDollarBillPuzzle::CanLeave() const
 {
     return !TFiveDollarBillController::IsCarrying();
 }
+
+const void* TFiveDollarBillPuzzle::PressTargetAt(int32_t x, int32_t y) const
+{
+    if (const void* target = TFiveDollarBillController::PressTargetAt(x, y))
+        return target;
+    return CanLeave() ? TMiniGame::PressTargetAt(x, y) : nullptr;
+}

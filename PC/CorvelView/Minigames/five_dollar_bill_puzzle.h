@@ -20,6 +20,8 @@ public:
     bool SkipConditionHolds() const override;
     // While nothing is carried: a piece let go over the exit stays.
     bool CanLeave() const override;
+    // The controller's clickables, else the exit while it may be left.
+    const void* PressTargetAt(int32_t x, int32_t y) const override;
 
     using TMiniGame::AddRenderStage;
     using TMiniGame::CheckLevelChange;

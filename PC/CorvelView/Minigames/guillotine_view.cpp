@@ -522,6 +522,18 @@ void TGuillotineView::ShowLevelNumber(int32_t level)
     }
 }
 
+const void* TGuillotineView::PressTargetAt(int32_t x, int32_t y) const
+{
+    if (screenState_ == kWon && IsOverReward(x, y))
+        return &reward_;
+    if (const void* exit = TMiniGame::PressTargetAt(x, y))
+        return exit;
+    const int32_t hole = HoleAt(x, y);
+    if (hole >= 0)
+        return &masks_[hole];
+    return this;
+}
+
 bool TGuillotineView::IsOverReward(int32_t x, int32_t y) const
 {
     return reward_.HitTest(x, y);

@@ -104,15 +104,20 @@ public:
     // channels was hit, 0 the creature there is not an enemy, 1 it is (the
     // channel is cleared at once).
     int32_t ClickAt(int32_t x, int32_t y);
-    // The hole of the level band's channels at the point, or -1: a click
-    // reaches a hole only when its press landed on the same one.
+    // The hole of the level band's channels at the point, or -1.
     int32_t HoleAt(int32_t x, int32_t y) const;
+    // What a press lands on: the reward once won, the exit, a hole of the
+    // level band, else the board itself (a click on it ends the
+    // instructions).
+    const void* PressTargetAt(int32_t x, int32_t y) const override;
     // Spawns every idle channel of the level band.
     void SpawnIdleChannels();
     // The level's number ("numbers/0<n>") and the blade's height.
     void ShowLevelNumber(int32_t level);
     // The reward sprite is opaque at the point.
     bool IsOverReward(int32_t x, int32_t y) const;
+    // This frame's click was pressed and released on the reward.
+    bool WasRewardClicked() const { return WasClickedOn(&reward_); }
     // The buttons of "guillotine_buttons".
     void OnClickReset();
     void OnClickPlay();

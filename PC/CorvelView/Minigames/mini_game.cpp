@@ -117,8 +117,8 @@ void TMiniGame::StartScript()
     script_.reset();
     cheatFinished_ = false;
     // A press made before the puzzle was entered ends no click in it.
-    pressDown_ = false;
-    clicked_ = false;
+    press_.forget();
+    clicked_ = nullptr;
     LuaFsmMan* scripts = LuaFsmMan::existing();
     LuaFsm* fsm = scripts && frame_.scriptMachine ? scripts->loadResource(frame_.scriptMachine) : nullptr;
     if (!fsm)
@@ -137,16 +137,16 @@ void TMiniGame::ReadPointer()
     pointerY_ = event.y;
     // A press and its release may reach one frame together; the pointer
     // event then tells the press alone, but the click is made all the same.
-    const bool released = TInputListener::WasLeftButtonReleased() != 0;
-    if (TInputListener::WasLeftButtonPressed()) {
-        pressDown_ = true;
-        pressX_ = event.x;
-        pressY_ = event.y;
-        pressedOnExit_ = PassesExitTest(event.x, event.y);
+    if (TInputListener::WasLeftButtonPressed())
+        press_.press(PressTargetAt(event.x, event.y));
+    clicked_ = nullptr;
+    if (TInputListener::WasLeftButtonReleased()) {
+        const void* target = PressTargetAt(event.x, event.y);
+        if (press_.release(target))
+            clicked_ = target;
+    } else if (!TInputListener::IsLeftButtonDown()) {
+        press_.forget();
     }
-    clicked_ = released && pressDown_;
-    if (released || !TInputListener::IsLeftButtonDown())
-        pressDown_ = false;
 }
 
 void TMiniGame::PassPointer(Gui::GuiManager& gui, double seconds) const
@@ -162,9 +162,9 @@ void TMiniGame::PassPointer(Gui::GuiManager& gui, double seconds) const
     gui.onMouseEvent(pointerKind_, pointerX_, pointerY_, 0);
 }
 
-bool TMiniGame::WasExitClicked() const
+const void* TMiniGame::PressTargetAt(int32_t x, int32_t y) const
 {
-    return clicked_ && pressedOnExit_ && PassesExitTest(pointerX_, pointerY_);
+    return PassesExitTest(x, y) ? exitSprite_ : nullptr;
 }
 
 void TMiniGame::CheckLevelChange()

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "CorvelView/LUA/lua_fsm/lua_fsm_inst.h"
+#include "engine/gui/press_target.h"
 
 class RenderStage;
 class Scene2d;
@@ -100,14 +101,19 @@ public:
     int32_t GetPointerKind() const { return pointerKind_; }
     int32_t GetPointerX() const { return pointerX_; }
     int32_t GetPointerY() const { return pointerY_; }
-    // A click in the puzzle's rules: the left button released this frame
-    // (or pressed and released in it) after a press this puzzle read.
-    bool WasClicked() const { return clicked_; }
-    // Where the press of this frame's click, or of the one held down, landed.
-    int32_t GetPressX() const { return pressX_; }
-    int32_t GetPressY() const { return pressY_; }
-    // A click on the exit: pressed and released where the exit test passes.
-    bool WasExitClicked() const;
+    // What a left press at (x, y) lands on, for the click rule: the exit
+    // sprite where the exit test passes, else nothing.  A puzzle with
+    // clickables of its own answers them (first, where they lie over the
+    // exit) and leaves the rest to this.
+    virtual const void* PressTargetAt(int32_t x, int32_t y) const;
+    // What this frame's click was pressed and released on: the left button
+    // released (or pressed and released in one frame) over the same thing
+    // its press, read by this puzzle, landed on; null for no click.
+    const void* GetClickedTarget() const { return clicked_; }
+    bool WasClicked() const { return clicked_ != nullptr; }
+    bool WasClickedOn(const void* target) const { return target && clicked_ == target; }
+    // A click on the exit.
+    bool WasExitClicked() const { return WasClickedOn(exitSprite_); }
 
     // Draws the stage: the puzzle's scene, a depth clear, its GUIs, the
     // shared overlays, a depth clear and the cursor.
@@ -184,11 +190,8 @@ private:
     int32_t pointerKind_ = 6;
     int32_t pointerX_ = 0;
     int32_t pointerY_ = 0;
-    // The left press read and not yet released, where it landed and whether
-    // it passed the exit test there; whether this frame ends its click.
-    bool pressDown_ = false;
-    bool pressedOnExit_ = false;
-    int32_t pressX_ = 0;
-    int32_t pressY_ = 0;
-    bool clicked_ = false;
+    // The left press read and not yet released, and the thing this frame's
+    // click was made on.
+    Gui::PressTarget press_;
+    const void* clicked_ = nullptr;
 };

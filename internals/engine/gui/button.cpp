@@ -245,7 +245,10 @@ bool Button::onMouseLeftButtonDown(int, int)
 
 bool Button::onMouseLeftButtonUp(int, int)
 {
-    if (state_ == Clicked && (!dragAndDrop_ || dragTimer_ > 0.0))
+    // The manager hands a release only to the widget its press landed on
+    // with the pointer kept over it; a drag-enabled button clicks while the
+    // drag has not started.
+    if (state_ != Disabled && (!dragAndDrop_ || dragTimer_ > 0.0))
         onClick();
     return true;
 }

@@ -200,7 +200,9 @@ bool CheckBox::onMouseLeftButtonDown(int, int)
 
 bool CheckBox::onMouseLeftButtonUp(int, int)
 {
-    if (state_ == Clicked)
+    // The manager hands a release only to the widget its press landed on
+    // with the pointer kept over it.
+    if (state_ != Disabled)
         onClick();
     return true;
 }

@@ -239,6 +239,10 @@ void GuiManager::leaveHovered(int x, int y)
 {
     if (Widget* old = hoveredWidget_) {
         hoveredWidget_ = nullptr;
+        // A press the pointer carried off its widget clicks nothing, even
+        // when the pointer comes back before the release.
+        if (press_.pressedOn(old))
+            press_.forget();
         const std::optional<WidgetId> id = old->getId();
         old->onMouseLeave();
         if (id)

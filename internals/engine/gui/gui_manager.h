@@ -79,8 +79,10 @@ public:
     void render();
     // Routes one pointer event (kinds of Gui::Widget::onMouseEvent); answers
     // whether the GUI took it.  A left release reaches the widget under it
-    // only when the left press before it landed on that same widget; over
-    // another widget it is taken and does nothing.
+    // only when the left press before it landed on that same widget and the
+    // pointer has not left it since; over another widget it is taken and
+    // does nothing.  This is the widgets' one press rule: a widget clicks on
+    // every release it is handed.
     bool onMouseEvent(int kind, int x, int y, int extra = 0);
     // The pointer is taken by what covers the GUI (a box, another screen):
     // the hovered widget hears it leave, so no button stays lit, and
@@ -185,7 +187,7 @@ private:
     void dispatchWidgetEvent(const WidgetId& id, void (WidgetEventCallback::*operation)(Params...),
                              Args&&... args);
     // The hovered widget, if any, hears the pointer leave at (x, y) and is
-    // hovered no more.
+    // hovered no more; a press on it is given up.
     void leaveHovered(int x, int y);
     ShortcutKey makeKey(int kind, int code, bool lowerCase) const;
     // Runs a layout read, logging what it throws.

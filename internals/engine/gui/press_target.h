@@ -1,11 +1,12 @@
 #pragma once
-// What the left press now down landed on, for the clickables that are not
-// widgets of a GUI (the speech bubble and its parts, a level's objects, a
-// puzzle's pieces and signs): a release clicks a thing only when the press
-// before it landed on that same thing.  A press on one thing released on
-// another, or a release whose press was never seen, clicks nothing.  Things
-// are told apart by an address their owner chooses; null is "nothing of
-// this owner's".
+// What the left press now down landed on: the one click rule of every
+// clickable, a GUI manager's widgets, the speech bubble and its parts, a
+// level's objects, the hidden-object scene's exit sign and a puzzle's
+// targets and exit.  A release clicks a thing only when the press before it
+// landed on that same thing.  A press on one thing released on another, or
+// a release whose press was never seen, clicks nothing.  Things are told
+// apart by an address their owner chooses; null is "nothing of this
+// owner's".
 //
 // Main thread only.
 

@@ -160,9 +160,12 @@ bool Slider::onMouseLeftButtonDown(int x, int y)
 
 bool Slider::onMouseLeftButtonUp(int, int)
 {
-    if (state_ != Clicked)
+    // The press held the pointer; a release reaching the slider otherwise
+    // is one the manager found pressed on it.
+    if (state_ == Disabled)
         return true;
-    unlockEventsOnSelf();
+    if (getGuiManager().getLockedWidget() == this)
+        unlockEventsOnSelf();
     onClick();
     grabOffset_.reset();
     return true;

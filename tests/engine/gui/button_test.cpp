@@ -83,6 +83,49 @@ TEST_F(ButtonTest, PressingLeavingComingBackAndReleasingIsNoClick)
     EXPECT_EQ(events, Log{"b leave b"}) << "only the pointer leaving b";
 }
 
+// The manager's press rule is the one every widget follows: a release over
+// a button, a check box or a slider clicks it only when the press before it
+// landed on that widget, not on the bare GUI nor on another widget; the
+// same press and release on it clicks.
+TEST_F(ButtonTest, AReleaseClicksOnlyTheWidgetItsPressLandedOn)
+{
+    solid("knob", 20, 20);
+    load("<button id=\"b\"><position x=\"100\" y=\"100\"/><view><normal src=\"normal.png\"/></view></button>"
+         "<checkbox id=\"c\"><position x=\"300\" y=\"100\"/><view><normal src=\"normal.png\"/></view></checkbox>"
+         "<slider id=\"s\"><view><normal src=\"knob.png\"/></view><slideline><start x=\"500\" y=\"100\"/>"
+         "<end x=\"500\" y=\"100\"/></slideline></slider>");
+    ASSERT_FALSE(loadFailed());
+    gui->attachWidgetCallback(new RecordingCallback("all", &events), true);
+    update(2);
+    const struct {
+        const char* id;
+        int x, y;
+    } widgets[] = {{"b", 110, 110}, {"c", 310, 110}, {"s", 510, 110}};
+    for (const auto& w : widgets) {
+        const std::string click = std::string("all click ") + w.id;
+        const struct {
+            const char* from;
+            int x, y;
+        } strays[] = {{"the bare GUI", 700, 500}, {"another widget", w.x == 110 ? 310 : 110, 110}};
+        for (const auto& stray : strays) {
+            events.clear();
+            gui->onMouseEvent(6, stray.x, stray.y);
+            gui->onMouseEvent(0, stray.x, stray.y);
+            gui->onMouseEvent(6, w.x, w.y);
+            update(1);
+            gui->onMouseEvent(1, w.x, w.y);
+            EXPECT_FALSE(heard(click)) << w.id << " clicked by a press on " << stray.from;
+            gui->onMouseEvent(6, 700, 500);
+        }
+        events.clear();
+        gui->onMouseEvent(6, w.x, w.y);
+        gui->onMouseEvent(0, w.x, w.y);
+        gui->onMouseEvent(1, w.x, w.y);
+        EXPECT_TRUE(heard(click)) << w.id << " not clicked by a press and release on it";
+        gui->onMouseEvent(6, 700, 500);
+    }
+}
+
 // A button is lit only while the pointer is over it: when something covering
 // the GUI takes the pointer, the lit button goes dark and stays so through
 // the updates, and a press made before that clicks nothing on its release.

@@ -9,6 +9,7 @@
 #include "CorvelView/SoundPlayer/sound_player.h"
 #include "CorvelView/SystemSettings/system_settings.h"
 #include "CorvelView/game_globals.h"
+#include "engine/gui/press_target.h"
 #include "engine/render_wnd.h"
 #include "logger/logger.h"
 
@@ -25,6 +26,11 @@ THobGameObject* gHeld = nullptr;
 int32_t gHeldPart = kNoHeldPart;
 int32_t gMissX = 0;
 int32_t gMissY = 0;
+// The scene's clickable on release: the exit sign, told apart by this
+// address.  The objects are found on their press.
+const struct {
+} kExitSign{};
+Gui::PressTarget gPress;
 
 void dropHeld(int32_t x, int32_t y)
 {
@@ -113,22 +119,33 @@ void Update(TCorvelModel& model, TCorvelView& view, TCorvelController&)
         const bool released = TInputListener::WasLeftButtonReleased() != 0;
         const int32_t x = gRenderWnd ? static_cast<int32_t>(gRenderWnd->getLastMouseX()) : 0;
         const int32_t y = gRenderWnd ? static_cast<int32_t>(gRenderWnd->getLastMouseY()) : 0;
-        if (!V::WasInputUsedByHud()) {
+        if (V::WasInputUsedByHud()) {
+            // A press or release the HUD took leaves no press on the scene.
+            if (pressed || released)
+                gPress.forget();
+        } else {
+            const void* exitSign = V::IsExitClicked(x, y) ? &kExitSign : nullptr;
+            if (pressed)
+                gPress.press(exitSign);
+            const bool exitClicked = released && gPress.release(exitSign);
             if (released && gHeld) {
                 dropHeld(x, y);
                 return;
             }
-            if (pressed && !gHeld && !V::IsExitClicked(x, y) && press(x, y))
+            if (pressed && !gHeld && !exitSign && press(x, y))
                 return;
-            if (released && V::IsExitClicked(x, y)) {
+            if (exitClicked) {
                 THiddenObjectsManager::RunRoundEvent(false);
                 model.RequestState(GameState::LoadingScreen, 0);
             }
         }
         if (gHeld)
             gHeld->SetFxPosition(gHeldPart, Vector3(static_cast<float>(x), static_cast<float>(y), -200.0f));
-    } else if (!gIsWindowInactive && gRenderWnd) {
-        gRenderWnd->setCursorPosition(gMissX, gMissY);
+    } else {
+        // Clicks are locked: a press held through the lock clicks nothing.
+        gPress.forget();
+        if (!gIsWindowInactive && gRenderWnd)
+            gRenderWnd->setCursorPosition(gMissX, gMissY);
     }
 
     if (TMessageBoxView::GetLastResult() == kCloseResult)
@@ -154,6 +171,7 @@ void ResetDragRecord()
 {
     gHeld = nullptr;
     gHeldPart = kNoHeldPart;
+    gPress.forget();
 }
 
 }  // namespace THiddenObjectsSceneController

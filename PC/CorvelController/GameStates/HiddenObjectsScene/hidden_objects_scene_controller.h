@@ -19,11 +19,13 @@
 namespace THiddenObjectsSceneController {
 
 // Reads the frame's input; may request `GameState::LoadingScreen`
-// (reload 0) by the exit sign or the round box's close.
+// (reload 0) by a click pressed and released on the exit sign, or by the
+// round box's close.
 void Update(TCorvelModel& model, TCorvelView& view, TCorvelController& controller);
 // Nothing to free.
 void Shutdown(TCorvelModel& model, TCorvelView& view, TCorvelController& controller);
-// No object held: the drag record of the controller enter.
+// No object held and no press down: the drag record of the controller
+// enter.
 void ResetDragRecord();
 
 }  // namespace THiddenObjectsSceneController

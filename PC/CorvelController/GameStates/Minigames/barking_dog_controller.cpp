@@ -31,7 +31,7 @@ void Update()
     if (puzzle.WasClicked()) {
         const int32_t x = puzzle.GetPointerX();
         const int32_t y = puzzle.GetPointerY();
-        if (TBarkingDogView::TargetAt(x, y) == TBarkingDogView::TargetAt(puzzle.GetPressX(), puzzle.GetPressY()))
+        if (puzzle.WasClickedOn(TBarkingDogView::TargetAt(x, y)))
             TBarkingDogView::OnClick(x, y);
         if (puzzle.WasExitClicked() && !TBarkingDogView::IsFound())
             TCorvelGame::Instance().GetModel().RequestState(GameState::LoadingScreen, 0);

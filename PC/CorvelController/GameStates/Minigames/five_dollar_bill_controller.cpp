@@ -37,16 +37,11 @@ constexpr float kPlacedZ = -1.0f;
 
 bool gGlueUsed = false;
 int32_t gHeld = -1;
-// Whether the left press now down came over the exit with nothing carried:
-// only its release there leaves the puzzle.
-bool gPressedOnExit = false;
-// Whether the left press now down came over the gold ring with the glue
-// carried: only its release there applies the glue.
-bool gGluePressedOnRing = false;
-// Whether the left press now down came on the whole bill (off the widgets,
-// the exit and the HUD, with no box up): only its release there hands out
-// the reward.
-bool gPressedOnWholeBill = false;
+// What a press lands on besides a piece and the exit: the gold ring under
+// the carried glue and the whole bill once laid; their addresses tell them
+// apart.
+const struct {
+} kGoldRing{}, kWholeBill{};
 bool gAllPlacedLastFrame = false;
 // Whether the keeper's remark showed when the last update ended: a press and
 // its release can reach one frame together, and the remark's Close button
@@ -290,21 +285,16 @@ void turn(int32_t index)
 // bar with the refusal's sound.
 void applyGlue(bool pressed, bool released, int32_t x, int32_t y)
 {
-    if (TCursorView::GetHeldItem() != kGlue) {
-        gGluePressedOnRing = false;
+    if (TCursorView::GetHeldItem() != kGlue)
         return;
-    }
-    const bool overRing = TFiveDollarBillView::IsOverGlueTarget(x, y);
-    if (pressed) {
-        gGluePressedOnRing = overRing;
-        if (overRing)
-            TReactiveText::RemoveAll();
-    }
+    if (pressed && TFiveDollarBillView::IsOverGlueTarget(x, y))
+        TReactiveText::RemoveAll();
     if (!released)
         return;
-    const bool applied = overRing && (gGluePressedOnRing || THudView::IsCarriedByPress());
-    gGluePressedOnRing = false;
-    if (applied) {
+    // A drag out of the bar pressed on the bar's slot, not on the ring: its
+    // release over the ring is the glue's drop.
+    const bool draggedOntoRing = THudView::IsCarriedByPress() && TFiveDollarBillView::IsOverGlueTarget(x, y);
+    if (puzzle().WasClickedOn(&kGoldRing) || draggedOntoRing) {
         TReactiveText::RemoveAll();
         TTutorialView::ShowTutorial("five_dollar");
         gGlueUsed = true;
@@ -353,9 +343,6 @@ void Initialize()
 {
     puzzle().StartScript();
     TFiveDollarBillView::ClearExitRequest();
-    gPressedOnExit = false;
-    gGluePressedOnRing = false;
-    gPressedOnWholeBill = false;
     // A piece carried when the puzzle was last left goes back where it lay.
     const int32_t carried = gHeld;
     gHeld = -1;
@@ -381,19 +368,14 @@ void Update()
 
     // The exit takes a press and its release over it while nothing is
     // carried: the release of a piece or of the glue is a drop, and a press
-    // on a piece takes the piece.
-    const bool carried = IsCarrying();
-    if (pressed)
-        gPressedOnExit = !carried && game.PassesExitTest(x, y) && TFiveDollarBillView::GetPieceAt(x, y) < 0;
-    if (TFiveDollarBillView::IsExitRequested() || (gPressedOnExit && !carried && game.WasExitClicked())) {
+    // on a piece takes the piece (PressTargetAt).
+    if (TFiveDollarBillView::IsExitRequested() || game.WasExitClicked()) {
         // The request is taken once: the state asked for stands, and the log
         // tells the click once.
         TFiveDollarBillView::ClearExitRequest();
         LOG_MESSAGE(3, "TFiveDollarBillController: exit clicked");
         requestLoadingScreen();
     }
-    if (released || !held)
-        gPressedOnExit = false;
 
     applyGlue(pressed, released, x, y);
     if (!gGlueUsed && IsGlueFound() && !TInventoryModel::IsItemInInventory(kGlue)) {
@@ -424,17 +406,11 @@ void Update()
     const bool allPlaced = TFiveDollarBillView::AreAllPiecesPlaced();
     if (allPlaced) {
         TFiveDollarBillView::ShowCompletedBill();
-        const bool onWholeBill = !TMessageBoxView::IsShown() && !TFiveDollarBillView::IsOverWidget(x, y) &&
-                                 !game.PassesExitTest(x, y) && THudView::IsCursorOverHud() == 0;
-        if (pressed)
-            gPressedOnWholeBill = onWholeBill;
-        if (released && gPressedOnWholeBill && onWholeBill) {
+        if (game.WasClickedOn(&kWholeBill)) {
             LOG_MESSAGE(3, "TFiveDollarBillController: the whole bill clicked");
             game.ShowReward();
         }
     }
-    if (released || !held)
-        gPressedOnWholeBill = false;
     gAllPlacedLastFrame = allPlaced;
 
     if (game.CheckRewardClosed())
@@ -457,6 +433,18 @@ void ResetUsedGlueFlag()
 bool IsGlueUsed()
 {
     return gGlueUsed;
+}
+
+const void* PressTargetAt(int32_t x, int32_t y)
+{
+    if (TCursorView::GetHeldItem() == kGlue)
+        return TFiveDollarBillView::IsOverGlueTarget(x, y) ? &kGoldRing : nullptr;
+    if (TFiveDollarBillView::AreAllPiecesPlaced() && !TMessageBoxView::IsShown() &&
+        !TFiveDollarBillView::IsOverWidget(x, y) && !puzzle().PassesExitTest(x, y) &&
+        THudView::IsCursorOverHud() == 0)
+        return &kWholeBill;
+    const int32_t piece = TFiveDollarBillView::GetPieceAt(x, y);
+    return piece >= 0 ? TFiveDollarBillView::GetPiece(piece) : nullptr;
 }
 
 bool IsCarrying()

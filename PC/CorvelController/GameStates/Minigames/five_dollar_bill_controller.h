@@ -17,6 +17,8 @@
 //
 // Main thread only.
 
+#include <cstdint>
+
 namespace TFiveDollarBillController {
 
 // Controller enter (after the view's, so the GUIs are there): the game
@@ -31,6 +33,11 @@ void SendFinish();
 void ResetUsedGlueFlag();
 // Whether the glue was applied.
 bool IsGlueUsed();
+// What a press at the point lands on for the puzzle's click rule, the exit
+// aside: under the carried glue its gold ring or nothing; once every piece
+// lies in place the whole bill (off the buttons, the exit and the HUD, with
+// no box up); else the piece on top there; null for none.
+const void* PressTargetAt(int32_t x, int32_t y);
 // Whether a piece, or an item of the inventory bar, is carried: the exit
 // then neither leaves nor shows its pointer.
 bool IsCarrying();

@@ -72,10 +72,7 @@ void Update()
     const bool click = board.WasClicked();
     const int32_t x = board.GetPointerX();
     const int32_t y = board.GetPointerY();
-    const int32_t pressX = board.GetPressX();
-    const int32_t pressY = board.GetPressY();
-    if (click && board.GetScreenState() == TGuillotineView::kPlaying &&
-        board.HoleAt(x, y) == board.HoleAt(pressX, pressY)) {
+    if (click && board.GetScreenState() == TGuillotineView::kPlaying) {
         const int32_t result = board.ClickAt(x, y);
         board.ClearEscaped();
         if (result == 0)
@@ -94,8 +91,7 @@ void Update()
         TMiniGamesManager::LeavePuzzle();
         return;
     }
-    if (click && board.GetScreenState() == TGuillotineView::kWon && board.IsOverReward(x, y) &&
-        board.IsOverReward(pressX, pressY))
+    if (board.GetScreenState() == TGuillotineView::kWon && board.WasRewardClicked())
         board.SetScreenState(TGuillotineView::kRewardTaken);
     if (board.WasExitClicked())
         TMiniGamesManager::LeavePuzzle();
