@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include "logger/logger.h"
+#include "platform/win32/close_signals.h"
 
 #include <algorithm>
 #include <deque>
@@ -377,6 +378,22 @@ void translate(const SDL_Event& e)
     }
 }
 
+// A close signal reaches every window as its close button would; one that
+// comes before the first window waits for it.
+void postCloseSignal()
+{
+    Layer& l = layer();
+    if (l.windows.empty())
+        return;
+    const int signalNumber = PlatformCloseSignals::takeRequest();
+    if (signalNumber == 0)
+        return;
+    LOG_MESSAGE(3, "Signal %d (%s): the windows are asked to close", signalNumber,
+                PlatformCloseSignals::name(signalNumber));
+    for (const auto& w : l.windows)
+        post(w.get(), WM_CLOSE, 0, 0);
+}
+
 bool matches(const MSG& m, HWND hwnd, UINT lo, UINT hi)
 {
     if (hwnd && m.hwnd != hwnd)
@@ -438,8 +455,9 @@ bool platformInitVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
-    // Ctrl+C ends the program as usual; a release outside the window is not
-    // reported to it (no mouse capture).
+    // The close signals are this layer's own (PlatformCloseSignals), not
+    // SDL's quit event; a release outside the window is not reported to it
+    // (no mouse capture).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -671,6 +689,7 @@ BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
         while (SDL_PollEvent(&e))
             translate(e);
     }
+    postCloseSignal();
     for (auto it = l.queue.begin(); it != l.queue.end(); ++it) {
         if (!matches(*it, hwnd, filterMin, filterMax))
             continue;

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/types.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +36,7 @@
 #include "sample_screens.h"
 #include "screen_sight.h"
 #include "test_support/unwritable_folder.h"
+#include "window_when_logged.h"
 
 namespace {
 
@@ -1310,11 +1313,16 @@ TEST_F(EpisodePuzzles, TheFourRiddlesSolvedEndTheEpisodeAndTheFinalBoxEndsTheGam
         ASSERT_TRUE(pointer({"980", "60", "key", "Escape"}));
         expectLogged("episode1_outro onFinish");
     }
+    // The window goes first, however long the last save and the shutdown
+    // behind it take: the X server no longer shows it when the exit's first
+    // stage is logged.
+    WindowWhenLogged firstStage(DisplayString(display_), window_, pid_t(run_.pid()), log_.path(), "[01] stage 1");
     ASSERT_NO_FATAL_FAILURE(closeTheRewardBox("over the main menu at the episode's end"));
     EXPECT_EQ(run_.wait(std::chrono::seconds(60)), 0) << "the final box's close did not end the game";
-    // The window goes first, however long the last save and the shutdown
-    // behind it take.
-    EXPECT_TRUE(inOrder(log_.text(), {"The game's window is hidden for the exit", "[01] stage 1", "[05] stage 5 SAVE options",
+    EXPECT_EQ(firstStage.seen(10), WindowWhenLogged::Seen::kNotViewable)
+        << "the window was not gone from the screen when the exit began; the log ends:\n"
+        << log_.tail();
+    EXPECT_TRUE(inOrder(log_.text(), {"[01] stage 1", "[05] stage 5 SAVE options",
                                       "[15] stage 15 shutdown resource update listener"}));
     EXPECT_TRUE(cleanLog(log_.text()));
     // Every text, voice, picture and layout the episode asked for was there,
@@ -1782,6 +1790,76 @@ TEST_F(EpisodePuzzles, TheGlueDraggedOntoTheWayOutIsAMissAndOntoTheGoldRingTakes
     close();
     EXPECT_TRUE(cleanLog(log_.text()));
 }
+
+// The gold ring on the bill's table (80 x 80 at (472, 270)) where the glue
+// goes, shown until the glue is let go on it: its gold over the violet felt.
+int goldRingPixels(const Picture& picture)
+{
+    return countMatching(picture, 472, 270, 80, 80, [](const Rgb& c) { return near(c, Rgb{198, 159, 63}, 24); });
+}
+
+// The glue pot on the cellar's shelf (64 x 64 at (200, 520)): the sky-blue
+// rim of its picture, which the cellar lacks.
+int gluePotPixels(const Picture& picture)
+{
+    return countMatching(picture, 200, 520, 64, 64,
+                         [](const Rgb& c) { return c.r <= 150 && c.g >= 160 && c.b >= 225 && c.b >= c.r + 90; });
+}
+
+// A TERM or an INT, as a desktop's log-out, a service manager, `kill` or a
+// terminal sends it, closes the game as its window's close does: with the
+// glue taken in the cellar after the cellar's entry saved and let go on the
+// bill's gold ring, the exit runs its stages and saves, and the game ends
+// with 0; the same signal again once the exit has begun cuts nothing short.
+// The next start finds the glue used: no pot on the shelf, and the bill
+// opens with no gold ring on its table.
+class SignalledExit : public EpisodePuzzles, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SignalledExit, ClosesTheGameAsItsWindowsCloseDoesAndKeepsThePlaySinceTheLevelsEntry)
+{
+    const int signal = GetParam();
+    ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Signalled"));
+    ASSERT_NO_FATAL_FAILURE(takeTheKey());
+    ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
+    EXPECT_GT(gluePotPixels(read()), 300) << "no glue pot on the cellar's shelf";
+    ASSERT_NO_FATAL_FAILURE(takeTheGlue());
+    ASSERT_NO_FATAL_FAILURE(openTheBillPuzzle());
+    EXPECT_GT(goldRingPixels(read()), 600) << "no gold ring before the glue";
+    ASSERT_NO_FATAL_FAILURE(carryTheGlue());
+    ASSERT_TRUE(pointer({"512", "310"}));
+    ASSERT_TRUE(click(512, 310));
+    expectLogged("TInventoryModel::RemoveItemFromInventory(\"invisi_glue\")", 20);
+
+    const size_t signalled = log_.text().size();
+    log_.markEnd();
+    ASSERT_EQ(kill(pid_t(run_.pid()), signal), 0);
+    expectLogged("[01] stage 1", 60);
+    // Once the exit has begun; a game that ended already takes it as a
+    // zombie.
+    ASSERT_EQ(kill(pid_t(run_.pid()), signal), 0);
+    EXPECT_EQ(run_.wait(std::chrono::seconds(120)), 0) << log_.tail();
+    const std::string exit = log_.text().substr(signalled);
+    EXPECT_TRUE(inOrder(exit, {"Signal " + std::to_string(signal) + " (", "[01] stage 1",
+                               "EXIT X BUTTON", "[04] stage 4 SAVE", "##### SAVE! #####", "[05] stage 5 SAVE options",
+                               "[14] stage 14 shutdown render system dx",
+                               "[15] stage 15 shutdown resource update listener"}))
+        << exit;
+
+    ASSERT_NO_FATAL_FAILURE(playAgain());
+    const Picture cellar = waitFor([](const Picture& p) { return barrelPixels(p) > 2000; });
+    EXPECT_GT(barrelPixels(cellar), 2000) << "the next start is not in the cellar";
+    EXPECT_LT(gluePotPixels(cellar), 50) << "the glue pot is back on the shelf";
+    ASSERT_NO_FATAL_FAILURE(openTheBillPuzzle());
+    EXPECT_LT(goldRingPixels(read()), 100) << "the gold ring is back: the glue was not kept as used";
+    saveScreenshot(display_, window_);
+    close();
+    EXPECT_TRUE(cleanLog(log_.text()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalledExit, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM ? "Term" : "Int");
+                         });
 
 // The keeper's Next pressed at a delay after the rat cage opens, with the
 // game on cores of its own or sharing them with busy loops (half its CPU).

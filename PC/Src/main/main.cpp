@@ -35,6 +35,7 @@
 #include "platform/process/desktop.h"
 #include "platform/process/instance_lock.h"
 #include "platform/process/process.h"
+#include "platform/win32/close_signals.h"
 #include "platform/win32/win32.h"
 #include "program_icon.h"
 #include "resource_mount.h"
@@ -82,6 +83,9 @@ HWND windowHandle(RenderWnd* window)
 
 int main(int, char**)
 {
+    // A TERM, INT or HUP from here on closes the game as its window's close
+    // does, once the window exists.
+    const bool signalsTaken = PlatformCloseSignals::install();
     // Every frame is drawn by the software rasteriser: keep its frame memory.
     platformKeepFrameMemory();
     PlatformInstanceLock instanceLock;
@@ -95,6 +99,8 @@ int main(int, char**)
     // The settings say whether to log, so what reading them (and mounting the
     // resources) reports is held until the log's clients exist.
     LoggerClientHold earlyReports;
+    if (!signalsTaken)
+        LOG_MESSAGE(2, "The close signals could not be taken: a TERM ends the game unsaved");
     // "general_settings.xml" in the current folder, before anything is mounted.
     TSystemSettings::Initialize();
     PHYSFS_init(nullptr);
@@ -175,6 +181,8 @@ int main(int, char**)
         if (!TFrameLoop::HandleKeysAfterRender(loop, gameWindow))
             break;
     }
+    // Nothing cuts the save and the shutdown short any more.
+    PlatformCloseSignals::beginExit();
     TFrameLoop::LogMemory("[MEM_03]");
     // Closing the window destroys it: nothing may reach it any more.
     if (RenderSystem::instance()->getNumWindows() == 0)
