@@ -299,6 +299,7 @@ void ShowTutorial(const char* name)
 void ShowTutorialOver(const char* name, bool (*panelOpen)())
 {
     gQueue.push_back(TQueued{name ? name : "", TProfilesScreenView::GetCurrentProfileIdentity(), panelOpen});
+    LOG_MESSAGE(3, "Queue TUTORIAL %s", gQueue.back().name.c_str());
 }
 
 void Show(const char* type)

@@ -58,11 +58,12 @@ void SetInput(int32_t kind, int32_t x, int32_t y);
 // True once a left press came while the tutorial was in sight: the release of
 // that click closes it, a release whose press came earlier does not.
 bool TakesClose();
-// Queues a type for the profile in play (the current profile's identity).
+// Queues a type for the profile in play (the current profile's identity),
+// and logs it ("Queue TUTORIAL <type>").
 void ShowTutorial(const char* name);
-// Queues a type that explains a panel: it shows only while `panelOpen`
-// answers true, and goes when the panel closes (unseen, back to the front of
-// the queue).
+// Queues a type that explains a panel, logged the same way: it shows only
+// while `panelOpen` answers true, and goes when the panel closes (unseen,
+// back to the front of the queue).
 void ShowTutorialOver(const char* name, bool (*panelOpen)());
 // Shows the type at once for the screen that calls, bypassing the queue;
 // nothing happens while another is shown or when the type was shown before.
