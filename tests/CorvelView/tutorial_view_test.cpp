@@ -16,6 +16,7 @@
 #include "CorvelController/GameStates/tutorial_controller.h"
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
+#include "CorvelView/GameStates/save_sequence.h"
 #include "CorvelView/ReactiveText/reactive_text.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
 #include "CorvelView/Tutorial/tutorial_view.h"
@@ -634,8 +635,8 @@ TEST_F(TutorialViewTest, NotesQueuedAndNotYetSeenAreSavedAndComeBackAtTheNextLoa
     TTutorialView::ShowTutorial("trophy");
     frame();
     ASSERT_TRUE(TTutorialView::IsShown());
-    TTutorialView::Save();
-    ASSERT_TRUE(TSaveLoadView::Save());
+    // The save sequence, which the level's entry and the exit both run.
+    ASSERT_TRUE(SaveGameProgress());
     const std::string saved = SaveFolder::read(folder.sharedPath());
     EXPECT_NE(saved.find("<tutorials>\n        <queued id=\"trophy\" />\n        <queued id=\"journal\" panel=\"1\" />\n"
                          "    </tutorials>"),
