@@ -66,6 +66,8 @@ void saveSampleProgress()
     TSaveLoadView::SaveCard("card_b");
     TSaveLoadView::SaveCutScene("scene_c");
     TSaveLoadView::SaveTutorial("tutorial_d");
+    TSaveLoadView::SaveQueuedTutorial("tutorial_e", false);
+    TSaveLoadView::SaveQueuedTutorial("tutorial_f", true);
     TSaveLoadView::SaveBlob("empty_blob", nullptr, 0);
 }
 
@@ -74,7 +76,8 @@ const char kSharedSave[] =
     "    <trophies>\n        <trophy id=\"trophy_a\" />\n    </trophies>\n"
     "    <social_cards>\n        <card id=\"card_b\" />\n    </social_cards>\n"
     "    <cut_scenes>\n        <cut_scene id=\"scene_c\" />\n    </cut_scenes>\n"
-    "    <tutorials>\n        <tutorial id=\"tutorial_d\" />\n    </tutorials>\n"
+    "    <tutorials>\n        <tutorial id=\"tutorial_d\" />\n        <queued id=\"tutorial_e\" />\n"
+    "        <queued id=\"tutorial_f\" panel=\"1\" />\n    </tutorials>\n"
     "</root>\n";
 
 // The placeholder operations logged so far, in the order of their first call.

@@ -16,6 +16,7 @@
 #include "CorvelController/GameStates/tutorial_controller.h"
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
+#include "CorvelView/GameStates/save_sequence.h"
 #include "CorvelView/ReactiveText/reactive_text.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
 #include "CorvelView/Tutorial/tutorial_view.h"
@@ -606,6 +607,101 @@ TEST_F(TutorialViewTest, ANoteHeldBackLeavesTheClickToWhatStandsOverIt)
         release();
         EXPECT_FALSE(TTutorialView::IsShown());
     }
+}
+
+// The types queued and not yet seen are kept in the profile's shared file
+// and come back at the next play's load, as at a new start of the game: one
+// shown but not yet seen first, then the queue in its order, each once; a
+// panel's note waits for its panel, which queues it again when it opens.
+// Another profile's entries stay out of the file, and a note seen, clicked
+// or not, is written as shown and does not come back.
+TEST_F(TutorialViewTest, NotesQueuedAndNotYetSeenAreSavedAndComeBackAtTheNextLoad)
+{
+    SaveFolder folder;
+    static bool panelOpen;
+    panelOpen = false;
+    const auto open = [] { return panelOpen; };
+    const auto loadAfterARestart = [] {
+        TTutorialView::Reset();
+        ASSERT_TRUE(TSaveLoadView::LoadSharedFile());
+        TSaveLoadView::LoadTutorials();
+    };
+    TProfilesScreenView::CreateProfile("other");
+    TProfilesScreenView::SelectProfileByName("other");
+    TTutorialView::ShowTutorial("broken");
+    TProfilesScreenView::SelectProfileByName("player");
+    TTutorialView::ShowTutorial("trophy");
+    TTutorialView::ShowTutorialOver("journal", open);
+    TTutorialView::ShowTutorial("trophy");
+    frame();
+    ASSERT_TRUE(TTutorialView::IsShown());
+    // The save sequence, which the level's entry and the exit both run.
+    ASSERT_TRUE(SaveGameProgress());
+    const std::string saved = SaveFolder::read(folder.sharedPath());
+    EXPECT_NE(saved.find("<tutorials>\n        <queued id=\"trophy\" />\n        <queued id=\"journal\" panel=\"1\" />\n"
+                         "    </tutorials>"),
+              std::string::npos)
+        << saved;
+
+    ASSERT_NO_FATAL_FAILURE(loadAfterARestart());
+    clearReports();
+    look();
+    ASSERT_TRUE(TTutorialView::IsShown()) << "the note shown unseen was lost at the exit";
+    // Seen, and the game ends before its click: it is written as shown.
+    TTutorialView::Save();
+    ASSERT_TRUE(TSaveLoadView::Save());
+    const std::string unclicked = SaveFolder::read(folder.sharedPath());
+    EXPECT_NE(unclicked.find("<tutorials>\n        <tutorial id=\"trophy\" />\n        <queued id=\"journal\" panel=\"1\" />\n"
+                             "    </tutorials>"),
+              std::string::npos)
+        << unclicked;
+    ASSERT_NO_FATAL_FAILURE(loadAfterARestart());
+    TTutorialView::ShowTutorial("trophy");
+    look();
+    EXPECT_FALSE(TTutorialView::IsShown()) << "a note seen came again, or the panel's note came without its panel";
+    // The panel opens and queues its note.
+    panelOpen = true;
+    TTutorialView::ShowTutorialOver("journal", open);
+    look();
+    ASSERT_TRUE(TTutorialView::IsShown()) << "the panel's note was lost at the exit";
+    press();
+    release();
+    look();
+    EXPECT_FALSE(TTutorialView::IsShown()) << "a note came twice";
+    EXPECT_EQ(reports(), (std::vector<std::string>{"trophy onTutorialStarted []", "journal onTutorialStarted []",
+                                                   "journal onTutorialFinished []"}));
+    TTutorialView::Save();
+    ASSERT_TRUE(TSaveLoadView::Save());
+    const std::string seen = SaveFolder::read(folder.sharedPath());
+    EXPECT_NE(seen.find("<tutorials>\n        <tutorial id=\"trophy\" />\n        <tutorial id=\"journal\" />\n"
+                        "    </tutorials>"),
+              std::string::npos)
+        << seen;
+    TProfilesScreenView::Clear();
+}
+
+// A shared file written before the queue was kept, or one naming nothing
+// queued, loads as it always did: its types count as shown, nothing is
+// queued, and nothing is logged.
+TEST_F(TutorialViewTest, ASharedFileWithoutQueuedNotesLoadsItsShownTypesAlone)
+{
+    SaveFolder folder;
+    SaveFolder::write(folder.sharedPath(),
+                      "<root><trophies /><social_cards /><cut_scenes />"
+                      "<tutorials><tutorial id=\"journal\" /></tutorials></root>");
+    TTutorialView::Reset();
+    ASSERT_TRUE(TSaveLoadView::LoadSharedFile());
+    log.clear();
+    TSaveLoadView::LoadTutorials();
+    EXPECT_TRUE(log.lines().empty());
+    look();
+    EXPECT_FALSE(TTutorialView::IsShown()) << "a note came from a file that queued none";
+    TTutorialView::ShowTutorial("journal");
+    TTutorialView::ShowTutorial("trophy");
+    look();
+    ASSERT_TRUE(TTutorialView::IsShown());
+    TTutorialView::OnFinished();
+    EXPECT_EQ(reports(), (std::vector<std::string>{"trophy onTutorialStarted []", "trophy onTutorialFinished []"}));
 }
 
 }  // namespace

@@ -1225,6 +1225,74 @@ TEST_F(EpisodeRun, SavesTheRouteAndGoesOnAfterARestart)
     EXPECT_TRUE(cleanLog(log));
 }
 
+// A note of `type` comes up as its card, its arrow at the trophies button,
+// and stays for as long as the game runs on without a click: two of the
+// frame loop's memory lines later (five seconds of the game's own time
+// between them) the card is still there and no other note has come.  A
+// click then closes it; with `last` the card is then gone (else the next
+// note may take its place at once).
+void expectNoteUntilClicked(Session& s, const std::string& type, bool last)
+{
+    ASSERT_TRUE(s.log().waitFor("Tutorial before init from XML. Type " + type, 120))
+        << "no note " << type << "; the log ends:\n" << s.log().tail();
+    const size_t shown = s.log().text().size();
+    const Picture card = s.waitFor([](const Picture& p) { return parchmentPixels(p) > 20000; });
+    ASSERT_GT(parchmentPixels(card), 20000) << "no card of the note " << type;
+    expectArrowAt(card, kTrophiesButton, type);
+    saveScreenshot(s.display(), s.window());
+    EXPECT_TRUE(s.log().waitFor("[MEM_02]") && s.log().waitFor("[MEM_02]")) << "the game stopped running";
+    EXPECT_GT(parchmentPixels(s.read()), 20000) << "the note " << type << " went without a click";
+    EXPECT_EQ(s.log().text().find("Tutorial before init from XML", shown), std::string::npos)
+        << "another note came over " << type;
+    s.click(980, 60);
+    if (last) {
+        EXPECT_LT(parchmentPixels(s.waitFor([](const Picture& p) { return parchmentPixels(p) < 500; })), 500)
+            << "a click did not close the note " << type;
+    }
+}
+
+// The bell's notes wait while its words show; the window closed then (as
+// Alt+F4 closes it), before either came, does not lose them: the next start
+// brings the card note and then the trophy note over the hall, each
+// staying until it is clicked, and once seen neither is kept for a start
+// after that.
+TEST_F(EpisodeRun, NotesQueuedButNotYetShownComeAfterTheExitAndTheNextStart)
+{
+    {
+        Session s(folder_, display_);
+        ASSERT_NO_FATAL_FAILURE(startAndPlayIntoTheHall(s, "Nell"));
+        // The bell rung, and the window closed as soon as the log tells that
+        // both its notes wait (the trophy's is queued the frame after the
+        // ring): its words hold them back for four seconds of the game's
+        // clock, which runs no faster than the wall's.
+        ASSERT_TRUE(pressUntilTaken(
+            s.log(), [&] { return xdotool(s.window(), {"330", "315", "mousedown", "1", "sleep", "0.2", "mouseup", "1"}); },
+            "CallLuaEventOnLMouseUp(bell, "))
+            << "the bell took no click; the log ends:\n" << s.log().tail();
+        ASSERT_TRUE(s.log().waitFor("Queue TUTORIAL social_card_1") && s.log().waitFor("Queue TUTORIAL trophy"))
+            << "the bell queued no notes; the log ends:\n" << s.log().tail();
+        EXPECT_EQ(s.close(), 0);
+        const std::string first = s.ownLog();
+        ASSERT_EQ(first.find("Tutorial before init from XML"), std::string::npos)
+            << "a note came before the window was closed; the log ends:\n" << s.log().tail();
+        EXPECT_NE(first.find("[04] stage 4 SAVE"), std::string::npos) << "the exit did not save";
+        EXPECT_TRUE(cleanLog(first));
+    }
+    EXPECT_NE(dataFile(folder_, "Gloamwick Shared/0/shared_save.xml").find("<trophy id=\"golden_spoon\" />"),
+              std::string::npos);
+
+    Session s(folder_, display_);
+    ASSERT_TRUE(s.start()) << "no window in the second run";
+    pressPlay(display_, s.window(), folder_.path() + "/program.log");
+    ASSERT_NO_FATAL_FAILURE(expectNoteUntilClicked(s, "social_card_1", false));
+    ASSERT_NO_FATAL_FAILURE(expectNoteUntilClicked(s, "trophy", true));
+    EXPECT_EQ(s.close(), 0);
+    EXPECT_TRUE(cleanLog(s.ownLog()));
+    const std::string shared = dataFile(folder_, "Gloamwick Shared/0/shared_save.xml");
+    EXPECT_TRUE(inOrder(shared, {"<tutorial id=\"social_card_1\" />", "<tutorial id=\"trophy\" />"})) << shared;
+    EXPECT_EQ(shared.find("<queued "), std::string::npos) << "a note seen is kept to come again:\n" << shared;
+}
+
 // A user data folder named in Latin-1 holds the profiles.  A list that
 // cannot be read, and then one naming no profile, are each kept beside the
 // new list while the player makes a profile and plays into the hall, whose

@@ -381,6 +381,14 @@ void SaveTutorial(const char* id)
     addChild(tutorialsSection, "tutorial")->SetAttribute("id", id);
 }
 
+void SaveQueuedTutorial(const char* id, bool overPanel)
+{
+    TiXmlElement* queued = addChild(tutorialsSection, "queued");
+    queued->SetAttribute("id", id);
+    if (overPanel)
+        queued->SetAttribute("panel", 1);
+}
+
 void SaveOption(const char* name, float value)
 {
     // "%f" would follow the C locale's decimal separator; to_chars never does.
@@ -670,7 +678,16 @@ void LoadCutScenes()
 
 void LoadTutorials()
 {
-    loadIds("tutorials", TTutorialView::AddShownTutorial);
+    for (const TiXmlElement* child = section(sharedFile, "tutorials")->FirstChildElement(); child;
+         child = child->NextSiblingElement()) {
+        if (named(child, "tutorial")) {
+            TTutorialView::AddShownTutorial(readText(child, "id").c_str());
+        } else if (named(child, "queued")) {
+            int panel = 0;
+            child->QueryIntAttribute("panel", &panel);
+            TTutorialView::AddQueuedTutorial(readText(child, "id").c_str(), panel != 0);
+        }
+    }
 }
 
 }  // namespace TSaveLoadView

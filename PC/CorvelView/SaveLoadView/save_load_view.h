@@ -14,7 +14,10 @@
 // the sections "inventory" (empty), "flag_system", "journal", "map",
 // "secret_message", "skeleton_hieroglyph", "five_dollar", "barking_dog".
 // "shared_save.xml": "root" with "trophies", "social_cards", "cut_scenes",
-// "tutorials".  "options.xml": "options" with one element per option whose
+// "tutorials" (the types seen as "tutorial", then those queued and not yet
+// seen as "queued", "panel" 1 on one that waits for its panel; a file
+// without "queued" elements loads as one with nothing queued).
+// "options.xml": "options" with one element per option whose
 // "value" is written "%f" with a '.' whatever the locale.  No XML declaration.
 //
 // The callers check the setting "use_save".  Main thread only.
@@ -67,6 +70,9 @@ void SaveCard(const char* id);
 void SaveCutScene(const char* id);
 // A shared "tutorials" entry.
 void SaveTutorial(const char* id);
+// A shared "tutorials" entry of a type queued and not yet seen; `overPanel`
+// when it waits for its panel.
+void SaveQueuedTutorial(const char* id, bool overPanel);
 // An option of the options file.
 void SaveOption(const char* name, float value);
 // Writes "shared_save.xml", then "save.xml" (through PlayerFiles, so a
@@ -128,7 +134,8 @@ void LoadTrophies();
 void LoadSocialCards();
 // Hands the unlocked cut scenes of the loaded files to their module.
 void LoadCutScenes();
-// Hands the shown tutorials of the loaded files to their module.
+// Hands the shown tutorials ("tutorial") and the queued ones ("queued") of
+// the loaded files to their module.
 void LoadTutorials();
 
 }  // namespace TSaveLoadView

@@ -53,11 +53,13 @@ constexpr float kRadiansPerDegree = 0.01745329238474369f;
 // A queued type and the identity of the profile whose play queued it: the
 // type shows only while that profile plays, since the shown list it joins is
 // that profile's.  A type that explains a panel knows whether that panel is
-// open, and shows only while it is.
+// open, and shows only while it is; one read back from a save knows only
+// that it has a panel, and waits until the panel queues it again.
 struct TQueued {
     std::string name;
     uint64_t profile;
     bool (*panelOpen)() = nullptr;
+    bool panelUnknown = false;
 };
 
 std::deque<TQueued> gQueue;
@@ -132,7 +134,16 @@ bool heldBack()
 // panel is open.
 bool placeOpen(const TQueued& entry)
 {
+    if (entry.panelUnknown)
+        return false;
     return !entry.panelOpen || entry.panelOpen();
+}
+
+// Whether the type waits for the profile: shown now, or in the queue.
+bool waits(const std::string& name, uint64_t profile)
+{
+    const auto same = [&](const TQueued& entry) { return entry.profile == profile && entry.name == name; };
+    return (gShown && same(gCurrent)) || std::any_of(gQueue.begin(), gQueue.end(), same);
 }
 
 // The type on screen counts as shown: it is saved with the profile and never
@@ -298,7 +309,18 @@ void ShowTutorial(const char* name)
 
 void ShowTutorialOver(const char* name, bool (*panelOpen)())
 {
-    gQueue.push_back(TQueued{name ? name : "", TProfilesScreenView::GetCurrentProfileIdentity(), panelOpen});
+    const std::string type = name ? name : "";
+    const uint64_t profile = TProfilesScreenView::GetCurrentProfileIdentity();
+    if (panelOpen) {
+        for (TQueued& entry : gQueue) {
+            if (entry.panelUnknown && entry.profile == profile && entry.name == type) {
+                entry.panelOpen = panelOpen;
+                entry.panelUnknown = false;
+            }
+        }
+    }
+    gQueue.push_back(TQueued{type, profile, panelOpen});
+    LOG_MESSAGE(3, "Queue TUTORIAL %s", type.c_str());
 }
 
 void Show(const char* type)
@@ -326,6 +348,16 @@ void AddShownTutorial(const char* id)
     gShownTutorials.emplace_back(id ? id : "");
 }
 
+void AddQueuedTutorial(const char* id, bool overPanel)
+{
+    const std::string name = id ? id : "";
+    const uint64_t profile = TProfilesScreenView::GetCurrentProfileIdentity();
+    if (wasShown(name) || waits(name, profile))
+        return;
+    gQueue.push_back(TQueued{name, profile, nullptr, overPanel});
+    LOG_MESSAGE(3, "Queue TUTORIAL %s read back", name.c_str());
+}
+
 void ClearShownTutorials()
 {
     gShownTutorials.clear();
@@ -343,6 +375,22 @@ void Save()
 {
     for (const std::string& name : gShownTutorials)
         TSaveLoadView::SaveTutorial(name.c_str());
+    // What the profile in play still has to see; another profile's entries
+    // belong in that profile's file, a type a screen shows itself to that
+    // screen.  A type queued again is written once.
+    const uint64_t profile = TProfilesScreenView::GetCurrentProfileIdentity();
+    std::vector<std::string> saved;
+    const auto save = [&](const TQueued& entry) {
+        if (entry.profile != profile || wasShown(entry.name) ||
+            std::find(saved.begin(), saved.end(), entry.name) != saved.end())
+            return;
+        saved.push_back(entry.name);
+        TSaveLoadView::SaveQueuedTutorial(entry.name.c_str(), entry.panelOpen || entry.panelUnknown);
+    };
+    if (gShown && gFromQueue)
+        save(gCurrent);
+    for (const TQueued& entry : gQueue)
+        save(entry);
 }
 
 void SetGrayBackground(const char* path, int32_t x, int32_t y)

@@ -18,6 +18,10 @@
 // profile: the types seen are saved in the profile's shared file.  A queued
 // type closed or left before it was seen goes back to the front of the
 // queue; one a screen showed itself is dropped, and its screen shows it again.
+// A type is gone only once seen: the types the profile in play has queued
+// and not yet seen are saved beside the seen ones, and the next play reads
+// them back into the queue.  Whether a panel is open no file can hold: a
+// panel's type read back waits until its panel queues it again.
 // The look of a type comes from "GUI/Tutorial/tutorials.xml" (read at every
 // showing), its script reactions from the state of that name in the state
 // machine "GUI/Tutorial/tutorials", which hears "onTutorialStarted" and
@@ -58,11 +62,14 @@ void SetInput(int32_t kind, int32_t x, int32_t y);
 // True once a left press came while the tutorial was in sight: the release of
 // that click closes it, a release whose press came earlier does not.
 bool TakesClose();
-// Queues a type for the profile in play (the current profile's identity).
+// Queues a type for the profile in play (the current profile's identity),
+// and logs it ("Queue TUTORIAL <type>").
 void ShowTutorial(const char* name);
-// Queues a type that explains a panel: it shows only while `panelOpen`
-// answers true, and goes when the panel closes (unseen, back to the front of
-// the queue).
+// Queues a type that explains a panel, logged the same way: it shows only
+// while `panelOpen` answers true, and goes when the panel closes (unseen,
+// back to the front of the queue).  The same type read back for the profile
+// in play as waiting for its panel takes `panelOpen` too, and may show from
+// where it stands.
 void ShowTutorialOver(const char* name, bool (*panelOpen)());
 // Shows the type at once for the screen that calls, bypassing the queue;
 // nothing happens while another is shown or when the type was shown before.
@@ -76,12 +83,21 @@ void OnFinished();
 void ForgetProfile(uint64_t identity);
 // Appends a type to the shown ones (the profile's saved list).
 void AddShownTutorial(const char* id);
+// Queues a type read back from the profile's save for the profile in play,
+// after what is queued; nothing when it was shown or already waits for that
+// profile; logged ("Queue TUTORIAL <type> read back").  With `overPanel`
+// it waits until its panel queues it again (ShowTutorialOver), and then
+// shows over that panel only.
+void AddQueuedTutorial(const char* id, bool overPanel);
 // Forgets the shown types (another profile or episode comes).
 void ClearShownTutorials();
 // Hides the tutorial shown and forgets the queue and the shown types, as at
 // the program's start; the scene and the state machine stay as they are.
 void Reset();
-// Hands the shown types to the shared file; part of the save sequence.
+// Hands the shown types to the shared file, then each type the profile in
+// play has queued and not yet seen, once, in the order they would come (a
+// queued type shown but not yet seen first), marked when it waits for a
+// panel; part of the save sequence.
 void Save();
 
 // The definition's setters, called by TTutorialXmlParser as it reads.
