@@ -452,9 +452,12 @@ void Show(const char* textKey, const char* variantName, const char* voiceKey, co
         if (shown != entry.variant)
             gAlpha = 0.0f;
         if (!stacks) {
+            // A text closed by the click whose event asks for this one has
+            // already gone.
             for (const TReactiveTextEntry& cut : gQueue)
-                LOG_MESSAGE(3, "TReactiveText: text \"%s\" cut by \"%s\"",
-                            PhysFsExt::ucs2ToUtf8(cut.key.c_str()).c_str(), textKey ? textKey : "");
+                if (cut.remaining > 0.0)
+                    LOG_MESSAGE(3, "TReactiveText: text \"%s\" cut by \"%s\"",
+                                PhysFsExt::ucs2ToUtf8(cut.key.c_str()).c_str(), textKey ? textKey : "");
             gQueue.clear();
             stopVoice();
         }
