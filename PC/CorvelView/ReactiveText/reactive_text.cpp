@@ -11,9 +11,9 @@
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/game_state.h"
 #include "CorvelView/Fonts/fonts.h"
-#include "CorvelView/GUI/MessageBox/message_box_view.h"
 #include "CorvelView/GUI/Cursor/cursor_view.h"
 #include "CorvelView/GUI/Hud/hud_view.h"
+#include "CorvelView/GUI/MessageBox/message_box_view.h"
 #include "CorvelView/InteractiveObjects/interactive_objects_view.h"
 #include "CorvelView/LUA/lua_fsm/lua_event_args.h"
 #include "CorvelView/LUA/lua_fsm/lua_fsm_inst.h"
@@ -443,7 +443,7 @@ void Show(const char* textKey, const char* variantName, const char* voiceKey, co
         // its own while they still wait).
         const bool owed = std::any_of(gQueue.begin(), gQueue.end(),
                                       [](const TReactiveTextEntry& queued) { return queued.heldByBox; });
-        if (!stacks && owed) {
+        if (!stacks && owed && gIsEngineRunning) {
             LOG_MESSAGE(3, "TReactiveText: text \"%s\" waits behind the texts a message box held",
                         textKey ? textKey : "");
             gDeferred.push_back(std::move(entry));
