@@ -17,6 +17,7 @@
 #include "CorvelController/InputListener/input_listener.h"
 #include "CorvelModel/game_state.h"
 #include "CorvelView/GUI/Hud/hud_view.h"
+#include "CorvelView/GUI/MessageBox/message_box_view.h"
 #include "CorvelView/LUA/lua_exports/lua_exports.h"
 #include "CorvelView/ReactiveText/reactive_text.h"
 #include "CorvelView/ReactiveText/reactive_text_config.h"
@@ -72,7 +73,10 @@ protected:
                                                      "small.font\" color=\"FFF0FFFC\">Next</text></label>"
                                                      "</button><button id=\"dialog_close\">" + button +
                                                      "</button></gui>");
-        recorder("episode01/dialogs.lua", {"defaultState", "a", "b"}, {"onDialogFinished"});
+        // "welcome" leads to a two-part dialog, as the keeper's welcome does.
+        recorder("episode01/dialogs.lua", {"defaultState", "a", "b", "welcome", "hint"}, {"onDialogFinished"},
+                 {{"welcome", "onDialogFinished",
+                   "ShowDialog('stack', 't/one', '', 'hint') ShowDialog('stack', 't/two', '', 'hint')"}});
         TReactiveText::Initialize();
         clearReports();
     }
@@ -576,6 +580,145 @@ TEST_F(ReactiveTextTest, TheConfigurationReadsItsFieldsAndKeepsWhatAFailedReadDi
     }
 }
 
+// A message box over the texts: "seal" at (0, 0), its close button 100 x
+// 100 on it, whose close asks for a text of its own (as the keeper's
+// letter does).
+class HeldReactiveTextTest : public ReactiveTextTest {
+protected:
+    void SetUp() override
+    {
+        ReactiveTextTest::SetUp();
+        messageBoxes({{"seal", "button_close_small"}});
+        recorder("gui/messagebox/message_box_actions.lua", {"defaultState", "seal"},
+                 {"onClose", "onSkip", "onApply", "onPublish"},
+                 {{"seal", "onClose", "ResetLastMessageBoxResult() ShowDialog('timed', 't/closed')"}});
+        TMessageBoxView::Initialize();
+        clearReports();
+    }
+    void TearDown() override
+    {
+        TMessageBoxView::Shutdown();
+        ReactiveTextTest::TearDown();
+    }
+    // A frame of the texts, drawn as the level draws them.
+    void step(double dt) override
+    {
+        TReactiveText::Update(dt);
+        TReactiveText::Render();
+    }
+    // Frames of `dt` for `seconds`.
+    void run(double seconds, double dt = 0.1)
+    {
+        for (double elapsed = 0.0; elapsed < seconds - 1e-9; elapsed += dt)
+            step(dt);
+    }
+    // The box's close clicked: a press and a release a frame apart.
+    static void closeTheBox()
+    {
+        for (int kind : {0, 1}) {
+            TMessageBoxView::SetInput(kind, 50, 50);
+            TMessageBoxView::Update(0.02);
+        }
+    }
+    // The texts' keys in the order the log says they were first drawn.
+    std::vector<std::string> drawn() const
+    {
+        std::vector<std::string> keys;
+        const std::string prefix = "TReactiveText: text \"";
+        const std::string suffix = "\" drawn";
+        for (const LoggedLine& line : log.lines())
+            if (line.text.compare(0, prefix.size(), prefix) == 0 && line.text.size() > prefix.size() + suffix.size() &&
+                line.text.compare(line.text.size() - suffix.size(), suffix.size(), suffix) == 0)
+                keys.push_back(line.text.substr(prefix.size(), line.text.size() - prefix.size() - suffix.size()));
+        return keys;
+    }
+};
+
+// The keeper's welcome asked for with the box: while the box is up it shows
+// but is not timed and takes no click, however long the box stays.
+// The box's close asks for its own word, which does not cut the welcome:
+// after the box the welcome shows, its end brings the two-part dialog (Next
+// takes its click, then Close), and the box's word comes last.
+TEST_F(HeldReactiveTextTest, TextsWaitUnderABoxAndTheBoxsWordComesAfterThem)
+{
+    TMessageBoxView::Show("seal");
+    ASSERT_TRUE(TMessageBoxView::IsShown());
+    TReactiveText::Show("t/welcome", "timed", "", "welcome", 0);
+    run(20.0);
+    EXPECT_EQ(finished(), 0) << "a 3 s text ran out under the box";
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"t/welcome"}));
+    EXPECT_TRUE(log.contains("TReactiveText: text \"t/welcome\" held while a message box is up", 3));
+    EXPECT_FALSE(TReactiveText::IsOverPopup(150, 120));
+    press(150, 120);
+    EXPECT_FALSE(release(150, 120)) << "the held text took a click";
+    EXPECT_EQ(finished(), 0);
+
+    closeTheBox();
+    ASSERT_FALSE(TMessageBoxView::IsShown());
+    EXPECT_TRUE(log.contains("TReactiveText: text \"t/closed\" waits behind the texts a message box held", 3));
+    EXPECT_FALSE(log.contains("cut by"));
+    // The welcome runs its whole 3 s from here, then the dialog shows Next.
+    EXPECT_NEAR(secondsUntilFinished(), 3.0, 0.11);
+    EXPECT_EQ(reports(), (std::vector<std::string>{"seal onClose []", "welcome onDialogFinished []"}));
+    step(0.1);
+    Gui::Widget* next = anyWidget("dialog_next");
+    Gui::Widget* close = anyWidget("dialog_close");
+    ASSERT_TRUE(next && close);
+    EXPECT_TRUE(next->isVisible());
+    EXPECT_TRUE(click(520, 410)) << "Next took no click";
+    step(0.1);
+    EXPECT_TRUE(close->isVisible());
+    EXPECT_TRUE(click(520, 410)) << "Close took no click";
+    // The box's word, last, for its own 3 s.
+    EXPECT_NEAR(secondsUntilFinished(), 3.0, 0.11);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"t/welcome", "t/one", "t/two", "t/closed"}));
+    EXPECT_EQ(reports().back(), "defaultState onDialogFinished []");
+    EXPECT_FALSE(log.contains("cut by"));
+}
+
+// The hold is for the box: texts of one dialog asked for under it stack as
+// ever, and a text of another kind waits until each held text has been
+// drawn after the box; then it cuts the one in front as any other.
+// Freeing the popup completes a waiting text too.
+TEST_F(HeldReactiveTextTest, OnlyTextsNotYetSeenAfterTheBoxAreWaitedFor)
+{
+    TMessageBoxView::Show("seal");
+    TReactiveText::Show("t/one", "stack", "", "a", 0);
+    TReactiveText::Show("t/two", "stack", "", "b", 0);
+    run(15.0);
+    ASSERT_NE(anyWidget("dialog_next"), nullptr);
+    EXPECT_FALSE(anyWidget("dialog_next")->isVisible()) << "a held text's button shows under the box";
+    TMessageBoxView::Shutdown();
+    step(0.1);
+    EXPECT_TRUE(anyWidget("dialog_next")->isVisible()) << "the dialog asked for under the box did not stack";
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"t/one"}));
+    TReactiveText::Show("t/three", "timed", "", "b", 0);
+    EXPECT_TRUE(log.contains("TReactiveText: text \"t/three\" waits behind the texts a message box held", 3))
+        << "the second part, not yet seen, was cut";
+    EXPECT_TRUE(click(520, 410));
+    step(0.1);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"t/one", "t/two"}));
+    TReactiveText::Show("t/four", "timed", "", "b", 0);
+    EXPECT_TRUE(log.contains("TReactiveText: text \"t/two\" cut by \"t/four\"", 3));
+    // The cut dialog's waiting text comes after the one that cut it.
+    ASSERT_NE(secondsUntilFinished(), -1.0);
+    ASSERT_NE(secondsUntilFinished(), -1.0);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"t/one", "t/two", "t/four", "t/three"}));
+
+    // Held again under a new box, a waiting text completes with it.
+    TReactiveText::RemoveAll();
+    clearReports();
+    TMessageBoxView::Initialize();
+    TMessageBoxView::Show("seal");
+    TReactiveText::Show("t/one", "timed", "", "a", 0);
+    step(0.1);
+    TReactiveText::Show("t/two", "timed", "", "b", 0);
+    EXPECT_TRUE(TReactiveText::IsShown());
+    TReactiveText::Shutdown();
+    EXPECT_EQ(reports(), (std::vector<std::string>{"a onDialogFinished []", "b onDialogFinished []"}));
+    TReactiveText::Initialize();
+}
+
 // Voiced texts, their voices played by the game's sound player on OpenAL
 // Soft's loopback device: each frame renders the sound and updates the
 // player, then the texts.
@@ -654,6 +797,31 @@ TEST_F(VoicedReactiveTextTest, ClosingAVoicedTextByClickCutsItsVoiceAndTheNextTe
     EXPECT_TRUE(voicePlays());
     EXPECT_NEAR(secondsUntilFinished(0.05), 2.0, 0.051);
     EXPECT_EQ(reports().back(), "b onDialogFinished []");
+}
+
+// A box that comes up while a text speaks stops its voice; the text waits
+// under the box, and after it speaks again from the start and stays until
+// that voice ends.
+TEST_F(VoicedReactiveTextTest, AVoiceStopsUnderABoxAndSpeaksAgainAfterIt)
+{
+    messageBoxes({{"seal", "button_close_small"}});
+    TMessageBoxView::Initialize();
+    TReactiveText::Show("t/one", "timed", "voice/long", "a", 0);
+    for (int i = 0; i < 20; ++i)
+        step(0.05);
+    ASSERT_TRUE(voicePlays());
+    TMessageBoxView::Show("seal");
+    for (int i = 0; i < 200; ++i)
+        step(0.05);
+    EXPECT_FALSE(voicePlays()) << "the voice went on under the box";
+    EXPECT_EQ(finished(), 0) << "the text ended under the box";
+    TMessageBoxView::Shutdown();
+    peak_ = 0;
+    step(0.05);
+    EXPECT_TRUE(voicePlays());
+    // Its whole 4 s voice, from its start.
+    EXPECT_NEAR(secondsUntilFinished(0.05), 4.0, 0.16);
+    EXPECT_GT(peak_, 1000) << "the voice was not heard after the box";
 }
 
 TEST_F(VoicedReactiveTextTest, WithVoicesOffAVoicedTextIsTimedAndSilent)

@@ -1570,6 +1570,114 @@ bool aLineRanOut(const LogWatch& log)
     return log.holds("\" ran out") || log.holds("\" ended with its voice");
 }
 
+// Whether `logged` tells that one of the keeper's lines went: it ran out,
+// its voice ended, a later line cut it, or a click closed it.
+bool aLineWent(const std::string& logged)
+{
+    for (const char* went : {"\" ran out", "\" ended with its voice", "\" cut by \"", "\" closed by a click",
+                             "TReactiveText: button \""})
+        if (logged.find(went) != std::string::npos)
+            return true;
+    return false;
+}
+
+// How often `line` comes in `logged` from `from` on.
+int occurrences(const std::string& logged, size_t from, const std::string& line)
+{
+    int n = 0;
+    for (size_t at = logged.find(line, from); at != std::string::npos; at = logged.find(line, at + line.size()))
+        ++n;
+    return n;
+}
+
+// The keeper's line of that string key first drawn, as the game logs it.
+std::string drawnLine(const std::string& key)
+{
+    return "TReactiveText: text \"" + key + "\" drawn";
+}
+
+// The first start greets the player with the keeper's letter, the box "The
+// Keeper's Seal", and his welcome beside it.  While the box is up his lines
+// wait: the box stays up for half as long again as his welcome shows
+// (content/episode01/cutscenes/cutscenesscript.lua: 60 s), by the game's
+// own time, and the log tells none of his lines went.  After the box's Close
+// his welcome is still there; clicked away, it brings his two hints, whose
+// Next takes a press, and the word the box's close asked for, "Keep the
+// letter safe.", comes after them rather than in their place.
+TEST_F(FullScreenEpisode, TheKeepersLinesWaitUnderHisLetterAndItsWordComesAfterThem)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(createProfileInFullScreen(display_, window_, "Sealed"));
+    ASSERT_NO_FATAL_FAILURE(play());
+    expectLogged("episode1_intro onEnter", 180);
+    ASSERT_TRUE(pointer({"980", "60", "key", "Escape"}));
+    expectLogged("episode1_intro onFinish");
+    // The end of the intro asks for the box, then for the welcome.
+    const size_t boxUp = log_.text().find("episode1_intro onFinish");
+    ASSERT_NE(boxUp, std::string::npos);
+    EXPECT_GT(countTestBoxCard(waitFor([](const Picture& p) { return countTestBoxCard(p) > 500; }, 60)), 500)
+        << "no test box in the hall";
+    expectLogged("TReactiveText: text \"dialogs/welcome\" held while a message box is up");
+
+    // The game's time, counted by its memory lines (one every 5 s of it):
+    // 19 lines after the box came, the first within 5 s, are more than 90 s.
+    // A line gone ends the wait at once.
+    constexpr int kMemoryLines = 19;
+    const auto since = Clock::now();
+    const auto deadline = since + std::chrono::seconds(900);
+    const auto waited = [&] {
+        const std::string logged = log_.text();
+        return occurrences(logged, boxUp, "[MEM_02]") >= kMemoryLines || aLineWent(logged.substr(boxUp));
+    };
+    while (!waited() && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    noteWait(since, 900, waited());
+    EXPECT_FALSE(aLineWent(log_.text().substr(boxUp)))
+        << "one of the keeper's lines went while his letter was up; the log ends:\n" << log_.tail();
+    ASSERT_GE(occurrences(log_.text(), boxUp, "[MEM_02]"), kMemoryLines)
+        << "the game's time did not reach 90 s; the log ends:\n" << log_.tail();
+    EXPECT_GT(countTestBoxCard(read()), 500) << "the box went by itself";
+    keepShot(display_, window_, "keeper-welcome-under-his-letter");
+
+    ASSERT_TRUE(pressUntilTaken(
+        log_, [&] { return click(kTestBoxCloseX, kTestBoxCloseY) && pointer({"980", "60"}); },
+        boxButtonTaken("button_close_small")))
+        << "the test box's Close did not take a click; the log ends:\n" << log_.tail();
+    const size_t boxClosed = log_.text().find(boxButtonTaken("button_close_small"), boxUp);
+    EXPECT_FALSE(aLineWent(log_.text().substr(boxUp, boxClosed - boxUp)))
+        << "one of the keeper's lines went while his letter was up";
+    expectLogged("TReactiveText: text \"messagebox/test/closed\" waits behind the texts a message box held");
+
+    // His welcome stays until it is clicked away; then his first hint comes
+    // with Next.
+    const std::string welcomeClosed = "TReactiveText: text \"dialogs/welcome\" closed by a click";
+    ASSERT_TRUE(pressUntilTaken(log_, [&] { return click(520, 110) && pointer({"980", "60"}); }, welcomeClosed))
+        << "the welcome took no click after the box; the log ends:\n" << log_.tail();
+    expectLogged(drawnLine("dialogs/hint1"));
+    const auto shows = dialogButtonShows;
+    ASSERT_TRUE(shows(kNextTeal)(watchTheDialogButton(display_, window_, shows(kNextTeal), 60)))
+        << "no Next on his first hint; the log ends:\n" << log_.tail();
+    log_.markEnd();
+    ASSERT_TRUE(click(680, 175));
+    ASSERT_TRUE(pointer({"980", "60"}));
+    // His hint lasts as long as its voice: a press that hint ran ahead of is
+    // the next one's, or nobody's, and the log then tells the hint ended
+    // first.  A press on the Next of the hint in front is taken.
+    const std::string took = keepersButtonTook(log_, display_, window_);
+    if (took != "next")
+        EXPECT_TRUE(log_.holds("TReactiveText: text \"dialogs/hint1\" ended with its voice"))
+            << "his Next took no press while his first hint showed; the log ends:\n" << log_.tail();
+    expectLogged(drawnLine("messagebox/test/closed"), 120);
+    keepShot(display_, window_, "keeper-letter-word-after-his-hints");
+    const std::string afterTheBox = log_.text().substr(boxClosed);
+    EXPECT_TRUE(inOrder(afterTheBox, {welcomeClosed, drawnLine("dialogs/hint1"), drawnLine("dialogs/hint2"),
+                                      drawnLine("messagebox/test/closed")}))
+        << "his lines and the box's word out of order; the log ends:\n" << log_.tail();
+    EXPECT_EQ(afterTheBox.find("cut by"), std::string::npos) << "a line of his was cut:\n" << log_.tail();
+    close();
+    EXPECT_TRUE(cleanLog(log_.text()));
+}
+
 // A click is one press and its release on the same thing, and it reaches
 // only the topmost thing under the pointer.  Over the plague-rat panel: a
 // press on the cellar's sky let go on the keeper's Next takes no button and

@@ -13,6 +13,7 @@
 #include "CorvelView/Fonts/fonts.h"
 #include "CorvelView/GUI/Cursor/cursor_view.h"
 #include "CorvelView/GUI/Hud/hud_view.h"
+#include "CorvelView/GUI/MessageBox/message_box_view.h"
 #include "CorvelView/InteractiveObjects/interactive_objects_view.h"
 #include "CorvelView/LUA/lua_fsm/lua_event_args.h"
 #include "CorvelView/LUA/lua_fsm/lua_fsm_inst.h"
@@ -62,9 +63,19 @@ struct TReactiveTextEntry {
     std::string state;
     // Tells this text from the one before and after it at the same place.
     uint64_t serial = 0;
+    // Drawn at least once.
+    bool drawn = false;
+    // Held by a message box and not drawn with no box over it since: the
+    // player has not yet read it, so a text of another kind waits behind it
+    // instead of cutting it.
+    bool heldByBox = false;
 };
 
 std::deque<TReactiveTextEntry> gQueue;
+// Texts asked for while texts held by a message box wait in the queue, in
+// the order asked: each comes once the queue has run empty, after the held
+// texts and whatever their ends queue in turn.
+std::deque<TReactiveTextEntry> gDeferred;
 float gAlpha = 0.0f;
 float gFadeSpeed = 0.0f;
 bool gFrontClosesByClick = false;
@@ -134,12 +145,21 @@ void hideButtons()
     setButtonVisible(kCloseButton, false);
 }
 
+// A message box takes every click and is what the player reads: while one
+// is up the texts wait, shown but neither timed nor voiced, and take no
+// click.
+bool heldByABox()
+{
+    return gIsEngineRunning && TMessageBoxView::IsShown();
+}
+
 // The part of the popup at (x, y) that takes a click: a shown dialog
 // button, the frame or the portrait, else the screen beside the popup;
-// nothing while no text is in front (a popup fading out takes no click).
+// nothing while no text is in front (a popup fading out takes no click) or
+// while a message box holds the texts.
 const void* partAt(int32_t x, int32_t y)
 {
-    if (gQueue.empty() || !gScene)
+    if (gQueue.empty() || !gScene || heldByABox())
         return nullptr;
     if (gButtons)
         if (Gui::Widget* widget = gButtons->getWidgetAt(x, y))
@@ -174,6 +194,23 @@ void stopVoice()
     TSoundPlayer::StopVoice();
     gVoiceTimer = -1.0;
     gVoiceStarted = false;
+}
+
+// The queue waits under a message box: the front text's time stands, and
+// a voice it had begun stops, to speak again from its start once the box
+// has gone.
+void holdQueue()
+{
+    for (TReactiveTextEntry& queued : gQueue) {
+        if (!queued.heldByBox)
+            LOG_MESSAGE(3, "TReactiveText: text \"%s\" held while a message box is up",
+                        PhysFsExt::ucs2ToUtf8(queued.key.c_str()).c_str());
+        queued.heldByBox = true;
+    }
+    if (gVoiceStarted) {
+        stopVoice();
+        TSoundPlayer::ResetVoiceFinished();
+    }
 }
 
 // The texture of that path bound to the sprite, when it is not bound already.
@@ -237,11 +274,13 @@ void layOutFront(const TReactiveTextEntry& front, const TVariant& variant)
 }
 
 // The front text leaves the queue before its event is sent: the script may
-// queue or drop texts from its handler.
+// queue or drop texts from its handler.  With the queue empty, the first
+// text waiting behind held ones.
 TReactiveTextEntry popFront()
 {
-    TReactiveTextEntry front = std::move(gQueue.front());
-    gQueue.pop_front();
+    std::deque<TReactiveTextEntry>& from = gQueue.empty() ? gDeferred : gQueue;
+    TReactiveTextEntry front = std::move(from.front());
+    from.pop_front();
     return front;
 }
 
@@ -305,7 +344,7 @@ void Initialize()
 
 void Shutdown()
 {
-    while (!gQueue.empty()) {
+    while (!gQueue.empty() || !gDeferred.empty()) {
         const TReactiveTextEntry front = popFront();
         setDialogState(front.state);
         SendDialogFinished();
@@ -335,6 +374,15 @@ void Render()
 {
     if (!gScene)
         return;
+    if (!gQueue.empty() && gAlpha > 0.0f) {
+        TReactiveTextEntry& front = gQueue.front();
+        if (!front.drawn)
+            LOG_MESSAGE(3, "TReactiveText: text \"%s\" drawn", PhysFsExt::ucs2ToUtf8(front.key.c_str()).c_str());
+        front.drawn = true;
+        // Drawn with no box over it, a held text has been seen.
+        if (!heldByABox())
+            front.heldByBox = false;
+    }
     RenderSystem::instance()->clear(kClearDepth, 0, 0.0f);
     gScene->render();
     if (gButtons)
@@ -389,9 +437,27 @@ void Show(const char* textKey, const char* variantName, const char* voiceKey, co
     entry.background = entry.variant->background;
     if (!gQueue.empty()) {
         const TVariant* shown = gQueue.front().variant;
+        const bool stacks = shown && shown->stackable && entry.variant->stackable;
+        // Texts a message box held have not been read: one that would cut
+        // them comes after them (the box's own close asks for a word of
+        // its own while they still wait).
+        const bool owed = std::any_of(gQueue.begin(), gQueue.end(),
+                                      [](const TReactiveTextEntry& queued) { return queued.heldByBox; });
+        if (!stacks && owed && gIsEngineRunning) {
+            LOG_MESSAGE(3, "TReactiveText: text \"%s\" waits behind the texts a message box held",
+                        textKey ? textKey : "");
+            gDeferred.push_back(std::move(entry));
+            return;
+        }
         if (shown != entry.variant)
             gAlpha = 0.0f;
-        if (!(shown && shown->stackable && entry.variant->stackable)) {
+        if (!stacks) {
+            // A text closed by the click whose event asks for this one has
+            // already gone.
+            for (const TReactiveTextEntry& cut : gQueue)
+                if (cut.remaining > 0.0)
+                    LOG_MESSAGE(3, "TReactiveText: text \"%s\" cut by \"%s\"",
+                                PhysFsExt::ucs2ToUtf8(cut.key.c_str()).c_str(), textKey ? textKey : "");
             gQueue.clear();
             stopVoice();
         }
@@ -416,6 +482,10 @@ void UpdateQueue(double dt)
             gQueue.pop_front();
             gVoiceTimer = -1.0;
             continue;
+        }
+        if (heldByABox()) {
+            holdQueue();
+            break;
         }
         if (!front.voice.empty() && TSystemSettings::GetUseVoice()) {
             if (gVoiceTimer == -1.0)
@@ -509,6 +579,13 @@ bool Update(double dt)
     // An event reaches the buttons once; later frames see a plain pointer
     // position until the controller gives the next event.
     gInputKind = TPointerEvent::kMove;
+    // A text that waited behind held ones comes once they and what they
+    // led to have gone; it fades in anew.
+    if (gQueue.empty() && !gDeferred.empty()) {
+        gQueue.push_back(std::move(gDeferred.front()));
+        gDeferred.pop_front();
+        gAlpha = 0.0f;
+    }
     UpdateQueue(dt);
     if (!gIsEngineRunning) {
         // A text the queue step dropped at once leaves nothing to complete.
@@ -534,7 +611,9 @@ bool Update(double dt)
             THudView::SlideInventoryOpen();
         }
         gBlocking = variant.blocksInput;
-        if (!gButtonName.empty()) {
+        // A held text's button would take no click: it shows after the box.
+        const bool held = heldByABox();
+        if (!gButtonName.empty() && !held) {
             gButtonX = variant.buttonX;
             gButtonY = variant.buttonY;
             setButtonVisible(gButtonName == kNextButton ? kCloseButton : kNextButton, false);
@@ -545,7 +624,7 @@ bool Update(double dt)
         } else {
             hideButtons();
         }
-        if (voiced && !gVoiceStarted) {
+        if (voiced && !gVoiceStarted && !held) {
             TSoundPlayer::PlayVoice(front.voice.c_str());
             gVoiceStarted = true;
         }
@@ -589,7 +668,7 @@ void NormalReactiveTextCompleteOnCloseButton()
         LOG_MESSAGE(3, "TReactiveText::NormalReactiveTextCompleteOnCloseButton() while the engine runs");
     else
         LOG_MESSAGE(3, "TReactiveText::NormalReactiveTextCompleteOnCloseButton() when engine is dead");
-    while (!gQueue.empty()) {
+    while (!gQueue.empty() || !gDeferred.empty()) {
         const TReactiveTextEntry front = popFront();
         LOG_MESSAGE(3, "TReactiveText::NormalReactiveTextCompleteOnCloseButton() reactive text type: \"%s\"",
                     front.variant ? front.variant->name.c_str() : "");
@@ -602,7 +681,7 @@ void NormalReactiveTextCompleteOnCloseButton()
 
 bool IsShown()
 {
-    return !gQueue.empty() || gAlpha > 0.0f;
+    return !gQueue.empty() || !gDeferred.empty() || gAlpha > 0.0f;
 }
 
 int32_t GetCursorKind()

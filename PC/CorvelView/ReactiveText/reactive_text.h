@@ -7,6 +7,14 @@
 // the script state the text named.  How a text looks and behaves is a
 // variant of "GUI/ReactiveText/config.xml" (ReactiveText::TConfig).
 //
+// While a message box is up (it takes every click) the texts wait: the one
+// in front shows without its dialog button, its time does not run, its
+// voice does not start (a voice already begun stops, to speak again from
+// its start after the box), and it takes no click.  A held text not yet
+// drawn with no box over it is not cut by a later text of another kind:
+// that one waits until the queue has run empty, behind the held texts and
+// what their ends queue.
+//
 // After the main loop has ended texts are not drawn but completed at once,
 // so scripts waiting for "onDialogFinished" still finish during the exit.
 //
@@ -19,13 +27,15 @@ namespace TReactiveText {
 // Builds the popup: the dialog script, the configuration, the scene with
 // frame, portrait and text, the dialog buttons.  The queue is kept.
 void Initialize();
-// Completes every queued text ("onDialogFinished" each) and frees the popup.
+// Completes every queued text, then every waiting one ("onDialogFinished"
+// each), and frees the popup.
 void Shutdown();
 // Draws the popup over what was drawn before; its alpha hides it when no
-// text shows.
+// text shows.  Logs a text's first drawing.
 void Render();
-// Per frame: the dialog buttons, the queue, the pending click, then the look
-// of the front text and the fade.  True when it consumed the frame's click.
+// Per frame: the dialog buttons, a waiting text into the empty queue, the
+// queue, the pending click, then the look of the front text and the fade.
+// True when it consumed the frame's click.
 bool Update(double seconds);
 // The frame's pointer event for the dialog buttons; each is given to them
 // once.  A left press (kind 0) notes the text in front and the part of the
@@ -45,18 +55,21 @@ bool IsOverPopup(int32_t x, int32_t y);
 // time above 0 is raised to the variant's; 0 takes the variant's.  A text of
 // an unknown variant is dropped.  Without sound output a text shows 5 s
 // without voice.  A text of another variant fades the popup in anew; unless
-// both the shown and the new text stack, the queue is emptied first.
+// both the shown and the new text stack, the queue is emptied first (each
+// text cut is logged), or, while the queue holds a text a message box held
+// and that has not been drawn since, the new text waits (see above).
 // `flags` is unused.
 void Show(const char* textKey, const char* variant, const char* voiceKey, const char* scriptState,
           double seconds, int32_t flags = 0);
 // Shutdown, then Initialize.
 void RemoveAll();
-// Completes every queued text ("onDialogFinished" each, in its script
-// state), whether or not the main loop still runs; the popup fades out by
-// itself and the voice plays on.
+// Completes every queued text, then every waiting one ("onDialogFinished"
+// each, in its script state), whether or not the main loop still runs; the
+// popup fades out by itself and the voice plays on.
 void NormalReactiveTextCompleteOnCloseButton();
-// True while anything of the popup is on screen: a text is queued (shown or
-// fading in), or the popup still fades out, however its last text ended.
+// True while anything of the popup is on screen or to come: a text is
+// queued (shown, fading in or held) or waits, or the popup still fades out,
+// however its last text ended.
 bool IsShown();
 // 0 (the idle cursor) while the text on screen blocks input, or while the
 // popup shows and the cursor lies on its frame or portrait; else 2147483647.
@@ -64,7 +77,9 @@ int32_t GetCursorKind();
 // Sends "onDialogFinished" to the dialog script's current state.
 void SendDialogFinished();
 // Drops the front texts whose time or voice has run out (dt in seconds);
-// run by the update and by a click that closes a text.
+// run by the update and by a click that closes a text.  While a message box
+// is up the queue is held (each text logged once as its hold begins) and
+// nothing runs.
 void UpdateQueue(double seconds);
 // Handles the pending click: closes the front text when it closes by click
 // and the click was pressed and released on one part of the popup (beside
