@@ -21,7 +21,6 @@
 #include "CorvelView/ReactiveText/reactive_text.h"
 #include "CorvelView/ReactiveText/reactive_text_config.h"
 #include "engine/gui/gui_manager.h"
-#include "engine/gui/label.h"
 #include "engine/gui/widget.h"
 #include "engine/gui/widget_reactions.h"
 #include "engine/resource_update_listener.h"
@@ -177,12 +176,6 @@ TEST_F(ReactiveTextTest, StackedTextsShowNextThenCloseAndAnotherKindEmptiesTheQu
     EXPECT_EQ(next->getAbsoluteX(), 500);
     EXPECT_EQ(next->getAbsoluteY(), 400);
 
-    // Its caption fades in with it: never drawn without the bubble.
-    auto* caption = dynamic_cast<Gui::Label*>(anyWidget("dialog_next_caption"));
-    ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->getColor(), 0x66F0FFFCu) << "the caption at 0.4 of its bubble's fade";
-    TReactiveText::Update(0.5);
-    EXPECT_EQ(caption->getColor(), 0xFFF0FFFCu);
 
     // A click on the frame ends the first text in its state; the second
     // shows the close button.

@@ -155,18 +155,19 @@ const void* partAt(int32_t x, int32_t y)
 }
 
 // The button's picture and its caption fade together with the bubble: no
-// caption is drawn without them.
+// caption is drawn without them.  A text node draws its colour at its own
+// alpha, so the caption's node takes the alpha, not its colour.
 void setButtonAlpha(const std::string& id, float alpha)
 {
     Gui::Widget* button = findButton(id.c_str());
-    if (auto* renderable = dynamic_cast<Gui::RenderableWidget*>(button))
-        renderable->setAlpha(alpha);
     if (!button)
         return;
-    const uint32_t opacity = uint32_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f) << 24;
+    alpha = std::clamp(alpha, 0.0f, 1.0f);
+    if (auto* renderable = dynamic_cast<Gui::RenderableWidget*>(button))
+        renderable->setAlpha(alpha);
     for (size_t i = 0; i < button->getNumChildren(); ++i)
         if (auto* caption = dynamic_cast<Gui::Label*>(button->getChild(i)))
-            caption->setColor(opacity | (caption->getColor() & 0x00FFFFFFu));
+            caption->getSceneText().setAlpha(alpha);
 }
 
 void stopVoice()
