@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,11 @@ const char* const kCloseButton = "dialog_close";
 // Seconds a text shows without sound output, and the least a voiced text shows.
 const double kSilentShowTime = 5.0;
 const double kVoiceMinimum = 2.0;
+// Frames a text stands whole (its bubble and its button at full strength)
+// before its time or its voice may end it, as many as a tutorial's note
+// stands before it counts as seen: however slowly frames come, a player
+// sees each line and can press its button.
+const int kFramesWholeBeforeItsEnd = 3;
 
 // One queued text.
 struct TReactiveTextEntry {
@@ -62,6 +68,8 @@ struct TReactiveTextEntry {
     std::string state;
     // Tells this text from the one before and after it at the same place.
     uint64_t serial = 0;
+    // Frames drawn whole so far, up to kFramesWholeBeforeItsEnd.
+    int framesWhole = 0;
 };
 
 std::deque<TReactiveTextEntry> gQueue;
@@ -422,7 +430,8 @@ void UpdateQueue(double dt)
             if (gVoiceTimer == -1.0)
                 break;
             gVoiceTimer -= dt;
-            if (TSoundPlayer::IsVoiceFinished() && gVoiceTimer <= 0.0) {
+            if (TSoundPlayer::IsVoiceFinished() && gVoiceTimer <= 0.0 &&
+                front.framesWhole >= kFramesWholeBeforeItsEnd) {
                 LOG_MESSAGE(3, "TReactiveText: text \"%s\" ended with its voice",
                             PhysFsExt::ucs2ToUtf8(front.key.c_str()).c_str());
                 gQueue.pop_front();
@@ -437,6 +446,12 @@ void UpdateQueue(double dt)
         dt = 0.0;
         if (front.remaining > 0.0)
             break;
+        // Its time is up before it stood whole long enough to be seen: it
+        // stays, with the least time left, until it has.
+        if (front.framesWhole < kFramesWholeBeforeItsEnd) {
+            front.remaining = std::numeric_limits<double>::min();
+            break;
+        }
         LOG_MESSAGE(3, "TReactiveText: text \"%s\" ran out", PhysFsExt::ucs2ToUtf8(front.key.c_str()).c_str());
         gQueue.pop_front();
         gVoiceTimer = -1.0;
@@ -525,7 +540,7 @@ bool Update(double dt)
     }
     const bool answer = ProcessInput();
     if (!gQueue.empty() && gQueue.front().variant) {
-        const TReactiveTextEntry& front = gQueue.front();
+        TReactiveTextEntry& front = gQueue.front();
         const TVariant& variant = *front.variant;
         const bool voiced = !front.voice.empty() && TSystemSettings::GetUseVoice();
         if (voiced && gVoiceTimer == -1.0)
@@ -555,6 +570,13 @@ bool Update(double dt)
         gAlpha = std::min(gAlpha + gFadeSpeed * float(dt), 1.0f);
         if (!gButtonName.empty())
             setButtonAlpha(gButtonName, gAlpha);
+        if (gAlpha >= 1.0f && front.framesWhole < kFramesWholeBeforeItsEnd) {
+            if (front.framesWhole == 0)
+                LOG_MESSAGE(3, "TReactiveText: text \"%s\" shows whole%s%s",
+                            PhysFsExt::ucs2ToUtf8(front.key.c_str()).c_str(), gButtonName.empty() ? "" : " with ",
+                            gButtonName.c_str());
+            ++front.framesWhole;
+        }
     } else {
         if (gBlocking && !gInventoryReopened) {
             gInventoryReopened = true;
