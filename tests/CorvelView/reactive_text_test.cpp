@@ -678,6 +678,20 @@ TEST_F(VoicedReactiveTextTest, AVoicedTextStandsWholeThreeFramesBeforeItsVoiceEn
     EXPECT_TRUE(log.contains("TReactiveText: text \"t/one\" ended with its voice", 3));
 }
 
+// The line after one that ended with its voice shows the button that fits
+// it from its first frame: the last line's Close, not the Next before it.
+TEST_F(VoicedReactiveTextTest, TheLineAfterOneThatEndedWithItsVoiceShowsItsOwnButton)
+{
+    TReactiveText::Show("t/one", "stack", "voice/short", "a", 0);
+    TReactiveText::Show("t/two", "stack", "voice/short", "b", 0);
+    ASSERT_NE(secondsUntilFinished(0.1), -1.0);
+    ASSERT_TRUE(log.contains("TReactiveText: text \"t/one\" ended with its voice", 3));
+    EXPECT_TRUE(anyWidget("dialog_close")->isVisible());
+    EXPECT_FALSE(anyWidget("dialog_next")->isVisible());
+    EXPECT_TRUE(log.contains("TReactiveText: text \"t/two\" shows whole with dialog_close", 3));
+    EXPECT_FALSE(log.contains("TReactiveText: text \"t/two\" shows whole with dialog_next"));
+}
+
 TEST_F(VoicedReactiveTextTest, ClosingAVoicedTextByClickCutsItsVoiceAndTheNextTextSpeaks)
 {
     TReactiveText::Show("t/one", "stack", "voice/long", "a", 0);

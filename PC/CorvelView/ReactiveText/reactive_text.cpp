@@ -358,6 +358,9 @@ void SetInput(int32_t kind, int32_t x, int32_t y)
     if (kind == TPointerEvent::kLeftPressed) {
         gPress.press(partAt(x, y));
         gPressedFront = gQueue.empty() ? 0 : gQueue.front().serial;
+        if (!gQueue.empty())
+            LOG_MESSAGE(3, "TReactiveText: a press while text \"%s\" is in front",
+                        PhysFsExt::ucs2ToUtf8(gQueue.front().key.c_str()).c_str());
     }
 }
 
@@ -456,6 +459,13 @@ void UpdateQueue(double dt)
         gQueue.pop_front();
         gVoiceTimer = -1.0;
         SendDialogFinished();
+    }
+    // A text that ended with its voice leaves the loop with the next one in
+    // front: its button is the one that fits it.
+    if (!gQueue.empty()) {
+        gButtonName.clear();
+        if (gQueue.front().variant && gQueue.front().variant->stackable)
+            gButtonName = gQueue.size() >= 2 ? kNextButton : kCloseButton;
     }
     if (!gQueue.empty() && gQueue.front().variant)
         gFrontClosesByClick = gQueue.front().variant->closeByClick;

@@ -36,6 +36,7 @@ bool Update(double seconds);
 // popup it landed on (a dialog button, the frame with the portrait, or the
 // screen beside the popup): the click it begins closes that text only, only
 // when released on that same part, and nothing once that text has gone.
+// The press is logged with the text in front.
 void SetInput(int32_t kind, int32_t x, int32_t y);
 // A left-button release at (x, y), handled by the next update.
 // `panelBeneath`: a panel lies between the popup and the level, and a
