@@ -1430,6 +1430,20 @@ protected:
         }
     }
 
+    // The game's settings with voices off, before its start: each of the
+    // keeper's lines then stands its variant's time (his remarks over
+    // panels six seconds of the game's clock) rather than the two seconds
+    // of a voice the episode lacks.
+    void voicesOff()
+    {
+        const std::string path = folder_.path() + "/general_settings.xml";
+        std::string settings = ProgramFolder::read(path);
+        const std::string voices = "<use_voice value=\"1\"/>";
+        ASSERT_NE(settings.find(voices), std::string::npos) << settings;
+        settings.replace(settings.find(voices), voices.size(), "<use_voice value=\"0\"/>");
+        std::ofstream(path, std::ios::trunc) << settings;
+    }
+
     std::unique_ptr<VirtualScreen> screen_;
     std::string savedDisplay_;
 };
@@ -1601,11 +1615,7 @@ std::string keepersButtonTook(LogWatch& log, Display* display, Window window)
 // release are made again on the line then in front.
 TEST_F(FullScreenEpisode, APressElsewhereLetGoOnTheKeepersNextLeavesHisLine)
 {
-    std::string settings = ProgramFolder::read(folder_.path() + "/general_settings.xml");
-    const std::string voices = "<use_voice value=\"1\"/>";
-    ASSERT_NE(settings.find(voices), std::string::npos) << settings;
-    settings.replace(settings.find(voices), voices.size(), "<use_voice value=\"0\"/>");
-    std::ofstream(folder_.path() + "/general_settings.xml", std::ios::trunc) << settings;
+    ASSERT_NO_FATAL_FAILURE(voicesOff());
     ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Elsewhere"));
     ASSERT_NO_FATAL_FAILURE(takeTheKey());
     ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
@@ -1843,6 +1853,9 @@ TEST_P(RatNoteAfterNext, ShowsTheNextLineAndThenTheNoteThatWaits)
 {
     const NextAtDelay param = GetParam();
     std::unique_ptr<BusyCores> busy;
+    // His lines stand six seconds of the game's clock: the tap, at its
+    // delay, lands on one of them however slowly frames come.
+    ASSERT_NO_FATAL_FAILURE(voicesOff());
     ASSERT_NO_FATAL_FAILURE(playIntoTheCellar("Slow", param.halved, busy));
 
     const auto board = [](const Picture& p) { return colourPixels(p, 250, 500, 520, 60, Rgb{60, 50, 45}); };
@@ -1858,13 +1871,13 @@ TEST_P(RatNoteAfterNext, ShowsTheNextLineAndThenTheNoteThatWaits)
     // The click is taken by the line the log says was in front at its
     // press, when that line still stood at its release: Next brings his
     // next line, Close ends his dialogue.  A line that ended by itself
-    // between them, or a press after both had, leaves the click to none
-    // (""); his dialogue then ends by itself, nothing is pressed on it
-    // again, and the note comes.
+    // between them leaves the click to none (""); his dialogue then ends by
+    // itself, nothing is pressed on it again, and the note comes.
     const std::string took = keepersButtonTook(log_, display_, window_);
     const std::string logged = log_.text().substr(mark);
     const auto [pressedOn, pressRead] = frontAtLastPress(logged);
-    const bool stood = !pressedOn.empty() && endedByItself(logged, pressedOn, pressRead) == std::string::npos;
+    ASSERT_FALSE(pressedOn.empty()) << "the tap came after his speech; the log ends:\n" << log_.tail();
+    const bool stood = endedByItself(logged, pressedOn, pressRead) == std::string::npos;
     const std::string decided = !stood                       ? ""
                                 : pressedOn == kFirstRemark  ? "next"
                                 : pressedOn == kSecondRemark ? "close"
