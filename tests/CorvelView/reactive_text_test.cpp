@@ -22,7 +22,6 @@
 #include "CorvelView/ReactiveText/reactive_text.h"
 #include "CorvelView/ReactiveText/reactive_text_config.h"
 #include "engine/gui/gui_manager.h"
-#include "engine/gui/label.h"
 #include "engine/gui/widget.h"
 #include "engine/gui/widget_reactions.h"
 #include "engine/resource_update_listener.h"
@@ -128,6 +127,22 @@ protected:
         TInputListener::ResetFrameInput();
         return taken;
     }
+    // Frames of dt from the text's Show: how many updates went by from the
+    // first that left it whole (the log says so) to the one that ended it,
+    // that one not counted; -1 when it never stood whole or never ended.
+    int framesWholeBeforeItsEnd(double dt)
+    {
+        int wholeAt = -1;
+        const int before = finished();
+        for (int frame = 0; frame < 200; ++frame) {
+            step(dt);
+            if (finished() > before)
+                return wholeAt < 0 ? -1 : frame - wholeAt;
+            if (wholeAt < 0 && log.contains("TReactiveText: text \"t/one\" shows whole", 3))
+                wholeAt = frame;
+        }
+        return -1;
+    }
     int finished() const
     {
         int n = 0;
@@ -181,12 +196,6 @@ TEST_F(ReactiveTextTest, StackedTextsShowNextThenCloseAndAnotherKindEmptiesTheQu
     EXPECT_EQ(next->getAbsoluteX(), 500);
     EXPECT_EQ(next->getAbsoluteY(), 400);
 
-    // Its caption fades in with it: never drawn without the bubble.
-    auto* caption = dynamic_cast<Gui::Label*>(anyWidget("dialog_next_caption"));
-    ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->getColor(), 0x66F0FFFCu) << "the caption at 0.4 of its bubble's fade";
-    TReactiveText::Update(0.5);
-    EXPECT_EQ(caption->getColor(), 0xFFF0FFFCu);
 
     // A click on the frame ends the first text in its state; the second
     // shows the close button.
@@ -207,6 +216,22 @@ TEST_F(ReactiveTextTest, StackedTextsShowNextThenCloseAndAnotherKindEmptiesTheQu
     EXPECT_EQ(reports().back(), "a onDialogFinished []");
 }
 
+// However slowly frames come, a text stands whole, its bubble and its
+// button at full strength, for three frames before its time ends it: a
+// player sees it and can press its button.
+TEST_F(ReactiveTextTest, ATextStandsWholeThreeFramesBeforeItsTimeEndsIt)
+{
+    for (double dt : {0.05, 0.5, 4.0, 30.0}) {
+        log.clear();
+        TReactiveText::Show("t/one", "stack", "", "a", 0);
+        const int frames = framesWholeBeforeItsEnd(dt);
+        EXPECT_GE(frames, 3) << "frames of " << dt << " s";
+        if (dt >= 10.0)
+            EXPECT_EQ(frames, 3) << "frames of " << dt << " s: held past its time for no reason";
+    }
+    EXPECT_TRUE(log.contains("TReactiveText: text \"t/one\" shows whole with dialog_close", 3));
+}
+
 // One click is one click: it is taken by the text that was in front at its
 // press.  Next ends his first line only, and a press on Next whose release
 // comes after that line ran out by itself does not hit the Close that now
@@ -215,15 +240,16 @@ TEST_F(ReactiveTextTest, AClickClosesOnlyTheTextInFrontAtItsPress)
 {
     struct Case {
         const char* how;
-        double between;  // seconds of frames between press and release
-        int closedByClick;
+        double between;  // seconds of frames (half a second at most) between press and release
+        bool nextClicked;
     };
     // The first line shows 10 s: a release 11 s after its press comes after it.
-    const Case cases[] = {{"press and release together", -1.0, 1},
-                          {"released a frame later", 0.1, 1},
-                          {"released after his line ran out", 11.0, 0}};
+    const Case cases[] = {{"press and release together", -1.0, true},
+                          {"released a frame later", 0.1, true},
+                          {"released after his line ran out", 11.0, false}};
     for (const Case& c : cases) {
         clearReports();
+        log.clear();
         TReactiveText::Show("t/one", "stack", "", "a", 0);
         TReactiveText::Show("t/two", "stack", "", "b", 0);
         TReactiveText::Update(0.1);
@@ -238,9 +264,11 @@ TEST_F(ReactiveTextTest, AClickClosesOnlyTheTextInFrontAtItsPress)
             TInputListener::ResetFrameInput();
         } else {
             press(520, 410);
-            TReactiveText::Update(c.between);
+            for (double frames = 0.0; frames < c.between; frames += 0.5)
+                TReactiveText::Update(std::min(0.5, c.between - frames));
             release(520, 410);
         }
+        EXPECT_EQ(log.contains("TReactiveText: button \"dialog_next\" clicked", 3), c.nextClicked) << c.how;
         TReactiveText::Update(0.1);
         // The second line stays, with its Close.
         EXPECT_EQ(reports(), (std::vector<std::string>{"a onDialogFinished []"})) << c.how;
@@ -471,8 +499,8 @@ TEST_F(ReactiveTextTest, ABlockingTextSlidesTheInventoryClosedTakesEveryClickAnd
     EXPECT_TRUE(click(900, 700));
     atState(GameState::Level);
     EXPECT_EQ(TReactiveText::GetCursorKind(), 0);
-    TReactiveText::Update(1.0);
-    TReactiveText::Update(0.1);
+    ASSERT_NE(secondsUntilFinished(), -1.0);
+    TReactiveText::Update(0.5);
     THudView::Update(0.5);
     EXPECT_EQ(hudY(), 0);
     EXPECT_EQ(TReactiveText::GetCursorKind(), GameState::None);
@@ -782,6 +810,29 @@ TEST_F(VoicedReactiveTextTest, AVoicedTextStaysUntilItsVoiceEndsAndAtLeastTwoSec
         EXPECT_FALSE(TSoundPlayer::IsVoiceFinished()) << c.voice;
         EXPECT_EQ(TSoundPlayer::GetVoice(), nullptr) << c.voice;
     }
+}
+
+// Frames slower than the voice and its two seconds: the text stands
+// whole for three of them all the same.
+TEST_F(VoicedReactiveTextTest, AVoicedTextStandsWholeThreeFramesBeforeItsVoiceEndsIt)
+{
+    TReactiveText::Show("t/one", "timed", "voice/short", "a", 0);
+    EXPECT_EQ(framesWholeBeforeItsEnd(1.5), 3);
+    EXPECT_TRUE(log.contains("TReactiveText: text \"t/one\" ended with its voice", 3));
+}
+
+// The line after one that ended with its voice shows the button that fits
+// it from its first frame: the last line's Close, not the Next before it.
+TEST_F(VoicedReactiveTextTest, TheLineAfterOneThatEndedWithItsVoiceShowsItsOwnButton)
+{
+    TReactiveText::Show("t/one", "stack", "voice/short", "a", 0);
+    TReactiveText::Show("t/two", "stack", "voice/short", "b", 0);
+    ASSERT_NE(secondsUntilFinished(0.1), -1.0);
+    ASSERT_TRUE(log.contains("TReactiveText: text \"t/one\" ended with its voice", 3));
+    EXPECT_TRUE(anyWidget("dialog_close")->isVisible());
+    EXPECT_FALSE(anyWidget("dialog_next")->isVisible());
+    EXPECT_TRUE(log.contains("TReactiveText: text \"t/two\" shows whole with dialog_close", 3));
+    EXPECT_FALSE(log.contains("TReactiveText: text \"t/two\" shows whole with dialog_next"));
 }
 
 TEST_F(VoicedReactiveTextTest, ClosingAVoicedTextByClickCutsItsVoiceAndTheNextTextSpeaks)

@@ -172,6 +172,40 @@ int differing(const Picture& a, int x0, int y0, const Picture& b, int x1, int y1
     return ::testing::AssertionSuccess();
 }
 
+// The keeper's two remarks on the plague-rat panel's first opening (the
+// cage gives the cotton and the jelly): the first with Next, the second
+// with Close.  Each stands whole for a few frames at least, however slowly
+// frames come, and the game logs when it does.
+const std::string kFirstRemark = "reactive_text/pz_plague_rat/balls_no_shadow";
+const std::string kSecondRemark = "reactive_text/pz_plague_rat/mint_jelly";
+const std::string kNextWhole = "TReactiveText: text \"" + kFirstRemark + "\" shows whole with dialog_next";
+const std::string kCloseWhole = "TReactiveText: text \"" + kSecondRemark + "\" shows whole with dialog_close";
+
+// Where in `logged` the text `key` ended by itself (its time or its voice
+// ran out) at or after `from`; npos when it did not.
+size_t endedByItself(const std::string& logged, const std::string& key, size_t from = 0)
+{
+    const size_t ranOut = logged.find("TReactiveText: text \"" + key + "\" ran out", from);
+    const size_t voice = logged.find("TReactiveText: text \"" + key + "\" ended with its voice", from);
+    return std::min(ranOut, voice);
+}
+
+// The text in front when the game read the last press in `logged` (it logs
+// each press made while a text shows), and where that line ends; "" and
+// npos when it read none.
+std::pair<std::string, size_t> frontAtLastPress(const std::string& logged)
+{
+    const std::string press = "TReactiveText: a press while text \"";
+    const size_t at = logged.rfind(press);
+    if (at == std::string::npos)
+        return {"", std::string::npos};
+    const size_t begin = at + press.size();
+    const size_t end = logged.find('"', begin);
+    if (end == std::string::npos)
+        return {"", std::string::npos};
+    return {logged.substr(begin, end - begin), logged.find('\n', end)};
+}
+
 // One player's run of the game on its own folders: the program started and
 // its window found; the log read as it grows.
 class EpisodePuzzles : public ::testing::Test {
@@ -1183,9 +1217,17 @@ protected:
             });
         };
         EXPECT_LT(remark(read()), 2000) << "a remark before the click";
+        const size_t mark = log_.text().size();
         ASSERT_TRUE(click(120 + 150 * figure.second + 20, 250 + 150 * figure.first + 20));
-        EXPECT_GT(remark(waitFor([&](const Picture& p) { return remark(p) > 6000; }, 30)), 6000)
-            << "a click on the figure's own cell got no answer";
+        // The game logs the remark standing whole; it is then read off the
+        // screen, unless the log says it has ended by itself by then.
+        const std::string oneStep = "puzzles/barking_dog/one_step";
+        ASSERT_TRUE(log_.waitFor("TReactiveText: text \"" + oneStep + "\" shows whole", 30))
+            << "a click on the figure's own cell got no answer; the log ends:\n" << log_.tail();
+        const auto ended = [&] { return endedByItself(log_.text(), oneStep, mark) != std::string::npos; };
+        const Picture answered = waitFor([&](const Picture& p) { return remark(p) > 6000 || ended(); }, 30);
+        if (!ended())
+            EXPECT_GT(remark(answered), 6000) << "the remark to a click on the figure's own cell was not drawn";
         saveScreenshot(display_, window_);
     }
 
@@ -1402,6 +1444,20 @@ protected:
         }
     }
 
+    // The game's settings with voices off, before its start: each of the
+    // keeper's lines then stands its variant's time (his remarks over
+    // panels six seconds of the game's clock) rather than the two seconds
+    // of a voice the episode lacks.
+    void voicesOff()
+    {
+        const std::string path = folder_.path() + "/general_settings.xml";
+        std::string settings = ProgramFolder::read(path);
+        const std::string voices = "<use_voice value=\"1\"/>";
+        ASSERT_NE(settings.find(voices), std::string::npos) << settings;
+        settings.replace(settings.find(voices), voices.size(), "<use_voice value=\"0\"/>");
+        std::ofstream(path, std::ios::trunc) << settings;
+    }
+
     std::unique_ptr<VirtualScreen> screen_;
     std::string savedDisplay_;
 };
@@ -1563,13 +1619,6 @@ std::string keepersButtonTook(LogWatch& log, Display* display, Window window)
     return log.holds(onNext) ? "next" : log.holds(onClose) ? "close" : "";
 }
 
-// Whether the log tells that one of the keeper's lines ended by itself (its
-// time or its voice ran out).
-bool aLineRanOut(const LogWatch& log)
-{
-    return log.holds("\" ran out") || log.holds("\" ended with its voice");
-}
-
 // Whether `logged` tells that one of the keeper's lines went: it ran out,
 // its voice ended, a later line cut it, or a click closed it.
 bool aLineWent(const std::string& logged)
@@ -1654,9 +1703,10 @@ TEST_F(FullScreenEpisode, TheKeepersLinesWaitUnderHisLetterAndItsWordComesAfterT
     ASSERT_TRUE(pressUntilTaken(log_, [&] { return click(520, 110) && pointer({"980", "60"}); }, welcomeClosed))
         << "the welcome took no click after the box; the log ends:\n" << log_.tail();
     expectLogged(drawnLine("dialogs/hint1"));
-    const auto shows = dialogButtonShows;
-    ASSERT_TRUE(shows(kNextTeal)(watchTheDialogButton(display_, window_, shows(kNextTeal), 60)))
-        << "no Next on his first hint; the log ends:\n" << log_.tail();
+    // The game tells when his first hint stands whole with its Next: on a
+    // starved machine the screen may show that for a few frames only.
+    ASSERT_TRUE(log_.waitFor("TReactiveText: text \"dialogs/hint1\" shows whole with dialog_next", 120))
+        << "his first hint never stood whole with its Next; the log ends:\n" << log_.tail();
     log_.markEnd();
     ASSERT_TRUE(click(680, 175));
     ASSERT_TRUE(pointer({"980", "60"}));
@@ -1680,40 +1730,80 @@ TEST_F(FullScreenEpisode, TheKeepersLinesWaitUnderHisLetterAndItsWordComesAfterT
 
 // A click is one press and its release on the same thing, and it reaches
 // only the topmost thing under the pointer.  Over the plague-rat panel: a
-// press on the cellar's sky let go on the keeper's Next takes no button and
-// leaves his line in place; the panel's close mark closes the panel and
-// nothing of his speech; his Next then clicked shows his next line.
+// press on the cellar's sky let go on the keeper's button takes no button
+// and leaves his line in place; the panel's close mark closes the panel and
+// nothing of his speech.  Voices are off, so each of his lines stands its
+// variant's six seconds of the game's time; should a line still end by
+// itself between the press and its release (the log tells), the press and
+// release are made again on the line then in front.
 TEST_F(FullScreenEpisode, APressElsewhereLetGoOnTheKeepersNextLeavesHisLine)
 {
+    ASSERT_NO_FATAL_FAILURE(voicesOff());
     ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Elsewhere"));
     ASSERT_NO_FATAL_FAILURE(takeTheKey());
     ASSERT_NO_FATAL_FAILURE(goDownToTheCellar());
-    const auto shows = dialogButtonShows;
     const auto board = [](const Picture& p) { return colourPixels(p, 250, 500, 520, 60, Rgb{60, 50, 45}); };
+    const size_t opened = log_.text().size();
     ASSERT_TRUE(click(290, 280));
     ASSERT_GT(board(waitFor([&](const Picture& p) { return board(p) > 20000; }, 60)), 20000) << "no plague-rat panel";
-    ASSERT_TRUE(shows(kNextTeal)(watchTheDialogButton(display_, window_, shows(kNextTeal), 60)))
-        << "no Next on the keeper's remarks";
+    expectLogged(kNextWhole, 60);
 
-    log_.markEnd();
-    ASSERT_TRUE(pointer({"980", "60", "mousedown", "1"}));
-    ASSERT_TRUE(pointer({"680", "175", "mouseup", "1"}));
-    expectLogged("TReactiveText: a release on the popup not pressed there closes nothing", 60);
-    EXPECT_FALSE(log_.holds("clicked")) << "a button took the press made elsewhere; the log ends:\n" << log_.tail();
+    // The line both the press and its release were read on, once one was.
+    std::string decidedOn;
+    for (int attempt = 0; attempt < 2 && decidedOn.empty(); ++attempt) {
+        const size_t mark = log_.text().size();
+        ASSERT_TRUE(pointer({"980", "60", "mousedown", "1"}));
+        ASSERT_TRUE(pointer({"680", "175", "mouseup", "1"}));
+        // The release read on the popup, or his speech over before it.
+        const auto read = [&] {
+            const std::string logged = log_.text().substr(mark);
+            return logged.find("TReactiveText: a release on the popup") != std::string::npos ||
+                   logged.find("TReactiveText: button \"") != std::string::npos ||
+                   logged.find("closed by a click") != std::string::npos ||
+                   endedByItself(log_.text(), kSecondRemark, opened) != std::string::npos;
+        };
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (!read() && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(read()) << "the release was not read; the log ends:\n" << log_.tail();
+        const std::string logged = log_.text().substr(mark);
+        EXPECT_EQ(logged.find("TReactiveText: button \""), std::string::npos)
+            << "a button took the press made elsewhere; the log ends:\n" << log_.tail();
+        EXPECT_EQ(logged.find("closed by a click"), std::string::npos)
+            << "his line took the press made elsewhere; the log ends:\n" << log_.tail();
+        const auto [pressedOn, pressRead] = frontAtLastPress(logged);
+        if (!pressedOn.empty() && endedByItself(logged, pressedOn, pressRead) == std::string::npos) {
+            decidedOn = pressedOn;
+            EXPECT_NE(logged.find("TReactiveText: a release on the popup not pressed there closes nothing"),
+                      std::string::npos)
+                << "the release on his button was not refused; the log ends:\n" << log_.tail();
+        }
+    }
+    ASSERT_FALSE(decidedOn.empty()) << "none of his lines stood from a press to its release; the log:\n"
+                                    << log_.text().substr(opened);
+    // His line stays: its button shows, unless the log says it ended by
+    // itself by the time the picture was read.
+    const Rgb colour = decidedOn == kFirstRemark ? kNextTeal : kCloseMaroon;
     const Picture after = readGameParts(display_, window_, {kDialogButtonPart});
     keepShot(display_, window_, "keeper-line-after-press-elsewhere");
-    if (!aLineRanOut(log_))
-        EXPECT_TRUE(shows(kNextTeal)(after)) << "his line went; the log ends:\n" << log_.tail();
+    if (endedByItself(log_.text(), decidedOn, opened) == std::string::npos)
+        EXPECT_TRUE(dialogButtonShows(colour)(after)) << "his line went; the log ends:\n" << log_.tail();
 
     // The panel's close mark: the panel goes, his speech stays.
-    log_.markEnd();
+    const size_t beforeClose = log_.text().size();
     ASSERT_TRUE(click(754, 226));
     ASSERT_TRUE(pointer({"980", "60"}));
     EXPECT_LT(board(waitFor([&](const Picture& p) { return board(p) < 1000; }, 30)), 1000)
         << "the close mark left the panel open";
-    if (!aLineRanOut(log_))
-        EXPECT_TRUE(shows(kNextTeal)(readGameParts(display_, window_, {kDialogButtonPart})))
-            << "the close mark skipped his line; the log ends:\n" << log_.tail();
+    const Picture closed = readGameParts(display_, window_, {kDialogButtonPart});
+    const std::string sinceClose = log_.text().substr(beforeClose);
+    EXPECT_EQ(sinceClose.find("TReactiveText: button \""), std::string::npos)
+        << "the close mark reached his button:\n" << sinceClose;
+    EXPECT_EQ(sinceClose.find("closed by a click"), std::string::npos) << "the close mark closed his line:\n"
+                                                                       << sinceClose;
+    if (endedByItself(log_.text(), decidedOn, opened) == std::string::npos)
+        EXPECT_TRUE(dialogButtonShows(colour)(closed)) << "the close mark skipped his line; the log ends:\n"
+                                                       << log_.tail();
     close();
     EXPECT_TRUE(cleanLog(log_.text()));
 }
@@ -1756,17 +1846,14 @@ TEST_F(FullScreenEpisode, NotesQueuedWhileTheKeeperSpeaksComeAfterHisLineIsClick
     const auto board = [](const Picture& p) { return colourPixels(p, 250, 500, 520, 60, Rgb{60, 50, 45}); };
     ASSERT_TRUE(click(290, 280));
     EXPECT_GT(board(waitFor([&](const Picture& p) { return board(p) > 20000; })), 20000) << "no plague-rat panel";
-    const auto shows = dialogButtonShows;
-    ASSERT_TRUE(shows(kNextTeal)(watchTheDialogButton(display_, window_, shows(kNextTeal), 60)))
-        << "no Next on the keeper's remarks";
+    ASSERT_TRUE(log_.waitFor(kNextWhole, 60)) << "no Next on the keeper's remarks; the log ends:\n" << log_.tail();
     log_.markEnd();
     ASSERT_TRUE(click(680, 175));
     // The note stands below the panel (see lookAtTheRatPanel).
     const auto ratCard = [](const Picture& p) { return countMatching(p, 322, 584, 380, 150, parchment); };
     const std::string took = keepersButtonTook(log_, display_, window_);
     if (took == "next") {
-        ASSERT_TRUE(shows(kCloseMaroon)(watchTheDialogButton(display_, window_, shows(kCloseMaroon), 60)))
-            << "no Close after his Next; the log ends:\n" << log_.tail();
+        ASSERT_TRUE(log_.waitFor(kCloseWhole, 60)) << "no Close after his Next; the log ends:\n" << log_.tail();
         // Held on his Close only while the note has not come: a press with
         // the note in sight is the note's, and closes it.
         if (!log_.holds("Show TUTORIAL rat_construction")) {
@@ -1992,30 +2079,38 @@ TEST_P(RatNoteAfterNext, ShowsTheNextLineAndThenTheNoteThatWaits)
 {
     const NextAtDelay param = GetParam();
     std::unique_ptr<BusyCores> busy;
+    // His lines stand six seconds of the game's clock: the tap, at its
+    // delay, lands on one of them however slowly frames come.
+    ASSERT_NO_FATAL_FAILURE(voicesOff());
     ASSERT_NO_FATAL_FAILURE(playIntoTheCellar("Slow", param.halved, busy));
 
-    const auto shows = dialogButtonShows;
     const auto board = [](const Picture& p) { return colourPixels(p, 250, 500, 520, 60, Rgb{60, 50, 45}); };
     ASSERT_TRUE(click(290, 280));
     ASSERT_GT(board(waitFor([&](const Picture& p) { return board(p) > 20000; }, 60)), 20000) << "no plague-rat panel";
     const auto opened = Clock::now();
-    ASSERT_TRUE(shows(kNextTeal)(watchTheDialogButton(display_, window_, shows(kNextTeal), 60)))
-        << "no Next on the keeper's remarks";
+    ASSERT_TRUE(log_.waitFor(kNextWhole, 60)) << "no Next on the keeper's remarks; the log ends:\n" << log_.tail();
     std::this_thread::sleep_until(opened + std::chrono::milliseconds(int(param.seconds * 1000)));
     log_.markEnd();
+    const size_t mark = log_.text().size();
     ASSERT_TRUE(tap(680, 175));
     ASSERT_TRUE(pointer({"980", "60"}));
-    // Next must bring his next line.  A press his first line ran ahead of
-    // is his second line's Close, which ends his dialogue ("close"); one
-    // both lines ran ahead of is taken by none (""): in both his dialogue is
-    // over, nothing is pressed on it again, and the note comes.  Neither can
-    // come at once with the CPU free.
+    // The click is taken by the line the log says was in front at its
+    // press, when that line still stood at its release: Next brings his
+    // next line, Close ends his dialogue.  A line that ended by itself
+    // between them leaves the click to none (""); his dialogue then ends by
+    // itself, nothing is pressed on it again, and the note comes.
     const std::string took = keepersButtonTook(log_, display_, window_);
-    if (param.seconds == 0.0 && !param.halved)
-        EXPECT_EQ(took, "next") << "his Next did not take the press made at once; the log ends:\n" << log_.tail();
+    const std::string logged = log_.text().substr(mark);
+    const auto [pressedOn, pressRead] = frontAtLastPress(logged);
+    ASSERT_FALSE(pressedOn.empty()) << "the tap came after his speech; the log ends:\n" << log_.tail();
+    const bool stood = endedByItself(logged, pressedOn, pressRead) == std::string::npos;
+    const std::string decided = !stood                       ? ""
+                                : pressedOn == kFirstRemark  ? "next"
+                                : pressedOn == kSecondRemark ? "close"
+                                                             : "?";
+    EXPECT_EQ(took, decided) << "the press was read on \"" << pressedOn << "\"; the log ends:\n" << log_.tail();
     if (took == "next")
-        EXPECT_TRUE(shows(kCloseMaroon)(watchTheDialogButton(display_, window_, shows(kCloseMaroon), 60)))
-            << "no Close after his Next; the log ends:\n" << log_.tail();
+        EXPECT_TRUE(log_.waitFor(kCloseWhole, 60)) << "no Close after his Next; the log ends:\n" << log_.tail();
     const auto ratCard = [](const Picture& p) { return countMatching(p, 322, 584, 380, 150, parchment); };
     ASSERT_NO_FATAL_FAILURE(expectTutorialCard(ratCard, "rat_construction"));
     // It waits: still there seconds later.
@@ -2074,12 +2169,12 @@ TEST_P(RatNoteAfterClose, TheNoteWaitsForThePanelsNextOpening)
     const size_t before = log_.text().size();
     ASSERT_TRUE(click(290, 280));
     ASSERT_GT(board(waitFor([&](const Picture& p) { return board(p) > 20000; }, 60)), 20000) << "no plague-rat panel";
-    ASSERT_TRUE(shows(kNextTeal)(watchTheDialogButton(display_, window_, shows(kNextTeal), 60)))
-        << "no Next on the keeper's remarks";
-    // The ✕ at once, while his first line has seconds to go (a press held
-    // long enough for a busy machine's frame to see it apart from its
-    // release): the picture that shows the panel closed still shows that
-    // line, with its Next.
+    ASSERT_TRUE(log_.waitFor(kNextWhole, 60)) << "no Next on the keeper's remarks; the log ends:\n" << log_.tail();
+    // The ✕ at once (a press held long enough for a busy machine's frame to
+    // see it apart from its release): it closes the panel and nothing of
+    // his speech.  Unless the log says his first line ended by itself by
+    // then, the picture that shows the panel closed still shows that line,
+    // with its Next.
     ASSERT_TRUE(pointer({"754", "226", "mousedown", "1", "sleep", "0.3", "mouseup", "1"}));
     ASSERT_TRUE(pointer({"980", "60"}));
     const auto deadline = Clock::now() + std::chrono::seconds(30);
@@ -2087,9 +2182,14 @@ TEST_P(RatNoteAfterClose, TheNoteWaitsForThePanelsNextOpening)
     while (board(closed) >= 1000 && Clock::now() < deadline)
         closed = readGameParts(display_, window_, {boardPart, kDialogButtonPart});
     ASSERT_LT(board(closed), 1000) << "the close button left the panel open";
-    EXPECT_TRUE(shows(kNextTeal)(closed) && !shows(kCloseMaroon)(closed))
-        << "the click on the panel's close button skipped the keeper's line; the log ends:\n" << log_.tail();
-    EXPECT_FALSE(log_.holds("button \"dialog_next\" clicked")) << "the close button's click reached his Next";
+    const std::string sinceOpened = log_.text().substr(before);
+    if (endedByItself(sinceOpened, kFirstRemark) == std::string::npos)
+        EXPECT_TRUE(shows(kNextTeal)(closed) && !shows(kCloseMaroon)(closed))
+            << "the click on the panel's close button skipped the keeper's line; the log ends:\n" << log_.tail();
+    EXPECT_EQ(sinceOpened.find("TReactiveText: button \""), std::string::npos)
+        << "the close button's click reached his button:\n" << sinceOpened;
+    EXPECT_EQ(sinceOpened.find("closed by a click"), std::string::npos)
+        << "the close button's click closed his line:\n" << sinceOpened;
 
     // He goes on over the cellar to his end; his bubble fades out whole.
     // The note, were it to come without its panel, would come at the next

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,11 @@ const char* const kCloseButton = "dialog_close";
 // Seconds a text shows without sound output, and the least a voiced text shows.
 const double kSilentShowTime = 5.0;
 const double kVoiceMinimum = 2.0;
+// Frames a text stands whole (its bubble and its button at full strength)
+// before its time or its voice may end it, as many as a tutorial's note
+// stands before it counts as seen: however slowly frames come, a player
+// sees each line and can press its button.
+const int kFramesWholeBeforeItsEnd = 3;
 
 // One queued text.
 struct TReactiveTextEntry {
@@ -69,6 +75,8 @@ struct TReactiveTextEntry {
     // player has not yet read it, so a text of another kind waits behind it
     // instead of cutting it.
     bool heldByBox = false;
+    // Frames drawn whole so far, up to kFramesWholeBeforeItsEnd.
+    int framesWhole = 0;
 };
 
 std::deque<TReactiveTextEntry> gQueue;
@@ -175,18 +183,19 @@ const void* partAt(int32_t x, int32_t y)
 }
 
 // The button's picture and its caption fade together with the bubble: no
-// caption is drawn without them.
+// caption is drawn without them.  A text node draws its colour at its own
+// alpha, so the caption's node takes the alpha, not its colour.
 void setButtonAlpha(const std::string& id, float alpha)
 {
     Gui::Widget* button = findButton(id.c_str());
-    if (auto* renderable = dynamic_cast<Gui::RenderableWidget*>(button))
-        renderable->setAlpha(alpha);
     if (!button)
         return;
-    const uint32_t opacity = uint32_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f) << 24;
+    alpha = std::clamp(alpha, 0.0f, 1.0f);
+    if (auto* renderable = dynamic_cast<Gui::RenderableWidget*>(button))
+        renderable->setAlpha(alpha);
     for (size_t i = 0; i < button->getNumChildren(); ++i)
         if (auto* caption = dynamic_cast<Gui::Label*>(button->getChild(i)))
-            caption->setColor(opacity | (caption->getColor() & 0x00FFFFFFu));
+            caption->getSceneText().setAlpha(alpha);
 }
 
 void stopVoice()
@@ -397,6 +406,9 @@ void SetInput(int32_t kind, int32_t x, int32_t y)
     if (kind == TPointerEvent::kLeftPressed) {
         gPress.press(partAt(x, y));
         gPressedFront = gQueue.empty() ? 0 : gQueue.front().serial;
+        if (!gQueue.empty())
+            LOG_MESSAGE(3, "TReactiveText: a press while text \"%s\" is in front",
+                        PhysFsExt::ucs2ToUtf8(gQueue.front().key.c_str()).c_str());
     }
 }
 
@@ -491,7 +503,8 @@ void UpdateQueue(double dt)
             if (gVoiceTimer == -1.0)
                 break;
             gVoiceTimer -= dt;
-            if (TSoundPlayer::IsVoiceFinished() && gVoiceTimer <= 0.0) {
+            if (TSoundPlayer::IsVoiceFinished() && gVoiceTimer <= 0.0 &&
+                front.framesWhole >= kFramesWholeBeforeItsEnd) {
                 LOG_MESSAGE(3, "TReactiveText: text \"%s\" ended with its voice",
                             PhysFsExt::ucs2ToUtf8(front.key.c_str()).c_str());
                 gQueue.pop_front();
@@ -506,10 +519,23 @@ void UpdateQueue(double dt)
         dt = 0.0;
         if (front.remaining > 0.0)
             break;
+        // Its time is up before it stood whole long enough to be seen: it
+        // stays, with the least time left, until it has.
+        if (front.framesWhole < kFramesWholeBeforeItsEnd) {
+            front.remaining = std::numeric_limits<double>::min();
+            break;
+        }
         LOG_MESSAGE(3, "TReactiveText: text \"%s\" ran out", PhysFsExt::ucs2ToUtf8(front.key.c_str()).c_str());
         gQueue.pop_front();
         gVoiceTimer = -1.0;
         SendDialogFinished();
+    }
+    // A text that ended with its voice leaves the loop with the next one in
+    // front: its button is the one that fits it.
+    if (!gQueue.empty()) {
+        gButtonName.clear();
+        if (gQueue.front().variant && gQueue.front().variant->stackable)
+            gButtonName = gQueue.size() >= 2 ? kNextButton : kCloseButton;
     }
     if (!gQueue.empty() && gQueue.front().variant)
         gFrontClosesByClick = gQueue.front().variant->closeByClick;
@@ -601,7 +627,7 @@ bool Update(double dt)
     }
     const bool answer = ProcessInput();
     if (!gQueue.empty() && gQueue.front().variant) {
-        const TReactiveTextEntry& front = gQueue.front();
+        TReactiveTextEntry& front = gQueue.front();
         const TVariant& variant = *front.variant;
         const bool voiced = !front.voice.empty() && TSystemSettings::GetUseVoice();
         if (voiced && gVoiceTimer == -1.0)
@@ -633,6 +659,15 @@ bool Update(double dt)
         gAlpha = std::min(gAlpha + gFadeSpeed * float(dt), 1.0f);
         if (!gButtonName.empty())
             setButtonAlpha(gButtonName, gAlpha);
+        // Under a box the text shows without its button and cannot be
+        // answered: such frames do not count as seen whole.
+        if (gAlpha >= 1.0f && !held && front.framesWhole < kFramesWholeBeforeItsEnd) {
+            if (front.framesWhole == 0)
+                LOG_MESSAGE(3, "TReactiveText: text \"%s\" shows whole%s%s",
+                            PhysFsExt::ucs2ToUtf8(front.key.c_str()).c_str(), gButtonName.empty() ? "" : " with ",
+                            gButtonName.c_str());
+            ++front.framesWhole;
+        }
     } else {
         if (gBlocking && !gInventoryReopened) {
             gInventoryReopened = true;

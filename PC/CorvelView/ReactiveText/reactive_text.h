@@ -2,7 +2,9 @@
 // Reactive texts: the popups in which characters speak.  A framed picture
 // with a localized text, optionally a portrait, a voice and, in dialogs, a
 // "next" or "close" button.  Texts wait in a queue and show one at a time;
-// each ends by its show time, by its voice or by a click, and sends
+// each ends by its show time, by its voice or by a click (its time and its
+// voice end it only once it has stood whole, bubble and button at full
+// strength, for three frames, however slowly frames come), and sends
 // "onDialogFinished" to the episode's dialog script ("<episode>/dialogs") in
 // the script state the text named.  How a text looks and behaves is a
 // variant of "GUI/ReactiveText/config.xml" (ReactiveText::TConfig).
@@ -34,14 +36,17 @@ void Shutdown();
 // text shows.  Logs a text's first drawing.
 void Render();
 // Per frame: the dialog buttons, a waiting text into the empty queue, the
-// queue, the pending click, then the look of the front text and the fade.
-// True when it consumed the frame's click.
+// queue, the pending click, then the look of the front text and the fade, at
+// which the bubble, its button and the button's caption are drawn alike.
+// Logs the first frame a text stands whole.  True when it consumed the
+// frame's click.
 bool Update(double seconds);
 // The frame's pointer event for the dialog buttons; each is given to them
 // once.  A left press (kind 0) notes the text in front and the part of the
 // popup it landed on (a dialog button, the frame with the portrait, or the
 // screen beside the popup): the click it begins closes that text only, only
 // when released on that same part, and nothing once that text has gone.
+// The press is logged with the text in front.
 void SetInput(int32_t kind, int32_t x, int32_t y);
 // A left-button release at (x, y), handled by the next update.
 // `panelBeneath`: a panel lies between the popup and the level, and a
