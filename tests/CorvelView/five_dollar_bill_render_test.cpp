@@ -92,18 +92,25 @@ protected:
         gIsEngineRunning = false;
         GameStateRenderFixture::TearDown();
     }
+
+    // The bill built and opened, with the glue found and in the inventory
+    // bar.
+    void openTheBillWithTheGlueInTheBar()
+    {
+        TMiniGamesManager::Initialize();
+        TFiveDollarBillView::Load();
+        ASSERT_TRUE(TFiveDollarBillView::IsBuilt());
+        TInventoryModel::GetItem("invisi_glue")->MarkAsFound();
+        TInventoryModel::AddItemToInventory("invisi_glue");
+        TMiniGamesManager::GoToPuzzle("pz_five_dollar_bill");
+        game().Update(0.0);
+        ASSERT_EQ(model().GetCurrentState(), GameState::Minigame);
+    }
 };
 
 TEST_F(FiveDollarBillRenderTest, TheBillShowsItsPiecesOnTheTableAndTheSkipBarOnceTheGlueIsFound)
 {
-    TMiniGamesManager::Initialize();
-    TFiveDollarBillView::Load();
-    ASSERT_TRUE(TFiveDollarBillView::IsBuilt());
-    TInventoryModel::GetItem("invisi_glue")->MarkAsFound();
-    TInventoryModel::AddItemToInventory("invisi_glue");
-    TMiniGamesManager::GoToPuzzle("pz_five_dollar_bill");
-    game().Update(0.0);
-    ASSERT_EQ(model().GetCurrentState(), GameState::Minigame);
+    ASSERT_NO_FATAL_FAILURE(openTheBillWithTheGlueInTheBar());
     game().Update(0.02);
     const d3d9test::Image image = frame("five_dollar_bill");
 
@@ -196,14 +203,7 @@ const char* const kDragged = "THudView: \"invisi_glue\" dragged out of the inven
 // it lands on.  Click, carry, click still works beside it.
 TEST_F(FiveDollarBillRenderTest, TheGlueDraggedOutOfTheBarTakesEffectOnlyLetGoOverTheGoldRing)
 {
-    TMiniGamesManager::Initialize();
-    TFiveDollarBillView::Load();
-    ASSERT_TRUE(TFiveDollarBillView::IsBuilt());
-    TInventoryModel::GetItem("invisi_glue")->MarkAsFound();
-    TInventoryModel::AddItemToInventory("invisi_glue");
-    TMiniGamesManager::GoToPuzzle("pz_five_dollar_bill");
-    game().Update(0.0);
-    ASSERT_EQ(model().GetCurrentState(), GameState::Minigame);
+    ASSERT_NO_FATAL_FAILURE(openTheBillWithTheGlueInTheBar());
     LogCapture log;
 
     struct Carry {

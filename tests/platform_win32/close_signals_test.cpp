@@ -12,37 +12,17 @@
 
 #include "platform/win32/close_signals.h"
 #include "platform/win32/win32.h"
+#include "recording_window.h"
 
 namespace {
 
-std::vector<MSG> g_received;
-
-LRESULT recordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    MSG m{};
-    m.hwnd = hwnd;
-    m.message = message;
-    g_received.push_back(m);
-    // The window stays on WM_CLOSE, so a test sees every close that comes.
-    if (message == WM_CLOSE)
-        return 0;
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
 class PlatformCloseSignalsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = recordingProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"CLOSE_SIGNALS_TEST";
-        RegisterClassW(&wc);
-    }
+    static void SetUpTestSuite() { recording_window::registerClass(L"CLOSE_SIGNALS_TEST"); }
 
     void SetUp() override
     {
-        g_received.clear();
+        recording_window::received().clear();
         ASSERT_TRUE(PlatformCloseSignals::install());
     }
 
@@ -75,7 +55,7 @@ protected:
     static std::vector<HWND> closed()
     {
         std::vector<HWND> out;
-        for (const MSG& m : g_received)
+        for (const MSG& m : recording_window::received())
             if (m.message == WM_CLOSE)
                 out.push_back(m.hwnd);
         return out;
@@ -95,14 +75,14 @@ TEST_P(EachCloseSignal, ReachesEveryWindowAsOneClose)
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     pump();
-    g_received.clear();
+    recording_window::received().clear();
     ASSERT_EQ(raise(GetParam()), 0);
     ASSERT_EQ(raise(GetParam()), 0);
     EXPECT_TRUE(PlatformCloseSignals::isRequested());
     pump();
     EXPECT_EQ(closed(), (std::vector<HWND>{first, second}));
     EXPECT_FALSE(PlatformCloseSignals::isRequested());
-    g_received.clear();
+    recording_window::received().clear();
     pump();
     EXPECT_TRUE(closed().empty()) << "the request was handed on twice";
 }
@@ -130,7 +110,7 @@ TEST_F(PlatformCloseSignalsTest, SignalsDuringTheExitAreDropped)
     HWND window = openWindow();
     ASSERT_NE(window, nullptr);
     pump();
-    g_received.clear();
+    recording_window::received().clear();
     ASSERT_EQ(raise(SIGINT), 0);
     PlatformCloseSignals::beginExit();
     EXPECT_TRUE(PlatformCloseSignals::hasExitBegun());

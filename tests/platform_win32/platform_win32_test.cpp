@@ -5,34 +5,13 @@
 #include <vector>
 
 #include "platform/win32/win32.h"
+#include "recording_window.h"
 
 namespace {
 
-std::vector<MSG> g_received;
-
-LRESULT recordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    MSG m{};
-    m.hwnd = hwnd;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    g_received.push_back(m);
-    if (message == WM_CLOSE)
-        return 0;
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
 class PlatformWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = recordingProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"TEST_CLASS";
-        RegisterClassW(&wc);
-    }
+    static void SetUpTestSuite() { recording_window::registerClass(L"TEST_CLASS"); }
 
     void SetUp() override
     {
@@ -63,20 +42,20 @@ protected:
         const Uint32 start = SDL_GetTicks();
         Uint32 quietSince = start;
         while (SDL_GetTicks() - start < 500 && SDL_GetTicks() - quietSince < 100) {
-            g_received.clear();
+            recording_window::received().clear();
             pump();
-            if (!g_received.empty())
+            if (!recording_window::received().empty())
                 quietSince = SDL_GetTicks();
             SDL_Delay(5);
         }
-        g_received.clear();
+        recording_window::received().clear();
     }
 
     // The received messages whose numbers lie in [lo, hi].
     static std::vector<MSG> received(UINT lo, UINT hi)
     {
         std::vector<MSG> out;
-        for (const MSG& m : g_received)
+        for (const MSG& m : recording_window::received())
             if (m.message >= lo && m.message <= hi)
                 out.push_back(m);
         return out;
@@ -143,7 +122,7 @@ TEST_F(PlatformWindowTest, KeysBecomeVirtualKeyMessagesAndControlKeysTypeCharact
     EXPECT_EQ(static_cast<uint32_t>(got[0].lParam) >> 30, 0u);
 
     // Auto-repeat arrives as further key-downs marked as already down.
-    g_received.clear();
+    recording_window::received().clear();
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.windowID = windowId();
@@ -264,19 +243,19 @@ TEST_F(PlatformWindowTest, CloseFocusAndSizeBecomeWindowMessages)
     pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     pump();
     std::vector<UINT> messages;
-    for (const MSG& m : g_received)
+    for (const MSG& m : recording_window::received())
         messages.push_back(m.message);
     EXPECT_EQ(messages, (std::vector<UINT>{WM_ACTIVATE, WM_SETFOCUS, WM_ACTIVATE, WM_KILLFOCUS,
                                            WM_SIZE, WM_CLOSE}));
-    EXPECT_EQ(g_received[4].lParam, MAKELPARAM(300, 200));
+    EXPECT_EQ(recording_window::received()[4].lParam, MAKELPARAM(300, 200));
     // The recording procedure keeps the window on WM_CLOSE.
     EXPECT_TRUE(IsWindow(hwnd_));
     // The default handling of WM_CLOSE destroys it.
-    g_received.clear();
+    recording_window::received().clear();
     DefWindowProcW(hwnd_, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(hwnd_));
-    ASSERT_GE(g_received.size(), 1u);
-    EXPECT_EQ(g_received[0].message, WM_DESTROY);
+    ASSERT_GE(recording_window::received().size(), 1u);
+    EXPECT_EQ(recording_window::received()[0].message, WM_DESTROY);
     EXPECT_EQ(platformSdlWindow(hwnd_), nullptr);
 }
 
@@ -399,16 +378,16 @@ TEST_F(PlatformWindowTest, ProgramIconsWorkAreaAndIconMessage)
     platformRegisterIcon(101, icon);
     EXPECT_EQ(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101)), icon);
     // Restoring the icons sends the big, then the small icon to the window.
-    g_received.clear();
+    recording_window::received().clear();
     EXPECT_TRUE(platformSetWindowIcons(hwnd_, 101));
-    ASSERT_EQ(g_received.size(), 2u);
-    EXPECT_EQ(g_received[0].message, WM_SETICON);
-    EXPECT_EQ(g_received[0].wParam, ICON_BIG);
-    EXPECT_EQ(g_received[1].wParam, ICON_SMALL);
-    EXPECT_EQ(g_received[1].lParam, reinterpret_cast<LPARAM>(icon));
-    g_received.clear();
+    ASSERT_EQ(recording_window::received().size(), 2u);
+    EXPECT_EQ(recording_window::received()[0].message, WM_SETICON);
+    EXPECT_EQ(recording_window::received()[0].wParam, ICON_BIG);
+    EXPECT_EQ(recording_window::received()[1].wParam, ICON_SMALL);
+    EXPECT_EQ(recording_window::received()[1].lParam, reinterpret_cast<LPARAM>(icon));
+    recording_window::received().clear();
     EXPECT_FALSE(platformSetWindowIcons(hwnd_, 102));
-    EXPECT_TRUE(g_received.empty());
+    EXPECT_TRUE(recording_window::received().empty());
 
     RECT area{};
     ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
