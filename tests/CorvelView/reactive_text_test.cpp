@@ -704,6 +704,22 @@ TEST_F(HeldReactiveTextTest, TextsWaitUnderABoxAndTheBoxsWordComesAfterThem)
     EXPECT_FALSE(log.contains("cut by"));
 }
 
+// A view asks for its word each frame while the word stands: the text goes
+// on as it is, drawn once and cut by nothing, and its time starts again at
+// each ask.
+TEST_F(HeldReactiveTextTest, ATextAskedForAgainEachFrameGoesOnAsItIs)
+{
+    for (int i = 0; i < 10; ++i) {
+        TReactiveText::Show("t/one", "timed", "", "a", 0);
+        step(0.1);
+    }
+    EXPECT_EQ(finished(), 0);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"t/one"}));
+    EXPECT_FALSE(log.contains("cut by"));
+    EXPECT_NEAR(secondsUntilFinished(), 3.0, 0.11);
+    EXPECT_EQ(finished(), 1);
+}
+
 // The hold is for the box: texts of one dialog asked for under it stack as
 // ever, and a text of another kind waits until each held text has been
 // drawn after the box; then it cuts the one in front as any other.

@@ -447,6 +447,17 @@ void Show(const char* textKey, const char* variantName, const char* voiceKey, co
         return;
     }
     entry.background = entry.variant->background;
+    // The only text asked for again, as a view asks each frame while its
+    // word stands: it goes on as it is (drawn, seen, its voice and its
+    // clicks its own), and only its time starts again.
+    if (gQueue.size() == 1 && !entry.variant->stackable) {
+        TReactiveTextEntry& front = gQueue.front();
+        if (front.key == entry.key && front.variant == entry.variant && front.state == entry.state &&
+            front.voice == entry.voice && front.remaining > 0.0) {
+            front.remaining = std::max(front.remaining, entry.remaining);
+            return;
+        }
+    }
     if (!gQueue.empty()) {
         const TVariant* shown = gQueue.front().variant;
         const bool stacks = shown && shown->stackable && entry.variant->stackable;
