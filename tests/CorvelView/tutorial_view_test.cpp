@@ -680,6 +680,26 @@ TEST_F(TutorialViewTest, NotesQueuedAndNotYetSeenAreSavedAndComeBackAtTheNextLoa
     TProfilesScreenView::Clear();
 }
 
+// A note queued in a puzzle explains that puzzle: read back after a restart
+// it does not come up where the game goes on (the level), nor in another
+// puzzle, and it is written back with its puzzle.
+TEST_F(TutorialViewTest, APuzzlesNoteReadBackWaitsOutsideThatPuzzle)
+{
+    SaveFolder folder;
+    SaveFolder::write(folder.sharedPath(), "<root><trophies /><social_cards /><cut_scenes />"
+                                           "<tutorials><queued id=\"trophy\" puzzle=\"pz_five_dollar_bill\" />"
+                                           "</tutorials></root>");
+    TTutorialView::Reset();
+    ASSERT_TRUE(TSaveLoadView::LoadSharedFile());
+    TSaveLoadView::LoadTutorials();
+    look();
+    EXPECT_FALSE(TTutorialView::IsShown()) << "the puzzle's note came outside its puzzle";
+    TTutorialView::Save();
+    ASSERT_TRUE(TSaveLoadView::Save());
+    const std::string saved = SaveFolder::read(folder.sharedPath());
+    EXPECT_NE(saved.find("<queued id=\"trophy\" puzzle=\"pz_five_dollar_bill\" />"), std::string::npos) << saved;
+}
+
 // A shared file written before the queue was kept, or one naming nothing
 // queued, loads as it always did: its types count as shown, nothing is
 // queued, and nothing is logged.

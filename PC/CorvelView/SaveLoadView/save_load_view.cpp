@@ -381,12 +381,14 @@ void SaveTutorial(const char* id)
     addChild(tutorialsSection, "tutorial")->SetAttribute("id", id);
 }
 
-void SaveQueuedTutorial(const char* id, bool overPanel)
+void SaveQueuedTutorial(const char* id, bool overPanel, const char* puzzle)
 {
     TiXmlElement* queued = addChild(tutorialsSection, "queued");
     queued->SetAttribute("id", id);
     if (overPanel)
         queued->SetAttribute("panel", 1);
+    if (puzzle && *puzzle)
+        queued->SetAttribute("puzzle", puzzle);
 }
 
 void SaveOption(const char* name, float value)
@@ -685,7 +687,8 @@ void LoadTutorials()
         } else if (named(child, "queued")) {
             int panel = 0;
             child->QueryIntAttribute("panel", &panel);
-            TTutorialView::AddQueuedTutorial(readText(child, "id").c_str(), panel != 0);
+            const char* puzzle = child->Attribute("puzzle");
+            TTutorialView::AddQueuedTutorial(readText(child, "id").c_str(), panel != 0, puzzle ? puzzle : "");
         }
     }
 }

@@ -71,8 +71,9 @@ void SaveCutScene(const char* id);
 // A shared "tutorials" entry.
 void SaveTutorial(const char* id);
 // A shared "tutorials" entry of a type queued and not yet seen; `overPanel`
-// when it waits for its panel.
-void SaveQueuedTutorial(const char* id, bool overPanel);
+// when it waits for its panel, `puzzle` the puzzle it shows in (empty:
+// anywhere).
+void SaveQueuedTutorial(const char* id, bool overPanel, const char* puzzle = "");
 // An option of the options file.
 void SaveOption(const char* name, float value);
 // Writes "shared_save.xml", then "save.xml" (through PlayerFiles, so a

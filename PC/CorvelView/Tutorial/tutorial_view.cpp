@@ -11,11 +11,14 @@
 #include "CorvelView/Fonts/fonts.h"
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
 #include "CorvelView/GUI/Options/options_view.h"
+#include "CorvelController/GameStates/corvel_game.h"
+#include "CorvelModel/game_state.h"
 #include "CorvelView/GameStates/ProfilesScreen/profiles_screen_view.h"
 #include "CorvelView/Journal/journal_view.h"
 #include "CorvelView/LUA/lua_fsm/lua_event_args.h"
 #include "CorvelView/LUA/lua_fsm/lua_fsm_inst.h"
 #include "CorvelView/LUA/lua_fsm/lua_fsm_man.h"
+#include "CorvelView/Minigames/mini_games_manager.h"
 #include "CorvelView/Localization/string_base.h"
 #include "CorvelView/ReactiveText/reactive_text.h"
 #include "CorvelView/SaveLoadView/save_load_view.h"
@@ -60,13 +63,15 @@ struct TQueued {
     uint64_t profile;
     bool (*panelOpen)() = nullptr;
     bool panelUnknown = false;
+    // The puzzle it was queued in, where it shows only; empty: anywhere.
+    std::string puzzle;
 };
 
 std::deque<TQueued> gQueue;
 std::vector<std::string> gShownTutorials;
 bool gShown = false;
 // The type on screen and the profile it was shown for.
-TQueued gCurrent{"", 0, nullptr};
+TQueued gCurrent{"", 0, nullptr, false, ""};
 // The type on screen came from the queue; else a screen showed it itself
 // and shows it again when it wants it.
 bool gFromQueue = false;
@@ -130,11 +135,22 @@ bool heldBack()
     return TCutScenesRenderer::IsShown() || TOptionsView::IsShown() != 0 || TReactiveText::IsShown();
 }
 
+// The script name of the puzzle on screen, empty when none is.
+std::string puzzleOnScreen()
+{
+    if (TCorvelGame::Instance().GetModel().GetCurrentState() != GameState::Minigame)
+        return "";
+    const char* name = MiniGameId::GetName(TMiniGamesManager::GetCurrentId());
+    return name ? name : "";
+}
+
 // A type may show where the player is: anywhere, or over its panel while that
 // panel is open.
 bool placeOpen(const TQueued& entry)
 {
     if (entry.panelUnknown)
+        return false;
+    if (!entry.puzzle.empty() && entry.puzzle != puzzleOnScreen())
         return false;
     return !entry.panelOpen || entry.panelOpen();
 }
@@ -166,11 +182,11 @@ void resetShowing()
     gArmed = false;
 }
 
-void show(const std::string& name, bool fromQueue, bool (*panelOpen)())
+void show(const std::string& name, bool fromQueue, bool (*panelOpen)(), const std::string& puzzle = "")
 {
     if (gShown || wasShown(name))
         return;
-    gCurrent = TQueued{name, TProfilesScreenView::GetCurrentProfileIdentity(), panelOpen};
+    gCurrent = TQueued{name, TProfilesScreenView::GetCurrentProfileIdentity(), panelOpen, false, puzzle};
     resetShowing();
     gShown = true;
     gFromQueue = fromQueue;
@@ -241,7 +257,7 @@ void Update(double seconds)
             // Off the queue first: the script that hears the start may queue more.
             const TQueued entry = *next;
             gQueue.erase(next);
-            show(entry.name, true, entry.panelOpen);
+            show(entry.name, true, entry.panelOpen, entry.puzzle);
             LOG_MESSAGE(3, "Show TUTORIAL %s", entry.name.c_str());
         }
     }
@@ -319,7 +335,7 @@ void ShowTutorialOver(const char* name, bool (*panelOpen)())
             }
         }
     }
-    gQueue.push_back(TQueued{type, profile, panelOpen});
+    gQueue.push_back(TQueued{type, profile, panelOpen, false, puzzleOnScreen()});
     LOG_MESSAGE(3, "Queue TUTORIAL %s", type.c_str());
 }
 
@@ -348,13 +364,13 @@ void AddShownTutorial(const char* id)
     gShownTutorials.emplace_back(id ? id : "");
 }
 
-void AddQueuedTutorial(const char* id, bool overPanel)
+void AddQueuedTutorial(const char* id, bool overPanel, const char* puzzle)
 {
     const std::string name = id ? id : "";
     const uint64_t profile = TProfilesScreenView::GetCurrentProfileIdentity();
     if (wasShown(name) || waits(name, profile))
         return;
-    gQueue.push_back(TQueued{name, profile, nullptr, overPanel});
+    gQueue.push_back(TQueued{name, profile, nullptr, overPanel, puzzle ? puzzle : ""});
     LOG_MESSAGE(3, "Queue TUTORIAL %s read back", name.c_str());
 }
 
@@ -366,7 +382,7 @@ void ClearShownTutorials()
 void Reset()
 {
     resetShowing();
-    gCurrent = TQueued{"", 0, nullptr};
+    gCurrent = TQueued{"", 0, nullptr, false, ""};
     gQueue.clear();
     gShownTutorials.clear();
 }
@@ -385,7 +401,8 @@ void Save()
             std::find(saved.begin(), saved.end(), entry.name) != saved.end())
             return;
         saved.push_back(entry.name);
-        TSaveLoadView::SaveQueuedTutorial(entry.name.c_str(), entry.panelOpen || entry.panelUnknown);
+        TSaveLoadView::SaveQueuedTutorial(entry.name.c_str(), entry.panelOpen || entry.panelUnknown,
+                                          entry.puzzle.c_str());
     };
     if (gShown && gFromQueue)
         save(gCurrent);

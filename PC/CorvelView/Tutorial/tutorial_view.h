@@ -87,8 +87,9 @@ void AddShownTutorial(const char* id);
 // after what is queued; nothing when it was shown or already waits for that
 // profile; logged ("Queue TUTORIAL <type> read back").  With `overPanel`
 // it waits until its panel queues it again (ShowTutorialOver), and then
-// shows over that panel only.
-void AddQueuedTutorial(const char* id, bool overPanel);
+// shows over that panel only; with a `puzzle` name it shows only in that
+// puzzle, as a type queued in a puzzle does.
+void AddQueuedTutorial(const char* id, bool overPanel, const char* puzzle = "");
 // Forgets the shown types (another profile or episode comes).
 void ClearShownTutorials();
 // Hides the tutorial shown and forgets the queue and the shown types, as at
