@@ -142,6 +142,35 @@ TEST_F(CutScenesTest, TheStreamsStartWithTheFirstFrameNotWithTheScene)
     EXPECT_EQ(calls(), kSceneSounds) << "the streams started twice";
 }
 
+// The player's first sight of a scene is the first frame drawn with a
+// picture in it, told once for each start of a scene.
+TEST_F(CutScenesTest, TheFirstPictureDrawnIsToldOnceForEachStart)
+{
+    const std::string drawn = "TCutScenesRenderer: \"episode1_intro\" first picture drawn";
+    const auto told = [&] {
+        int count = 0;
+        for (const LoggedLine& line : log.lines())
+            count += line.text == drawn;
+        return count;
+    };
+    TCutScenesRenderer::ShowScene("episode1_intro");
+    TCutScenesRenderer::Update(0.04);
+    TCutScenesRenderer::Render();
+    EXPECT_EQ(told(), 0) << "told before any picture was decoded";
+    frame();
+    EXPECT_EQ(told(), 0) << "told before the frame was drawn";
+    TCutScenesRenderer::Render();
+    EXPECT_EQ(told(), 1);
+    frame();
+    TCutScenesRenderer::Render();
+    EXPECT_EQ(told(), 1) << "told again by a later frame";
+    TCutScenesRenderer::StopScene();
+    TCutScenesRenderer::ShowScene("episode1_intro");
+    frame();
+    TCutScenesRenderer::Render();
+    EXPECT_EQ(told(), 2) << "a replay was not told";
+}
+
 TEST_F(CutScenesTest, AScriptsSceneCompletesTheQueuedTextsBeforeItStarts)
 {
     opaquePicture("gui/reactivetext/frame.png", 200, 80);

@@ -220,8 +220,10 @@ void leaveFullScreenThroughTheOptions(Session& s, bool moveSlider)
 // sample box waits for its close button.
 void playIntoTheHall(Session& s)
 {
+    LogWatch intro(s.log().path());
+    intro.markEnd();
     pressPlayThroughTheLoadingScreen(s.display(), s.window(), s.log().path());
-    EXPECT_GE(introPixels(waitForIntro(s.display(), s.window())), 1024 * 700 * 95 / 100) << "no intro";
+    EXPECT_GE(introPixels(waitForIntro(s.display(), s.window(), intro)), 1024 * 700 * 95 / 100) << "no intro";
     s.key("Escape");
     const Picture hall = s.waitFor(
         [](const Picture& p) {
@@ -947,8 +949,10 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     const Picture viewer = s.waitFor([&](const Picture& p) { return unlocked(p) > 3000; });
     EXPECT_GT(unlocked(viewer), 3000) << "the intro's button is not enabled";
     EXPECT_GT(locked(viewer), 3000) << "the outro's button is enabled before the outro was seen";
+    LogWatch replay(s.log().path());
+    replay.markEnd();
     s.click(380, 228, 600, 300);
-    EXPECT_GE(introPixels(waitForIntro(display_, s.window())), 1024 * 700 * 95 / 100) << "the viewer did not replay the intro";
+    EXPECT_GE(introPixels(waitForIntro(display_, s.window(), replay)), 1024 * 700 * 95 / 100) << "the viewer did not replay the intro";
     s.key("Escape");
     EXPECT_GT(unlocked(s.waitFor([&](const Picture& p) { return unlocked(p) > 3000; })), 3000) << "Esc did not end the replay";
     s.click(512, 642, 600, 300);

@@ -148,9 +148,11 @@ void replayTheIntroFromTheViewer(Display* display, Window window, LogWatch& log)
         << "the viewer's button took no click; the log ends:\n" << log.tail();
     const Picture viewer = waitForPicture(display, window, [&](const Picture& p) { return unlocked(p) > 3000; }, 60);
     ASSERT_GT(unlocked(viewer), 3000) << "no cut-scene viewer with the intro unlocked";
+    LogWatch replay(log.path());
+    replay.markEnd();
     ASSERT_TRUE(clickAt(window, 380, 228));
     ASSERT_TRUE(xdotool(window, {"600", "300"}));
-    EXPECT_GE(introPixels(waitForIntro(display, window)), 1024 * 700 * 95 / 100) << "the viewer did not replay the intro";
+    EXPECT_GE(introPixels(waitForIntro(display, window, replay)), 1024 * 700 * 95 / 100) << "the viewer did not replay the intro";
 }
 
 // The game plays its first level twice on one user data folder: the first
@@ -206,7 +208,8 @@ TEST(GloamwickProgram, PlaysTheFirstLevelAndGoesOnWhereItWasLeft)
     // layer's dust drifts over the picture: a green no part of the picture has.
     pressPlayThroughTheLoadingScreen(display, window, folder.path() + "/program.log");
     // The first visit of the hall opens with the episode's intro; Esc ends it.
-    EXPECT_GE(introPixels(waitForIntro(display, window)), 1024 * 700 * 95 / 100) << "no intro on the first visit";
+    EXPECT_GE(introPixels(waitForIntro(display, window, LogWatch(folder.path() + "/program.log"))), 1024 * 700 * 95 / 100)
+        << "no intro on the first visit";
     ASSERT_TRUE(xdotool(window, {"980", "60", "key", "Escape"}));
     // The first frames of play wait for the start-up on a busy machine.
     EXPECT_GT(waitForPixels(

@@ -394,9 +394,9 @@ int skipButtonPixels(const Picture& picture)
     });
 }
 
-// Reads the window until the intro fills the screen above the skip button.
-Picture waitForIntro(Display* display, Window window)
+Picture waitForIntro(Display* display, Window window, LogWatch log)
 {
+    EXPECT_TRUE(log.waitFor(kIntroDrawn, 300)) << "the game drew no picture of the intro; the log ends:\n" << log.tail();
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     Picture picture = readWindow(display, window);
     while (introPixels(picture) < 1024 * 700 * 95 / 100 && Clock::now() < deadline) {

@@ -135,8 +135,14 @@ int introPixels(const Picture& picture);
 // The cut scene's skip button (140 x 44 at (864, 704)): its charcoal plate.
 int skipButtonPixels(const Picture& picture);
 
-// Reads the window until the intro fills the screen above the skip button.
-Picture waitForIntro(Display* display, Window window);
+// The game's log line of the intro's first picture on screen.
+constexpr const char* kIntroDrawn = "TCutScenesRenderer: \"episode1_intro\" first picture drawn";
+// Waits for the game to tell the intro's first picture drawn (kIntroDrawn
+// past `log`'s mark, for as long as a starved machine takes to load the
+// level), then reads the window until the intro fills the screen above the
+// skip button.  The video runs on the game's time, whose frames count at
+// most half a second: it stays up at least its twenty seconds from there.
+Picture waitForIntro(Display* display, Window window, LogWatch log);
 
 // In the cellar, the glue pot (at 232, 552) gives the glue and the torn bill
 // on the table (at 680, 355) opens the five-dollar-bill puzzle: its violet

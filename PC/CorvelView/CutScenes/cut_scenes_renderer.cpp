@@ -60,6 +60,10 @@ std::string gWaitingScene;
 // Counts the scenes started, so an end can tell that the script's "onFinish"
 // started the next scene, which the rest of the end must leave alone.
 uint32_t gScenesStarted = 0;
+// Whether the current scene's first picture has been drawn (and logged):
+// its video runs on the game's time, so that line is when the player first
+// sees it, however long the level took to load.
+bool gPictureDrawn = false;
 TCutSceneSounds gSounds[TCutScenesRenderer::kSceneSoundsQuantity];
 
 void sendEvent(const char* event)
@@ -133,6 +137,7 @@ void startScene(const std::string& scene)
         unloadVideo();
     ++gScenesStarted;
     gShown = true;
+    gPictureDrawn = false;
     gSoundsStarted = false;
     gOutroEnded = false;
     if (!gScene && gRenderWnd)
@@ -257,6 +262,13 @@ void Render()
         gScene->render();
     if (gSkipGui)
         gSkipGui->render();
+    if (!gPictureDrawn && gSprite) {
+        const VideoMan* videos = VideoMan::existing();
+        if (videos && videos->hasFrame(TVideoCutSceneXmlParser::GetScenePath(gCurrentName.c_str()).c_str())) {
+            gPictureDrawn = true;
+            LOG_MESSAGE(3, "TCutScenesRenderer: \"%s\" first picture drawn", gCurrentName.c_str());
+        }
+    }
 }
 
 bool IsShown()
