@@ -668,6 +668,7 @@ TEST_F(TutorialViewTest, NotesQueuedAndNotYetSeenAreSavedAndComeBackAtTheNextLoa
     release();
     look();
     EXPECT_FALSE(TTutorialView::IsShown()) << "a note came twice";
+    EXPECT_EQ(logged("Show TUTORIAL journal"), 1) << "the note read back and the panel's own both waited";
     EXPECT_EQ(reports(), (std::vector<std::string>{"trophy onTutorialStarted []", "journal onTutorialStarted []",
                                                    "journal onTutorialFinished []"}));
     TTutorialView::Save();

@@ -327,14 +327,20 @@ void ShowTutorialOver(const char* name, bool (*panelOpen)())
 {
     const std::string type = name ? name : "";
     const uint64_t profile = TProfilesScreenView::GetCurrentProfileIdentity();
+    // A note read back from a save takes the panel that queues it again, in
+    // its place in the queue, rather than waiting twice.
+    bool readBack = false;
     if (panelOpen) {
         for (TQueued& entry : gQueue) {
             if (entry.panelUnknown && entry.profile == profile && entry.name == type) {
                 entry.panelOpen = panelOpen;
                 entry.panelUnknown = false;
+                readBack = true;
             }
         }
     }
+    if (readBack)
+        return;
     gQueue.push_back(TQueued{type, profile, panelOpen, false, puzzleOnScreen()});
     LOG_MESSAGE(3, "Queue TUTORIAL %s", type.c_str());
 }
