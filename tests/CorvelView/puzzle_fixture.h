@@ -12,6 +12,7 @@
 #include "CorvelView/GUI/Cursor/cursor_view.h"
 #include "CorvelView/GUI/MessageBox/message_box_view.h"
 #include "CorvelView/Minigames/mini_games_manager.h"
+#include "CorvelView/ReactiveText/reactive_text.h"
 #include "overlay_fixture.h"
 
 class PuzzleFixture : public OverlayFixture {
@@ -88,6 +89,9 @@ protected:
     {
         TMiniGamesManager::UpdateController(model(), view_, controller_);
         TMiniGamesManager::UpdateView(model(), view_, seconds);
+        // The keeper's popup is drawn over the puzzle, as the game's frame
+        // draws it: a press lands only on a text drawn before it.
+        TReactiveText::Render();
         TInputListener::ResetFrameInput();
     }
     // The pointer at the point with a left press, or a release, and a frame.

@@ -99,9 +99,12 @@ protected:
         }
         return -1.0;
     }
-    // A left press at the point, as the controller passes it on.
+    // A left press at the point, as the controller passes it on, on the
+    // popup as the frame before drew it (a press lands only on what was
+    // drawn).
     void press(int x, int y)
     {
+        TReactiveText::Render();
         TReactiveText::SetInput(0, x, y);
         TReactiveText::Update(0.0);
     }
@@ -257,6 +260,7 @@ TEST_F(ReactiveTextTest, AClickClosesOnlyTheTextInFrontAtItsPress)
         Gui::Widget* close = anyWidget("dialog_close");
         ASSERT_TRUE(next && close && next->isVisible()) << c.how;
         if (c.between < 0.0) {
+            TReactiveText::Render();
             TInputListener::Instance().onLeftButtonDown(*window_, 520, 410);
             TReactiveText::SetInput(0, 520, 410);
             TReactiveText::SetClick(520, 410);
@@ -281,6 +285,37 @@ TEST_F(ReactiveTextTest, AClickClosesOnlyTheTextInFrontAtItsPress)
         EXPECT_EQ(finished(), 3) << c.how;
         EXPECT_FALSE(TReactiveText::IsShown()) << c.how;
     }
+}
+
+// A press made in the frame that asks for a text (a puzzle queues its
+// remark on a press) lands on nothing of it: that text was never drawn, so
+// the press's release, where its Close button comes, does not close it.
+TEST_F(ReactiveTextTest, ATextAskedForByAPressIsNotClosedByThatPresssRelease)
+{
+    TReactiveText::Show("t/one", "stack", "", "a", 0);
+    for (int frame = 0; frame < 100 && finished() == 0; ++frame) {
+        TReactiveText::Render();
+        TReactiveText::Update(0.5);
+    }
+    ASSERT_EQ(finished(), 1);
+    TReactiveText::Render();
+    // The frame of the press: the puzzle's controller asks for the text,
+    // then the popup reads the press.
+    TInputListener::Instance().onLeftButtonDown(*window_, 520, 410);
+    TReactiveText::Show("t/two", "stack", "", "b", 0);
+    TReactiveText::SetInput(0, 520, 410);
+    TReactiveText::Update(0.0);
+    TInputListener::ResetFrameInput();
+    EXPECT_TRUE(log.contains("TReactiveText: a press before text \"t/two\" was drawn", 3));
+    TReactiveText::Render();
+    release(520, 410);
+    TReactiveText::Update(0.1);
+    EXPECT_EQ(finished(), 1) << "the release of the press that asked for it closed the text";
+    EXPECT_TRUE(TReactiveText::IsShown());
+    press(520, 410);
+    release(520, 410);
+    EXPECT_GT(finished(), 1) << "its own click did not close it";
+    EXPECT_FALSE(TReactiveText::IsShown());
 }
 
 // A press and its release act only when both land on the same thing: the

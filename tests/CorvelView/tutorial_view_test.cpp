@@ -549,6 +549,7 @@ TEST_F(TutorialViewTest, ANoteHeldBackLeavesTheClickToWhatStandsOverIt)
                  TReactiveText::Show("t/one", "dialog", "", "a", 0);
                  TReactiveText::Show("t/two", "dialog", "", "b", 0);
                  TReactiveText::Update(0.1);
+                 TReactiveText::Render();
              } else {
                  TReactiveText::RemoveAll();
              }

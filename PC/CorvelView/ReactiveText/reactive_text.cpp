@@ -404,10 +404,17 @@ void SetInput(int32_t kind, int32_t x, int32_t y)
     gInputX = x;
     gInputY = y;
     if (kind == TPointerEvent::kLeftPressed) {
-        gPress.press(partAt(x, y));
-        gPressedFront = gQueue.empty() ? 0 : gQueue.front().serial;
-        if (!gQueue.empty())
+        // A press lands on a text only once that text has been drawn: one
+        // queued by this very press (or not yet shown) has nothing under the
+        // pointer yet, so the press's release cannot close it.
+        const bool inSight = !gQueue.empty() && gQueue.front().drawn;
+        gPress.press(inSight ? partAt(x, y) : nullptr);
+        gPressedFront = inSight ? gQueue.front().serial : 0;
+        if (inSight)
             LOG_MESSAGE(3, "TReactiveText: a press while text \"%s\" is in front",
+                        PhysFsExt::ucs2ToUtf8(gQueue.front().key.c_str()).c_str());
+        else if (!gQueue.empty())
+            LOG_MESSAGE(3, "TReactiveText: a press before text \"%s\" was drawn",
                         PhysFsExt::ucs2ToUtf8(gQueue.front().key.c_str()).c_str());
     }
 }
