@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -235,14 +236,23 @@ protected:
     // for it, with its Close button under its frame.  Left alone, the remark
     // goes when its time runs out; brought again and closed by the button, it
     // goes without being brought once more: a press there that queued the
-    // remark again behind itself would keep it a whole time more, and start
-    // its voice again, which the log tells whatever the machine's load (the
-    // times, from a press's release until the screen shows the remark gone,
-    // are only printed: load stretches the closing one's click, fade and
-    // screen reads more than the remark's voice).
+    // remark again behind itself would keep it up a whole time more.  The
+    // game's log says when the remark stands whole, whether a press came
+    // while it was in front, and whether its Close took the click or its
+    // time ran out first (a starved machine's frames may pass its five
+    // seconds between the press and the game's reading of it): a press the
+    // remark's end beat is made again on a remark brought anew.  Voices are
+    // off, so the remark stands its time rather than a voice's two seconds.
     void closeTheRemarkAskingForGlue()
     {
-        const std::string voice = "TSoundPlayer::PlayVoice() start stream";
+        const std::string key = "TReactiveText: text \"puzzles/five_dollar_bill/need_glue\"";
+        const std::string drawn = key + " drawn";
+        const std::string whole = key + " shows whole with dialog_close";
+        const std::string ranOut = key + " ran out";
+        const std::string pressedOnIt = "TReactiveText: a press while text \"puzzles/five_dollar_bill/need_glue\"";
+        // The remark's button took the click (Next, were a second remark
+        // queued behind it).
+        const std::string closed = "TReactiveText: button \"dialog_";
         log_.markEnd();
         const Picture before = read();
         const auto remark = [&](const Picture& p) { return countChanged(before, p, 440, 70, 280, 80); };
@@ -253,28 +263,57 @@ protected:
         const auto press = [&](int x, int y) {
             return pointer(x, y, {"sleep", "0.3", "mousedown", "1", "sleep", "0.2", "mouseup", "1"});
         };
-        const auto secondsSince = [](std::chrono::steady_clock::time_point from) {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-        };
         // On the bill, clear of where the remark shows.
         ASSERT_TRUE(press(512, 300));
-        const auto brought = std::chrono::steady_clock::now();
-        ASSERT_GT(remark(waitFor(shown, 10)), 8000) << "no remark asking for the glue after a click on the bill";
-        expectLogged(voice, 10);
+        ASSERT_GT(remark(waitFor(shown, 60)), 8000) << "no remark asking for the glue after a click on the bill";
         ASSERT_TRUE(pointer(980, 60));
+        ASSERT_TRUE(log_.waitFor(ranOut, 120)) << "the remark's time did not end it; the log ends:\n" << log_.tail();
         ASSERT_LT(remark(waitFor(gone, 60)), 300) << "the remark did not go when its time ran out";
-        const double lifetime = secondsSince(brought);
 
-        ASSERT_TRUE(press(512, 300));
-        ASSERT_GT(remark(waitFor(shown, 10)), 8000) << "no remark after a second click on the bill";
-        expectLogged(voice, 10);
-        ASSERT_TRUE(press(680, 175));
-        const auto clicked = std::chrono::steady_clock::now();
-        EXPECT_LT(remark(waitFor(gone, 60)), 300) << "the remark did not go";
-        const double took = secondsSince(clicked);
-        std::printf("the remark: left alone %.2f s, closed by its button %.2f s\n", lifetime, took);
-        EXPECT_FALSE(log_.holds(voice)) << "the press on the Close button brought the remark again; the log ends:\n"
-                                        << log_.tail();
+        bool decided = false;
+        for (int attempt = 0; attempt < 3 && !decided; ++attempt) {
+            // Every remark brought so far has run out.
+            const auto settled = [&] {
+                const std::string logged = log_.text();
+                const size_t last = logged.rfind(drawn);
+                return last == std::string::npos || logged.find(ranOut, last) != std::string::npos;
+            };
+            for (int i = 0; i < 600 && !settled(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ASSERT_TRUE(settled()) << "a remark brought by a press did not run out; the log ends:\n" << log_.tail();
+            log_.markEnd();
+            ASSERT_TRUE(press(512, 300));
+            ASSERT_TRUE(log_.waitFor(whole, 60))
+                << "the remark brought again never stood whole with its Close; the log ends:\n" << log_.tail();
+            const size_t from = log_.text().size();
+            ASSERT_TRUE(press(680, 175));
+            // Whichever the game tells first: the Close took the click, or the
+            // remark ran out before the press was read.
+            size_t closedAt = std::string::npos, ranOutAt = std::string::npos;
+            for (int i = 0; i < 600 && closedAt == std::string::npos && ranOutAt == std::string::npos; ++i) {
+                const std::string logged = log_.text();
+                closedAt = logged.find(closed, from);
+                ranOutAt = logged.find(ranOut, from);
+                if (closedAt == std::string::npos && ranOutAt == std::string::npos)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+            ASSERT_TRUE(closedAt != std::string::npos || ranOutAt != std::string::npos)
+                << "neither the Close button's click nor the remark's end after a press on it; the log ends:\n"
+                << log_.tail();
+            if (closedAt == std::string::npos || (ranOutAt != std::string::npos && ranOutAt < closedAt))
+                continue;
+            decided = true;
+            const std::string logged = log_.text();
+            EXPECT_NE(logged.find(pressedOnIt, from), std::string::npos)
+                << "the Close took a click the log places on no remark; the log ends:\n" << log_.tail();
+            EXPECT_LT(remark(waitFor(gone, 60)), 300) << "the remark did not go";
+            const std::string after = log_.text();
+            EXPECT_EQ(after.find(drawn, closedAt), std::string::npos)
+                << "the press on the Close button brought the remark again; the log ends:\n" << log_.tail();
+        }
+        ASSERT_TRUE(decided) << "none of three presses on the remark's Close button closed it before its time "
+                                "ran out; the log ends:\n"
+                             << log_.tail();
         ASSERT_TRUE(pointer(980, 60));
     }
 
@@ -322,6 +361,7 @@ protected:
 // brings the reward box.
 TEST_F(BillBySight, APieceTurnedUprightWhereItLiesLocksAndOneLetGoOnAnotherQuarterMovesOn)
 {
+    ASSERT_TRUE(folder_.voicesOff());
     ASSERT_NO_FATAL_FAILURE(playIntoTheHall("Looker"));
     ASSERT_NO_FATAL_FAILURE(openTheBill());
     ASSERT_NO_FATAL_FAILURE(closeTheRemarkAskingForGlue());

@@ -1450,12 +1450,7 @@ protected:
     // of a voice the episode lacks.
     void voicesOff()
     {
-        const std::string path = folder_.path() + "/general_settings.xml";
-        std::string settings = ProgramFolder::read(path);
-        const std::string voices = "<use_voice value=\"1\"/>";
-        ASSERT_NE(settings.find(voices), std::string::npos) << settings;
-        settings.replace(settings.find(voices), voices.size(), "<use_voice value=\"0\"/>");
-        std::ofstream(path, std::ios::trunc) << settings;
+        ASSERT_TRUE(folder_.voicesOff()) << ProgramFolder::read(folder_.path() + "/general_settings.xml");
     }
 
     std::unique_ptr<VirtualScreen> screen_;

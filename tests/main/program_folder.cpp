@@ -58,6 +58,20 @@ std::string ProgramFolder::read(const std::string& file)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+bool ProgramFolder::voicesOff() const
+{
+    const std::string path = path_ + "/general_settings.xml";
+    std::string settings = read(path);
+    const std::string voices = "<use_voice value=\"1\"/>";
+    const size_t at = settings.find(voices);
+    if (at == std::string::npos)
+        return false;
+    settings.replace(at, voices.size(), "<use_voice value=\"0\"/>");
+    std::ofstream out(path, std::ios::trunc);
+    out << settings;
+    return bool(out.flush());
+}
+
 std::string ProgramFolder::soundToWaveFile() const
 {
     const std::string wav = path_ + "/sound.wav";

@@ -31,6 +31,12 @@ public:
     // "sound.wav" in the folder; the file's path.
     std::string soundToWaveFile() const;
 
+    // Turns the voices off in the folder's general settings (as the options
+    // screen does): each of the keeper's lines then stands its variant's
+    // time rather than the two seconds of a voice the episode lacks.  False
+    // when the settings name no voices on.
+    bool voicesOff() const;
+
     // A file's whole text ("" when it cannot be read).
     static std::string read(const std::string& file);
 
