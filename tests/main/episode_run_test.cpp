@@ -612,34 +612,6 @@ MusicInRecording findMusic(const WaveGain& recording, const std::string& music, 
     return out;
 }
 
-// A fade in the relative gains of 40-ms blocks, smoothed over three blocks:
-// the time it takes from 0.2 to 0.8 (rising) or from 0.8 to 0.2 (falling),
-// searched from block `from`; NaN when it does not get there.
-double fadeTime(const std::vector<double>& relative, size_t from, bool rising)
-{
-    std::vector<double> smooth(relative.size(), std::nan(""));
-    for (size_t b = 1; b + 1 < relative.size(); ++b) {
-        double sum = 0;
-        int n = 0;
-        for (size_t k = b - 1; k <= b + 1; ++k)
-            if (!std::isnan(relative[k])) {
-                sum += relative[k];
-                ++n;
-            }
-        if (n > 0)
-            smooth[b] = sum / n;
-    }
-    const double first = rising ? 0.2 : 0.8, last = rising ? 0.8 : 0.2;
-    const auto passed = [&](double v, double level) { return rising ? v > level : v < level; };
-    size_t b = from;
-    while (b < smooth.size() && !(passed(smooth[b], first)))
-        ++b;
-    const size_t start = b;
-    while (b < smooth.size() && !(passed(smooth[b], last)))
-        ++b;
-    return b < smooth.size() ? double(b - start) * 0.04 : std::nan("");
-}
-
 class EpisodeRun : public ::testing::Test {
 protected:
     void SetUp() override
@@ -910,6 +882,12 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     const long leavingPines = WaveGain::recordedSamples(wav_);
     const size_t leavingPinesLogged = s.log().text().size();
     s.click(976, 726, 600, 300);
+    const std::string pinesStop = "TSoundPlayer: level music \"music/location_01\" stops over 0.50 s";
+    for (const auto deadline = Clock::now() + std::chrono::seconds(120);
+         s.log().text().find(pinesStop, leavingPinesLogged) == std::string::npos && Clock::now() < deadline;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The pines' music was told to stop no later than here in the recording.
+    const long pinesStopped = WaveGain::recordedSamples(wav_);
     EXPECT_GT(trophyWall(s.waitFor([](const Picture& p) { return trophyWall(p) > 60000; }, 60)), 60000)
         << "no trophy room";
     expectTutorialClosedByAClick(s, "social_card_2", true, &kAlbum);
@@ -957,6 +935,9 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     EXPECT_GT(unlocked(s.waitFor([&](const Picture& p) { return unlocked(p) > 3000; })), 3000) << "Esc did not end the replay";
     s.click(512, 642, 600, 300);
     EXPECT_GT(trophyWall(s.waitFor([](const Picture& p) { return trophyWall(p) > 60000; })), 60000) << "the viewer did not close";
+    // Back in the pines their music starts again: the recording up to here
+    // is the trophy room's.
+    const long leavingRoom = WaveGain::recordedSamples(wav_);
     s.click(920, 697, 600, 300);
     EXPECT_GT(pinesForest(s.waitFor([](const Picture& p) { return pinesForest(p) > 40000; }, 60)), 40000)
         << "the room's exit did not lead back to the pines";
@@ -983,60 +964,67 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
             << "the menu's music did not rise to its level";
     }
     // The pines' music fades out over half a second as the trophy room takes
-    // over: the game says so when it stops the track.  How long the fall
-    // lasts in the recording is the sound worker's passes, which a starved
-    // machine spaces out as it pleases, so the recording only shows that the
-    // track played when left and then fell silent.
-    EXPECT_NE(s.log().text().find("TSoundPlayer: level music \"music/location_01\" stops over 0.50 s",
-                                  leavingPinesLogged),
-              std::string::npos)
+    // over: the game says so when it stops the track.  The recording cannot
+    // time the fall: its writer and the sound worker's passes run when a
+    // starved machine lets them, and the trophy room's own sounds swamp the
+    // track's gain in short blocks.  So the recording is asked only whether
+    // the track plays, where any part of it matches best: in the seconds
+    // before the pines were left, and not in the room from a second and a
+    // half after the stop (its gain's median there in fifth-of-a-second
+    // blocks, which the room's sounds scatter around nothing).
+    EXPECT_NE(s.log().text().find(pinesStop, leavingPinesLogged), std::string::npos)
         << "the pines' music did not fade out as the trophy room took over";
-    // The pines' one track is sought by a part after its fade-in.
     const MusicInRecording pines = findMusic(recording, "music/location_01.ogg", pinesShown - 10 * WaveGain::kRate,
                                              leavingPines + WaveGain::kRate, 1.0, 3.0, {1.0, 4.0});
     if (pines.start >= 0) {
-        // The recording's length when the click went out tells only roughly
-        // where the click lands in it (the click's fade begins a second or so
-        // later, and a busy machine's writer runs ahead or lags): the fall is
-        // sought in the track's whole stay, up to 4.6 s after that estimate,
-        // after the last blocks at the music's level before its first
-        // silence, and its level is that of the 38 blocks up to them.
-        const double clicked = double(leavingPines - pines.start) / WaveGain::kRate;
-        std::vector<double> around = pines.relative(0.0, long((clicked + 4.6) / 0.04));
-        // Three blocks in a row, none silent in the track itself.
-        const auto three = [&](size_t b, double (*pick)(std::initializer_list<double>)) {
-            if (std::isnan(around[b - 1]) || std::isnan(around[b]) || std::isnan(around[b + 1]))
+        const long length = pines.wave.referenceLength();
+        // The median gain in fifth-of-a-second blocks of recording [from, to)
+        // with the track's turn from `start`, NaN where it cannot be told;
+        // the blocks in % for messages.
+        const auto median = [&](long start, long from, long to, std::string& series) {
+            std::vector<double> g = pines.wave.gains(start, from, std::max(0L, to - from) / (WaveGain::kRate / 5),
+                                                     WaveGain::kRate / 5);
+            g.erase(std::remove_if(g.begin(), g.end(), [](double v) { return std::isnan(v); }), g.end());
+            for (double v : g)
+                series += std::to_string(std::lround(v / pines.full * 100)) + " ";
+            if (g.empty())
                 return std::nan("");
-            return pick({around[b - 1], around[b], around[b + 1]});
+            std::nth_element(g.begin(), g.begin() + long(g.size() / 2), g.end());
+            return g[g.size() / 2] / pines.full;
         };
-        const auto lowest = [](std::initializer_list<double> g) { return std::min(g); };
-        const auto highest = [](std::initializer_list<double> g) { return std::max(g); };
-        // Later sounds of the trophy room can match the track by chance.
-        size_t playing = 1;
-        while (playing + 1 < around.size() && !(three(playing, lowest) > 0.8))
-            ++playing;
-        size_t silent = playing;
-        while (silent + 1 < around.size() && !(three(silent, highest) < 0.2))
-            ++silent;
-        size_t last = around.size();
-        for (size_t b = playing; b < silent; ++b)
-            if (three(b, lowest) > 0.8)
-                last = b + 1;
+        // Where the track plays in recording [lo, hi), as the recording
+        // sample its first would play at: the best match of any of its parts
+        // there (a starved stream may have stalled and put it behind where
+        // it began); its correlation in `score`.
+        const auto playsAt = [&](long lo, long hi, double& score) {
+            const long part = 3 * WaveGain::kRate / 2;
+            long best = -1;
+            score = 0;
+            for (long from = 0; from + part <= length; from += WaveGain::kRate / 4) {
+                double matched = 0;
+                const long at = pines.wave.align(lo, hi, from, part, 0.0, &matched);
+                if (at >= 0 && matched > score) {
+                    score = matched;
+                    best = at;
+                }
+            }
+            return best;
+        };
+        // The seconds before the pines were left.
+        double score = 0;
+        const long leftFrom = std::max(pines.start, leavingPines - 4 * WaveGain::kRate);
         std::string series;
-        for (size_t b = last < around.size() && last >= 100 ? last - 100 : 0; b < around.size(); ++b)
-            series += std::to_string(std::isnan(around[b]) ? -1 : std::lround(around[b] * 100)) + " ";
-        ASSERT_LT(last, around.size()) << "the pines' music was not playing when left; its gains in %: " << series;
-        const size_t from = last >= 37 ? last - 37 : 0;
-        std::vector<double> before(around.begin() + long(from), around.begin() + long(last) + 1);
-        before.erase(std::remove_if(before.begin(), before.end(), [](double g) { return std::isnan(g); }), before.end());
-        std::nth_element(before.begin(), before.begin() + long(before.size() / 2), before.end());
-        const double level = before[before.size() / 2];
-        EXPECT_GT(level, 0.5) << "the pines' music was not playing when left; its gains in %: " << series;
-        std::vector<double> fall(around.begin() + long(from), around.end());
-        for (double& g : fall)
-            g /= level;
-        EXPECT_FALSE(std::isnan(fadeTime(fall, last - from >= 4 ? last - from - 4 : 0, false)))
-            << "the pines' music did not fall silent; its gains in %: " << series;
+        const double whenLeft = median(playsAt(leftFrom, leavingPines, score), leftFrom, leavingPines, series);
+        std::printf("the pines' music when they were left: gain %.2f, correlation %.2f\n", whenLeft, score);
+        EXPECT_GT(whenLeft, 0.5) << "the pines' music was not playing when they were left; its gains in %: " << series;
+        // The trophy room, from a second and a half after the stop.
+        const long roomFrom = pinesStopped + 3 * WaveGain::kRate / 2;
+        const long roomTo = std::min(leavingRoom, roomFrom + 15 * WaveGain::kRate);
+        ASSERT_GT(roomTo - roomFrom, 3 * WaveGain::kRate) << "the stay in the trophy room is too short to hear";
+        series.clear();
+        const double inRoom = median(playsAt(roomFrom, roomTo, score), roomFrom, roomTo, series);
+        std::printf("the pines' music in the trophy room: gain %.2f, correlation %.2f\n", inRoom, score);
+        EXPECT_FALSE(inRoom >= 0.4) << "the pines' music played on in the trophy room; its gains in %: " << series;
     }
 
     EXPECT_TRUE(cleanLog(s.ownLog()));
