@@ -2148,6 +2148,10 @@ TEST_P(RatNoteAfterClose, TheNoteWaitsForThePanelsNextOpening)
 {
     const bool halved = GetParam();
     std::unique_ptr<BusyCores> busy;
+    // His lines stand six seconds of the game's clock rather than a
+    // voice's two: on a starved machine both would otherwise end, and the
+    // panel's note come over the panel, before the ✕ is read.
+    ASSERT_NO_FATAL_FAILURE(voicesOff());
     ASSERT_NO_FATAL_FAILURE(playIntoTheCellar("Closer", halved, busy));
 
     // His bubble's top rows (content/gui/reactivetext/frame.png at (430, 60)

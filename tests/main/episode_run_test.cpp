@@ -584,6 +584,16 @@ struct MusicInRecording {
     }
 };
 
+// The median of the gains that could be told (not NaN), or NaN if none.
+double medianGain(std::vector<double> gains)
+{
+    gains.erase(std::remove_if(gains.begin(), gains.end(), [](double g) { return std::isnan(g); }), gains.end());
+    if (gains.empty())
+        return std::nan("");
+    std::nth_element(gains.begin(), gains.begin() + long(gains.size() / 2), gains.end());
+    return gains[gains.size() / 2];
+}
+
 MusicInRecording findMusic(const WaveGain& recording, const std::string& music, long lo, long hi, double from,
                            double length, std::pair<double, double> steady)
 {
@@ -600,15 +610,11 @@ MusicInRecording findMusic(const WaveGain& recording, const std::string& music, 
         return out;
     }
     out.full = 1.0;
-    std::vector<double> level = out.relative(steady.first, long((steady.second - steady.first) / 0.04));
-    level.erase(std::remove_if(level.begin(), level.end(), [](double g) { return std::isnan(g); }), level.end());
-    if (level.empty()) {
+    out.full = medianGain(out.relative(steady.first, long((steady.second - steady.first) / 0.04)));
+    if (std::isnan(out.full)) {
         ADD_FAILURE() << music << " has no steady part";
         out.start = -1;
-        return out;
     }
-    std::nth_element(level.begin(), level.begin() + long(level.size() / 2), level.end());
-    out.full = level[level.size() / 2];
     return out;
 }
 
@@ -641,33 +647,40 @@ TEST_F(EpisodeRun, GoesFromTheSplashScreensThroughTheHallsHudBackToTheMenu)
 {
     Session s(folder_, display_);
     ASSERT_TRUE(s.start()) << "no window titled \"Gloamwick   \"";
-    // The studio's picture, its gold crescent; then the reel, whose last
-    // frames are a solid gold over the whole screen.
+    // The studio's picture, its gold crescent.
     EXPECT_GT(waitForPixels(display_, s.window(), 0, 0, 1920, 1080,
                             [](const Rgb& c) { return c.r >= 235 && c.g >= 180 && c.g <= 220 && c.b >= 40 && c.b <= 100; }, 1000),
               1000)
         << "no splash picture";
-    const auto reelGold = [](const Rgb& c) { return near(c, Rgb{240, 192, 80}, 10); };
-    // The reel's last frame, a quarter of a second, is all gold; each frame
-    // starts cleared, so the loading after it shows black.  Five rows across
-    // the game's picture are read back fast enough to catch it: the rows
-    // that are nine tenths gold.
-    const auto goldRows = [&] {
+    // Then the reel: eight solid pictures, night blues warming to lantern
+    // gold (scripts/make-sample-videos), one decoded per frame at most, and
+    // the splash ends by its own two seconds of the game's time: on a
+    // starved machine whose frames come half a second apart the reel is cut
+    // before its gold.  So any of its pictures filling the game's picture
+    // shows it played: five rows across the picture, each nine tenths one
+    // of the reel's colours, which the studio's picture never is.
+    const Rgb reelColours[] = {{16, 24, 56},   {28, 40, 80},   {42, 60, 108},  {60, 84, 136},
+                               {122, 106, 80}, {200, 154, 72}, {240, 192, 80}};
+    const auto reelRows = [&] {
         const Area screen = onScreen(display_, s.window(), 0, 0, 1024, 768);
         int rows = 0;
         for (int k = 1; k <= 5; ++k)
-            if (countPixels(display_, s.window(), screen.x, screen.y + screen.height * k / 6, screen.width, 1, reelGold) *
-                    10 >=
-                screen.width * 9)
-                ++rows;
+            for (const Rgb& colour : reelColours)
+                if (countPixels(display_, s.window(), screen.x, screen.y + screen.height * k / 6, screen.width, 1,
+                                [&](const Rgb& c) { return near(c, colour, 10); }) *
+                        10 >=
+                    screen.width * 9) {
+                    ++rows;
+                    break;
+                }
         return rows;
     };
-    int gold = goldRows();
-    for (const auto reelDeadline = Clock::now() + std::chrono::seconds(30); gold < 5 && Clock::now() < reelDeadline;) {
+    int reel = reelRows();
+    for (const auto reelDeadline = Clock::now() + std::chrono::seconds(30); reel < 5 && Clock::now() < reelDeadline;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        gold = goldRows();
+        reel = reelRows();
     }
-    EXPECT_EQ(gold, 5) << "no splash video";
+    EXPECT_EQ(reel, 5) << "no splash video";
     createProfileInFullScreen(display_, s.window(), "Wren Ash");
     leaveFullScreenThroughTheOptions(s, true);
     const std::string options = dataFile(folder_, "Gloamwick Shared/0/options.xml");
@@ -863,6 +876,8 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     saveScreenshot(display_, s.window());
     s.click(980, 60);
     // The brindle region's page, its restful pines: the second group loads.
+    LogWatch pinesMusic(s.log().path());
+    pinesMusic.markEnd();
     travelByTheMap(s, 228, 265, "ep1_restful_pines");
     const Picture pinesScene = s.waitFor([](const Picture& p) { return pinesForest(p) > 40000; }, 60);
     EXPECT_GT(pinesForest(pinesScene), 40000) << "no restful pines";
@@ -872,20 +887,22 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     const long pinesShown = WaveGain::recordedSamples(wav_);
     saveScreenshot(display_, s.window());
     // The pines' music (its one track) past its fade-in: three seconds more
-    // of it in the recording.
+    // of the recording once the game has started it, which a starved machine
+    // may do well after the pines show.
+    ASSERT_TRUE(pinesMusic.waitFor("TSoundPlayer: level music \"music/location_01\" starts over", 120))
+        << "the pines' music never started";
+    const long pinesPlaying = WaveGain::recordedSamples(wav_);
     for (const auto deadline = Clock::now() + std::chrono::seconds(180);
-         WaveGain::recordedSamples(wav_) < pinesShown + 3 * WaveGain::kRate && Clock::now() < deadline;)
+         WaveGain::recordedSamples(wav_) < pinesPlaying + 3 * WaveGain::kRate && Clock::now() < deadline;)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_GE(WaveGain::recordedSamples(wav_), pinesShown + 3 * WaveGain::kRate) << "the recording stopped in the pines";
+    ASSERT_GE(WaveGain::recordedSamples(wav_), pinesPlaying + 3 * WaveGain::kRate) << "the recording stopped in the pines";
 
     // The trophy room, entered with two cards, shows their tutorial at once.
     const long leavingPines = WaveGain::recordedSamples(wav_);
-    const size_t leavingPinesLogged = s.log().text().size();
+    LogWatch pinesStop(s.log().path());
+    pinesStop.markEnd();
     s.click(976, 726, 600, 300);
-    const std::string pinesStop = "TSoundPlayer: level music \"music/location_01\" stops over 0.50 s";
-    for (const auto deadline = Clock::now() + std::chrono::seconds(120);
-         s.log().text().find(pinesStop, leavingPinesLogged) == std::string::npos && Clock::now() < deadline;)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const bool pinesStopLogged = pinesStop.waitFor("TSoundPlayer: level music \"music/location_01\" stops over 0.50 s", 120);
     // The pines' music was told to stop no later than here in the recording.
     const long pinesStopped = WaveGain::recordedSamples(wav_);
     EXPECT_GT(trophyWall(s.waitFor([](const Picture& p) { return trophyWall(p) > 60000; }, 60)), 60000)
@@ -972,7 +989,7 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     // before the pines were left, and not in the room from a second and a
     // half after the stop (its gain's median there in fifth-of-a-second
     // blocks, which the room's sounds scatter around nothing).
-    EXPECT_NE(s.log().text().find(pinesStop, leavingPinesLogged), std::string::npos)
+    EXPECT_TRUE(pinesStopLogged)
         << "the pines' music did not fade out as the trophy room took over";
     const MusicInRecording pines = findMusic(recording, "music/location_01.ogg", pinesShown - 10 * WaveGain::kRate,
                                              leavingPines + WaveGain::kRate, 1.0, 3.0, {1.0, 4.0});
@@ -982,15 +999,12 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
         // with the track's turn from `start`, NaN where it cannot be told;
         // the blocks in % for messages.
         const auto median = [&](long start, long from, long to, std::string& series) {
-            std::vector<double> g = pines.wave.gains(start, from, std::max(0L, to - from) / (WaveGain::kRate / 5),
-                                                     WaveGain::kRate / 5);
-            g.erase(std::remove_if(g.begin(), g.end(), [](double v) { return std::isnan(v); }), g.end());
+            const std::vector<double> g = pines.wave.gains(
+                start, from, std::max(0L, to - from) / (WaveGain::kRate / 5), WaveGain::kRate / 5);
             for (double v : g)
-                series += std::to_string(std::lround(v / pines.full * 100)) + " ";
-            if (g.empty())
-                return std::nan("");
-            std::nth_element(g.begin(), g.begin() + long(g.size() / 2), g.end());
-            return g[g.size() / 2] / pines.full;
+                if (!std::isnan(v))
+                    series += std::to_string(std::lround(v / pines.full * 100)) + " ";
+            return medianGain(g) / pines.full;
         };
         // Where the track plays in recording [lo, hi), as the recording
         // sample its first would play at: the best match of any of its parts

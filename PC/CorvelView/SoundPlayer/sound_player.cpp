@@ -500,6 +500,8 @@ void PlayLevelMusic()
     LevelTrack& track = gPlaylist[index];
     gLevelMusic = playOn(gMusic.get(), track.path.c_str(), false, kTrackFadeIn);
     gLevelMusicPath = track.path;
+    if (gLevelMusic)
+        LOG_MESSAGE(3, "TSoundPlayer: level music \"%s\" starts over %.2f s", gLevelMusicPath.c_str(), kTrackFadeIn);
     gSilenceLeft = track.silenceSeconds;
     track.played = true;
     pauseIfPaused(gMusic.get(), gLevelMusic);
