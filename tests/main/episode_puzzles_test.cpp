@@ -1694,13 +1694,17 @@ TEST_F(FullScreenEpisode, TheKeepersLinesWaitUnderHisLetterAndItsWordComesAfterT
 
     // His welcome stays until it is clicked away; then his first hint comes
     // with Next.
+    LogWatch hint1(log_.path());
+    hint1.markEnd();
     const std::string welcomeClosed = "TReactiveText: text \"dialogs/welcome\" closed by a click";
     ASSERT_TRUE(pressUntilTaken(log_, [&] { return click(520, 110) && pointer({"980", "60"}); }, welcomeClosed))
         << "the welcome took no click after the box; the log ends:\n" << log_.tail();
     expectLogged(drawnLine("dialogs/hint1"));
     // The game tells when his first hint stands whole with its Next: on a
-    // starved machine the screen may show that for a few frames only.
-    ASSERT_TRUE(log_.waitFor("TReactiveText: text \"dialogs/hint1\" shows whole with dialog_next", 120))
+    // starved machine the screen may show that for a few frames only, and
+    // a frame that held all of its fade-in tells it before the hint's first
+    // picture.
+    ASSERT_TRUE(hint1.waitFor("TReactiveText: text \"dialogs/hint1\" shows whole with dialog_next", 120))
         << "his first hint never stood whole with its Next; the log ends:\n" << log_.tail();
     log_.markEnd();
     ASSERT_TRUE(click(680, 175));
