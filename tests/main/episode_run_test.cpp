@@ -876,26 +876,28 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     saveScreenshot(display_, s.window());
     s.click(980, 60);
     // The brindle region's page, its restful pines: the second group loads.
-    LogWatch pinesMusic(s.log().path());
-    pinesMusic.markEnd();
     travelByTheMap(s, 228, 265, "ep1_restful_pines");
     const Picture pinesScene = s.waitFor([](const Picture& p) { return pinesForest(p) > 40000; }, 60);
     EXPECT_GT(pinesForest(pinesScene), 40000) << "no restful pines";
     // The pines lead nowhere but by the map: no way-out sign stands at their
     // foot (the puzzle's sign, cream letters on a dark plate, leads here).
     EXPECT_LT(colourPixels(pinesScene, 412, 600, 200, 80, Rgb{240, 230, 200}), 20) << "a sign in the pines leads nowhere";
-    const long pinesShown = WaveGain::recordedSamples(wav_);
+    LogWatch pinesMusic(s.log().path());
+    pinesMusic.markEnd();
     saveScreenshot(display_, s.window());
-    // The pines' music (its one track) past its fade-in: three seconds more
-    // of the recording once the game has started it, which a starved machine
-    // may do well after the pines show.
-    ASSERT_TRUE(pinesMusic.waitFor("TSoundPlayer: level music \"music/location_01\" starts over", 120))
-        << "the pines' music never started";
+    // The pines' music, its one track of eleven seconds and then six of the
+    // game's seconds of quiet, past its fade-in: four seconds of the
+    // recording from a start the game logs once the pines show.  The track
+    // the map's close started may have run out while a starved machine
+    // loaded the pines, and its quiet may stretch over many slow frames; a
+    // track started here still plays as the trophy room takes over.
+    ASSERT_TRUE(pinesMusic.waitFor("TSoundPlayer: level music \"music/location_01\" starts over", 180))
+        << "the pines' music did not start while they showed";
     const long pinesPlaying = WaveGain::recordedSamples(wav_);
     for (const auto deadline = Clock::now() + std::chrono::seconds(180);
-         WaveGain::recordedSamples(wav_) < pinesPlaying + 3 * WaveGain::kRate && Clock::now() < deadline;)
+         WaveGain::recordedSamples(wav_) < pinesPlaying + 4 * WaveGain::kRate && Clock::now() < deadline;)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_GE(WaveGain::recordedSamples(wav_), pinesPlaying + 3 * WaveGain::kRate) << "the recording stopped in the pines";
+    ASSERT_GE(WaveGain::recordedSamples(wav_), pinesPlaying + 4 * WaveGain::kRate) << "the recording stopped in the pines";
 
     // The trophy room, entered with two cards, shows their tutorial at once.
     const long leavingPines = WaveGain::recordedSamples(wav_);
@@ -991,7 +993,7 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     // blocks, which the room's sounds scatter around nothing).
     EXPECT_TRUE(pinesStopLogged)
         << "the pines' music did not fade out as the trophy room took over";
-    const MusicInRecording pines = findMusic(recording, "music/location_01.ogg", pinesShown - 10 * WaveGain::kRate,
+    const MusicInRecording pines = findMusic(recording, "music/location_01.ogg", pinesPlaying - 2 * WaveGain::kRate,
                                              leavingPines + WaveGain::kRate, 1.0, 3.0, {1.0, 4.0});
     if (pines.start >= 0) {
         const long length = pines.wave.referenceLength();
