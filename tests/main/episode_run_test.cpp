@@ -888,7 +888,7 @@ TEST_F(EpisodeRun, ShowsTheTutorialsThePanelTheMapAndTheTrophyRooms)
     // The pines' music, its one track of eleven seconds and then six of the
     // game's seconds of quiet, past its fade-in: four seconds of the
     // recording from a start the game logs once the pines show.  The track
-    // the map's close started may have run out while a starved machine
+    // the level change started may have run out while a starved machine
     // loaded the pines, and its quiet may stretch over many slow frames; a
     // track started here still plays as the trophy room takes over.
     ASSERT_TRUE(pinesMusic.waitFor("TSoundPlayer: level music \"music/location_01\" starts over", 180))
