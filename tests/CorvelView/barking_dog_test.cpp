@@ -296,6 +296,27 @@ TEST_F(BarkingDogTest, FindingTheDogSolvesThePuzzleAndItsRewardCloseSendsOnFinis
     EXPECT_EQ(reports(), (std::vector<std::string>{"barkingDog onFinish []", "barkingDog onFinish []"}));
 }
 
+// A machine so slow that every frame counts the longest step the game allows
+// (half a second) still ends the finding: its steps add up to the talk time
+// exactly, and reaching it is enough.
+TEST_F(BarkingDogTest, TheFindingEndsOnFramesAsLongAsTheGameCounts)
+{
+    enter({0, 0, 0, 3});
+    passFirstBark();
+    moveTo(0, 1);
+    moveTo(0, 2);
+    clickCell(0, 3);
+    ASSERT_TRUE(V::IsMoving());
+    for (int i = 0; i < 2 && !V::IsFound(); ++i)
+        frame(0.5);
+    ASSERT_TRUE(V::IsFound());
+    for (int i = 0; i < int(kTalk / 0.5) + 2 && !V::IsSolved(); ++i)
+        frame(0.5);
+    EXPECT_TRUE(V::IsSolved());
+    frame(0.5);
+    EXPECT_TRUE(TMessageBoxView::IsShown());
+}
+
 // The log tells the figure's start, each move taken and its end, a click
 // out of reach, and the finding, so a player's run can be followed from it.
 TEST_F(BarkingDogTest, TheLogTellsTheStartEachMoveItsEndARefusedClickAndTheFinding)

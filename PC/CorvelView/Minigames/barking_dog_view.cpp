@@ -362,7 +362,9 @@ void updateTalk(double seconds)
             showDog(nullptr);
             gPuzzle.SetFinished(true);
             TReactiveText::Show("puzzles/barking_dog/last_text", "reactive_small", nullptr, "defaultState", 3.0, 0);
-            if (gTalkElapsed > gLayout.talkTime) {
+            // Reaching the time ends the finding: frames the game counts at
+            // their longest add up to it exactly and never pass it.
+            if (gTalkElapsed >= gLayout.talkTime) {
                 TReactiveText::RemoveAll();
                 gSolved = true;
             }
